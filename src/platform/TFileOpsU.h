@@ -1,0 +1,19 @@
+#pragma once
+// File copy and the desktop's "open" action.
+#include <functional>
+#include <string>
+
+namespace plxfile {
+// Copies a file, replacing the target; false (with the reason) on failure.
+bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* error = nullptr);
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// The folder of the running executable, ending in '/'.
+std::string ExecutableDir();
+
+// Opens a document with the desktop's default program. Tests replace the
+// opener to record what would be opened.
+using TOpener = std::function<bool(const std::string&)>;
+bool ShellOpen(const std::string& path);
+TOpener SetShellOpener(TOpener opener);
+}

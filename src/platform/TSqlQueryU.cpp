@@ -1,0 +1,284 @@
+#include "TSqlQueryU.h"
+
+#include "TIniFileU.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstdio>
+
+std::string TSqlValue::AsString() const
+{
+    switch (m_Kind) {
+    case TKind::Null: return {};
+    case TKind::Integer: return std::to_string(m_Int);
+    case TKind::Float: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", m_Float);
+        return buf;
+    }
+    default: return m_Text;
+    }
+}
+
+std::int64_t TSqlValue::AsInt64() const
+{
+    switch (m_Kind) {
+    case TKind::Null: return 0;
+    case TKind::Integer: return m_Int;
+    case TKind::Float: return std::int64_t(m_Float);
+    default: {
+        std::string t = TrimStr(m_Text);
+        char* end = nullptr;
+        long long v = std::strtoll(t.c_str(), &end, 10);
+        if (end && *end == '.') {
+            double d = std::strtod(t.c_str(), &end);
+            return std::int64_t(d);
+        }
+        return v;
+    }
+    }
+}
+
+double TSqlValue::AsFloat() const
+{
+    switch (m_Kind) {
+    case TKind::Null: return 0;
+    case TKind::Integer: return double(m_Int);
+    case TKind::Float: return m_Float;
+    default: return std::strtod(TrimStr(m_Text).c_str(), nullptr);
+    }
+}
+
+TSqlQuery::TSqlQuery() = default;
+
+TSqlQuery::~TSqlQuery()
+{
+    Disconnect();
+}
+
+void TSqlQuery::SetConnectionString(const std::string& path)
+{
+    if (path != m_Path)
+        Disconnect();
+    m_Path = path;
+}
+
+void TSqlQuery::Disconnect()
+{
+    if (m_Db) {
+        sqlite3_close_v2(m_Db);
+        m_Db = nullptr;
+    }
+}
+
+void TSqlQuery::Close()
+{
+    m_Active = false;
+    m_Rows.clear();
+    m_Columns.clear();
+    m_ColumnIndex.clear();
+    m_Row = 0;
+    m_Params.clear();
+}
+
+void TSqlQuery::ClearSQL()
+{
+    m_Sql.clear();
+    m_Params.clear();
+}
+
+void TSqlQuery::SetSQL(const std::string& text)
+{
+    m_Sql = text;
+}
+
+void TSqlQuery::AddSQL(const std::string& text)
+{
+    if (!m_Sql.empty())
+        m_Sql += "\n";
+    m_Sql += text;
+}
+
+TSqlValue& TSqlQuery::ParamByName(const std::string& name)
+{
+    return m_Params[name];
+}
+
+void TSqlQuery::EnsureOpen()
+{
+    if (m_Db)
+        return;
+    if (TrimStr(m_Path).empty())
+        throw EDatabaseError("no database file is set");
+    // The file must exist: a statement never creates a project file by accident.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(m_Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : "cannot open database";
+        if (db)
+            sqlite3_close_v2(db);
+        throw EDatabaseError("cannot open " + m_Path + ": " + msg);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    m_Db = db;
+}
+
+void TSqlQuery::BindAll(void* p)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    int n = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= n; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(stmt, i);
+        if (!raw)
+            throw EDatabaseError("unnamed parameter in statement");
+        std::string name = raw + 1;   // drop ':', '@' or '$'
+        auto it = m_Params.find(name);
+        if (it == m_Params.end())
+            throw EDatabaseError("parameter :" + name + " has no value");
+        const TSqlValue& v = it->second;
+        int rc = SQLITE_OK;
+        switch (v.m_Kind) {
+        case TSqlValue::TKind::Null: rc = sqlite3_bind_null(stmt, i); break;
+        case TSqlValue::TKind::Integer: rc = sqlite3_bind_int64(stmt, i, v.m_Int); break;
+        case TSqlValue::TKind::Float: rc = sqlite3_bind_double(stmt, i, v.m_Float); break;
+        case TSqlValue::TKind::Text:
+            rc = sqlite3_bind_text(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_TRANSIENT);
+            break;
+        case TSqlValue::TKind::Blob:
+            rc = sqlite3_bind_blob(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            throw EDatabaseError(sqlite3_errmsg(m_Db));
+    }
+}
+
+namespace {
+struct StmtGuard {
+    sqlite3_stmt* s = nullptr;
+    ~StmtGuard() { if (s) sqlite3_finalize(s); }
+};
+}
+
+void TSqlQuery::Open()
+{
+    m_Active = false;
+    m_Rows.clear();
+    m_Columns.clear();
+    m_ColumnIndex.clear();
+    m_Row = 0;
+    EnsureOpen();
+    StmtGuard g;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &g.s, &tail) != SQLITE_OK)
+        throw EDatabaseError(sqlite3_errmsg(m_Db));
+    if (!g.s)
+        throw EDatabaseError("empty statement");
+    BindAll(g.s);
+    int cols = sqlite3_column_count(g.s);
+    for (int c = 0; c < cols; ++c) {
+        const char* nm = sqlite3_column_name(g.s, c);
+        m_Columns.emplace_back(nm ? nm : "");
+        m_ColumnIndex.emplace(LowerAscii(m_Columns.back()), c);
+    }
+    for (;;) {
+        int rc = sqlite3_step(g.s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw EDatabaseError(sqlite3_errmsg(m_Db));
+        std::vector<TSqlValue> row(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            TSqlValue& v = row[size_t(c)];
+            switch (sqlite3_column_type(g.s, c)) {
+            case SQLITE_INTEGER: v.SetInteger(sqlite3_column_int64(g.s, c)); break;
+            case SQLITE_FLOAT: v.SetFloat(sqlite3_column_double(g.s, c)); break;
+            case SQLITE_TEXT: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(g.s, c));
+                v.SetString(std::string(t ? t : "", size_t(sqlite3_column_bytes(g.s, c))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* b = static_cast<const char*>(sqlite3_column_blob(g.s, c));
+                v.SetBlob(std::string(b ? b : "", size_t(sqlite3_column_bytes(g.s, c))));
+                break;
+            }
+            default: v.SetNull(); break;
+            }
+        }
+        m_Rows.push_back(std::move(row));
+    }
+    m_Active = true;
+}
+
+int TSqlQuery::ExecSQL()
+{
+    m_Active = false;
+    EnsureOpen();
+    StmtGuard g;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &g.s, &tail) != SQLITE_OK)
+        throw EDatabaseError(sqlite3_errmsg(m_Db));
+    if (!g.s)
+        throw EDatabaseError("empty statement");
+    BindAll(g.s);
+    int rc;
+    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(sqlite3_errmsg(m_Db));
+    return sqlite3_changes(m_Db);
+}
+
+void TSqlQuery::ExecScript(const std::string& script)
+{
+    EnsureOpen();
+    char* err = nullptr;
+    if (sqlite3_exec(m_Db, script.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "script failed";
+        sqlite3_free(err);
+        throw EDatabaseError(msg);
+    }
+}
+
+std::int64_t TSqlQuery::LastInsertId() const
+{
+    return m_Db ? sqlite3_last_insert_rowid(m_Db) : 0;
+}
+
+const TSqlValue& TSqlQuery::FieldByName(const std::string& name) const
+{
+    auto it = m_ColumnIndex.find(LowerAscii(name));
+    if (it == m_ColumnIndex.end())
+        throw EDatabaseError("no column " + name);
+    return Fields(it->second);
+}
+
+const TSqlValue& TSqlQuery::Fields(int i) const
+{
+    if (!m_Active || m_Row >= m_Rows.size())
+        throw EDatabaseError("no current row");
+    return m_Rows[m_Row].at(size_t(i));
+}
+
+void TSqlQuery::CreateDatabaseFile(const std::string& path)
+{
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        throw EDatabaseError("file already exists: " + path);
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=1;", nullptr, nullptr, nullptr);
+    std::string msg = db ? sqlite3_errmsg(db) : "cannot create database";
+    if (db)
+        sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) {
+        std::remove(path.c_str());
+        throw EDatabaseError("cannot create " + path + ": " + msg);
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The query class every statement of the program runs on: a statement text,
+// named parameters (":name") bound as values, and the rows of an opened
+// statement read by column name. Rows are read into memory on Open, so moving
+// through them and counting them never touches the file again.
+//
+// The connection string is the path of the SQLite file. The file is opened
+// when the first statement runs and kept open while the path stays the same;
+// it is closed by Disconnect (before the file is replaced or copied by
+// another process) and whenever a different path is set.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+class EDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TSqlValue {
+public:
+    enum class TKind { Null, Integer, Float, Text, Blob };
+
+    TSqlValue() = default;
+    TKind Kind() const { return m_Kind; }
+    bool IsNull() const { return m_Kind == TKind::Null; }
+
+    std::string AsString() const;       // numbers in decimal; null as ""
+    std::int64_t AsInt64() const;       // text converted; null or not a number as 0
+    int AsInteger() const { return int(AsInt64()); }
+    double AsFloat() const;
+    bool AsBoolean() const { return AsInt64() != 0; }
+    const std::string& AsBlob() const { return m_Text; }   // bytes of a blob or text
+
+    void SetNull() { m_Kind = TKind::Null; m_Text.clear(); }
+    void SetInteger(std::int64_t v) { m_Kind = TKind::Integer; m_Int = v; m_Text.clear(); }
+    void SetFloat(double v) { m_Kind = TKind::Float; m_Float = v; m_Text.clear(); }
+    void SetString(std::string v) { m_Kind = TKind::Text; m_Text = std::move(v); }
+    void SetBlob(std::string bytes) { m_Kind = TKind::Blob; m_Text = std::move(bytes); }
+
+private:
+    friend class TSqlQuery;
+    TKind m_Kind = TKind::Null;
+    std::int64_t m_Int = 0;
+    double m_Float = 0;
+    std::string m_Text;
+};
+
+class TSqlQuery {
+public:
+    TSqlQuery();
+    ~TSqlQuery();
+    TSqlQuery(const TSqlQuery&) = delete;
+    TSqlQuery& operator=(const TSqlQuery&) = delete;
+
+    // The database file. Setting a different path closes the open connection.
+    void SetConnectionString(const std::string& path);
+    const std::string& ConnectionString() const { return m_Path; }
+    void Disconnect();
+
+    // Closes the rows of the last Open and clears the parameters.
+    void Close();
+    bool Active() const { return m_Active; }
+
+    // The statement text: exactly one statement.
+    void ClearSQL();
+    void SetSQL(const std::string& text);
+    void AddSQL(const std::string& text);
+    const std::string& SQL() const { return m_Sql; }
+
+    // A parameter of the statement by name, without its colon.
+    TSqlValue& ParamByName(const std::string& name);
+
+    // Runs a statement that returns rows and reads them all. Throws EDatabaseError.
+    void Open();
+    // Runs a statement that returns no rows; answers the number of rows
+    // changed. Throws EDatabaseError.
+    int ExecSQL();
+    // Runs several statements with no parameters (schema scripts). Throws.
+    void ExecScript(const std::string& script);
+
+    std::int64_t LastInsertId() const;
+
+    // Creates a new, empty database file; throws EDatabaseError when a file
+    // already exists at the path or it cannot be written.
+    static void CreateDatabaseFile(const std::string& path);
+
+    bool Eof() const { return !m_Active || m_Row >= m_Rows.size(); }
+    void First() { m_Row = 0; }
+    void Next() { if (m_Row < m_Rows.size()) ++m_Row; }
+    int RecordCount() const { return int(m_Rows.size()); }
+    int FieldCount() const { return int(m_Columns.size()); }
+    const std::string& FieldName(int i) const { return m_Columns.at(size_t(i)); }
+    // A column of the current row; throws EDatabaseError for an unknown column
+    // or when there is no current row.
+    const TSqlValue& FieldByName(const std::string& name) const;
+    const TSqlValue& Fields(int i) const;
+
+private:
+    void EnsureOpen();
+    void BindAll(void* stmt);
+
+    std::string m_Path;
+    sqlite3* m_Db = nullptr;
+    std::string m_Sql;
+    std::map<std::string, TSqlValue> m_Params;
+    std::vector<std::string> m_Columns;
+    std::map<std::string, int> m_ColumnIndex;   // lower-case name -> index
+    std::vector<std::vector<TSqlValue>> m_Rows;
+    size_t m_Row = 0;
+    bool m_Active = false;
+};

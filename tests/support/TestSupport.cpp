@@ -1,0 +1,104 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace plxtest {
+TTempDir::TTempDir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    char* d = mkdtemp(buf.data());
+    m_Path = std::string(d ? d : "/tmp") + "/";
+}
+
+TTempDir::~TTempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_Path, ec);
+}
+
+void EnsureApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char arg0[] = "plenvox-tests";
+    static char* argv[] = {arg0, nullptr};
+    new QApplication(argc, argv);
+}
+
+bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)
+{
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        if (QCoreApplication::instance() && QCoreApplication::instance()->thread() == QThread::currentThread())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::vector<TMsgSink::TMsg> TMsgSink::Received() const
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    return m_Received;
+}
+
+bool TMsgSink::Has(int msg) const
+{
+    return CountOf(msg) > 0;
+}
+
+int TMsgSink::CountOf(int msg) const
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    int n = 0;
+    for (const auto& m : m_Received)
+        n += m.Msg == msg;
+    return n;
+}
+
+bool TMsgSink::WaitFor(int msg, std::chrono::milliseconds limit)
+{
+    return WaitUntil([&] { return Has(msg); }, limit);
+}
+
+void TMsgSink::Clear()
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    m_Received.clear();
+}
+
+bool TMsgSink::event(QEvent* e)
+{
+    if (TWinMsgEvent::IsWinMsg(e)) {
+        auto* m = static_cast<TWinMsgEvent*>(e);
+        if (OnMsg)
+            OnMsg(*m);
+        {
+            std::lock_guard<std::mutex> g(m_Mutex);
+            m_Received.push_back({m->Msg, m->WParam, m->LParam});
+        }
+        m->Complete(m->Result);
+        return true;
+    }
+    return QObject::event(e);
+}
+
+std::string AssetsDir()
+{
+    if (const char* a = std::getenv("PLENVOX_ASSETS"))
+        return std::string(a) + "/";
+    return "assets/";
+}
+}

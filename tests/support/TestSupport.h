@@ -1,0 +1,52 @@
+#pragma once
+// Fixtures shared by the test suites.
+#include "TWinMsgU.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace plxtest {
+// A fresh temporary folder (ending in '/'), removed with the object.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    const std::string& Path() const { return m_Path; }
+    std::string File(const std::string& name) const { return m_Path + name; }
+private:
+    std::string m_Path;
+};
+
+// The QApplication of the test process (offscreen platform), made on first use.
+void EnsureApp();
+
+// Processes events until pred holds or the time runs out; true when it held.
+bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// A stand-in window that records the window messages it receives.
+class TMsgSink : public QObject {
+public:
+    struct TMsg { int Msg; WPARAM WParam; LPARAM LParam; };
+    std::vector<TMsg> Received() const;
+    bool Has(int msg) const;
+    int CountOf(int msg) const;
+    // Waits (processing events) until a message with this number arrives.
+    bool WaitFor(int msg, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    void Clear();
+    // Called for each message (on the UI thread) before it is recorded.
+    std::function<void(TWinMsgEvent&)> OnMsg;
+protected:
+    bool event(QEvent* e) override;
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<TMsg> m_Received;
+};
+
+// The shipped assets folder of the source tree.
+std::string AssetsDir();
+}
