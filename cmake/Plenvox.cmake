@@ -16,7 +16,7 @@ endfunction()
 function(plx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE plx_test_support ${A_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE plx_test_support ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
