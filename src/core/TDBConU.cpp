@@ -71,12 +71,12 @@ int TDBCon::ExecSQL(const std::string& text)
     if (TrimStr(text).empty())
         return 0;
     try {
-        ResetQuery();
-        Connect();
+        if (ResetQuery() < 0 || Connect() < 0)
+            return -1;
         m_Query.SetSQL(text);
         m_Query.ExecSQL();
         return 1;
-    } catch (const std::exception&) {
+    } catch (...) {
         return -1;
     }
 }
@@ -118,31 +118,55 @@ int TDBCon::CreateDatabaseFile()
     }
 }
 
+int TDBCon::ConnectForCreation()
+{
+    if (TrimStr(ProjectPath()).empty())
+        return SetConnection(TemplatePath()) == 1 ? 1 : -1;
+    return Connect();
+}
+
+int TDBCon::CreateTable(const std::string& name)
+{
+    try {
+        const plxschema::TTableDef* t = plxschema::FindTable(name);
+        if (!t)
+            return -1;
+        if (ResetQuery() < 0 || ConnectForCreation() < 0)
+            return -1;
+        m_Query.SetSQL(plxschema::CreateTableStatement(*t));
+        m_Query.ExecSQL();
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TDBCon::InsertFirstAccount()
+{
+    try {
+        if (ResetQuery() < 0 || ConnectForCreation() < 0)
+            return -1;
+        plxschema::InsertFirstAccount(m_Query);
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
 int TDBCon::CreateDatabase()
 {
     try {
         if (ProjectFileExists() == 1)
             return 1;
         if (CreateDatabaseFile() != 1)
-            return 1;
+            return 1;   // the template exists already, or cannot be written
+        // A table that cannot be created is left out; the next one is still
+        // created. The first account goes in only when A01 was created.
         for (const auto& t : plxschema::Tables()) {
-            try {
-                ResetQuery();
-                Connect();
-                m_Query.SetSQL(plxschema::CreateTableStatement(t));
-                m_Query.ExecSQL();
-            } catch (const std::exception&) {
-                continue;   // a table that cannot be created is left out
-            }
-            if (t.Name == "A01") {
-                try {
-                    ResetQuery();
-                    Connect();
-                    plxschema::InsertFirstAccount(m_Query);
-                } catch (const std::exception&) {
-                }
-            }
+            if (CreateTable(t.Name) == 1 && t.Name == "A01")
+                InsertFirstAccount();
         }
+        ResetQuery();
         return 1;
     } catch (...) {
         return -1;
@@ -151,29 +175,46 @@ int TDBCon::CreateDatabase()
 
 int TDBCon::ClearProjectTables(const std::string& path)
 {
-    std::string p = TrimStr(path);
+    const std::string p = TrimStr(path);
     if (p.empty())
         return 0;
+    // Only an existing project file is emptied: a copy of the template that
+    // failed must not send the deletes to the template through the
+    // missing-file fallback, and the template itself is never emptied.
     try {
-        // A path that is not an existing project file (or that names the
-        // template itself) is never emptied: the fallback of SetConnection
-        // would otherwise send the deletes to the template.
         if (!plxfile::FileExists(p))
             return -1;
         std::error_code ec;
         if (std::filesystem::equivalent(p, TemplatePath(), ec) && !ec)
             return -1;
+    } catch (...) {
+        return -1;
+    }
+    if (Lock() != 0)
+        return -1;
+    bool allDone = true;
+    try {
+        // A01 keeps the accounts: a new project starts with the template's users.
         for (const auto& t : plxschema::Tables()) {
+            if (t.Name == "A01")
+                continue;
             try {
                 ResetQuery();
-                SetConnection(p);
-                m_Query.SetSQL("DELETE FROM " + t.Name);
+                // The file itself, never the template fallback: a file that
+                // vanished meanwhile makes the statement fail.
+                m_ConnectionString = p;
+                m_Query.SetConnectionString(p);
+                m_Query.SetSQL("delete from " + t.Name);
                 m_Query.ExecSQL();
-            } catch (const std::exception&) {
+            } catch (...) {
+                allDone = false;   // that table keeps its rows; the others are still emptied
             }
         }
-        return 1;
+        ResetQuery();
+        Unlock();
+        return allDone ? 1 : -1;
     } catch (...) {
+        Unlock();
         return -1;
     }
 }

@@ -29,8 +29,36 @@ public:
     int CreateDatabase();
     int CreateDatabaseFile();
     int ProjectFileExists();
-    // Empties the tables of a new project file (never the template).
+    // Empties the tables of a new project file, all but the user accounts.
+    // Only an existing file that is not the template is touched: 0 for an
+    // empty path, 1 done, -1 when the file is missing, is the template, the
+    // lock was not obtained or a delete failed.
     int ClearProjectTables(const std::string& path);
+
+    // The creation statement of one table on the current project (the
+    // template while the project file is missing); no lock of its own.
+    // 1 created, -1 when the database reports an error.
+    int CreateTable(const std::string& name);
+    int CreateTableA01() { return CreateTable("A01"); }
+    int CreateTableB02() { return CreateTable("B02"); }
+    int CreateTableC03() { return CreateTable("C03"); }
+    int CreateTableD04() { return CreateTable("D04"); }
+    int CreateTableE05() { return CreateTable("E05"); }
+    int CreateTableF06() { return CreateTable("F06"); }
+    int CreateTableG07() { return CreateTable("G07"); }
+    int CreateTableH08() { return CreateTable("H08"); }
+    int CreateTableI09() { return CreateTable("I09"); }
+    int CreateTableJ10() { return CreateTable("J10"); }
+    int CreateTableK11() { return CreateTable("K11"); }
+    int CreateTableL12() { return CreateTable("L12"); }
+    int CreateTableM13() { return CreateTable("M13"); }
+    int CreateTableN14() { return CreateTable("N14"); }
+    int CreateTableP15() { return CreateTable("P15"); }
+    int CreateTableQ16() { return CreateTable("Q16"); }
+    int CreateTableR17() { return CreateTable("R17"); }
+    int CreateTableS18() { return CreateTable("S18"); }
+    // The first user account, right after A01 was created; 1 or -1.
+    int InsertFirstAccount();
 
     // Runs fn inside one transaction on the current project (the caller holds
     // the lock): committed when fn returns true, rolled back otherwise or when
@@ -51,6 +79,11 @@ public:
     std::string DatabasePassword = "Zirad";
 
 private:
+    // Connects the query for the creation statements: the current project,
+    // whose missing file falls back to the template; with no project path
+    // at all, the template itself.
+    int ConnectForCreation();
+
     std::string m_AppPath;
     std::function<std::string()> m_ProjectPath;
     std::string m_ConnectionString;

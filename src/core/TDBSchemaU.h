@@ -2,6 +2,7 @@
 // The tables of a project file, A01 ... S18, with their columns in order.
 #include "TSqlQueryU.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,22 @@ const TTableDef* FindTable(const std::string& name);
 // The creation statement of a table in SQLite's dialect: char(n) columns
 // carry CHECK(length(col)<=n) and compare without regard to case.
 std::string CreateTableStatement(const TTableDef& t);
+// One column as the creation statement writes it: "A001 char(200) COLLATE
+// NOCASE CHECK(length(A001)<=200)", "C001 int", "C003 BLOB" for an Image.
+std::string ColumnDefinition(const TColumnDef& c);
 
 // Inserts the first user account into A01 on the query's file (the caller
 // holds the database lock and has connected the query).
 void InsertFirstAccount(TSqlQuery& q);
-// The user name of that first account.
+// The user name and the right code of that first account.
 std::string FirstAccountUser();
+std::string FirstAccountRightCode();
+
+// Where the first account's right text comes from: the right's name in the
+// user-interface language loaded at the moment the template is created.
+// Set once at start by the owner of the language table; without a source
+// the text is empty.
+using TTextSource = std::function<std::string()>;
+void SetFirstAccountRightTextSource(TTextSource source);
+std::string FirstAccountRightText();
 }
