@@ -3,6 +3,16 @@
 // start; every missing key is written back with its default. Members are the
 // live values; a setting is changed by assigning the member and calling its
 // Write operation.
+//
+// Read<Key>(out) fills out and answers 1 when the key is present, 0 when it
+// counts as missing, -1 when reading or converting failed (out unchanged).
+// Write<Key>(value) writes the key and answers 1, or -1 when the file could
+// not be written; it does not touch the member (except
+// WriteLastProjectFileName, which sets it first).
+//
+// The two stored passwords (LastPassword, DBPassword) are written protected
+// for the current user, never in clear text; a value found in clear text
+// (written by an older release) still reads.
 #include "TIniFileU.h"
 
 #include <memory>
@@ -20,11 +30,13 @@ public:
     TConfig(const TConfig&) = delete;
     TConfig& operator=(const TConfig&) = delete;
 
+    // Reads every key into its member, writing back the default of every
+    // missing key, in the file's order. Answers 1.
     int LoadAll();
 
     std::string LastUser;
     std::string LastPassword;
-    std::string RightCode;
+    std::string RightCode;   // of the logged-in user; not part of config.ini
     bool LastAutoLogin = false;
     bool LastRecordPWD = false;
     std::string DBServerName;
@@ -53,7 +65,7 @@ public:
     int DoorTcpSvrPortNo = 0;
     int LedTop = 0;
     int LedLeft = 0;
-    bool LedIsMove = false;
+    bool LedIsMove = false;   // true: the status window can be moved
     std::string BgpicPath;
     std::string PhotoPicPath;
     std::string DeputationPath;
@@ -65,10 +77,119 @@ public:
 
     const std::string& FileName() const { return m_FileName; }
 
-    // (The Read<Key> / Write<Key> operations of every key are declared below.)
+    // [LastLogin]
+    int ReadLastUser(std::string& value);
+    int WriteLastUser(const std::string& value);
+    int ReadLastPassword(std::string& value);
+    int WriteLastPassword(const std::string& value);
+    int ReadLastAutoLogin(bool& value);
+    int WriteLastAutoLogin(const std::string& value);   // "1" or "0"
+    int ReadLastRecordPWD(bool& value);
+    int WriteLastRecordPWD(const std::string& value);   // "1" or "0"
+    int ReadSameAsServer(bool& value);
+    int WriteSameAsServer(const std::string& value);    // "1" or "0"
+    // [DBLogin]
+    int ReadDBServerName(std::string& value);
+    int WriteDBServerName(const std::string& value);
+    int ReadDBUser(std::string& value);
+    int WriteDBUser(const std::string& value);
+    int ReadDBPassword(std::string& value);
+    int WriteDBPassword(const std::string& value);
+    // [Con_Server]
+    int ReadSevNum(int& value);
+    int WriteSevNum(int value);
+    int ReadSevPos(int& value);
+    int WriteSevPos(int value);
+    // Sev1 ... Sev<SevNum>: 1 when the list holds an entry afterwards, 0 when empty.
+    int ReadServerList(TStringVector& list);
+    // Writes entry i as Sev<i+1>; keys beyond the list stay as they are.
+    int WriteServerList(TStringVector list);
+    // Adds an address not yet listed (exact comparison) and writes the list
+    // and SevNum: 1 added, 0 empty or already listed, -1 on failure.
+    int AddServer(const std::string& address);
+    int ReadNetPortNo(int& value);
+    int WriteNetPortNo(int value);
+    // [COM_Setup]
+    int ReadComPortNo(int& value);
+    int WriteComPortNo(int value);
+    int ReadBaud(int& value);
+    int WriteBaud(int value);
+    int ReadByteSize(int& value);
+    int WriteByteSize(int value);
+    int ReadParity(std::string& value);
+    int WriteParity(const std::string& value);
+    int ReadStopBits(float& value);
+    int WriteStopBits(float value);
+    // [SysConfig]
+    int ReadClientName(std::string& value);
+    int WriteClientName(const std::string& value);
+    int ReadLastProjectFileName(std::string& value);
     int WriteLastProjectFileName(const std::string& path);
+    // [RFCOM_Setup]
+    int ReadRFComPortNo(int& value);
+    int WriteRFComPortNo(int value);
+    int ReadRFBaud(int& value);
+    int WriteRFBaud(int value);
+    int ReadRFByteSize(int& value);
+    int WriteRFByteSize(int value);
+    int ReadRFParity(std::string& value);
+    int WriteRFParity(const std::string& value);
+    int ReadRFStopBits(float& value);
+    int WriteRFStopBits(float value);
+    // [DoorTcpSvr_Setup]
+    int ReadDoorTcpSvrPortNo(int& value);
+    int WriteDoorTcpSvrPortNo(int value);
+    // [Led]
+    int ReadLedTop(int& value);
+    int WriteLedTop(int value);
+    int ReadLedLeft(int& value);
+    int WriteLedLeft(int value);
+    int ReadLedIsMove(bool& value);
+    int WriteLedIsMove(bool movable);   // written 1 (movable) or -1 (fixed)
+    // [PicPath], [PtPicPath]
+    int ReadBgpicPath(std::string& value);
+    int WriteBgpicPath(const std::string& value);
+    int ReadPhotoPicPath(std::string& value);
+    int WritePhotoPicPath(const std::string& value);
+    // [EditList]
+    int ReadDeputationPath(std::string& value);
+    int WriteDeputationPath(const std::string& value);
+    int ReadNationPath(std::string& value);
+    int WriteNationPath(const std::string& value);
+    int ReadLanguagePath(std::string& value);
+    int WriteLanguagePath(const std::string& value);
+    // [FontName], [FontSize]
+    int ReadFontName(std::string& value);
+    int WriteFontName(const std::string& value);
+    int ReadFontSize(int& value);
+    int WriteFontSize(int value);
+    // [Language]
+    int ReadLanguageFile(std::string& value);
+    int WriteLanguageFile(const std::string& value);
+
+    // Defaults that depend on the program folder.
+    std::string DefaultProjectFileName() const { return m_AppPath + "DB_MYSYS.mdb"; }
+    std::string DefaultBgpicPath() const { return m_AppPath + "Images/Pic_BackGround.bmp"; }
+    std::string DefaultPhotoPicPath() const { return m_AppPath + "Photo/"; }
 
 private:
+    // Keys read the private-profile way: "NONE" (after trimming) means missing.
+    int ReadProfileText(const char* section, const char* key, std::string& value);
+    int ReadProfileInt(const char* section, const char* key, int& value);
+    int ReadProfileFloat(const char* section, const char* key, float& value);
+    int ReadProfileFlag(const char* section, const char* key, bool& value);
+    int ReadProtected(const char* section, const char* key, std::string& value);
+    // Keys read through the INI object: 0 or an empty text means missing.
+    int ReadIniInt(const char* section, const char* key, int& value);
+    int ReadIniText(const char* section, const char* key, const std::string& missing, std::string& value);
+
+    int WriteText(const std::string& section, const std::string& key, const std::string& value);
+    int WriteInt(const char* section, const char* key, int value);
+    int WriteFloat(const char* section, const char* key, float value);
+    int WriteProtected(const char* section, const char* key, const std::string& value);
+    // Writes a password found in clear text back in protected form.
+    void UpgradeClearPassword(const char* section, const char* key, const std::string& value);
+
     std::string m_AppPath;
     std::string m_FileName;
     mutable std::mutex m_ProjectMutex;

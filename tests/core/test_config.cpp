@@ -1,0 +1,354 @@
+// The settings store on a real config.ini in a temporary program folder:
+// the file written on first start, odd values, the server list, protected
+// passwords and the project path.
+#include "TConfigU.h"
+#include "TSecretBoxU.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+using plxtest::TTempDir;
+
+struct TEntry {
+    std::string Section, Key, Value;
+    bool operator==(const TEntry& o) const { return Section == o.Section && Key == o.Key && Value == o.Value; }
+};
+
+std::ostream& operator<<(std::ostream& os, const TEntry& e)
+{
+    return os << "[" << e.Section << "] " << e.Key << "=" << e.Value;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Every key line of the file in file order, with its section.
+std::vector<TEntry> Entries(const std::string& path)
+{
+    std::vector<TEntry> out;
+    std::istringstream in(ReadAll(path));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        auto eq = line.find('=');
+        out.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
+    }
+    return out;
+}
+
+std::string ValueOf(const std::string& path, const std::string& section, const std::string& key)
+{
+    for (const auto& e : Entries(path))
+        if (e.Section == section && e.Key == key)
+            return e.Value;
+    return "<absent>";
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("PLENVOX_KEY_FILE", m_Keys.File("secret.key").c_str(), 1); }
+    void TearDown() override { unsetenv("PLENVOX_KEY_FILE"); }
+
+    std::string Ini() const { return m_Dir.File("config.ini"); }
+    std::unique_ptr<TConfig> Start() { return std::make_unique<TConfig>(m_Dir.Path()); }
+
+    TTempDir m_Keys;
+    TTempDir m_Dir;
+};
+
+TEST_F(ConfigTest, FirstStartWritesEveryKeyWithItsDefaultInOrder)
+{
+    auto cfg = Start();
+    const std::string app = m_Dir.Path();
+    const std::vector<TEntry> expected = {
+        {"LastLogin", "LastUser", "Admin"},
+        {"LastLogin", "LastPassword", ""},
+        {"LastLogin", "LastAutoLogin", "0"},
+        {"LastLogin", "LastRecordPWD", "0"},
+        {"LastLogin", "SameAsServer", "1"},
+        {"DBLogin", "DBServerName", "127.0.0.1"},
+        {"DBLogin", "DBUser", "sa"},
+        {"DBLogin", "DBPassword", "(protected)"},
+        {"Con_Server", "SevNum", "1"},
+        {"Con_Server", "SevPos", "0"},
+        {"Con_Server", "Sev1", "127.0.0.1"},
+        {"Con_Server", "NetPortNo", "4005"},
+        {"COM_Setup", "ComPortNo", "1"},
+        {"COM_Setup", "Baud", "9600"},
+        {"COM_Setup", "ByteSize", "8"},
+        {"COM_Setup", "Parity", "None"},
+        {"COM_Setup", "StopBits", "1"},
+        {"SysConfig", "ClientName", ""},
+        {"SysConfig", "LastProjectFileName", app + "DB_MYSYS.mdb"},
+        {"RFCOM_Setup", "RFComPortNo", "1"},
+        {"RFCOM_Setup", "RFBaud", "9600"},
+        {"RFCOM_Setup", "RFByteSize", "8"},
+        {"RFCOM_Setup", "RFParity", "None"},
+        {"RFCOM_Setup", "RFStopBits", "1"},
+        {"DoorTcpSvr_Setup", "DoorTcpSvrPortNo", "8888"},
+        {"Led", "Top", "0"},
+        {"Led", "Left", "0"},
+        {"Led", "IsMove", "1"},
+        {"PicPath", "BgpicPath", app + "Images/Pic_BackGround.bmp"},
+        {"PtPicPath", "PhotoPicPath", app + "Photo/"},
+        {"EditList", "DeputationPath", ""},
+        {"EditList", "NationPath", ""},
+        {"EditList", "LanguagePath", ""},
+        {"FontName", "FontNamePath", "Arial"},
+        {"FontSize", "FontSizePath", "14"},
+        {"Language", "LanguageFile", "Chinese"},
+    };
+    auto actual = Entries(Ini());
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (expected[i].Key == "DBPassword") {
+            EXPECT_TRUE(plxsecret::IsProtected(actual[i].Value)) << actual[i];
+            EXPECT_EQ(actual[i].Value.find("qx"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(actual[i], expected[i]);
+    }
+
+    // The members hold the same defaults.
+    EXPECT_EQ(cfg->LastUser, "Admin");
+    EXPECT_EQ(cfg->LastPassword, "");
+    EXPECT_EQ(cfg->RightCode, "");
+    EXPECT_FALSE(cfg->LastAutoLogin);
+    EXPECT_TRUE(cfg->SameAsServer);
+    EXPECT_EQ(cfg->DBPassword, "qx");
+    EXPECT_EQ(cfg->ServerList, TStringVector{"127.0.0.1"});
+    EXPECT_EQ(cfg->SevNum, 1);
+    EXPECT_FLOAT_EQ(cfg->StopBits, 1.0f);
+    EXPECT_EQ(cfg->GetLastProjectFileName(), app + "DB_MYSYS.mdb");
+    EXPECT_TRUE(cfg->LedIsMove);
+    EXPECT_EQ(cfg->FontSizePath, 14);
+    EXPECT_EQ(cfg->LanguageFile, "Chinese");
+
+    // A second start finds every key and changes nothing.
+    const std::string before = ReadAll(Ini());
+    auto again = Start();
+    EXPECT_EQ(ReadAll(Ini()), before);
+    EXPECT_EQ(again->DBPassword, "qx");
+}
+
+// One odd value in an otherwise empty file: what the member gets and what
+// the file holds afterwards.
+struct TOddCase {
+    const char* Name;
+    const char* Section;
+    const char* Key;
+    const char* Raw;
+    const char* FileAfter;
+    std::function<void(const TConfig&)> Check;
+};
+
+class ConfigOddValueTest : public ConfigTest, public ::testing::WithParamInterface<TOddCase> {};
+
+TEST_P(ConfigOddValueTest, ReadsAndRewritesAsTheFileRulesSay)
+{
+    const TOddCase& c = GetParam();
+    WriteFile(Ini(), std::string("[") + c.Section + "]\r\n" + c.Key + "=" + c.Raw + "\r\n");
+    auto cfg = Start();
+    EXPECT_EQ(ValueOf(Ini(), c.Section, c.Key), c.FileAfter);
+    c.Check(*cfg);
+}
+
+const TOddCase kOddCases[] = {
+    {"NoneIsMissing", "SysConfig", "ClientName", "NONE", "", [](const TConfig& c) { EXPECT_EQ(c.ClientName, ""); }},
+    {"NoneWithBlanksIsMissing", "LastLogin", "LastUser", "  NONE ", "Admin",
+     [](const TConfig& c) { EXPECT_EQ(c.LastUser, "Admin"); }},
+    {"NoneComparesWithCase", "LastLogin", "LastUser", "none", "none",
+     [](const TConfig& c) { EXPECT_EQ(c.LastUser, "none"); }},
+    {"FlagOtherThanOneOrZero", "LastLogin", "LastAutoLogin", "yes", "yes",
+     [](const TConfig& c) { EXPECT_FALSE(c.LastAutoLogin); }},
+    {"FlagOne", "LastLogin", "LastRecordPWD", "1", "1", [](const TConfig& c) { EXPECT_TRUE(c.LastRecordPWD); }},
+    {"SameAsServerWord", "LastLogin", "SameAsServer", "abc", "abc",
+     [](const TConfig& c) { EXPECT_FALSE(c.SameAsServer); }},
+    {"SameAsServerZero", "LastLogin", "SameAsServer", "0", "0", [](const TConfig& c) { EXPECT_FALSE(c.SameAsServer); }},
+    {"WordForANumberGivesZero", "COM_Setup", "Baud", "fast", "fast", [](const TConfig& c) { EXPECT_EQ(c.Baud, 0); }},
+    {"NumberKept", "COM_Setup", "Baud", "19200", "19200", [](const TConfig& c) { EXPECT_EQ(c.Baud, 19200); }},
+    {"WordForStopBitsFails", "COM_Setup", "StopBits", "one", "one",
+     [](const TConfig& c) { EXPECT_EQ(c.StopBits, 0.0f); }},
+    {"StopBitsOneAndAHalf", "RFCOM_Setup", "RFStopBits", "1.5", "1.5",
+     [](const TConfig& c) { EXPECT_FLOAT_EQ(c.RFStopBits, 1.5f); }},
+    {"SevPosMinusOne", "Con_Server", "SevPos", "-1", "-1", [](const TConfig& c) { EXPECT_EQ(c.SevPos, -1); }},
+    {"FontSizeWordReplaced", "FontSize", "FontSizePath", "big", "14",
+     [](const TConfig& c) { EXPECT_EQ(c.FontSizePath, 14); }},
+    {"FontNameKept", "FontName", "FontNamePath", "Courier New", "Courier New",
+     [](const TConfig& c) { EXPECT_EQ(c.FontNamePath, "Courier New"); }},
+    {"IsMoveMinusOneIsFixed", "Led", "IsMove", "-1", "-1", [](const TConfig& c) { EXPECT_FALSE(c.LedIsMove); }},
+    {"IsMoveZeroRewrittenMovable", "Led", "IsMove", "0", "1", [](const TConfig& c) { EXPECT_TRUE(c.LedIsMove); }},
+    {"TopZeroRewritten", "Led", "Top", "0", "0", [](const TConfig& c) { EXPECT_EQ(c.LedTop, 0); }},
+    {"TopWordReplaced", "Led", "Left", "abc", "0", [](const TConfig& c) { EXPECT_EQ(c.LedLeft, 0); }},
+    {"TopKept", "Led", "Top", "240", "240", [](const TConfig& c) { EXPECT_EQ(c.LedTop, 240); }},
+    {"EditListKept", "EditList", "NationPath", "Han,Hui,", "Han,Hui,",
+     [](const TConfig& c) { EXPECT_EQ(c.NationPath, "Han,Hui,"); }},
+    {"LanguageEnglish", "Language", "LanguageFile", "English", "English",
+     [](const TConfig& c) { EXPECT_EQ(c.LanguageFile, "English"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ConfigOddValueTest, ::testing::ValuesIn(kOddCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ConfigTest, MissingProjectPictureAndPhotoFolderAreReplacedExistingOnesKept)
+{
+    const std::string app = m_Dir.Path();
+    const std::string pic = m_Dir.File("hall.bmp");
+    const std::string photos = m_Dir.File("faces/");
+    WriteFile(pic, "BM");
+    std::filesystem::create_directory(photos);
+    const std::string project = m_Dir.File("meeting.plx");
+    WriteFile(project, "");
+
+    WriteFile(Ini(), "[SysConfig]\r\nLastProjectFileName=" + project + "\r\n[PicPath]\r\nBgpicPath=" + pic +
+                         "\r\n[PtPicPath]\r\nPhotoPicPath=" + photos + "\r\n");
+    {
+        auto cfg = Start();
+        EXPECT_EQ(cfg->GetLastProjectFileName(), project);
+        EXPECT_EQ(cfg->BgpicPath, pic);
+        EXPECT_EQ(cfg->PhotoPicPath, photos);
+    }
+
+    // The project file was deleted, the picture moved, and the delegate
+    // editor left a photo file's path where the folder belongs.
+    std::filesystem::remove(project);
+    std::filesystem::remove(pic);
+    const std::string photoFile = photos + "a.jpg";
+    WriteFile(photoFile, "x");
+    auto cfg = Start();
+    ASSERT_EQ(cfg->WritePhotoPicPath(photoFile), 1);
+    cfg = Start();
+    EXPECT_EQ(cfg->GetLastProjectFileName(), app + "DB_MYSYS.mdb");
+    EXPECT_EQ(ValueOf(Ini(), "SysConfig", "LastProjectFileName"), app + "DB_MYSYS.mdb");
+    EXPECT_EQ(cfg->BgpicPath, app + "Images/Pic_BackGround.bmp");
+    EXPECT_EQ(ValueOf(Ini(), "PicPath", "BgpicPath"), app + "Images/Pic_BackGround.bmp");
+    EXPECT_EQ(cfg->PhotoPicPath, app + "Photo/");
+    EXPECT_EQ(ValueOf(Ini(), "PtPicPath", "PhotoPicPath"), app + "Photo/");
+}
+
+TEST_F(ConfigTest, ServerListSkipsGapsAndAddServerAppendsNewAddressesOnly)
+{
+    WriteFile(Ini(), "[Con_Server]\r\nSevNum=3\r\nSev1=10.0.0.1\r\nSev3= host-b \r\nSev4=ignored\r\n");
+    auto cfg = Start();
+    EXPECT_EQ(cfg->ServerList, (TStringVector{"10.0.0.1", "host-b"}));
+    EXPECT_EQ(cfg->SevNum, 3);
+
+    const std::string before = ReadAll(Ini());
+    EXPECT_EQ(cfg->AddServer("   "), 0);
+    EXPECT_EQ(cfg->AddServer(""), 0);
+    EXPECT_EQ(cfg->AddServer(" 10.0.0.1 "), 0);
+    EXPECT_EQ(ReadAll(Ini()), before);
+
+    EXPECT_EQ(cfg->AddServer("HOST-B"), 1);   // differs only in case: a new entry
+    EXPECT_EQ(cfg->ServerList, (TStringVector{"10.0.0.1", "host-b", "HOST-B"}));
+    EXPECT_EQ(cfg->SevNum, 4);
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "Sev1"), "10.0.0.1");
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "Sev2"), "host-b");
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "Sev3"), "HOST-B");
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "Sev4"), "ignored");   // beyond the list: untouched
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "SevNum"), "4");
+}
+
+TEST_F(ConfigTest, NoServerKeysGiveTheLoopbackEntryAndSevNumStays)
+{
+    WriteFile(Ini(), "[Con_Server]\r\nSevNum=0\r\n");
+    auto cfg = Start();
+    EXPECT_EQ(cfg->ServerList, TStringVector{"127.0.0.1"});
+    EXPECT_EQ(cfg->SevNum, 0);
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "Sev1"), "127.0.0.1");
+    EXPECT_EQ(ValueOf(Ini(), "Con_Server", "SevNum"), "0");
+}
+
+TEST_F(ConfigTest, PasswordsAreNeverInTheFileInClearText)
+{
+    auto cfg = Start();
+    ASSERT_EQ(cfg->WriteLastPassword("s3cret pass"), 1);
+    ASSERT_EQ(cfg->WriteDBPassword("db-Pa55"), 1);
+    std::string text = ReadAll(Ini());
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_EQ(text.find("db-Pa55"), std::string::npos);
+    EXPECT_TRUE(plxsecret::IsProtected(ValueOf(Ini(), "LastLogin", "LastPassword")));
+
+    auto again = Start();
+    EXPECT_EQ(again->LastPassword, "s3cret pass");
+    EXPECT_EQ(again->DBPassword, "db-Pa55");
+
+    // An empty password is written empty.
+    ASSERT_EQ(again->WriteLastPassword(""), 1);
+    EXPECT_EQ(ValueOf(Ini(), "LastLogin", "LastPassword"), "");
+}
+
+TEST_F(ConfigTest, PasswordsInClearTextFromOlderFilesStillReadAndGetProtected)
+{
+    WriteFile(Ini(), "[LastLogin]\r\nLastPassword=old pw\r\n[DBLogin]\r\nDBPassword=legacy\r\n");
+    auto cfg = Start();
+    EXPECT_EQ(cfg->LastPassword, "old pw");
+    EXPECT_EQ(cfg->DBPassword, "legacy");
+    std::string text = ReadAll(Ini());
+    EXPECT_EQ(text.find("old pw"), std::string::npos);
+    EXPECT_EQ(text.find("legacy"), std::string::npos);
+    EXPECT_EQ(Start()->LastPassword, "old pw");
+
+    // A protected value that does not open (another user's key) is used as it stands.
+    WriteFile(Ini(), "[LastLogin]\r\nLastPassword=enc:AAAA\r\n");
+    EXPECT_EQ(Start()->LastPassword, "enc:AAAA");
+}
+
+TEST_F(ConfigTest, WriteOperationsUseTheFileForms)
+{
+    auto cfg = Start();
+    EXPECT_EQ(cfg->WriteLedIsMove(false), 1);
+    EXPECT_EQ(ValueOf(Ini(), "Led", "IsMove"), "-1");
+    EXPECT_EQ(cfg->WriteLedIsMove(true), 1);
+    EXPECT_EQ(ValueOf(Ini(), "Led", "IsMove"), "1");
+    EXPECT_EQ(cfg->WriteSameAsServer(" 0 "), 1);
+    EXPECT_EQ(ValueOf(Ini(), "LastLogin", "SameAsServer"), "0");
+    EXPECT_EQ(cfg->WriteStopBits(1.5f), 1);
+    EXPECT_EQ(ValueOf(Ini(), "COM_Setup", "StopBits"), "1.5");
+    EXPECT_EQ(cfg->WriteRFStopBits(2.0f), 1);
+    EXPECT_EQ(ValueOf(Ini(), "RFCOM_Setup", "RFStopBits"), "2");
+
+    // A write does not touch the member, except the project path.
+    cfg->LastUser = "before";
+    EXPECT_EQ(cfg->WriteLastUser("Clerk"), 1);
+    EXPECT_EQ(cfg->LastUser, "before");
+    EXPECT_EQ(cfg->WriteLastProjectFileName(m_Dir.File("new.plx")), 1);
+    EXPECT_EQ(cfg->GetLastProjectFileName(), m_Dir.File("new.plx"));
+    EXPECT_EQ(ValueOf(Ini(), "SysConfig", "LastProjectFileName"), m_Dir.File("new.plx"));
+}
+
+TEST_F(ConfigTest, AFolderThatCannotBeWrittenStillGivesTheDefaults)
+{
+    TConfig cfg(m_Dir.File("missing/folder/"));
+    EXPECT_EQ(cfg.LastUser, "Admin");
+    EXPECT_EQ(cfg.Baud, 9600);
+    EXPECT_EQ(cfg.DBPassword, "qx");
+    EXPECT_EQ(cfg.GetLastProjectFileName(), m_Dir.File("missing/folder/DB_MYSYS.mdb"));
+    EXPECT_EQ(cfg.WriteBaud(4800), -1);
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.File("missing")));
+}
+}
