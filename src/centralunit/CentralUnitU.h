@@ -1,0 +1,20 @@
+#pragma once
+// The central-unit link's entry points for the rest of the program.
+
+// Registers the worker handlers of the link's own codes: received bytes
+// (0x821E), acknowledgements (0x821F), the unit's poll (0x826C), link up
+// (0x8269), the sign-in/vote echoes that pause or resume the link check
+// (0x82F9..0x82FC), the unit report (0x823F) and the link requests nothing
+// in the program puts (0x8277, 0x823D, 0x8241, 0x8290, 0x8292). Call before
+// the worker pool starts.
+void RegisterCentralUnitHandlers();
+
+// The main window, when first shown: opens the central unit's port, then
+// queues the unit's first command (the request of its microphone settings).
+// Runs once; later calls do nothing and answer 0. 1, or -1 when the port
+// could not be opened (already reported to the operator; the command is
+// queued all the same).
+int CentralUnitOpenOnShow();
+
+// After a successful login (from any thread): starts the link check.
+void CentralUnitStartLinkCheck();

@@ -1,0 +1,146 @@
+#pragma once
+// The command layer between the program and the central unit.
+//
+// Send side: every command function encodes one frame into a send cell and
+// appends it to the send queue. A 250 ms tick (UI thread) writes the head
+// cell to the port until its acknowledgement removes it or it has been
+// written three times, so only one command is ever on the wire.
+//
+// Receive side: the port's notification appends bytes to the receive ring
+// (PushRevData) and queues 0x821E; a worker scans the ring (ProcessRevData).
+//
+// Link check: once started, every 3,000 ms a set link-up flag is cleared and
+// a clear one queues a poll; any poll frame from the unit sets the flag
+// again (SetLinkUp). Checking pauses while a sign-in or vote runs.
+//
+// Locks: send-queue mutex, ring mutex, link mutex, never nested except that
+// the scanner, under the ring mutex, takes the microphone marks' mutex and
+// the request queue's. Timers live on the UI thread; other threads reach
+// them only through queued calls.
+#include "CentralUnitTypesU.h"
+#include "TOSMutexU.h"
+#include "TOneRevBufU.h"
+#include "TOneSendBufU.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TCodeUnit;
+class TComControl;
+class TMicImpact;
+class TMsgCon;
+
+class TComConOpt {
+public:
+    static constexpr int kSendPeriodMs = 250;
+    static constexpr int kLinkCheckPeriodMs = 3000;
+    static constexpr int kMaxWrites = 3;
+
+    // The program's instance: the global codec, microphone marks, request
+    // queue and port (g_ComControl, looked up when a frame is written).
+    TComConOpt();
+    // An instance on the given parts. port null: g_ComControl at write time.
+    // Without runTimers no UI timer is made; the tick methods are then driven
+    // by the caller (tests).
+    TComConOpt(const TCodeUnit& codec, TMicImpact& mic, TMsgCon& queue, TComControl* port, bool runTimers);
+    ~TComConOpt();
+    TComConOpt(const TComConOpt&) = delete;
+    TComConOpt& operator=(const TComConOpt&) = delete;
+
+    // --- receive side (ring mutex) -------------------------------------
+    // 1 when every byte went into the ring; 0 when some were refused (ring
+    // full, or the mutex not obtained); -1 on a failure.
+    int PushRevData(const unsigned char* bytes, int length);
+    int ProcessRevData();
+    // Bytes the ring can take now.
+    int RevRoom();
+
+    // --- ticks (UI thread) ----------------------------------------------
+    int SendQueueHead();
+    int LinkCheckTick();
+
+    // --- acknowledgement and link flags (workers) -----------------------
+    int AckCmd(const tagAckCode* ack);
+    int GetLinkUp(int& out);
+    int GetLinkCheck(int& out);
+    int SetLinkCheck(int value);
+    int SetLinkUp();
+    int WritePollNow();
+    // Enables the link-check timer (from any thread; done once after login).
+    void StartLinkCheck();
+
+    // --- command functions ----------------------------------------------
+    int SendPoll();
+    int SendCloseAllMics();
+    int SendBroadcast09();
+    int SendBroadcast0A();
+    int SendSignPrelude();
+    int SendSignStart(int n);
+    int SendSignEnd();
+    int SendCtrlSign(int s);
+    int SendVotePrelude();
+    int SendVoteType(int v);
+    int SendVoteParams(int x, int p, int q);
+    int SendVoteStart();
+    int SendVoteEnd();
+    int SendVoteClear();
+    int SendMicOpen(int s);
+    int SendMicClose(int s);
+    int SendMicWait(int s);
+    int SendMicCancelWait(int s);
+    int SendMicOpen2(int s);
+    int SendMicClose2(int s);
+    int SendServiceDone(int s);
+    int SendSys0100();
+    int SendCmd826A();
+    int SendMicMode(const tagMicModeRec* rec);
+    int SendMicMode(int mode, int maxCode);
+    int SendVolume(const tagVolumeRec* rec);
+    int SendVolume(int bass, int treble, int master);
+
+    // --- inspection (tests, diagnostics) --------------------------------
+    struct TCellView {
+        std::vector<unsigned char> Frame;
+        tagAckCode Tag;
+        int SendCount = 0;
+    };
+    std::vector<TCellView> QueuedCells();
+    // True once the link-check timer has been switched on; Restarts counts
+    // how often its period was started again by an acknowledgement.
+    bool LinkCheckTimerOn() const { return m_LinkTimerOn.load(); }
+    int LinkCheckRestarts() const { return m_LinkRestarts.load(); }
+    std::uint64_t RevRefused();
+    TOneRevBuf& RevBuf() { return *m_RevBuf; }
+
+private:
+    using TEncoder = std::function<int(unsigned char*, int&)>;
+    int Queue(const TEncoder& encode, int tagCode, int tagParam, int initialCount);
+    int WriteFrame(const unsigned char* bytes, int count);
+    TComControl* Port() const;
+    void RestartLinkTimer();
+    void RequestRescan();
+    static bool AckFits(const tagAckCode& head, const tagAckCode& ack);
+
+    const TCodeUnit& m_Codec;
+    TMicImpact& m_Mic;
+    TMsgCon& m_Queue;
+    TComControl* m_Port;
+
+    TOSMutex m_SendMutex;
+    TOSMutex m_RevMutex;
+    TOSMutex m_LinkMutex;
+    QTimer* m_SendTimer = nullptr;
+    QTimer* m_LinkTimer = nullptr;
+    QTimer* m_RescanTimer = nullptr;
+    std::unique_ptr<TOneSendBuf> m_SendBuf;
+    std::unique_ptr<TOneRevBuf> m_RevBuf;
+    int m_LinkUp = 1;
+    int m_LinkCheck = 1;
+    std::atomic<bool> m_LinkTimerOn{false};
+    std::atomic<int> m_LinkRestarts{0};
+    std::atomic<bool> m_RescanPending{false};
+};

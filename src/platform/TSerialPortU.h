@@ -1,0 +1,109 @@
+#pragma once
+// A serial port in the manner of the serial-port component the program was
+// written against: port number, byte size, rate, parity and stop-bit indexes,
+// open/close, a receive notification on the UI thread, read and write.
+//
+// Port number N opens /dev/ttyS<N-1>, unless the environment variable
+// PLENVOX_COM<N> names another device (a pseudo-terminal in tests).
+// The line is raw (no echo, no line editing, no character translation).
+// Settings Linux cannot honour (4 data bits, 1.5 stop bits) and values no
+// table knows leave the device's own setting unchanged; rates that are not
+// standard termios speeds are set as custom speeds.
+//
+// Threads: open, close and the receive notification belong to the thread
+// that opened the port (the UI thread); Write may be called from any thread
+// and hands each buffer to the device whole, under a write mutex, so two
+// writers never interleave their bytes.
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class QSocketNotifier;
+
+class TSerialPort {
+public:
+    // The device's rate list, by rate index.
+    static constexpr int kRateCount = 15;
+    static const int kRates[kRateCount];
+    enum { ParityNone = 0, ParityOdd = 1, ParityEven = 2, ParityMark = 3 };
+    enum { StopOne = 0, StopOneHalf = 1, StopTwo = 2 };
+
+    TSerialPort();
+    ~TSerialPort();
+    TSerialPort(const TSerialPort&) = delete;
+    TSerialPort& operator=(const TSerialPort&) = delete;
+
+    // Settings. They are applied when the port opens, and at once while it
+    // is open. A value outside the ranges below is ignored.
+    void SetPort(int port);             // 1..
+    int Port() const { return m_Port; }
+    void SetByteSize(int bits);         // 4..8 (4 leaves the device as it is)
+    int ByteSize() const { return m_ByteSize; }
+    void SetBaudIndex(int index);       // 0..14 into kRates; -1 leaves the device's rate
+    int BaudIndex() const { return m_BaudIndex; }
+    void SetParityIndex(int index);     // 0..3; -1 leaves the device's parity
+    int ParityIndex() const { return m_ParityIndex; }
+    void SetStopBitsIndex(int index);   // 0..2; -1 leaves the device's stop bits
+    int StopBitsIndex() const { return m_StopBitsIndex; }
+
+    // The device file of a port number.
+    static std::string DevicePath(int port);
+
+    // Opens the port of the settings; false with a reason when it cannot be
+    // opened (no such device, no permission, not a serial line).
+    bool Open(std::string* error = nullptr);
+    void Close();
+    bool IsOpen() const { return m_Fd.load() >= 0; }
+    // True once the device went away under an open port (read error,
+    // end of file, hang-up); cleared by the next Open.
+    bool IsLost() const { return m_Lost.load(); }
+
+    // Reads up to max bytes that have arrived; 0 when there are none. Called
+    // from the receive notification. A read that finds the device gone
+    // closes the port and reports it through OnLost.
+    int Read(unsigned char* buf, int max);
+    // Writes the whole buffer; count on success, -1 when the port is not open,
+    // the device is gone, or it would not take the bytes within a short time.
+    int Write(const unsigned char* buf, int count);
+
+    // While paused, arrived bytes stay in the device and no notification is
+    // raised (used when the reader has no room for them yet).
+    void SetReadPaused(bool paused);
+    bool ReadPaused() const { return m_ReadPaused; }
+
+    // What the device is set to now (for tests and diagnostics): false when
+    // the port is not open.
+    struct TLineSettings {
+        unsigned Rate = 0;
+        int DataBits = 0;
+        char Parity = 'N';   // N, O, E, M, S
+        int StopBits = 1;
+    };
+    bool CurrentSettings(TLineSettings& out) const;
+
+    // Raised on the opening thread when bytes have arrived. Without a
+    // handler the bytes are read and discarded.
+    std::function<void()> OnReceive;
+    // Raised on the opening thread when the device went away; the port is
+    // closed by then.
+    std::function<void(const std::string& reason)> OnLost;
+
+private:
+    void ApplySettings(int fd) const;
+    void ReadyRead();
+    void Lose(const std::string& reason);
+    void CloseFd();
+
+    int m_Port = 1;
+    int m_ByteSize = 8;
+    int m_BaudIndex = -1;
+    int m_ParityIndex = -1;
+    int m_StopBitsIndex = -1;
+    bool m_ReadPaused = false;
+
+    std::atomic<int> m_Fd{-1};
+    std::atomic<bool> m_Lost{false};
+    QSocketNotifier* m_Notifier = nullptr;
+    mutable std::mutex m_WriteMutex;   // guards writes and the descriptor's closing
+};
