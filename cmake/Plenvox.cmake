@@ -20,7 +20,9 @@ function(plx_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PLENVOX_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+    # One variable per property: gtest_discover_tests splits property values at ';'.
+    PROPERTIES ENVIRONMENT "PLENVOX_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
                TIMEOUT 300)
 endfunction()
 
