@@ -1,0 +1,54 @@
+#pragma once
+// A new .xlsx workbook written with libxlsxwriter: sheets, row heights,
+// column widths and text or number cells. Nothing reaches the disk before
+// Close, which writes the whole file and reports whether that worked.
+// Rows and columns count from 0 (row 0 is the sheet's row 1, column 0 its
+// column A).
+#include <string>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+
+class TXlsxWriter {
+public:
+    // Prepares a workbook to be written to path.
+    explicit TXlsxWriter(const std::string& path);
+    ~TXlsxWriter();
+    TXlsxWriter(const TXlsxWriter&) = delete;
+    TXlsxWriter& operator=(const TXlsxWriter&) = delete;
+
+    // False once any call has failed; Error() tells why.
+    bool Ok() const { return m_Error.empty(); }
+    const std::string& Error() const { return m_Error; }
+
+    // Adds a sheet and makes it the current one; an empty name gives
+    // Excel's default ("Sheet1", "Sheet2" ...).
+    bool AddSheet(const std::string& name = std::string());
+
+    // Row height in points; column width in characters (first..last).
+    bool SetRowHeight(int row, double points);
+    bool SetColumnWidth(int firstCol, int lastCol, double width);
+
+    // A text cell; the cell keeps the text as text (leading zeros and all).
+    // An empty text leaves the cell empty. Text that is not valid UTF-8 or
+    // holds control characters is cleaned first.
+    bool WriteText(int row, int col, const std::string& text);
+    bool WriteNumber(int row, int col, double value);
+
+    // Writes the file. False (and Error()) when it could not be written:
+    // no permission, no space, a missing folder.
+    bool Close();
+
+    // Text fit for a cell: invalid UTF-8 bytes replaced, control characters
+    // other than tab and line breaks dropped, at most 32,767 characters.
+    static std::string CleanText(const std::string& text);
+
+private:
+    bool Fail(const std::string& what, int err);
+
+    std::string m_Path;
+    lxw_workbook* m_Book = nullptr;
+    lxw_worksheet* m_Sheet = nullptr;
+    std::string m_Error;
+    bool m_Closed = false;
+};
