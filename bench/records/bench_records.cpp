@@ -1,0 +1,92 @@
+// The delegate store on a real project file: loading 10,000 delegates, and
+// inserting 1,000 new ones through the pending list (the way the delegate
+// editor and the import hand them over). Targets: both under 200 ms.
+#include "TDBConU.h"
+#include "TFileOpsU.h"
+#include "TMemberVectorOptU.h"
+#include "TMsgConU.h"
+#include "VaruU.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+// A project folder with a fresh project file, removed afterwards.
+struct TProject {
+    TProject()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
+        char* d = mkdtemp(tmpl.data());
+        Dir = std::string(d ? d : "/tmp") + "/";
+        File = Dir + "meeting.plx";
+        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
+        DB->EnsureDatabase();
+        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
+        g_DBCon = DB.get();
+        g_MsgCon = &Queue;
+    }
+    ~TProject()
+    {
+        g_DBCon = nullptr;
+        g_MsgCon = nullptr;
+        DB.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    std::string Dir, File;
+    std::unique_ptr<TDBCon> DB;
+    TMsgCon Queue;
+};
+
+TOneMember Delegate(int i)
+{
+    std::string n = std::to_string(i);
+    return TOneMember("D" + n, "代表" + n, "男", "代表团 " + std::to_string(i % 40), "汉族", "中文",
+                      std::to_string(i % 900), "A", std::to_string(i / 30), std::to_string(i % 30),
+                      "Unit of delegate " + n, "Member", "No. " + n + " Long Street", "100000",
+                      "+86 10 5555 " + n, "d" + n + "@example.org", nullptr, "", "0", "D" + n + ".jpg");
+}
+
+void BM_LoadAll10000(benchmark::State& state)
+{
+    TProject p;
+    TMemberVectorOpt store;
+    TMemberVector all;
+    for (int i = 0; i < 10000; ++i)
+        all.push_back(Delegate(i));
+    store.AddList.AppendAll(all);
+    if (store.Insert() != 1)
+        state.SkipWithError("insert failed");
+    for (auto _ : state) {
+        if (store.LoadAll() != 1)
+            state.SkipWithError("load failed");
+    }
+    state.counters["delegates"] = double(store.Items.Count());
+}
+BENCHMARK(BM_LoadAll10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Insert1000(benchmark::State& state)
+{
+    TProject p;
+    TMemberVectorOpt store;
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMemberVector batch;
+        for (int i = 0; i < 1000; ++i)
+            batch.push_back(Delegate(next++));
+        state.ResumeTiming();
+        for (auto& m : batch)
+            store.AddList.Append(std::move(m));   // as the editor appends them, one by one
+        if (store.Insert() != 1)
+            state.SkipWithError("insert failed");
+    }
+}
+BENCHMARK(BM_Insert1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+}
+
+BENCHMARK_MAIN();

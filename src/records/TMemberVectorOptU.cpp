@@ -1,0 +1,267 @@
+#include "TMemberVectorOptU.h"
+
+#include "TPendingStoreU.h"
+#include "TRecordsCodesU.h"
+#include "TSqlQueryU.h"
+
+namespace {
+using TS = TPendingStore;
+
+const char* const kColumns[21] = {nullptr, "D001", "D002", "D003", "D004", "D005", "D006", "D007",
+                                  "D008", "D009", "D010", "D011", "D012", "D013", "D014", "D015",
+                                  "D016", "D017", "D018", "D019", "D020"};
+
+void BindTexts(TSqlQuery& q, const TOneMember& m)
+{
+    q.ParamByName("D002").SetString(m.D002);
+    q.ParamByName("D003").SetString(m.D003);
+    q.ParamByName("D004").SetString(m.D004);
+    q.ParamByName("D005").SetString(m.D005);
+    q.ParamByName("D006").SetString(m.D006);
+    q.ParamByName("D007").SetString(m.D007);
+    q.ParamByName("D008").SetString(m.D008);
+    q.ParamByName("D009").SetString(m.D009);
+    q.ParamByName("D010").SetString(m.D010);
+    q.ParamByName("D011").SetString(m.D011);
+    q.ParamByName("D012").SetString(m.D012);
+    q.ParamByName("D013").SetString(m.D013);
+    q.ParamByName("D014").SetString(m.D014);
+    q.ParamByName("D015").SetString(m.D015);
+    q.ParamByName("D016").SetString(m.D016);
+    q.ParamByName("picture").SetBlob(m.D017);
+    q.ParamByName("D019").SetString(m.D019);
+    q.ParamByName("D020").SetString(m.D020);
+}
+
+// A check inside a write: a failed query fails the record.
+int Checked(int r)
+{
+    if (r < 0)
+        throw EDatabaseError("check failed");
+    return r;
+}
+}
+
+TMemberVectorOpt::TMemberColumns::TMemberColumns(const TSqlQuery& q, bool withPhotoName)
+{
+    m_Pos[0] = -1;
+    for (int c = 1; c <= 20; ++c) {
+        if (c == 17 || (c == 20 && !withPhotoName))
+            m_Pos[c] = -1;
+        else
+            m_Pos[c] = TS::ColumnIndex(q, kColumns[c]);
+    }
+}
+
+TOneMember TMemberVectorOpt::TMemberColumns::Read(const TSqlQuery& q) const
+{
+    auto t = [&](int c) { return m_Pos[c] < 0 ? std::string() : TS::Trim(q.Fields(m_Pos[c]).AsString()); };
+    TOneMember m;
+    m.D001 = t(1);
+    m.D002 = t(2);
+    m.D003 = t(3);
+    m.D004 = t(4);
+    m.D005 = t(5);
+    m.D006 = t(6);
+    m.D007 = t(7);
+    m.D008 = t(8);
+    m.D009 = t(9);
+    m.D010 = t(10);
+    m.D011 = t(11);
+    m.D012 = t(12);
+    m.D013 = t(13);
+    m.D014 = t(14);
+    m.D015 = t(15);
+    m.D016 = t(16);
+    m.D018 = t(18);
+    m.D019 = t(19);
+    m.D020 = t(20);
+    return m;
+}
+
+int TMemberVectorOpt::LoadStatement(const std::string& sql, const std::string* pattern)
+{
+    try {
+        return TS::Load<TOneMember>(Items, [&](TMemberVector& rows) {
+            TSqlQuery& q = TS::Statement(sql);
+            if (pattern)
+                q.ParamByName("pattern").SetString(*pattern);
+            q.Open();
+            rows.reserve(size_t(q.RecordCount()));
+            if (q.Eof())
+                return;
+            TMemberColumns cols(q);
+            for (q.First(); !q.Eof(); q.Next())
+                rows.push_back(cols.Read(q));
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::LoadAll()
+{
+    return LoadStatement("select * from D04 order by D001", nullptr);
+}
+
+int TMemberVectorOpt::LoadQuery(const TMemberFilter& filter)
+{
+    try {
+        if (filter.Kind == mfkAll)
+            return LoadStatement("select * from D04", nullptr);
+        std::string column = plxfilter::ColumnOf(filter.Kind);
+        if (column.empty())
+            return -1;
+        std::string pattern = plxfilter::ContainsPattern(filter.Text);
+        return LoadStatement("select * from D04 where " + column + " like :pattern escape '\\'", &pattern);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::Insert()
+{
+    try {
+        return TS::WriteEach<TOneMember>(AddList, [](const TOneMember& m) {
+            TSqlQuery& q = TS::Statement(
+                "insert into D04 (D001, D002, D003, D004, D005, D006, D007, D008, D009, D010, D011, D012, "
+                "D013, D014, D015, D016, D017, D018, D019, D020) values (:D001, :D002, :D003, :D004, :D005, "
+                ":D006, :D007, :D008, :D009, :D010, :D011, :D012, :D013, :D014, :D015, :D016, :picture, "
+                ":D018, :D019, :D020)");
+            q.ParamByName("D001").SetString(m.D001);
+            BindTexts(q, m);
+            q.ParamByName("D018").SetString(m.D018);
+            q.ExecSQL();
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::Update()
+{
+    try {
+        return TS::WriteEach<TOneMember>(EditList, [](const TOneMember& m) {
+            TSqlQuery& q = TS::Statement(
+                "update D04 set D002 = :D002, D003 = :D003, D004 = :D004, D005 = :D005, D006 = :D006, "
+                "D007 = :D007, D008 = :D008, D009 = :D009, D010 = :D010, D011 = :D011, D012 = :D012, "
+                "D013 = :D013, D014 = :D014, D015 = :D015, D016 = :D016, D017 = :picture, D019 = :D019, "
+                "D020 = :D020 where D001 = :D001");
+            q.ParamByName("D001").SetString(m.D001);
+            BindTexts(q, m);
+            q.ExecSQL();
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::Remove()
+{
+    TPendingStore::TProgress progress;
+    progress.Begin = [](size_t n) { TS::PutMsg(plxrec::kMemberRemoveBegin, n); };
+    progress.Step = [] { TS::PutMsg(plxrec::kMemberRemoveStep); };
+    progress.End = [] { TS::PutMsg(plxrec::kMemberRemoveEnd); };
+    try {
+        return TS::WriteEach<TOneMember>(DelList, [](const TOneMember& m) {
+            TSqlQuery& q = TS::Statement("delete from D04 where D001 = :D001");
+            q.ParamByName("D001").SetString(m.D001);
+            q.ExecSQL();
+            TSqlQuery& k = TS::Statement("delete from K11 where K002 = :K002");
+            k.ParamByName("K002").SetString(m.D001);
+            k.ExecSQL();
+        }, progress);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::IsCardStored(const std::string& number, const std::string& card)
+{
+    try {
+        std::string n = TS::Trim(number);
+        if (n.empty())
+            return -1;
+        TSqlQuery& q = TS::Statement("select D001 from D04 where D001 = :D001 and D018 = :D018");
+        q.ParamByName("D001").SetString(n);
+        q.ParamByName("D018").SetString(card);
+        q.Open();
+        return q.RecordCount();
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::MemberExists(const std::string& number)
+{
+    try {
+        TSqlQuery& q = TS::Statement("select D001 from D04 where D001 = :D001 limit 1");
+        q.ParamByName("D001").SetString(TS::Trim(number));
+        q.Open();
+        return q.RecordCount() > 0 ? 1 : 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::SaveCardList(std::vector<TCardResult>* results)
+{
+    std::vector<TCardResult> out;
+    int r = -1;
+    try {
+        TPendingStore::TWriteReport rep;
+        r = TS::WriteEach<TOneMember>(CardList, [&](const TOneMember& pair) {
+            out.push_back({TS::Trim(pair.D001), TS::Trim(pair.D018), coFailed});
+            const size_t me = out.size() - 1;
+            const std::string number = out[me].D001;
+            const std::string card = out[me].D018;
+            if (number.empty()) {
+                out[me].Outcome = coNoNumber;
+                return;
+            }
+            if (Checked(MemberExists(number)) == 0) {
+                out[me].Outcome = coNoDelegate;
+                return;
+            }
+            if (Checked(IsCardStored(number, card)) > 0) {
+                out[me].Outcome = coUnchanged;
+                return;
+            }
+            if (!card.empty()) {
+                // One card, one delegate: a card held by someone else is
+                // refused; the issuing window clears the holder first.
+                TSqlQuery& h = TS::Statement("select D001 from D04 where D018 = :D018 and D001 <> :D001 limit 1");
+                h.ParamByName("D018").SetString(card);
+                h.ParamByName("D001").SetString(number);
+                h.Open();
+                if (h.RecordCount() > 0) {
+                    out[me].Outcome = coCardTaken;
+                    return;
+                }
+            }
+            TSqlQuery& q = TS::Statement("update D04 set D018 = :D018 where D001 = :D001");
+            q.ParamByName("D018").SetString(card);
+            q.ParamByName("D001").SetString(number);
+            q.ExecSQL();
+            out[me].Outcome = coWritten;
+        }, {}, &rep);
+        if (rep.PutBack) {
+            // Nothing stayed written; the pairs wait for the next request.
+            for (auto& c : out)
+                c.Outcome = coFailed;
+        }
+    } catch (...) {
+        r = -1;
+    }
+    int result = r;
+    if (r > 0) {
+        result = out.empty() ? 0 : 1;
+        for (const auto& c : out)
+            if (c.Outcome != coWritten)
+                result = 0;
+    }
+    CardResults.ReplaceAll(out);
+    if (results)
+        *results = std::move(out);
+    return result;
+}

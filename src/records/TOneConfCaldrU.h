@@ -1,0 +1,25 @@
+#pragma once
+// One agenda entry: a row of table I09, one field per column in column order.
+#include "TDateTimeU.h"
+
+#include <string>
+#include <vector>
+
+class TOneConfCaldr {
+public:
+    TOneConfCaldr() = default;
+    TOneConfCaldr(std::string i001, std::string i002, std::string i003, std::string i004, std::string i005,
+                  std::string i006, TDateTime i007, TDateTime i008, std::string i009);
+
+    std::string I001;   // meeting number; identifies the entry
+    std::string I002;   // meeting name (shown in agenda choosers)
+    std::string I003;   // further text, no editor
+    std::string I004;   // title
+    std::string I005;   // place
+    std::string I006;   // attendees
+    TDateTime I007 = 0; // start date; 0 when none
+    TDateTime I008 = 0; // end date; 0 when none
+    std::string I009;   // description
+};
+
+using TConfCaldrVector = std::vector<TOneConfCaldr>;

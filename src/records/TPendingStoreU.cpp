@@ -1,0 +1,125 @@
+#include "TPendingStoreU.h"
+
+#include "TIniFileU.h"
+#include "TMsgConU.h"
+#include "VaruU.h"
+
+#include <exception>
+
+TDBCon* TPendingStore::DB()
+{
+    return g_DBCon;
+}
+
+TSqlQuery& TPendingStore::Statement(const std::string& sql)
+{
+    TDBCon* db = DB();
+    if (!db)
+        throw EDatabaseError("no database layer");
+    if (db->ResetQuery() < 0 || db->Connect() < 0)
+        throw EDatabaseError("cannot connect to the project database");
+    TSqlQuery& q = db->Query();
+    q.SetSQL(sql);
+    return q;
+}
+
+void TPendingStore::PutMsg(int code, std::uintptr_t data)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, data);
+}
+
+int TPendingStore::ColumnIndex(const TSqlQuery& q, const std::string& name)
+{
+    const std::string want = LowerAscii(name);
+    for (int i = 0; i < q.FieldCount(); ++i)
+        if (LowerAscii(q.FieldName(i)) == want)
+            return i;
+    throw EDatabaseError("no column " + name);
+}
+
+std::string TPendingStore::Trim(const std::string& s)
+{
+    return TrimStr(s);
+}
+
+std::string TPendingStore::TrimRight(const std::string& s)
+{
+    size_t e = s.size();
+    while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(0, e);
+}
+
+std::string TPendingStore::DateText(TDateTime dt)
+{
+    return dt == 0 ? std::string() : plxdt::ToIso(dt);
+}
+
+TDateTime TPendingStore::DateFromText(const std::string& text)
+{
+    std::string t = TrimStr(text);
+    TDateTime dt = 0;
+    if (t.empty() || !plxdt::FromIso(t, dt))
+        return 0;
+    return dt;
+}
+
+bool TPendingStore::ReadLocked(const std::function<void()>& body)
+{
+    TDBCon* db = DB();
+    if (!db || db->Lock() != 0)
+        return false;
+    bool ok = false;
+    try {
+        body();
+        ok = true;
+    } catch (...) {
+        ok = false;
+    }
+    try {
+        db->ResetQuery();   // the rows read are not kept on the shared query
+    } catch (...) {
+    }
+    db->Unlock();
+    return ok;
+}
+
+int TPendingStore::RunTransaction(const std::function<bool()>& body)
+{
+    TDBCon* db = DB();
+    if (!db || db->Lock() != 0)
+        return -1;
+    int r = -1;
+    try {
+        r = db->InTransaction([&](TSqlQuery&) {
+            try {
+                return body();
+            } catch (...) {
+                return false;   // rolled back by the transaction
+            }
+        });
+    } catch (...) {
+        r = -1;
+    }
+    try {
+        db->ResetQuery();
+    } catch (...) {
+    }
+    db->Unlock();
+    return r == 1 ? 1 : -1;
+}
+
+bool TPendingStore::RunSavepoint(const std::function<void()>& step)
+{
+    Statement("SAVEPOINT plx_record").ExecSQL();
+    try {
+        step();
+    } catch (...) {
+        Statement("ROLLBACK TO plx_record").ExecSQL();
+        Statement("RELEASE plx_record").ExecSQL();
+        return false;
+    }
+    Statement("RELEASE plx_record").ExecSQL();
+    return true;
+}

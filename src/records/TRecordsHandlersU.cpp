@@ -1,0 +1,173 @@
+#include "TRecordsHandlersU.h"
+
+#include "TConfCaldrOptU.h"
+#include "TConferenceInfoOptU.h"
+#include "TMemberFilterU.h"
+#include "TMemberGupOptU.h"
+#include "TMemberVectorOptU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TRecordsCodesU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace {
+using TWnds = std::initializer_list<TWndId>;
+
+void PostTo(TWnds wnds, int msg, WPARAM w = 0, LPARAM l = 0)
+{
+    for (TWndId id : wnds)
+        plxwnd::Post(id, msg, w, l);
+}
+
+// Runs op on the store (a missing store counts as a failure) and posts the
+// reply of its result.
+template <class TStore, class TOp>
+int Reply(TStore* store, int code, TOp op, TWnds okWnds, TWnds failWnds)
+{
+    int r = -1;
+    try {
+        r = store ? op(*store) : -1;
+    } catch (...) {
+        r = -1;
+    }
+    if (r > 0)
+        PostTo(okWnds, plxrec::Done(code));
+    else
+        PostTo(failWnds, plxrec::Failed(code));
+    return 1;
+}
+
+const TWnds kConfInfoTitleWnds = {W_ConferenceInfo, W_Members, W_SaveCard, W_ShowSeat, W_ShowSeatMic};
+const TWnds kMemberListWnds = {W_Members, W_MemberGup, W_SeatByMem, W_SignByMemSet};
+const TWnds kCaldrListWnds = {W_Calendar, W_SignSet, W_SeatByMem, W_SignByMemSet, W_Proposal, W_MicControl};
+
+// Conference information
+int OnConfInfoLoad(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_ConferenceInfoOpt, code, [](TConferenceInfoOpt& s) { return s.LoadAll(); },
+                 kConfInfoTitleWnds, {W_ConferenceInfo});
+}
+
+int OnConfInfoSave(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_ConferenceInfoOpt, code, [](TConferenceInfoOpt& s) { return s.Save(); },
+                 {W_ConferenceInfo}, {W_ConferenceInfo});
+}
+
+// Delegates
+int OnMemberLoad(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_MemberVectorOpt, code, [](TMemberVectorOpt& s) { return s.LoadAll(); },
+                 kMemberListWnds, {W_Members});
+}
+
+int OnMemberInsert(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_MemberVectorOpt, code, [](TMemberVectorOpt& s) { return s.Insert(); },
+                 {W_Members}, {W_Members});
+}
+
+int OnMemberUpdate(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_MemberVectorOpt, code, [](TMemberVectorOpt& s) { return s.Update(); },
+                 {W_Members}, {W_Members});
+}
+
+int OnMemberRemove(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_MemberVectorOpt, code, [](TMemberVectorOpt& s) { return s.Remove(); },
+                 {W_Members}, {W_Members});
+}
+
+// The reply carries how many pairs were written (wParam) and how many not
+// (lParam); the outcome of each is in TMemberVectorOpt::CardResults.
+int OnMemberSaveCards(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    int r = -1;
+    std::vector<TCardResult> results;
+    try {
+        r = g_MemberVectorOpt ? g_MemberVectorOpt->SaveCardList(&results) : -1;
+    } catch (...) {
+        r = -1;
+    }
+    WPARAM written = 0;
+    LPARAM notWritten = 0;
+    for (const auto& c : results) {
+        if (c.Outcome == coWritten)
+            ++written;
+        else
+            ++notWritten;
+    }
+    plxwnd::Post(W_Members, r > 0 ? plxrec::Done(code) : plxrec::Failed(code), written, notWritten);
+    return 1;
+}
+
+int OnMemberQuery(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    std::unique_ptr<TMemberFilter> filter(reinterpret_cast<TMemberFilter*>(data));
+    return Reply(g_MemberVectorOpt, code,
+                 [&](TMemberVectorOpt& s) { return filter ? s.LoadQuery(*filter) : -1; },
+                 {W_MemberGup, W_SeatByMem}, {W_MemberGup});
+}
+
+// Agenda
+int OnCaldrLoad(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_ConfCaldrOpt, code, [](TConfCaldrOpt& s) { return s.LoadAll(); }, kCaldrListWnds,
+                 {W_Calendar});
+}
+
+int OnCaldrInsert(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_ConfCaldrOpt, code, [](TConfCaldrOpt& s) { return s.Insert(); }, {W_Calendar}, {W_Calendar});
+}
+
+int OnCaldrUpdate(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_ConfCaldrOpt, code, [](TConfCaldrOpt& s) { return s.Update(); }, {W_Calendar}, {W_Calendar});
+}
+
+int OnCaldrRemove(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_ConfCaldrOpt, code, [](TConfCaldrOpt& s) { return s.Remove(); }, {W_Calendar}, {W_Calendar});
+}
+
+// Delegate groups: every reply goes to the group editor.
+template <int (TMemberGupOpt::*Op)()>
+int OnGup(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(g_MemberGupOpt, code, [](TMemberGupOpt& s) { return (s.*Op)(); }, {W_MemberGup},
+                 {W_MemberGup});
+}
+}
+
+void RegisterRecordsHandlers()
+{
+    RegisterMsgHandler(plxrec::kConfInfoLoad, OnConfInfoLoad);
+    RegisterMsgHandler(plxrec::kConfInfoSave, OnConfInfoSave);
+
+    RegisterMsgHandler(plxrec::kMemberLoad, OnMemberLoad);
+    RegisterMsgHandler(plxrec::kMemberInsert, OnMemberInsert);
+    RegisterMsgHandler(plxrec::kMemberUpdate, OnMemberUpdate);
+    RegisterMsgHandler(plxrec::kMemberRemove, OnMemberRemove);
+    RegisterMsgHandler(plxrec::kMemberSaveCards, OnMemberSaveCards);
+    RegisterMsgHandler(plxrec::kMemberQuery, OnMemberQuery);
+    TMsgCon::SetPayloadDeleter(plxrec::kMemberQuery, plxfilter::FreeMemberFilter);
+
+    RegisterMsgHandler(plxrec::kCaldrLoad, OnCaldrLoad);
+    RegisterMsgHandler(plxrec::kCaldrInsert, OnCaldrInsert);
+    RegisterMsgHandler(plxrec::kCaldrUpdate, OnCaldrUpdate);
+    RegisterMsgHandler(plxrec::kCaldrRemove, OnCaldrRemove);
+
+    RegisterMsgHandler(plxrec::kGupLoad, OnGup<&TMemberGupOpt::LoadAll>);
+    RegisterMsgHandler(plxrec::kGupInsert, OnGup<&TMemberGupOpt::Insert>);
+    RegisterMsgHandler(plxrec::kGupUpdate, OnGup<&TMemberGupOpt::Update>);
+    RegisterMsgHandler(plxrec::kGupRemove, OnGup<&TMemberGupOpt::Remove>);
+    RegisterMsgHandler(plxrec::kGupLoadDetails, OnGup<&TMemberGupOpt::LoadDetails>);
+    RegisterMsgHandler(plxrec::kGupSaveDetails, OnGup<&TMemberGupOpt::SaveDetails>);
+    RegisterMsgHandler(plxrec::kGupRemoveDetails, OnGup<&TMemberGupOpt::RemoveDetails>);
+}

@@ -1,0 +1,84 @@
+// The agenda store on a real project file.
+#include "RecordsFixture.h"
+
+namespace {
+using Agenda = RecordsFixture;
+
+TConfCaldrVector Loaded(TConfCaldrOpt& s)
+{
+    TConfCaldrVector copy;
+    s.Items.CopyAll(copy);
+    return copy;
+}
+
+TEST_F(Agenda, LoadOrdersNumbersAsTextAndTrims)
+{
+    Exec("insert into I09 (I001, I002, I007, I009) values ('2', ' two ', '2024-05-01 09:30:00', '  desc  ')");
+    Exec("insert into I09 (I001, I002) values ('10', 'ten')");
+    ASSERT_EQ(m_Agenda->LoadAll(), 1);
+    auto out = Loaded(*m_Agenda);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].I001, "10");
+    EXPECT_EQ(out[1].I002, "two");
+    EXPECT_EQ(out[1].I009, "  desc");
+    EXPECT_EQ(out[1].I007, plxdt::EncodeDateTime(2024, 5, 1, 9, 30, 0));
+    EXPECT_EQ(out[1].I008, 0);
+}
+
+TEST_F(Agenda, InsertUpdateRemoveRoundTrip)
+{
+    TOneConfCaldr e("1", "开幕式 'opening'", "x", "title", "place", "all", plxdt::EncodeDateTime(2024, 1, 2),
+                    plxdt::EncodeDateTime(2024, 1, 3), "line1\nline2");
+    m_Agenda->AddList.Append(e);
+    ASSERT_EQ(m_Agenda->Insert(), 1);
+    EXPECT_EQ(Rows("select I007 from I09")[0]["I007"], "2024-01-02 00:00:00");
+    ASSERT_EQ(m_Agenda->LoadAll(), 1);
+    auto out = Loaded(*m_Agenda);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].I002, e.I002);
+    EXPECT_EQ(out[0].I009, e.I009);
+    EXPECT_EQ(out[0].I008, e.I008);
+
+    e.I002 = "closing";
+    m_Agenda->EditList.Append(e);
+    ASSERT_EQ(m_Agenda->Update(), 1);
+    EXPECT_EQ(Rows("select I002 from I09")[0]["I002"], "closing");
+
+    m_Agenda->DelList.Append(Entry("1"));
+    ASSERT_EQ(m_Agenda->Remove(), 1);
+    EXPECT_EQ(Count("I09"), 0);
+}
+
+// Numbers stay unique; edits and deletions of unknown numbers write nothing.
+TEST_F(Agenda, ChecksAgainstTheStoredNumbers)
+{
+    m_Agenda->AddList.Append(Entry("1", "first"));
+    ASSERT_EQ(m_Agenda->Insert(), 1);
+    Exec("insert into P15 (P001) values ('1')");
+
+    m_Agenda->AddList.Append(Entry(" 1 ", "duplicate"));
+    EXPECT_EQ(m_Agenda->Insert(), 1);
+    m_Agenda->EditList.Append(Entry("7", "ghost"));
+    EXPECT_EQ(m_Agenda->Update(), 1);
+    m_Agenda->DelList.Append(Entry("7"));
+    EXPECT_EQ(m_Agenda->Remove(), 1);
+    auto rows = Rows("select I001, I002 from I09");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["I002"], "first");
+
+    m_Agenda->DelList.Append(Entry("1"));
+    EXPECT_EQ(m_Agenda->Remove(), 1);
+    EXPECT_EQ(Count("I09"), 0);
+    EXPECT_EQ(Count("P15"), 1);   // assignments naming the entry stay
+}
+
+TEST_F(Agenda, TooLongTextIsReportedAndOthersAreWritten)
+{
+    m_Agenda->AddList.Append(Entry("1", std::string(101, 'x')));
+    m_Agenda->AddList.Append(Entry("2", std::string(100, 'x')));
+    EXPECT_EQ(m_Agenda->Insert(), -1);
+    auto rows = Rows("select I001 from I09");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["I001"], "2");
+}
+}
