@@ -1,5 +1,7 @@
 #include "TXlsxWriterU.h"
 
+#include "TXlsxReaderU.h"
+
 #include <xlsxwriter.h>
 
 #include <cctype>
@@ -161,6 +163,21 @@ bool TXlsxWriter::Close()
             why += std::string(" (") + std::strerror(errno) + ")";
         if (m_Error.empty())
             m_Error = "the workbook could not be written: " + why;
+        std::remove(m_Path.c_str());
+        return false;
+    }
+    // The library does not notice every failed write of its scratch files
+    // (a full disk leaves a part cut short in an otherwise complete file):
+    // read the whole workbook back before calling it written.
+    TXlsxReader check;
+    bool ok = check.Open(m_Path);
+    TXlsSheet sheet;
+    for (int i = 0; ok && i < int(check.SheetNames().size()); ++i)
+        ok = check.ReadSheet(i, sheet);
+    if (!ok) {
+        if (m_Error.empty())
+            m_Error = "the workbook was not written completely (is the disk full?): " + check.Error();
+        check.Close();
         std::remove(m_Path.c_str());
         return false;
     }

@@ -35,8 +35,9 @@ public:
     bool WriteText(int row, int col, const std::string& text);
     bool WriteNumber(int row, int col, double value);
 
-    // Writes the file. False (and Error()) when it could not be written:
-    // no permission, no space, a missing folder.
+    // Writes the file and reads it back whole. False (and Error()) when it
+    // could not be written completely: no permission, no space, a missing
+    // folder; the partial file is removed.
     bool Close();
 
     // Text fit for a cell: invalid UTF-8 bytes replaced, control characters

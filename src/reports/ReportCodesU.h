@@ -1,0 +1,57 @@
+#pragma once
+// Message codes of the exports and of the delegate import. Each export has
+// a start code S (queued by its progress window with the payload naming the
+// target), then S+1 begin (the step count in the data word), S+2 one step and
+// S+3 done. The done code's data word is 0 when the workbook is in place and
+// kExportFailed when the export failed, so that the progress window always
+// closes and tells the operator which it was.
+#include "TWndRegistryU.h"
+
+#include <cstdint>
+
+namespace plxreports {
+constexpr std::uintptr_t kExportFailed = 1;
+
+enum TPayloadKind { pkFileName, pkSignInfo, pkVoteInfo };
+
+struct TExportDef {
+    int Start;             // S
+    TWndId Window;         // its progress window
+    TPayloadKind Payload;
+};
+
+// The eleven exports in the order of their codes.
+constexpr TExportDef kExports[] = {
+    {33448, W_ExcelSaveProc, pkFileName},          // delegates
+    {33452, W_ExcelSeatSaveProc, pkFileName},      // seats
+    {33463, W_ExcelMeetSaveProc, pkFileName},      // agenda
+    {33467, W_ExcelConferSaveProc, pkFileName},    // proposals
+    {33471, W_ExcelVoteExSaveProc, pkFileName},    // vote results
+    {33475, W_ExcelVoteSaveProc, pkVoteInfo},      // one proposal's vote detail
+    {33479, W_ExcelSignSaveProc, pkSignInfo},      // one key sign-in task's detail
+    {33496, W_ExcelSignExSaveProc, pkFileName},    // sign-in results
+    {33501, W_ExcelUnSignSaveProc, pkSignInfo},    // delegates not signed in
+    {33546, W_ExcelFarSignSaveProc, pkSignInfo},   // one by-delegate task's detail
+    {33551, W_ExcelFarSignExSaveProc, pkFileName}, // by-delegate sign-in results
+};
+
+constexpr int kExportMembers = 33448;
+
+// The delegate import.
+constexpr int kImportStart = 33431;       // tagImportCell
+constexpr int kImportWarning = 33432;     // log line
+constexpr int kImportReadBegin = 33433;   // rows to read
+constexpr int kImportRowRead = 33434;     // log line
+constexpr int kImportReadDone = 33435;
+constexpr int kImportWriteBegin = 33436;  // delegates to write
+constexpr int kImportRowWritten = 33437;
+constexpr int kImportDone = 33438;
+// The import failed and the delegate table is as it was; the data word is
+// a log line telling why. Ends the import like kImportDone does.
+constexpr int kImportFailed = 0x82B0;
+
+constexpr int kReloadMembers = 33088;     // the delegate store reloads D04
+
+// The file-name payload: a zero-filled block holding the path.
+constexpr int kTextBufferSize = 1024;
+}

@@ -1,0 +1,124 @@
+#include "ReportsHandlersU.h"
+
+#include "ReportCodesU.h"
+#include "TExcelConU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TOPT_ExcelImportToDBU.h"
+#include "TTextBufferU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+#include "tagExcelOutInfoU.h"
+
+#include <cstdio>
+#include <exception>
+
+using namespace plxreports;
+
+namespace {
+const TExportDef* ExportOf(int code)
+{
+    for (const auto& e : kExports)
+        if (code >= e.Start && code <= e.Start + 3)
+            return &e;
+    return nullptr;
+}
+
+void FreeExportPayload(int code, std::uintptr_t data)
+{
+    if (!data)
+        return;
+    const TExportDef* e = ExportOf(code);
+    if (!e || code != e->Start)
+        return;
+    switch (e->Payload) {
+    case pkFileName: FreeTextBuffer(data); break;
+    case pkSignInfo: delete reinterpret_cast<tagSignExcelOutInfo*>(data); break;
+    case pkVoteInfo: delete reinterpret_cast<tagVoteExcelOutInfo*>(data); break;
+    }
+}
+
+void FreeImportCell(int, std::uintptr_t data)
+{
+    delete reinterpret_cast<tagImportCell*>(data);
+}
+
+void FreeLogLine(int, std::uintptr_t data)
+{
+    FreeTextBuffer(data);
+}
+
+// 33448: the delegate export with the target in a text buffer.
+int StartMembersExport(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    int r = 1;
+    try {
+        std::string file = TextOfBuffer(data);
+        if (g_ExcelCon)
+            g_ExcelCon->ExportMembers(file);
+        else
+            TExcelCon::PutDone(code, false);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "delegate export: %s\n", e.what());
+        r = -1;
+    }
+    FreeTextBuffer(data);
+    return r;
+}
+
+// S+1, S+2, S+3 of every export: to the export's progress window, the
+// count (begin) or the outcome (done) as the first parameter.
+int RelayExportProgress(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    const TExportDef* e = ExportOf(code);
+    if (!e)
+        return -1;
+    WPARAM w = code == e->Start + 2 ? 0 : WPARAM(data);
+    plxwnd::Post(e->Window, code, w, 0);
+    return 1;
+}
+
+// 33431: the delegate import with its tagImportCell.
+int StartImport(TMsgProcessThread*, int, std::uintptr_t data)
+{
+    auto* cell = reinterpret_cast<tagImportCell*>(data);
+    int r = 1;
+    try {
+        if (cell && g_OPT_ExcelImportToDB)
+            g_OPT_ExcelImportToDB->ImportMembers(cell->ExcelFile, cell->PhotoFolder, cell->NamingMode);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "delegate import: %s\n", e.what());
+        r = -1;
+    }
+    delete cell;
+    return r;
+}
+
+// The import's codes go to the import window; a log line that cannot be
+// delivered (no window) is freed here.
+int RelayImport(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    bool carriesLine = code == kImportWarning || code == kImportRowRead || code == kImportFailed;
+    if (!plxwnd::Post(W_Import, code, WPARAM(data), 0) && carriesLine)
+        FreeTextBuffer(data);
+    return 1;
+}
+}
+
+void RegisterReportsHandlers()
+{
+    for (const auto& e : kExports) {
+        TMsgCon::SetPayloadDeleter(e.Start, FreeExportPayload);
+        for (int k = 1; k <= 3; ++k)
+            RegisterMsgHandler(e.Start + k, RelayExportProgress);
+    }
+    RegisterMsgHandler(kExportMembers, StartMembersExport);
+
+    RegisterMsgHandler(kImportStart, StartImport);
+    TMsgCon::SetPayloadDeleter(kImportStart, FreeImportCell);
+    for (int code = kImportWarning; code <= kImportDone; ++code)
+        RegisterMsgHandler(code, RelayImport);
+    RegisterMsgHandler(kImportFailed, RelayImport);
+    for (int code : {kImportWarning, kImportRowRead, kImportFailed})
+        TMsgCon::SetPayloadDeleter(code, FreeLogLine);
+}

@@ -1,0 +1,325 @@
+#include "TOPT_ExcelImportToDBU.h"
+
+#include "ReportCodesU.h"
+#include "TDBConU.h"
+#include "TExcelConU.h"
+#include "TLanguageU.h"
+#include "TMsgConU.h"
+#include "TReportTextU.h"
+#include "TSqlQueryU.h"
+#include "TTextBufferU.h"
+#include "TXlsReaderU.h"
+#include "TXlsSheetU.h"
+#include "TXlsxReaderU.h"
+#include "VaruU.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using plxreports::Trim;
+using plxreports::UiText;
+
+namespace {
+void Put(int code, std::uintptr_t data = 0)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, data);
+}
+
+void PutLine(int code, const std::string& text)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, reinterpret_cast<std::uintptr_t>(plxreports::NewTextBuffer(text)));
+}
+
+std::string Lang(std::string TLanguage::*member)
+{
+    return g_Language ? g_Language->*member : std::string();
+}
+
+bool SameHeader(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+const char* const kHeaderKeys[] = {
+    "FRM_AllReport_Text30", "FRM_AllReport_Text31", "FRM_AllReport_Text32", "FRM_AllReport_Text33",
+    "FRM_AllReport_Text34", "FRM_AllReport_Text35", "FRM_AllReport_Text36", "FRM_AllReport_Text37",
+    "FRM_AllReport_Text38", "FRM_AllReport_Text39", "FRM_AllReport_Text40", "FRM_AllReport_Text41",
+    "FRM_AllReport_Text42", "FRM_AllReport_Text43", "FRM_AllReport_Text44", "FRM_AllReport_Text45",
+    "FRM_AllReport_Text69"};
+
+const char* const kInsert =
+    "insert into D04(D001,D002,D003,D004,D005,D006,D007,D008,D009,D010,D011,D012,D013,D014,D015,D016,"
+    "D017,D018,D019,D020) values(:D001,:D002,:D003,:D004,:D005,:D006,:D007,:D008,:D009,:D010,:D011,:D012,"
+    ":D013,:D014,:D015,:D016,:D017,:D018,:D019,:D020)";
+}
+
+int TOPT_ExcelImportToDB::Lock()
+{
+    return m_Lock.Lock();
+}
+
+int TOPT_ExcelImportToDB::Unlock()
+{
+    return m_Lock.Unlock();
+}
+
+int TOPT_ExcelImportToDB::SetWorkbook(const std::string& file)
+{
+    m_Workbook = Trim(file);
+    return 1;
+}
+
+int TOPT_ExcelImportToDB::ResetQuery()
+{
+    m_Workbook.clear();
+    return 1;
+}
+
+std::string TOPT_ExcelImportToDB::LastError() const
+{
+    std::lock_guard<std::mutex> g(m_ErrorMutex);
+    return m_LastError;
+}
+
+int TOPT_ExcelImportToDB::Fail(const std::string& why)
+{
+    {
+        std::lock_guard<std::mutex> g(m_ErrorMutex);
+        m_LastError = why;
+    }
+    PutLine(plxreports::kImportFailed,
+            UiText("导入失败：", "Import failed: ") + why +
+                UiText("。代表数据保持不变。", ". The delegate table was left as it was."));
+    return -1;
+}
+
+bool TOPT_ExcelImportToDB::ReadWorkbookSheet(const std::string& path, const std::string& sheetName,
+                                             TXlsSheet& out, std::string& error)
+{
+    auto kind = plxsheet::SniffFile(path);
+    if (kind == plxsheet::TFileKind::Missing) {
+        std::string msg = Lang(&TLanguage::FRM_Import_Msg2);
+        error = msg.empty() ? UiText("要导入的Excel文件不存在", "the workbook file does not exist") : msg;
+        error += " (" + path + ")";
+        return false;
+    }
+    if (kind == plxsheet::TFileKind::Unknown) {
+        error = UiText("文件不是Excel工作簿（.xlsx或.xls）：", "the file is not an Excel workbook (.xlsx or .xls): ") + path;
+        return false;
+    }
+    auto readWith = [&](auto& reader) {
+        if (!reader.Open(path)) {
+            error = UiText("无法读取工作簿（", "the workbook cannot be read (") + reader.Error() + UiText("）", ")");
+            return false;
+        }
+        int idx = reader.FindSheet(sheetName);
+        if (idx < 0) {
+            error = UiText("工作簿中没有名为 ", "the workbook has no sheet named ") + sheetName +
+                    UiText(" 的工作表", "");
+            return false;
+        }
+        if (!reader.ReadSheet(idx, out)) {
+            error = UiText("无法读取工作表 ", "the sheet ") + sheetName + UiText("（", " cannot be read (") +
+                    reader.Error() + UiText("）", ")");
+            return false;
+        }
+        return true;
+    };
+    if (kind == plxsheet::TFileKind::Xlsx) {
+        TXlsxReader r;
+        return readWith(r);
+    }
+    TXlsReader r;
+    return readWith(r);
+}
+
+std::string TOPT_ExcelImportToDB::PhotoFileName(const std::string& number, const std::string& name, int mode)
+{
+    switch (mode) {
+    case 0: return number + ".bmp";
+    case 1: return name + ".bmp";
+    default: return number + "(" + name + ").bmp";
+    }
+}
+
+bool TOPT_ExcelImportToDB::IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::string& folder, int mode)
+{
+    const std::string f = Trim(file);
+    if (f.empty())
+        return 0;
+    const std::string dir = Trim(folder);
+    const auto headers = TExcelCon::MemberHeaders();
+    TMemberVector members;
+
+    // Read phase, under the importer's lock.
+    if (Lock() != 0)
+        return Fail(UiText("导入已被占用", "the importer is busy"));
+    try {
+        ResetQuery();
+        SetWorkbook(f);
+        TXlsSheet sheet;
+        std::string err;
+        if (!ReadWorkbookSheet(m_Workbook, "sheet1", sheet, err)) {
+            ResetQuery();
+            Unlock();
+            return Fail(err);
+        }
+        ResetQuery();
+
+        // Every column is found by its header text in the first row.
+        std::vector<size_t> col(headers.size());
+        std::string missing;
+        const size_t width = sheet.Rows.empty() ? 0 : sheet.Rows[0].size();
+        for (size_t k = 0; k < headers.size(); ++k) {
+            const std::string h = Trim(headers[k]);
+            size_t found = size_t(-1);
+            for (size_t c = 0; c < width && !h.empty(); ++c) {
+                if (SameHeader(Trim(sheet.Cell(0, c)), h)) {
+                    found = c;
+                    break;
+                }
+            }
+            if (found == size_t(-1))
+                missing += (missing.empty() ? "" : ", ") + (h.empty() ? std::string(kHeaderKeys[k]) : "\"" + h + "\"");
+            col[k] = found;
+        }
+        if (!missing.empty()) {
+            Unlock();
+            return Fail(UiText("工作表 sheet1 缺少列 ", "the sheet sheet1 lacks the column(s) ") + missing);
+        }
+
+        // Data rows: every row below the header that holds anything.
+        std::vector<size_t> rows;
+        for (size_t r = 1; r < sheet.Rows.size(); ++r) {
+            for (const auto& c : sheet.Rows[r]) {
+                if (!Trim(c).empty()) {
+                    rows.push_back(r);
+                    break;
+                }
+            }
+        }
+        auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
+
+        // A photo name comes from the sheet: it must stay a plain name
+        // inside the photo folder. Checked for every row before anything
+        // is copied.
+        for (size_t r : rows) {
+            std::string photo = PhotoFileName(cell(r, 0), cell(r, 1), mode);
+            if (!IsPlainFileName(photo)) {
+                Unlock();
+                return Fail(UiText("第 ", "row ") + std::to_string(r + 1) +
+                            UiText(" 行的相片文件名 \"", ": the photo file name \"") + photo +
+                            UiText("\" 不是单纯的文件名（不得含路径分隔符或 ..）",
+                                   "\" is not a plain file name (no folder separator, no ..)"));
+            }
+        }
+
+        Put(plxreports::kImportReadBegin, rows.size());
+        const std::string t1 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text1);
+        const std::string t2 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text2);
+        members.reserve(rows.size());
+        bool photoDirMade = false;
+        for (size_t r : rows) {
+            const std::string number = cell(r, 0), name = cell(r, 1), card = cell(r, 16);
+            const std::string head = t1 + number + t2 + name;
+            const std::string photo = PhotoFileName(number, name, mode);
+            if (card.empty())
+                PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text3));
+            std::string source = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + photo;
+            if (dir.empty())
+                source = "/" + photo;
+            std::error_code ec;
+            if (!dir.empty() && fs::is_regular_file(source, ec) && !g_PhotoPath.empty()) {
+                if (!photoDirMade) {
+                    fs::create_directories(g_PhotoPath, ec);
+                    photoDirMade = true;
+                }
+                fs::copy_file(source, g_PhotoPath + photo, fs::copy_options::overwrite_existing, ec);
+            } else {
+                PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text4) + source);
+            }
+            members.emplace_back(number, name, cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5), cell(r, 6),
+                                 cell(r, 7), cell(r, 8), cell(r, 9), cell(r, 10), cell(r, 11), cell(r, 12),
+                                 cell(r, 13), cell(r, 14), cell(r, 15), nullptr, card, "0", photo);
+            PutLine(plxreports::kImportRowRead, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text5));
+        }
+        Put(plxreports::kImportReadDone);
+        Unlock();
+    } catch (const std::exception& e) {
+        ResetQuery();
+        Unlock();
+        return Fail(e.what());
+    }
+
+    // Write phase, under the database lock: one transaction, so the old
+    // rows come back when any statement fails.
+    if (!g_DBCon || g_DBCon->Lock() != 0)
+        return Fail(UiText("数据库不可用", "the database is not available"));
+    std::string why;
+    int result = -1;
+    try {
+        result = g_DBCon->InTransaction([&](TSqlQuery& q) {
+            size_t i = 0;
+            try {
+                q.Close();
+                q.ClearSQL();
+                q.SetSQL("delete from D04");
+                q.ExecSQL();
+                Put(plxreports::kImportWriteBegin, members.size());
+                for (; i < members.size(); ++i) {
+                    const TOneMember& m = members[i];
+                    q.Close();
+                    q.ClearSQL();
+                    q.SetSQL(kInsert);
+                    const std::string* v[] = {&m.D001, &m.D002, &m.D003, &m.D004, &m.D005, &m.D006, &m.D007,
+                                              &m.D008, &m.D009, &m.D010, &m.D011, &m.D012, &m.D013, &m.D014,
+                                              &m.D015, &m.D016, &m.D017, &m.D018, &m.D019, &m.D020};
+                    for (int c = 0; c < 20; ++c) {
+                        char key[5];
+                        std::snprintf(key, sizeof key, "D%03d", c + 1);
+                        if (c == 16)
+                            q.ParamByName(key).SetBlob(*v[c]);
+                        else
+                            q.ParamByName(key).SetString(*v[c]);
+                    }
+                    q.ExecSQL();
+                    Put(plxreports::kImportRowWritten);
+                }
+                return true;
+            } catch (const std::exception& e) {
+                why = i < members.size() ? UiText("写入代表 ", "writing delegate ") + members[i].D001 +
+                                               UiText(" 时出错（", " failed (") + e.what() + UiText("）", ")")
+                                         : std::string(e.what());
+                return false;
+            }
+        });
+    } catch (const std::exception& e) {
+        why = e.what();
+        result = -1;
+    }
+    g_DBCon->ResetQuery();
+    g_DBCon->Unlock();
+    if (result != 1)
+        return Fail(why.empty() ? UiText("数据库写入失败", "the database could not be written") : why);
+    Put(plxreports::kImportDone);
+    return 1;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The delegate import: replaces the delegate table D04 with the rows of the
+// sheet "sheet1" of a workbook laid out like the delegate export, and copies
+// each delegate's photo from a chosen folder into the program's photo folder.
+//
+// Two phases. Read, under the importer's own lock: the workbook (.xlsx or
+// legacy .xls, told apart by content) is read, every column found by its
+// header text, every row made a delegate, photos copied in. Write, under the
+// database lock: the table is emptied and the delegates inserted in ONE
+// transaction, so a failure anywhere leaves the previous delegates in place.
+// The two locks are never held together.
+#include "TOSMutexU.h"
+#include "TOneMemberU.h"
+
+#include <string>
+#include <vector>
+
+struct TXlsSheet;
+
+// The start payload of the import (code 33431).
+struct tagImportCell {
+    std::string ExcelFile;
+    std::string PhotoFolder;
+    int NamingMode = 2;   // 0 <number>.bmp, 1 <name>.bmp, 2 <number>(<name>).bmp
+};
+
+class TOPT_ExcelImportToDB {
+public:
+    TOPT_ExcelImportToDB() = default;
+
+    int Lock();     // 0 when obtained
+    int Unlock();   // 1 when released
+
+    // The workbook the next read opens; 1, or -1 on an error.
+    int SetWorkbook(const std::string& file);
+    int ResetQuery();
+
+    // 1 the table was rewritten; 0 the trimmed file name is empty (nothing
+    // done or queued); -1 failure (kImportFailed was queued with the reason
+    // and D04 is as it was).
+    int ImportMembers(const std::string& file, const std::string& folder, int mode);
+
+    // The reason of the last failure.
+    std::string LastError() const;
+
+    // Reads the sheet of that name (compared without case) of a workbook.
+    // False with a reason the operator can act on.
+    static bool ReadWorkbookSheet(const std::string& path, const std::string& sheetName, TXlsSheet& out,
+                                  std::string& error);
+    // The photo file name of a delegate by naming mode.
+    static std::string PhotoFileName(const std::string& number, const std::string& name, int mode);
+    // A photo name must be a plain file name: no folder separator, no "..",
+    // no control character.
+    static bool IsPlainFileName(const std::string& name);
+
+private:
+    int Fail(const std::string& why);
+
+    TOSMutex m_Lock;
+    std::string m_Workbook;
+    mutable std::mutex m_ErrorMutex;
+    std::string m_LastError;
+};

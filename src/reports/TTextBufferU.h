@@ -1,0 +1,17 @@
+#pragma once
+// The 1,024-byte text block that carries a file name, an id or a log line
+// through the queue: zero-filled, at most 1,023 bytes of text (cut at a
+// character boundary) and a terminating zero.
+#include <cstdint>
+#include <string>
+
+namespace plxreports {
+// A new block holding the text; the receiver frees it with FreeTextBuffer.
+char* NewTextBuffer(const std::string& text);
+void FreeTextBuffer(std::uintptr_t block);
+// The text of a block, up to its first zero byte.
+std::string TextOfBuffer(std::uintptr_t block);
+// The longest prefix of text that fits in limit bytes without splitting a
+// UTF-8 character.
+std::string CutUtf8(const std::string& text, size_t limit);
+}

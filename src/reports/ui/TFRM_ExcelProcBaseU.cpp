@@ -1,0 +1,220 @@
+#include "TFRM_ExcelProcBaseU.h"
+
+#include "TExcelConU.h"
+#include "TFileOpsU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TReportTextU.h"
+#include "TTextBufferU.h"
+#include "VaruU.h"
+#include "tagExcelOutInfoU.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+std::string Lang(std::string TLanguage::*member)
+{
+    return g_Language ? g_Language->*member : std::string();
+}
+}
+
+TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
+    : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Spec(spec)
+{
+    setWindowTitle(QString::fromStdString(m_Spec.FixedTexts ? std::string("正在导出")
+                                                            : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text1)));
+    setFixedSize(m_Spec.ClientWidth, m_Spec.ClientHeight);
+    try {
+        m_Label = new QLabel(this);
+        m_Label->setGeometry(10, 10, 300, 17);
+        m_Gauge = new QProgressBar(this);
+        m_Gauge->setGeometry(m_Label->x(), m_Label->y() + m_Label->height(), m_Label->width(), 25);
+        m_Gauge->setTextVisible(true);
+        SetGauge(0, 35, std::string());
+    } catch (const std::exception&) {
+    }
+    plxwnd::Register(m_Spec.Id, Handle());
+}
+
+TFRM_ExcelProcBase::~TFRM_ExcelProcBase()
+{
+    plxwnd::Unregister(m_Spec.Id, Handle());
+}
+
+std::string TFRM_ExcelProcBase::BeginText() const
+{
+    return m_Spec.FixedTexts ? std::string("开始导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text2);
+}
+
+std::string TFRM_ExcelProcBase::StepText() const
+{
+    return m_Spec.FixedTexts ? std::string("正在导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text1);
+}
+
+std::string TFRM_ExcelProcBase::DoneText() const
+{
+    return m_Spec.FixedTexts ? std::string("完成导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text3);
+}
+
+void TFRM_ExcelProcBase::SetGauge(int value, int max, const std::string& text)
+{
+    m_Max = max < 0 ? 0 : max;
+    m_Value = value < 0 ? 0 : (value > m_Max ? m_Max : value);
+    m_Text = text;
+    if (!m_Gauge)
+        return;
+    // A range of 0..0 would make the bar a busy indicator: show it empty.
+    m_Gauge->setRange(0, m_Max > 0 ? m_Max : 1);
+    m_Gauge->setValue(m_Value);
+    QString f = QString::fromStdString(text);
+    m_Gauge->setFormat(f + "%p%");
+}
+
+void* TFRM_ExcelProcBase::NewPayload() const
+{
+    switch (m_Spec.Payload) {
+    case plxreports::pkFileName: return plxreports::NewTextBuffer(m_FileName);
+    case plxreports::pkSignInfo: return new tagSignExcelOutInfo{m_FileName, m_ID};
+    case plxreports::pkVoteInfo: return new tagVoteExcelOutInfo{m_FileName, m_ID};
+    }
+    return nullptr;
+}
+
+void TFRM_ExcelProcBase::FreePayload(void* p) const
+{
+    TMsgCon::FreePayload(m_Spec.Start, reinterpret_cast<std::uintptr_t>(p));
+}
+
+void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
+{
+    TPlxForm::showEvent(e);
+    if (e->spontaneous())
+        return;
+    m_MayClose = false;
+    m_LastOk = false;
+    try {
+        SetGauge(0, m_Max, m_Spec.ClearTextOnShow ? std::string() : m_Text);
+        // The target is only ever the operator's chosen file: nothing in the
+        // program folder is deleted or copied around an export.
+        if (m_FileName.empty()) {
+            Finish(false, std::string());
+            return;
+        }
+        if (m_FileName.size() >= size_t(plxreports::kTextBufferSize)) {
+            Finish(false, plxreports::UiText("文件名太长", "The file name is too long"));
+            return;
+        }
+        if (!g_MsgCon || !FindMsgHandler(m_Spec.Start)) {
+            Finish(false, plxreports::UiText("此导出不可用", "This export is not available"));
+            return;
+        }
+        void* payload = NewPayload();
+        if (g_MsgCon->PutMsgWait(m_Spec.Start, reinterpret_cast<std::uintptr_t>(payload), 2000) != 1) {
+            FreePayload(payload);
+            Finish(false, plxreports::UiText("请求队列已满", "The request queue is full"));
+        }
+    } catch (const std::exception&) {
+        Finish(false, std::string());
+    }
+}
+
+void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why)
+{
+    // Closed from the event loop so that a failure found while showing
+    // still ends a modal showing that has not started its loop yet.
+    m_LastOk = ok;
+    m_MayClose = true;
+    QTimer::singleShot(0, this, [this, ok, why] {
+        close();
+        if (!ok) {
+            std::string text = Lang(&TLanguage::Msg74);
+            if (!why.empty())
+                text = text.empty() ? why : text + "\n" + why;
+            if (!text.empty())
+                plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), text);
+        }
+    });
+}
+
+void TFRM_ExcelProcBase::closeEvent(QCloseEvent* e)
+{
+    // The operator cannot close the window; it closes when the export ends.
+    if (!m_MayClose) {
+        e->ignore();
+        return;
+    }
+    TPlxForm::closeEvent(e);
+    if (m_Loop)
+        m_Loop->quit();
+}
+
+bool TFRM_ExcelProcBase::WndProc(TWinMsgEvent& msg)
+{
+    const int s = m_Spec.Start;
+    try {
+        if (msg.Msg == s + 1) {
+            SetGauge(0, int(msg.WParam), BeginText());
+            return true;
+        }
+        if (msg.Msg == s + 2) {
+            SetGauge(m_Value + 1, m_Max, StepText());
+            return true;
+        }
+        if (msg.Msg == s + 3) {
+            bool ok = msg.WParam == 0;
+            SetGauge(m_Max, m_Max, DoneText());
+            m_LastOk = ok;
+            if (isVisible() && !m_MayClose)
+                Finish(ok, std::string());
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return TPlxForm::WndProc(msg);
+}
+
+int TFRM_ExcelProcBase::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    // A refusal found while showing closes the window from the loop below,
+    // so the loop always has its end.
+    QEventLoop loop;
+    m_Loop = &loop;
+    if (isVisible())
+        loop.exec();
+    m_Loop = nullptr;
+    return m_LastOk ? 1 : 0;
+}
+
+int TFRM_ExcelProcBase::RunExport(const std::string& dialogTitle, const std::string& filterName,
+                                  const std::string& id, const std::string& initialDir)
+{
+    plxmsg::TFileDialog dlg;
+    dlg.Save = true;
+    dlg.Title = dialogTitle;
+    dlg.Filter = filterName + "(*.xlsx)";
+    dlg.InitialDir = initialDir;
+    dlg.DefaultExt = "xlsx";
+    std::string name = TExcelCon::CompleteFileName(plxmsg::ChooseFile(dlg));
+    if (name.empty())
+        return 0;
+    if (plxfile::FileExists(name)) {
+        int a = plxmsg::Show(plxmsg::TKind::Warning, Lang(&TLanguage::Msg0), Lang(&TLanguage::Msg96),
+                             plxmsg::mbYes | plxmsg::mbNo);
+        if (a != plxmsg::mrYes)
+            return 0;
+    }
+    m_FileName = name;
+    m_ID = id;
+    return ShowModal();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The common window of the export progress windows: a label and a gauge in
+// a small modal window without a close button. Showing it queues the
+// export's start code with the payload naming the target; the window
+// procedure moves the gauge on the begin (S+1) and step (S+2) codes and
+// closes on the done code (S+3), telling the operator when the export
+// failed. Codes may arrive in any order; each is applied as it comes and the
+// gauge never leaves its range.
+#include "ReportCodesU.h"
+#include "TPlxFormU.h"
+
+#include <string>
+
+class QEventLoop;
+class QLabel;
+class QProgressBar;
+
+class TFRM_ExcelProcBase : public TPlxForm {
+    Q_OBJECT
+public:
+    struct TSpec {
+        TWndId Id;
+        int Start;                         // S
+        plxreports::TPayloadKind Payload;
+        bool FixedTexts;                   // the two by-delegate windows
+        bool ClearTextOnShow;
+        int ClientWidth, ClientHeight;
+    };
+
+    TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent = nullptr);
+    ~TFRM_ExcelProcBase() override;
+
+    // Set by the caller before showing.
+    std::string m_FileName;
+    std::string m_ID;
+
+    // Shows the window modally; returns when it has closed: 1 when the
+    // export put its workbook in place, 0 otherwise.
+    int ShowModal();
+
+    // The steps a window offering an export runs before showing this one:
+    // the save dialog, the name completed with ".xlsx", the question before
+    // overwriting a file; then m_FileName (and m_ID) are set and the window
+    // is shown modally. 1 exported, 0 cancelled or failed.
+    int RunExport(const std::string& dialogTitle, const std::string& filterName, const std::string& id = "",
+                  const std::string& initialDir = "");
+
+    const TSpec& Spec() const { return m_Spec; }
+    int GaugeValue() const { return m_Value; }
+    int GaugeMax() const { return m_Max; }
+    std::string ProgressText() const { return m_Text; }
+    bool LastExportOk() const { return m_LastOk; }
+    // Texts of begin, step and done.
+    std::string BeginText() const;
+    std::string StepText() const;
+    std::string DoneText() const;
+
+    QLabel* m_Label = nullptr;
+    QProgressBar* m_Gauge = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SetGauge(int value, int max, const std::string& text);
+    void Finish(bool ok, const std::string& why);
+    void* NewPayload() const;
+    void FreePayload(void* p) const;
+
+    TSpec m_Spec;
+    int m_Value = 0;
+    int m_Max = 35;
+    std::string m_Text;
+    bool m_MayClose = false;
+    bool m_LastOk = false;
+    QEventLoop* m_Loop = nullptr;
+};

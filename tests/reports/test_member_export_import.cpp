@@ -1,0 +1,382 @@
+// The delegate export writes the sheet the import reads: the export of a
+// full table is read back with the workbook reader, then imported again, and
+// the delegate table comes back as it was. Bad input and failing writes
+// leave the table and the target file as they were, and say why.
+#include "ReportCodesU.h"
+#include "ReportsFixture.h"
+#include "TExcelConU.h"
+#include "TOPT_ExcelImportToDBU.h"
+#include "TXlsSheetU.h"
+#include "TXlsxReaderU.h"
+#include "TXlsxWriterU.h"
+#include "TTextBufferU.h"
+#include "VaruU.h"
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using namespace plxreports;
+
+namespace {
+const int S = kExportMembers;
+
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+}
+
+class MemberExport : public ReportsFixture {
+protected:
+    // Runs the export through the queue as the progress window does and
+    // waits for its done code; the done code's value (0 = in place).
+    std::uintptr_t RunExport(const std::string& target)
+    {
+        m_ExportWnd->Clear();
+        m_Queue->PutMsg(S, reinterpret_cast<std::uintptr_t>(NewTextBuffer(target)));
+        EXPECT_TRUE(m_ExportWnd->WaitFor(S + 3));
+        for (const auto& m : m_ExportWnd->Received())
+            if (m.Msg == S + 3)
+                return m.WParam;
+        return 99;
+    }
+    TXlsSheet ReadBack(const std::string& path)
+    {
+        TXlsxReader r;
+        TXlsSheet s;
+        EXPECT_TRUE(r.Open(path)) << r.Error();
+        EXPECT_TRUE(r.ReadSheet(r.FindSheet("sheet1"), s)) << r.Error();
+        return s;
+    }
+};
+
+TEST_F(MemberExport, FourThousandDelegatesGoOutAndComeBackUnchanged)
+{
+    auto inserted = InsertMembers(4000);
+    const std::string target = m_Dir.File("delegates.xlsx");
+    ASSERT_EQ(RunExport(target), 0u) << m_Excel->LastError();
+
+    // Progress: begin with n + 1, one step per delegate, then done.
+    auto got = m_ExportWnd->Received();
+    ASSERT_EQ(m_ExportWnd->CountOf(S + 1), 1);
+    for (const auto& m : got)
+        if (m.Msg == S + 1)
+            EXPECT_EQ(m.WParam, 4001u);
+    EXPECT_TRUE(plxtest::WaitUntil([&] { return m_ExportWnd->CountOf(S + 2) == 4000; }));
+
+    // Header row of the language texts, then the rows in the order of D001 as text.
+    TXlsSheet s = ReadBack(target);
+    const std::vector<std::string> headers = {"代表编号", "姓名", "性别", "代表团", "民族", "语言",
+                                              "座号", "区号", "行号", "列号", "公司", "职务",
+                                              "地址", "邮编", "电话", "邮箱", "16进制卡号"};
+    ASSERT_EQ(s.Rows.at(0), headers);
+    auto sorted = inserted;
+    std::sort(sorted.begin(), sorted.end(), [](const TRow& a, const TRow& b) {
+        auto lower = [](std::string x) {
+            for (auto& c : x)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            return x;
+        };
+        return lower(a[0]) < lower(b[0]);
+    });
+    ASSERT_EQ(s.Rows.size(), 4001u);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        for (size_t c = 0; c < 16; ++c)
+            ASSERT_EQ(s.Cell(i + 1, c), sorted[i][c]) << "row " << i + 2 << " column " << c + 1;
+        ASSERT_EQ(s.Cell(i + 1, 16), sorted[i][17]) << "row " << i + 2;
+        ASSERT_EQ(s.Cell(i + 1, 17), "");
+    }
+
+    // Every value is a text cell, so "0001", "000000100002" and "01234567"
+    // keep their digits; row heights and column widths as set.
+    std::string xml = rtest::ReadZipPart(target, "xl/worksheets/sheet1.xml");
+    size_t cells = rtest::Count(xml, "<c r=");
+    EXPECT_EQ(cells, rtest::Count(xml, "t=\"s\""));
+    EXPECT_GT(cells, 4000u * 15);
+    EXPECT_EQ(rtest::Count(xml, "ht=\"20\" customHeight=\"1\""), 1u);
+    EXPECT_EQ(rtest::Count(xml, "ht=\"16\" customHeight=\"1\""), 4000u);
+    EXPECT_NE(xml.find("<col min=\"1\" max=\"17\" width=\"10.7"), std::string::npos);
+
+    // Only the chosen file is left in the folder: no temporary workbook,
+    // nothing in the program folder touched.
+    EXPECT_EQ(FilesIn(m_Dir.Path()), (std::vector<std::string>{"DB_MYSYS.mdb", "delegates.xlsx", "meeting.plx"}));
+
+    // The same file imported again gives back the same delegates.
+    ASSERT_EQ(m_Import->ImportMembers(target, "", 0), 1) << m_Import->LastError();
+    ASSERT_TRUE(WaitImportEnd());
+    EXPECT_EQ(FailureText(), "");
+    auto back = Rows();
+    ASSERT_EQ(back.size(), 4000u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        for (size_t c = 0; c < 16; ++c)
+            ASSERT_EQ(back[i][c], sorted[i][c]) << "delegate " << i << " column " << c;
+        ASSERT_EQ(back[i][16], "0");                        // no photo bytes
+        ASSERT_EQ(back[i][17], sorted[i][17]);              // card number
+        ASSERT_EQ(back[i][18], "0");                        // background kind
+        ASSERT_EQ(back[i][19], sorted[i][0] + ".bmp");      // photo named by number
+    }
+}
+
+TEST_F(MemberExport, EmptyTableGivesTheHeaderAndOneEmptyRow)
+{
+    const std::string target = m_Dir.File("empty.xlsx");
+    ASSERT_EQ(RunExport(target), 0u);
+    for (const auto& m : m_ExportWnd->Received())
+        if (m.Msg == S + 1)
+            EXPECT_EQ(m.WParam, 2u);
+    EXPECT_EQ(m_ExportWnd->CountOf(S + 2), 1);
+    TXlsSheet s = ReadBack(target);
+    EXPECT_EQ(s.Rows.size(), 1u);
+    EXPECT_EQ(s.Cell(0, 16), "16进制卡号");
+    std::string xml = rtest::ReadZipPart(target, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("<row r=\"2\" ht=\"16\" customHeight=\"1\"/>"), std::string::npos) << xml;
+}
+
+TEST_F(MemberExport, AnExistingTargetIsReplacedWhole)
+{
+    InsertMembers(3);
+    const std::string target = m_Dir.File("old.xlsx");
+    std::ofstream(target) << "previous content that is much longer than nothing at all";
+    ASSERT_EQ(RunExport(target), 0u);
+    EXPECT_EQ(ReadBack(target).Rows.size(), 4u);
+}
+
+// A failed export tells the progress window so (the done code carries the
+// failure), leaves the target as it was and leaves no temporary file.
+TEST_F(MemberExport, FailedWritesAreReportedAndLeaveNothingBehind)
+{
+    InsertMembers(4000);
+    const std::string keep = "the operator's previous workbook";
+
+    // The target names a folder that does not exist.
+    EXPECT_EQ(RunExport(m_Dir.File("missing/delegates.xlsx")), kExportFailed);
+    EXPECT_FALSE(m_Excel->LastError().empty());
+
+    // The target is a folder.
+    fs::create_directory(m_Dir.File("afolder.xlsx"));
+    EXPECT_EQ(RunExport(m_Dir.File("afolder.xlsx")), kExportFailed);
+    EXPECT_TRUE(fs::is_directory(m_Dir.File("afolder.xlsx")));
+
+    // The disk fills up while the workbook is written: a file-size limit
+    // makes every write past it fail as a full disk does.
+    const std::string target = m_Dir.File("full.xlsx");
+    std::ofstream(target) << keep;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::uintptr_t r = RunExport(target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r, kExportFailed);
+    EXPECT_EQ(Slurp(target), keep);
+
+    EXPECT_EQ(FilesIn(m_Dir.Path()),
+              (std::vector<std::string>{"DB_MYSYS.mdb", "afolder.xlsx", "full.xlsx", "meeting.plx"}));
+    // No success was ever reported.
+    for (const auto& m : m_ExportWnd->Received())
+        if (m.Msg == S + 3)
+            EXPECT_EQ(m.WParam, kExportFailed);
+}
+
+TEST_F(MemberExport, ChosenNamesAreCompletedToXlsx)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"  report  ", "report.xlsx"},
+        {"report.xls", "report.xlsx"},
+        {"report.xlsx", "report.xlsx"},
+        {"report.xlsx.bak", "report.xlsx.bak"},
+        {"Report.XLS", "Report.XLS.xlsx"},
+        {"   ", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TExcelCon::CompleteFileName(in), out) << in;
+}
+
+class MemberImport : public ReportsFixture {
+protected:
+    std::vector<std::string> Headers() { return TExcelCon::MemberHeaders(); }
+    std::vector<std::string> Row(const std::string& number, const std::string& name, const std::string& card = "C1")
+    {
+        std::vector<std::string> r(17);
+        r[0] = number;
+        r[1] = name;
+        for (int c = 2; c < 16; ++c)
+            r[size_t(c)] = "v" + std::to_string(c);
+        r[16] = card;
+        return r;
+    }
+};
+
+TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
+{
+    // Columns shuffled, an extra column, a blank row between the delegates.
+    auto h = Headers();
+    std::vector<std::string> headers = {"备注", h[16], h[1], h[0]};
+    for (int c = 2; c < 16; ++c)
+        headers.push_back(h[size_t(c)]);
+    auto row = [&](const std::string& n, const std::string& name, const std::string& card) {
+        std::vector<std::string> r = {"note", card, name, n};
+        for (int c = 2; c < 16; ++c)
+            r.push_back(n + "-" + std::to_string(c));
+        return r;
+    };
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, headers, {row("0012", "AB", "CARD1"), {}, row("0013", "张三", ""), row("0012", "AB", "X")});
+    const std::string photos = m_Dir.File("photos");
+    fs::create_directories(photos);
+    std::ofstream(photos + "/0012(AB).bmp") << "BM-ab";
+    fs::create_directories(g_PhotoPath);
+    std::ofstream(g_PhotoPath + "0012(AB).bmp") << "old";
+
+    ASSERT_EQ(m_Import->ImportMembers("  " + book + "  ", photos, 2), 1) << m_Import->LastError();
+    ASSERT_TRUE(WaitImportEnd());
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);   // duplicates are kept; the blank row is not a delegate
+    EXPECT_EQ(rows[0][0], "0012");
+    EXPECT_EQ(rows[0][1], "AB");
+    EXPECT_EQ(rows[0][2], "0012-2");
+    EXPECT_EQ(rows[0][15], "0012-15");
+    EXPECT_EQ(rows[0][17], "CARD1");
+    EXPECT_EQ(rows[0][19], "0012(AB).bmp");
+    EXPECT_EQ(rows[1][1], "张三");
+    EXPECT_EQ(rows[1][17], "");
+    EXPECT_EQ(Slurp(g_PhotoPath + "0012(AB).bmp"), "BM-ab");
+
+    // The log: one card-empty line, one photo-missing line (for 张三), a
+    // line per row read; progress counts as the rows go.
+    int warnings = 0, read = 0, written = 0;
+    std::uintptr_t readCount = 99, writeCount = 99;
+    for (const auto& m : ImportMsgs()) {
+        if (m.Code == kImportWarning) {
+            ++warnings;
+            EXPECT_NE(m.Text.find("代表编号 0013 姓名 张三"), std::string::npos) << m.Text;
+        }
+        read += m.Code == kImportRowRead;
+        written += m.Code == kImportRowWritten;
+        if (m.Code == kImportReadBegin)
+            readCount = m.Value;
+        if (m.Code == kImportWriteBegin)
+            writeCount = m.Value;
+    }
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(readCount, 3u);
+    EXPECT_EQ(writeCount, 3u);
+}
+
+TEST_F(MemberImport, NamingModesFormThePhotoName)
+{
+    EXPECT_EQ(TOPT_ExcelImportToDB::PhotoFileName("0012", "AB", 0), "0012.bmp");
+    EXPECT_EQ(TOPT_ExcelImportToDB::PhotoFileName("0012", "AB", 1), "AB.bmp");
+    EXPECT_EQ(TOPT_ExcelImportToDB::PhotoFileName("0012", "AB", 2), "0012(AB).bmp");
+}
+
+TEST_F(MemberImport, HeaderRowWithoutDataEmptiesTheTable)
+{
+    InsertMembers(5);
+    const std::string book = m_Dir.File("headers-only.xlsx");
+    WriteSheet(book, Headers(), {});
+    ASSERT_EQ(m_Import->ImportMembers(book, "", 2), 1);
+    EXPECT_TRUE(Rows().empty());
+}
+
+// Bad input: the import says why and the delegate table stays exactly as
+// it was; no photo is copied.
+TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
+{
+    auto before = InsertMembers(20);
+    const std::string photos = m_Dir.File("photos");
+    fs::create_directories(photos);
+    for (const char* f : {"ok.bmp", "0001.bmp"})
+        std::ofstream(photos + "/" + f) << "x";
+
+    const std::string good = m_Dir.File("good.xlsx");
+    WriteSheet(good, Headers(), {Row("0001", "A"), Row("0002", "B")});
+    const std::string goodBytes = Slurp(good);
+
+    struct TCase {
+        std::string Name;
+        std::function<std::string()> Make;   // answers the path to import
+        int Mode;
+        std::string Expect;                  // a part of the message
+    };
+    auto headersLacking = Headers();
+    headersLacking.erase(headersLacking.begin() + 14);   // no phone column
+    const std::vector<TCase> cases = {
+        {"missing file", [&] { return m_Dir.File("nope.xlsx"); }, 2, "不存在"},
+        {"not a workbook", [&] { std::ofstream(m_Dir.File("text.xlsx")) << "name,number\n"; return m_Dir.File("text.xlsx"); }, 2, "不是Excel工作簿"},
+        {"truncated", [&] { std::ofstream(m_Dir.File("cut.xlsx"), std::ios::binary) << goodBytes.substr(0, goodBytes.size() * 2 / 3); return m_Dir.File("cut.xlsx"); }, 2, "无法读取工作簿"},
+        {"no sheet1", [&] { WriteSheet(m_Dir.File("other.xlsx"), Headers(), {Row("1", "A")}, "Delegates"); return m_Dir.File("other.xlsx"); }, 2, "sheet1"},
+        {"empty sheet", [&] { WriteSheet(m_Dir.File("blank.xlsx"), {}, {}); return m_Dir.File("blank.xlsx"); }, 2, "缺少列"},
+        {"headers lacking", [&] { WriteSheet(m_Dir.File("lack.xlsx"), headersLacking, {Row("1", "A")}); return m_Dir.File("lack.xlsx"); }, 2, "\"电话\""},
+        {"lacking, no rows", [&] { WriteSheet(m_Dir.File("lack0.xlsx"), headersLacking, {}); return m_Dir.File("lack0.xlsx"); }, 2, "\"电话\""},
+        {"separator in number", [&] { WriteSheet(m_Dir.File("p1.xlsx"), Headers(), {Row("0001", "A"), Row("../../etc/x", "B")}); return m_Dir.File("p1.xlsx"); }, 0, "第 3 行"},
+        {"dots in name", [&] { WriteSheet(m_Dir.File("p2.xlsx"), Headers(), {Row("0001", "..")}); return m_Dir.File("p2.xlsx"); }, 1, "不是单纯的文件名"},
+        {"backslash", [&] { WriteSheet(m_Dir.File("p3.xlsx"), Headers(), {Row("0001", "a\\b")}); return m_Dir.File("p3.xlsx"); }, 2, "a\\b"},
+        {"absolute path", [&] { WriteSheet(m_Dir.File("p4.xlsx"), Headers(), {Row("/tmp/ok", "A")}); return m_Dir.File("p4.xlsx"); }, 0, "/tmp/ok.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path = c.Make();
+        {
+            auto msgs = ImportMsgs();   // forget the codes of the previous case
+        }
+        int r = m_Import->ImportMembers(path, photos, c.Mode);
+        EXPECT_EQ(r, -1);
+        EXPECT_NE(m_Import->LastError().find(c.Expect), std::string::npos) << m_Import->LastError();
+        EXPECT_EQ(Rows(), before);
+        EXPECT_FALSE(fs::exists(g_PhotoPath)) << "a photo was copied";
+    }
+    // Each failure reached the import window as a message of its own.
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        int n = 0;
+        for (const auto& m : ImportMsgs())
+            n += m.Code == kImportFailed;
+        return n == int(cases.size());
+    }));
+    EXPECT_NE(FailureText().find("导入失败："), std::string::npos) << FailureText();
+    EXPECT_NE(FailureText().find("代表数据保持不变"), std::string::npos);
+}
+
+// A row the table refuses (a name longer than its column) fails the write
+// part-way: the whole replacement is rolled back and the previous
+// delegates are all still there.
+TEST_F(MemberImport, AFailingInsertRestoresThePreviousDelegates)
+{
+    auto before = InsertMembers(30);
+    const std::string book = m_Dir.File("long.xlsx");
+    WriteSheet(book, Headers(), {Row("1", "A"), Row("2", "B"), Row("3", std::string(40, 'x')), Row("4", "D")});
+    EXPECT_EQ(m_Import->ImportMembers(book, "", 0), -1);
+    EXPECT_EQ(Rows(), before);
+    EXPECT_NE(m_Import->LastError().find("写入代表 3"), std::string::npos) << m_Import->LastError();
+    ASSERT_TRUE(WaitImportEnd());
+    for (const auto& m : ImportMsgs())
+        EXPECT_NE(m.Code, kImportDone);
+}
+
+TEST_F(MemberImport, AnEmptyFileNameDoesNothing)
+{
+    auto before = InsertMembers(3);
+    EXPECT_EQ(m_Import->ImportMembers("   ", "", 0), 0);
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(m_Queue->Count(), 0);
+}
