@@ -4,9 +4,9 @@
 #include "CentralUnitTypesU.h"
 #include "TComConOptU.h"
 #include "TConfigU.h"
-#include "TIniFileU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
+#include "TOneRevBufU.h"
 #include "TSerialPortU.h"
 #include "VaruU.h"
 
@@ -38,42 +38,19 @@ std::string Trim(const std::string& s)
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
-// Stores the port settings in the settings object and config.ini, through
-// the store's own writers where it has them.
-template <class C>
-void StoreComSetup(C& cfg, int port, int baud, int byteSize, const std::string& parity, float stopBits)
+// Stores the port settings in the settings object and config.ini.
+void StoreComSetup(TConfig& cfg, int port, int baud, int byteSize, const std::string& parity, float stopBits)
 {
     cfg.ComPortNo = port;
     cfg.Baud = baud;
     cfg.ByteSize = byteSize;
     cfg.Parity = parity;
     cfg.StopBits = stopBits;
-    if constexpr (requires { cfg.WriteComPortNo(); cfg.WriteBaud(); cfg.WriteByteSize(); cfg.WriteParity(); cfg.WriteStopBits(); }) {
-        cfg.WriteComPortNo();
-        cfg.WriteBaud();
-        cfg.WriteByteSize();
-        cfg.WriteParity();
-        cfg.WriteStopBits();
-    } else if constexpr (requires {
-                             cfg.WriteComPortNo(port);
-                             cfg.WriteBaud(baud);
-                             cfg.WriteByteSize(byteSize);
-                             cfg.WriteParity(parity);
-                             cfg.WriteStopBits(stopBits);
-                         }) {
-        cfg.WriteComPortNo(port);
-        cfg.WriteBaud(baud);
-        cfg.WriteByteSize(byteSize);
-        cfg.WriteParity(parity);
-        cfg.WriteStopBits(stopBits);
-    } else {
-        TIniFile ini(cfg.FileName());
-        ini.WriteInteger("COM_Setup", "ComPortNo", port);
-        ini.WriteInteger("COM_Setup", "Baud", baud);
-        ini.WriteInteger("COM_Setup", "ByteSize", byteSize);
-        ini.WriteString("COM_Setup", "Parity", parity);
-        ini.WriteString("COM_Setup", "StopBits", TIniFile::FormatFloat(stopBits));
-    }
+    cfg.WriteComPortNo(port);
+    cfg.WriteBaud(baud);
+    cfg.WriteByteSize(byteSize);
+    cfg.WriteParity(parity);
+    cfg.WriteStopBits(stopBits);
 }
 }
 
@@ -216,11 +193,17 @@ void TComControl::OnCommNotify()
         return;
     link->PushRevData(buf, n);
     queue->PutMsg(cucode::BytesReceived, 0);
+    // A full request queue may have dropped that scan request: ask again
+    // shortly, so the bytes do not wait for the next ones to arrive.
+    if (m_RoomTimer && queue->Count() >= TMsgCon::kSlots - 1 - TOneRevBuf::kQueueReserve)
+        m_RoomTimer->start();
 }
 
 void TComControl::RoomRetry()
 {
     m_Device->SetReadPaused(false);   // the notification comes again if bytes wait
+    if (TMsgCon* queue = Queue())
+        queue->PutMsg(cucode::BytesReceived, 0);
 }
 
 void TComControl::OnPortLost()

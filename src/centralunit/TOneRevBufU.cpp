@@ -52,7 +52,7 @@ int TOneRevBuf::Append(const unsigned char* bytes, int length)
 
 int TOneRevBuf::QueueRoom() const
 {
-    return TMsgCon::kSlots - 1 - m_Queue.Count();
+    return TMsgCon::kSlots - 1 - kQueueReserve - m_Queue.Count();
 }
 
 void TOneRevBuf::Post(int code, std::uintptr_t data, int& budget)

@@ -22,6 +22,9 @@ public:
     static constexpr std::uint32_t kSize = TCodeUnit::kRingSize;
     // The most messages one frame puts (a speak request: event, ack, open).
     static constexpr int kMaxPostsPerFrame = 3;
+    // Slots of the request queue a scan leaves to everybody else (the scan
+    // requests of the port among them).
+    static constexpr int kQueueReserve = 64;
 
     TOneRevBuf(const TCodeUnit& codec, TMicImpact& mic, TMsgCon& queue);
     TOneRevBuf(const TOneRevBuf&) = delete;

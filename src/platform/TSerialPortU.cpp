@@ -84,11 +84,51 @@ std::string TSerialPort::DevicePath(int port)
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-void TSerialPort::ApplySettings(int fd) const
+namespace {
+TSerialPort::TLineSettings Decode(const struct termios2& t)
+{
+    TSerialPort::TLineSettings s;
+    s.Rate = t.c_ospeed;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: s.DataBits = 5; break;
+    case CS6: s.DataBits = 6; break;
+    case CS7: s.DataBits = 7; break;
+    default: s.DataBits = 8; break;
+    }
+    if (!(t.c_cflag & PARENB))
+        s.Parity = 'N';
+    else if (t.c_cflag & CMSPAR)
+        s.Parity = (t.c_cflag & PARODD) ? 'M' : 'S';
+    else
+        s.Parity = (t.c_cflag & PARODD) ? 'O' : 'E';
+    s.StopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    return s;
+}
+}
+
+TSerialPort::TLineSettings TSerialPort::Merge(const TLineSettings& current) const
+{
+    TLineSettings s = current;
+    if (m_ByteSize >= 5 && m_ByteSize <= 8)   // 4 data bits do not exist on Linux
+        s.DataBits = m_ByteSize;
+    static const char kParity[] = {'N', 'O', 'E', 'M'};
+    if (m_ParityIndex >= 0 && m_ParityIndex <= 3)
+        s.Parity = kParity[m_ParityIndex];
+    if (m_StopBitsIndex == StopOne)           // one and a half do not exist on Linux
+        s.StopBits = 1;
+    else if (m_StopBitsIndex == StopTwo)
+        s.StopBits = 2;
+    if (m_BaudIndex >= 0 && m_BaudIndex < kRateCount)
+        s.Rate = unsigned(kRates[m_BaudIndex]);
+    return s;
+}
+
+void TSerialPort::ApplySettings(int fd)
 {
     struct termios2 t;
     if (ioctl(fd, TCGETS2, &t) != 0)
         return;
+    const TLineSettings want = Merge(Decode(t));
     // Raw bytes: no input translation, no flow control, no output
     // processing, no echo or line editing; reads never wait.
     t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
@@ -99,32 +139,28 @@ void TSerialPort::ApplySettings(int fd) const
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
 
-    switch (m_ByteSize) {   // 4 data bits do not exist on Linux: leave the device as it is
-    case 5: t.c_cflag = (t.c_cflag & ~tcflag_t(CSIZE)) | CS5; break;
-    case 6: t.c_cflag = (t.c_cflag & ~tcflag_t(CSIZE)) | CS6; break;
-    case 7: t.c_cflag = (t.c_cflag & ~tcflag_t(CSIZE)) | CS7; break;
-    case 8: t.c_cflag = (t.c_cflag & ~tcflag_t(CSIZE)) | CS8; break;
+    static const tcflag_t kSize[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag = (t.c_cflag & ~tcflag_t(CSIZE)) | kSize[want.DataBits - 5];
+    t.c_cflag &= ~tcflag_t(PARENB | PARODD | CMSPAR);
+    switch (want.Parity) {
+    case 'O': t.c_cflag |= PARENB | PARODD; break;
+    case 'E': t.c_cflag |= PARENB; break;
+    case 'M': t.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case 'S': t.c_cflag |= PARENB | CMSPAR; break;
     default: break;
     }
-    switch (m_ParityIndex) {
-    case ParityNone: t.c_cflag &= ~tcflag_t(PARENB | PARODD | CMSPAR); break;
-    case ParityOdd: t.c_cflag = (t.c_cflag & ~tcflag_t(CMSPAR)) | PARENB | PARODD; break;
-    case ParityEven: t.c_cflag = (t.c_cflag & ~tcflag_t(PARODD | CMSPAR)) | PARENB; break;
-    case ParityMark: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    default: break;
-    }
-    switch (m_StopBitsIndex) {   // one and a half stop bits do not exist on Linux
-    case StopOne: t.c_cflag &= ~tcflag_t(CSTOPB); break;
-    case StopTwo: t.c_cflag |= CSTOPB; break;
-    default: break;
-    }
-    if (m_BaudIndex >= 0 && m_BaudIndex < kRateCount) {
+    if (want.StopBits == 2)
+        t.c_cflag |= CSTOPB;
+    else
+        t.c_cflag &= ~tcflag_t(CSTOPB);
+    if (want.Rate != t.c_ospeed) {
         // Both directions at the given rate, any rate the driver accepts.
         t.c_cflag &= ~tcflag_t(CBAUD | (CBAUD << IBSHIFT));
         t.c_cflag |= BOTHER;
-        t.c_ispeed = t.c_ospeed = speed_t(kRates[m_BaudIndex]);
+        t.c_ispeed = t.c_ospeed = speed_t(want.Rate);
     }
-    ioctl(fd, TCSETS2, &t);
+    if (ioctl(fd, TCSETS2, &t) == 0)
+        m_Applied = want;
 }
 
 bool TSerialPort::CurrentSettings(TLineSettings& out) const
@@ -135,20 +171,7 @@ bool TSerialPort::CurrentSettings(TLineSettings& out) const
     struct termios2 t;
     if (ioctl(fd, TCGETS2, &t) != 0)
         return false;
-    out.Rate = t.c_ospeed;
-    switch (t.c_cflag & CSIZE) {
-    case CS5: out.DataBits = 5; break;
-    case CS6: out.DataBits = 6; break;
-    case CS7: out.DataBits = 7; break;
-    default: out.DataBits = 8; break;
-    }
-    if (!(t.c_cflag & PARENB))
-        out.Parity = 'N';
-    else if (t.c_cflag & CMSPAR)
-        out.Parity = (t.c_cflag & PARODD) ? 'M' : 'S';
-    else
-        out.Parity = (t.c_cflag & PARODD) ? 'O' : 'E';
-    out.StopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    out = Decode(t);
     return true;
 }
 

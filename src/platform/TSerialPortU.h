@@ -72,15 +72,23 @@ public:
     void SetReadPaused(bool paused);
     bool ReadPaused() const { return m_ReadPaused; }
 
-    // What the device is set to now (for tests and diagnostics): false when
-    // the port is not open.
+    // A line's settings as the device has them.
     struct TLineSettings {
         unsigned Rate = 0;
-        int DataBits = 0;
+        int DataBits = 8;
         char Parity = 'N';   // N, O, E, M, S
         int StopBits = 1;
+        bool operator==(const TLineSettings&) const = default;
     };
+    // What the line becomes when this port's settings are applied to a
+    // device that has `current`: known values replace, the rest stay.
+    TLineSettings Merge(const TLineSettings& current) const;
+    // What the device reports now; false when the port is not open. (A
+    // pseudo-terminal keeps rate and stop bits but always reports 8 data
+    // bits without parity.)
     bool CurrentSettings(TLineSettings& out) const;
+    // What the last opening or change handed to the device.
+    TLineSettings AppliedSettings() const { return m_Applied; }
 
     // Raised on the opening thread when bytes have arrived. Without a
     // handler the bytes are read and discarded.
@@ -90,7 +98,7 @@ public:
     std::function<void(const std::string& reason)> OnLost;
 
 private:
-    void ApplySettings(int fd) const;
+    void ApplySettings(int fd);
     void ReadyRead();
     void Lose(const std::string& reason);
     void CloseFd();
@@ -102,6 +110,7 @@ private:
     int m_StopBitsIndex = -1;
     bool m_ReadPaused = false;
 
+    TLineSettings m_Applied;
     std::atomic<int> m_Fd{-1};
     std::atomic<bool> m_Lost{false};
     QSocketNotifier* m_Notifier = nullptr;

@@ -1,0 +1,313 @@
+// The receive ring and its frame scanner: which codes every frame puts, in
+// which order, and how the scanner copes with split, foreign, garbled and
+// overwhelming input.
+#include "LinkFixture.h"
+#include "TOneRevBufU.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+using cutest::Drain;
+using cutest::TMsg;
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+constexpr std::uint32_t N = TOneRevBuf::kSize;
+
+struct TExpect {
+    int Code;
+    std::uintptr_t Data;
+    std::vector<int> Fields;
+};
+
+TExpect Plain(int code, std::uintptr_t data = 0) { return {code, data, {}}; }
+TExpect Ack(int code, int param = 0) { return {cucode::Ack, 0, {code, param}}; }
+TExpect Rec(int code, std::vector<int> f) { return {code, 0, std::move(f)}; }
+
+std::string Describe(const std::vector<TMsg>& got)
+{
+    std::string s;
+    char b[64];
+    for (const auto& m : got) {
+        snprintf(b, sizeof b, "%04X:%lu", m.Code, (unsigned long)m.Data);
+        s += b;
+        for (int f : m.Fields)
+            s += "," + std::to_string(f);
+        s += " ";
+    }
+    return s;
+}
+
+void ExpectMessages(const std::vector<TMsg>& got, const std::vector<TExpect>& want, const std::string& what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what << ": " << Describe(got);
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].Code, want[i].Code) << what << " #" << i << ": " << Describe(got);
+        EXPECT_EQ(got[i].Data, want[i].Data) << what << " #" << i;
+        EXPECT_EQ(got[i].Fields, want[i].Fields) << what << " #" << i;
+    }
+}
+
+struct TScanRig {
+    TMsgCon Queue;
+    TCodeUnit Codec;
+    TMicImpact Mic;
+    TOneRevBuf Ring{Codec, Mic, Queue};
+    std::vector<TMsg> Feed(const Bytes& b)
+    {
+        EXPECT_EQ(Ring.Append(b.data(), int(b.size())), int(b.size()));
+        EXPECT_EQ(Ring.Scan(), 1);
+        return Drain(Queue);
+    }
+};
+
+TEST(RevBufScan, EveryFramePutsItsCodesInOrder)
+{
+    struct { Bytes Frame; std::vector<TExpect> Want; } cases[] = {
+        {{0xFE, 0x03, 0x03, 0x07, 0xFC}, {Plain(cucode::SignKey, 7)}},
+        {{0xFE, 0x12, 0x15, 0x07, 0xFC}, {Rec(cucode::VoteKey, {0x107, 5})}},
+        {{0xFE, 0x00, 0x00, 0x03, 0xFC}, {Ack(0x8212)}},
+        {{0xFE, 0x03, 0x22, 0x34, 0xFC}, {Plain(0x82F9), Ack(0x8211)}},
+        {{0xFE, 0x00, 0x0E, 0x00, 0xFC}, {Plain(0x826C), Ack(0x820F)}},
+        {{0xFE, 0x03, 0x01, 0x00, 0xFC}, {Plain(0x82FA), Ack(0x8215)}},
+        {{0xFE, 0x03, 0x15, 0x23, 0xFC}, {Ack(0x821D, 0)}},
+        {{0xFE, 0x00, 0x00, 0x02, 0xFC}, {Ack(0x822A)}},
+        {{0xFE, 0x02, 0x00, 0x00, 0xFC}, {Plain(0x82FB), Ack(0x822B)}},
+        {{0xFE, 0x02, 0x00, 0x01, 0xFC}, {Plain(0x82FB), Ack(0x822B)}},
+        {{0xFE, 0x02, 0x00, 0x02, 0xFC}, {Plain(0x82FB), Ack(0x822B)}},
+        {{0xFE, 0x02, 0x03, 0x10, 0xFC}, {Ack(0x822C)}},
+        {{0xFE, 0x02, 0x02, 0x00, 0xFC}, {Plain(0x82FB), Ack(0x822D)}},
+        {{0xFE, 0x02, 0x01, 0x00, 0xFC}, {Plain(0x82FC), Ack(0x822E)}},
+        {{0xFE, 0x11, 0x00, 0x07, 0xFC}, {Plain(0x823A, 7), Ack(0x8238, 7)}},
+        {{0xFE, 0x11, 0x0B, 0x0C, 0xFC}, {Plain(0x8278, 12), Ack(0x8279), Plain(0x82EF, 12)}},
+        {{0xFE, 0x11, 0xFB, 0xD2, 0xFC}, {Plain(0x8278, 4050), Ack(0x8279), Plain(0x82EF, 4050)}},
+        {{0xFE, 0x11, 0x01, 0x07, 0xFC}, {Plain(0x823B, 7), Ack(0x8239, 7)}},
+        {{0xFE, 0x11, 0x02, 0x07, 0xFC}, {Plain(0x826F, 7), Ack(0x8270, 7)}},
+        {{0xFE, 0x11, 0x03, 0x07, 0xFC}, {Plain(0x8272, 7), Ack(0x8273, 7)}},
+        {{0xFE, 0x00, 0x31, 0x45, 0xFC}, {Rec(0x823F, {3, 4, 5}), Ack(0x823E)}},
+        {{0xFE, 0x00, 0x01, 0x00, 0xFC}, {Rec(0x823F, {0, 0, 0}), Ack(0x823E)}},
+        {{0xFE, 0x16, 0x01, 0x00, 0xFC}, {Ack(0x8242)}},
+        {{0xFE, 0x01, 0x00, 0x23, 0xFC}, {Ack(0x8244), Rec(0x8261, {2, 3})}},
+        {{0xFE, 0x01, 0x41, 0x32, 0xFC}, {Ack(0x8267), Rec(0x8268, {2, 3, 4})}},
+        {{0xFE, 0x02, 0x07, 0x00, 0xFC}, {Ack(0x825E)}},
+        {{0xFE, 0x11, 0x07, 0x07, 0xFC}, {Ack(0x8238, 7), Plain(0x82EF, 7)}},
+        {{0xFE, 0x11, 0x08, 0x07, 0xFC}, {Ack(0x8239, 7), Plain(0x82F0, 7)}},
+        {{0xFE, 0x11, 0x05, 0x07, 0xFC}, {}},   // an unknown operation: nothing
+    };
+    for (const auto& c : cases) {
+        TScanRig rig;
+        auto got = rig.Feed(c.Frame);
+        ExpectMessages(got, c.Want, "frame " + TCuSim::Hex(c.Frame));
+        EXPECT_EQ(rig.Ring.Pending(), 0u) << TCuSim::Hex(c.Frame);
+    }
+}
+
+TEST(RevBufScan, FrameSplitOverTwoReadsIsTakenOnTheSecond)
+{
+    TScanRig rig;
+    EXPECT_TRUE(rig.Feed({0xFE, 0x11}).empty());
+    EXPECT_EQ(rig.Ring.Pending(), 2u) << "the scan waits at the start byte";
+    ExpectMessages(rig.Feed({0x00, 0x07, 0xFC}), {Plain(0x823A, 7), Ack(0x8238, 7)}, "second read");
+
+    // Split at every possible point.
+    Bytes frame = {0xFE, 0x12, 0xA3, 0xBC, 0xFC};
+    for (size_t cut = 1; cut < frame.size(); ++cut) {
+        TScanRig r;
+        EXPECT_TRUE(r.Feed(Bytes(frame.begin(), frame.begin() + long(cut))).empty()) << cut;
+        ExpectMessages(r.Feed(Bytes(frame.begin() + long(cut), frame.end())), {Rec(cucode::VoteKey, {0xABC, 3})},
+                       "cut " + std::to_string(cut));
+    }
+}
+
+TEST(RevBufScan, NoiseUnknownFramesAndBackToBackFrames)
+{
+    TScanRig rig;
+    // Noise before a frame is skipped byte by byte.
+    ExpectMessages(rig.Feed({0x00, 0x55, 0xFE, 0x00, 0x0E, 0x00, 0xFC}), {Plain(0x826C), Ack(0x820F)}, "noise");
+    // A frame of an unknown kind, then a known one.
+    ExpectMessages(rig.Feed({0xFE, 0x16, 0x02, 0x00, 0xFC, 0xFE, 0x03, 0x03, 0x09, 0xFC}), {Plain(cucode::SignKey, 9)},
+                   "unknown kind");
+    // Two frames in one read, in order.
+    ExpectMessages(rig.Feed({0xFE, 0x03, 0x03, 0x01, 0xFC, 0xFE, 0x03, 0x03, 0x02, 0xFC}),
+                   {Plain(cucode::SignKey, 1), Plain(cucode::SignKey, 2)}, "two frames");
+    // A field frame's unchecked last byte is tried again as a frame start.
+    ExpectMessages(rig.Feed({0xFE, 0x12, 0x01, 0x05, 0xFE, 0x00, 0x0E, 0x00, 0xFC}),
+                   {Rec(cucode::VoteKey, {5, 1}), Plain(0x826C), Ack(0x820F)}, "shared byte");
+    // A fixed frame with a wrong end byte is skipped.
+    ExpectMessages(rig.Feed({0xFE, 0x00, 0x0E, 0x00, 0x00}), {}, "bad end byte");
+    EXPECT_EQ(rig.Ring.Pending(), 0u);
+}
+
+TEST(RevBufScan, FrameAcrossTheEndOfTheRing)
+{
+    TScanRig rig;
+    rig.Ring.SetPosition(N - 2);
+    ExpectMessages(rig.Feed({0xFE, 0x03, 0xF3, 0xFF, 0xFC}), {Plain(cucode::SignKey, 4095)}, "wrapped");
+    EXPECT_EQ(rig.Ring.WriteIndex(), 3u);
+    EXPECT_EQ(rig.Ring.ReadIndex(), 3u);
+}
+
+TEST(RevBufScan, OwnMicrophoneCommandsAreTakenAsEchoes)
+{
+    TScanRig rig;
+    Bytes open12 = {0xFE, 0x11, 0x00, 0x0C, 0xFC};
+    rig.Mic.MarkOpenSent(12);
+    ExpectMessages(rig.Feed(open12), {Ack(0x8238, 12)}, "echo of our open");
+    ExpectMessages(rig.Feed(open12), {Plain(0x823A, 12), Ack(0x8238, 12)}, "opened at the unit");
+
+    rig.Mic.MarkOpenSent(12);
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0x07, 0x0C, 0xFC}), {Ack(0x8238, 12)}, "echo of our second open");
+    rig.Mic.MarkOpenSent(12);
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0x0B, 0x0C, 0xFC}), {Plain(0x8278, 12), Ack(0x8279)}, "speak echo");
+
+    rig.Mic.MarkWaitSent(300);
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0x12, 0x2C, 0xFC}), {Ack(0x8270, 300)}, "echo of our wait");
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0x12, 0x2C, 0xFC}), {Plain(0x826F, 300), Ack(0x8270, 300)}, "waiting");
+
+    EXPECT_EQ(rig.Mic.MarkOpenSent(4000), 0) << "no unit 4000 is marked";
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0xF0, 0xA0, 0xFC}), {Plain(0x823A, 4000), Ack(0x8238, 4000)}, "unit 4000");
+}
+
+// The ring never overwrites unscanned bytes: what does not fit is refused and
+// counted, and every frame that did fit comes out whole, also when the
+// request queue fills up on the way.
+TEST(RevBufScan, FullRingRefusesNewBytesAndKeepsUnscannedOnes)
+{
+    TScanRig rig;
+    const int frames = int((N - 1) / 5);   // 40,959 frames leave 4 bytes of room
+    Bytes all;
+    for (int i = 0; i < frames; ++i) {
+        auto f = TCuSim::UnitFrame(0x12, 1 + i % 3999, i % 16);
+        all.insert(all.end(), f.begin(), f.end());
+    }
+    for (size_t off = 0; off < all.size(); off += 1024) {
+        size_t n = std::min<size_t>(1024, all.size() - off);
+        ASSERT_EQ(rig.Ring.Append(all.data() + off, int(n)), int(n));
+    }
+    ASSERT_EQ(rig.Ring.Room(), 4u);
+    Bytes extra = {0xFE, 0x12, 0x00, 0x01, 0xFC, 0xFE, 0x12};
+    EXPECT_EQ(rig.Ring.Append(extra.data(), int(extra.size())), 4);
+    EXPECT_EQ(rig.Ring.Refused(), 3u);
+    EXPECT_EQ(rig.Ring.Room(), 0u);
+    EXPECT_EQ(rig.Ring.Append(extra.data(), 5), 0) << "a full ring takes nothing";
+
+    // The request queue holds 10,239 messages: the scan stops when it is
+    // full and goes on after it has been emptied.
+    int scans = 0, taken = 0;
+    bool ordered = true;
+    for (;;) {
+        int r = rig.Ring.Scan();
+        ++scans;
+        auto got = Drain(rig.Queue);
+        for (const auto& m : got) {
+            ordered = ordered && m.Code == cucode::VoteKey && m.Fields == std::vector<int>{1 + taken % 3999, taken % 16};
+            ++taken;
+        }
+        if (r == 1)
+            break;
+        ASSERT_EQ(r, 0);
+        ASSERT_LT(scans, 20);
+    }
+    EXPECT_GT(scans, 1) << "the queue should have filled at least once";
+    EXPECT_EQ(taken, frames);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(rig.Ring.Pending(), 4u) << "the incomplete last frame waits";
+    ExpectMessages(rig.Feed({0x01, 0xFC}), {Rec(cucode::VoteKey, {1, 0})}, "completed after room was made");
+}
+
+// Random bytes and truncated frames: the scanner neither crashes nor loses
+// its place, and only puts well-formed messages.
+TEST(RevBufScan, RandomBytesAndTruncatedFrames)
+{
+    const std::set<int> known = {cucode::SignKey, cucode::VoteKey, cucode::Ack, 0x82F9, 0x826C, 0x82FA, 0x82FB, 0x82FC,
+                                 0x823A, 0x8278, 0x82EF, 0x823B, 0x826F, 0x8272, 0x823F, 0x8261, 0x8268, 0x82F0};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        TScanRig rig;
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 50; ++round) {
+            Bytes chunk(size_t(rng() % 1024 + 1));
+            for (auto& b : chunk) {
+                unsigned v = rng() % 8;
+                b = v == 0 ? 0xFE : v == 1 ? 0xFC : static_cast<unsigned char>(rng());
+            }
+            ASSERT_EQ(rig.Ring.Append(chunk.data(), int(chunk.size())), int(chunk.size()));
+            ASSERT_EQ(rig.Ring.Scan(), 1);
+            ASSERT_LE(rig.Ring.Pending(), 4u) << "only an incomplete frame may wait";
+            for (const auto& m : Drain(rig.Queue)) {
+                EXPECT_TRUE(known.count(m.Code)) << std::hex << m.Code;
+                if (m.Code == cucode::VoteKey) {
+                    EXPECT_LE(m.Fields[0], 4095);
+                    EXPECT_LE(m.Fields[1], 15);
+                }
+            }
+        }
+    }
+}
+
+// Valid frames among noise without a start byte, cut at random places: every
+// frame comes out, in order.
+TEST(RevBufScan, NoFrameLostAmongNoiseAndRandomCuts)
+{
+    std::mt19937 rng(7);
+    TScanRig rig;
+    Bytes stream;
+    std::vector<std::pair<int, int>> sent;
+    for (int i = 0; i < 20000; ++i) {
+        int unit = int(rng() % 4096), key = int(rng() % 16);
+        sent.push_back({unit, key});
+        auto f = TCuSim::UnitFrame(0x12, unit, key);
+        stream.insert(stream.end(), f.begin(), f.end());
+        for (unsigned k = rng() % 4; k > 0; --k) {
+            unsigned char b = static_cast<unsigned char>(rng());
+            stream.push_back(b == 0xFE ? 0x00 : b);
+        }
+    }
+    std::vector<std::pair<int, int>> got;
+    for (size_t off = 0; off < stream.size();) {
+        size_t n = std::min<size_t>(rng() % 1024 + 1, stream.size() - off);
+        ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
+        off += n;
+        ASSERT_GE(rig.Ring.Scan(), 0);
+        for (const auto& m : Drain(rig.Queue)) {
+            ASSERT_EQ(m.Code, cucode::VoteKey);
+            got.push_back({m.Fields[0], m.Fields[1]});
+        }
+    }
+    EXPECT_EQ(got, sent);
+}
+
+// A flood of 100,000 frames in port-sized pieces: all decoded, none refused,
+// the ring's memory is the fixed array it started with.
+TEST(RevBufScan, FloodOfFramesInPortSizedPieces)
+{
+    TScanRig rig;
+    const int frames = 100000;
+    Bytes stream;
+    stream.reserve(size_t(frames) * 5);
+    for (int i = 0; i < frames; ++i) {
+        auto f = TCuSim::UnitFrame(0x03, 1 + i % 3999, 3);
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    const unsigned char* ringBytes = rig.Ring.Bytes();
+    long long sum = 0, expectSum = 0;
+    int count = 0;
+    for (int i = 0; i < frames; ++i)
+        expectSum += 1 + i % 3999;
+    for (size_t off = 0; off < stream.size(); off += 1024) {
+        size_t n = std::min<size_t>(1024, stream.size() - off);
+        ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
+        ASSERT_EQ(rig.Ring.Scan(), 1);
+        for (const auto& m : Drain(rig.Queue)) {
+            ASSERT_EQ(m.Code, cucode::SignKey);
+            sum += (long long)m.Data;
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, frames);
+    EXPECT_EQ(sum, expectSum);
+    EXPECT_EQ(rig.Ring.Refused(), 0u);
+    EXPECT_EQ(rig.Ring.Bytes(), ringBytes);
+}
+}
