@@ -11,12 +11,26 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <stdexcept>
+#include <string>
+
 namespace {
 // How soon a scan that stopped on a full request queue is tried again.
 constexpr int kRescanDelayMs = 20;
 }
 
-TComConOpt::TComConOpt() : TComConOpt(*g_CodeUnit, *g_MicImpact, *g_MsgCon, nullptr, true)
+namespace {
+template <class T> T& Required(T* global, const char* name)
+{
+    if (!global)
+        throw std::logic_error(std::string("the central-unit command queue needs ") + name + " first");
+    return *global;
+}
+}
+
+TComConOpt::TComConOpt()
+    : TComConOpt(Required(g_CodeUnit, "g_CodeUnit"), Required(g_MicImpact, "g_MicImpact"),
+                 Required(g_MsgCon, "g_MsgCon"), nullptr, true)
 {
 }
 

@@ -3,7 +3,11 @@
 // and prints every frame the program writes.
 #include "TCuSimU.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -44,19 +48,27 @@ int main(int argc, char** argv)
     std::printf("PLENVOX_COM%d=%s\n", port, sim.SlavePath().c_str());
     std::fflush(stdout);
 
-    bool quiet = false;
+    std::atomic<bool> quiet{false}, done{false};
+    std::mutex outMutex;
     size_t shown = 0;
     auto showReceived = [&] {
+        std::lock_guard<std::mutex> g(outMutex);
         auto rx = sim.Received();
         for (; shown < rx.size(); ++shown)
             if (!quiet)
                 std::printf("rx %s\n", TCuSim::Hex(rx[shown].Frame).c_str());
         std::fflush(stdout);
     };
+    // Frames from the program are shown as they come.
+    std::thread printer([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            showReceived();
+        }
+    });
 
     std::string line;
     while (std::getline(std::cin, line)) {
-        showReceived();
         std::istringstream in(line);
         std::string cmd;
         if (!(in >> cmd))
@@ -65,6 +77,7 @@ int main(int argc, char** argv)
         if (cmd == "quit" || cmd == "exit") {
             break;
         } else if (cmd == "help") {
+            std::lock_guard<std::mutex> g(outMutex);
             Help();
         } else if (cmd == "sign") {
             int u = 0;
@@ -130,10 +143,14 @@ int main(int argc, char** argv)
         } else {
             ok = false;
         }
-        if (!ok)
+        if (!ok) {
+            std::lock_guard<std::mutex> g(outMutex);
             std::puts("? (type help)");
-        std::fflush(stdout);
+            std::fflush(stdout);
+        }
     }
+    done = true;
+    printer.join();
     showReceived();
     return 0;
 }
