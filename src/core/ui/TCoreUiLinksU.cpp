@@ -1,0 +1,3 @@
+#include "TCoreUiLinksU.h"
+
+TCoreUiLinks g_CoreUiLinks;

@@ -1,0 +1,42 @@
+#pragma once
+// What the windows of the application core need of the other subsystems
+// (the links to the hardware, the sign-in and vote stores, the hall-plan
+// editor's undo history, the projection windows). The program's entry wires
+// each entry when it creates the objects; an entry left empty does nothing,
+// so the core windows run (and are tested) without those subsystems.
+#include <functional>
+
+struct TCoreUiLinks {
+    // Main window, first show: open the central-unit port, the card-reader
+    // port and the door server, start the door timers and queue the central
+    // unit's first command. Each opening reports its own failure.
+    std::function<void()> OpenLinks;
+
+    // Main window, closing.
+    // A key sign-in task is running.
+    std::function<bool()> FindRunningSignTask;
+    // Queue the end-of-sign-in command and end the running task in its store
+    // (its sign events stay as unsaved details).
+    std::function<void()> EndRunningSignTask;
+    // A task still holds sign events that were not saved.
+    std::function<bool()> FindSignTaskWithDetails;
+    // A vote is running.
+    std::function<bool()> FindRunningProposal;
+    // Queue the vote-clear and vote-end commands and end the running vote in
+    // its store (its key presses stay as unsaved details).
+    std::function<void()> EndRunningProposal;
+    // A proposal still holds vote details that were not saved.
+    std::function<bool()> FindProposalWithDetails;
+
+    // Project-loading window, after a complete load: empty the undo history
+    // of the hall-plan editor.
+    std::function<void()> ClearUndo;
+
+    // Hot key F5 while the projection-material, sign-in control or vote
+    // control window is active.
+    std::function<void()> ProjectFileOutput;
+    std::function<void()> SignControlProject;
+    std::function<void()> VoteControlProject;
+};
+
+extern TCoreUiLinks g_CoreUiLinks;

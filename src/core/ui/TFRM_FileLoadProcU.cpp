@@ -1,0 +1,179 @@
+#include "TFRM_FileLoadProcU.h"
+
+#include "TConfigU.h"
+#include "TCoreUiLinksU.h"
+#include "TInitFileThreadU.h"
+#include "TLanguageU.h"
+#include "TLoadStepsU.h"
+#include "TMsgBoxU.h"
+#include "TPlxGaugeU.h"
+#include "TSkinUnitU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <exception>
+
+namespace {
+constexpr int kClientW = 333;
+constexpr int kClientH = 66;
+}
+
+TFRM_FileLoadProc::TFRM_FileLoadProc(QWidget* parent)
+    : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    try {
+        setAttribute(Qt::WA_StyledBackground, true);
+        setWindowTitle(g_Language ? plxui::Q(g_Language->TFRM_FileLoadProc_Text1) : QString());
+        BuildControls();
+    } catch (const std::exception&) {
+    }
+    m_StallTimer.setSingleShot(true);
+    m_StallTimer.setInterval(kStallMs);
+    connect(&m_StallTimer, &QTimer::timeout, this, [this] { OnStallTimer(); });
+    plxwnd::Register(W_FileLoadProc, this);
+}
+
+TFRM_FileLoadProc::~TFRM_FileLoadProc()
+{
+    plxwnd::Unregister(W_FileLoadProc, this);
+}
+
+int TFRM_FileLoadProc::BuildControls()
+{
+    try {
+        setFixedSize(kClientW, kClientH);
+        TSkinUnit::Apply(g_SkinUnit2, this);
+        m_Label = new QLabel(this);
+        m_Label->setGeometry(10, 10, 300, 17);
+        m_Gauge = new TPlxGauge(this);
+        m_Gauge->setGeometry(m_Label->x(), m_Label->y() + m_Label->height(), m_Label->width(), 24);
+        m_Gauge->SetValue(0);
+        m_Gauge->SetMinValue(0);
+        m_Gauge->SetMaxValue(35);
+        m_Gauge->SetShowPercent(true);
+        m_Gauge->SetShowProgressText(true);
+        m_BtnClose = new QPushButton(this);
+        m_BtnClose->setText(g_Language ? plxui::Q(g_Language->FRM_Login_Text8) : QString());
+        m_BtnClose->setGeometry(kClientW - 100, kClientH + 4, 90, 26);
+        m_BtnClose->hide();
+        connect(m_BtnClose, &QPushButton::clicked, this, [this] { close(); });
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_FileLoadProc::ShowModal()
+{
+    plxui::ShowModal(this);
+    return m_Loaded;
+}
+
+void TFRM_FileLoadProc::showEvent(QShowEvent* e)
+{
+    TPlxForm::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFRM_FileLoadProc::FormShow()
+{
+    try {
+        m_Loaded = false;
+        m_CloseOffered = false;
+        m_BtnClose->hide();
+        setFixedSize(kClientW, kClientH);
+        plxui::CentreOnScreen(this);
+        m_Gauge->SetValue(0);
+        m_StallTimer.start();
+        // A parked thread is woken for a pass. One that is still busy (the
+        // end of a pass that was given up, or a pass that has just posted its
+        // last code and is on its way to park) is asked for one more pass
+        // after it: the wake is remembered, so this show always gets a pass.
+        if (g_InitFileThread)
+            g_InitFileThread->Resume();
+    } catch (const std::exception&) {
+    }
+}
+
+void TFRM_FileLoadProc::StepGauge()
+{
+    if (m_Gauge->Value() < m_Gauge->MaxValue())
+        m_Gauge->SetValue(m_Gauge->Value() + 1);
+}
+
+bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
+{
+    const int code = msg.Msg;
+    try {
+        const plxload::TLoadStep* step = plxload::StepOfCode(code);
+        if (step || code == plxload::kDbDone || code == plxload::kDbFail || code == plxload::kAllLoaded) {
+            if (isVisible() && !m_CloseOffered)
+                m_StallTimer.start();
+        }
+        if (code == plxload::kDbDone) {
+            StepGauge();
+            std::string text;
+            if (g_Language)
+                text = g_Language->FRM_Login_Text20 + " " + (g_Config ? g_Config->DBServerName : std::string())
+                     + " ......" + g_Language->FRM_Login_Text21;
+            m_Label->setText(plxui::Q(text));
+            return true;
+        }
+        if (step) {
+            StepGauge();
+            m_Label->setText(plxui::Q(plxui::LangText(plxload::TextKeyOfCode(code))));
+            if (code == step->Fail && isVisible())
+                OfferClose();
+            return true;
+        }
+        if (code == plxload::kDbFail) {
+            if (isVisible()) {
+                std::string text;
+                if (g_Language)
+                    text = g_Language->Msg16 + g_Language->Msg17 + g_Language->Msg18
+                         + (g_Config ? g_Config->DBServerName : std::string()) + g_Language->Msg20;
+                plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string(), text, plxmsg::mbOK);
+                OfferClose();
+            }
+            return true;
+        }
+        if (code == plxload::kAllLoaded) {
+            // Only the pass of the current show completes it; a pass that ends
+            // after the window was closed changes nothing.
+            if (isVisible() && !m_Loaded) {
+                m_StallTimer.stop();
+                if (g_Config)
+                    g_Config->WriteLastProjectFileName(g_Config->GetLastProjectFileName());
+                if (g_CoreUiLinks.ClearUndo)
+                    g_CoreUiLinks.ClearUndo();
+                m_Loaded = true;
+                close();
+            }
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+void TFRM_FileLoadProc::OnStallTimer()
+{
+    if (isVisible() && !m_Loaded)
+        OfferClose();
+}
+
+void TFRM_FileLoadProc::OfferClose()
+{
+    m_StallTimer.stop();
+    if (m_CloseOffered)
+        return;
+    m_CloseOffered = true;
+    setFixedSize(kClientW, kClientH + 36);
+    m_BtnClose->show();
+    m_BtnClose->setFocus();
+}

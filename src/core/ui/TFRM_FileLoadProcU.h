@@ -1,0 +1,55 @@
+#pragma once
+// The project-loading window: shown modally when a project is created or
+// opened, it wakes the project-loading thread and shows each load step as a
+// line of text and a step of its gauge. When all is loaded it writes the
+// project path to config.ini, empties the hall-plan editor's undo history and
+// closes. A failed step leaves the window open with the step's failure text
+// and a button that closes it; config.ini then still names the previous
+// project.
+#include "TPlxFormU.h"
+
+#include <QTimer>
+
+#include <string>
+
+class QLabel;
+class QPushButton;
+class TPlxGauge;
+
+class TFRM_FileLoadProc : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_FileLoadProc(QWidget* parent = nullptr);
+    ~TFRM_FileLoadProc() override;
+
+    // Quiet time after which a pass that sends nothing more is given up.
+    static constexpr int kStallMs = 60000;
+
+    int BuildControls();
+    // Shows the window modally; returns when it has closed. True when the
+    // project was loaded completely.
+    bool ShowModal();
+
+    // True once the last show ended with a complete load.
+    bool Loaded() const { return m_Loaded; }
+    bool CloseOffered() const { return m_CloseOffered; }
+    // The stall timer's handler (tests call it instead of waiting).
+    void OnStallTimer();
+
+    QLabel* m_Label = nullptr;
+    TPlxGauge* m_Gauge = nullptr;
+    QPushButton* m_BtnClose = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormShow();
+    void OfferClose();
+    void StepGauge();
+
+    QTimer m_StallTimer;
+    bool m_Loaded = false;
+    bool m_CloseOffered = false;
+};

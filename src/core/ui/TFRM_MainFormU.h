@@ -1,0 +1,97 @@
+#pragma once
+// The program's main window: the main menu through which every other window
+// and the project-file commands are reached, twelve picture buttons for the
+// most used entries, and a strip with the maker's web address and notice.
+// Its first show opens the links to the hardware; it owns the program's hot
+// keys (active only after a successful login, never taking the key from the
+// control that has the focus); closing it winds down a running key sign-in
+// or vote and asks for confirmation.
+#include "TPlxFormU.h"
+
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class TImageBtn;
+class TPictureBox;
+
+class TFRM_MainForm : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_MainForm(QWidget* parent = nullptr);
+    ~TFRM_MainForm() override;
+
+    static constexpr int kMenuBarH = 22;
+    static constexpr int kDesignW = 628;
+    static constexpr int kDesignH = 412;
+    static constexpr const char* kVersion = " V4.2.0";
+
+    int BuildControls();
+    int SetCaptions();
+    int LoadPictures();
+
+    // The commands: 1 done, 0 cancelled or refused, -1 on a failure.
+    int NewProject();
+    int OpenProject();
+    int RestoreProject();
+    int SaveProjectAs();
+    int BackupProject();
+    int OpenManual();
+    // Points the database at another project file: 1 switched, 0 when the
+    // file does not exist, -1 on a failure.
+    int SwitchProject(const std::string& name);
+    // The closing questions; true when the program may end.
+    bool FormClose();
+    // Acts on one hot key (a Qt key code) as the program's key hook does.
+    void HotKey(int key);
+    // The folder of the window's pictures.
+    std::string PicturePath() const;
+
+    // The menu, by the names of its items.
+    QMenuBar* m_SknMainMenuBar = nullptr;
+    QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N15 = nullptr, *N18 = nullptr, *N20 = nullptr;
+    QAction *N21 = nullptr, *N36 = nullptr, *N38 = nullptr, *N37 = nullptr, *N39 = nullptr, *N40 = nullptr;
+    QAction *N4 = nullptr, *N28 = nullptr, *N29 = nullptr, *N42 = nullptr, *N43 = nullptr, *N44 = nullptr;
+    QAction *N45 = nullptr, *N46 = nullptr, *N47 = nullptr, *N7 = nullptr;
+    QAction *N22 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr;
+    QAction *N23 = nullptr, *N30 = nullptr, *N31 = nullptr, *N32 = nullptr;
+    QAction *N24 = nullptr, *N26 = nullptr, *N33 = nullptr, *N6 = nullptr;
+    QAction *N25 = nullptr, *N19 = nullptr, *LED2 = nullptr;
+    QAction *N17 = nullptr, *N5 = nullptr, *N12 = nullptr;
+    QAction *N13 = nullptr, *N14 = nullptr;
+    QMenu* m_MnuHelp = nullptr;
+
+    TPictureBox* Imagebackgroud = nullptr;
+    // Row by row, left to right.
+    TImageBtn* m_Btns[12] = {};
+    QFrame* m_PnlBottom = nullptr;
+    QLabel* m_LabWeb = nullptr;
+    QLabel* m_LabNotice = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void FormShow();
+    void DockMiniCtrl();
+    int OpenOrRestore(bool restore);
+    int SaveAsOrBackup(bool backup);
+    // Shows the project-loading window for the project just switched to;
+    // when that load fails, switches back to the previous project and loads
+    // it again, so that every store holds one project.
+    bool LoadSwitchedProject(const std::string& previous);
+    bool CopyUnderLock(const std::string& from, const std::string& to);
+    void ReportCopyFailed(const std::string& name);
+    bool Ask(const std::string& text);
+    void LayoutStrip();
+
+    bool m_Shown = false;
+    bool m_CloseConfirmed = false;
+    std::string m_SaveDlgFileName;
+};

@@ -1,0 +1,24 @@
+#include "TFRM_SaveSignDetailProcU.h"
+
+#include "TLanguageU.h"
+
+TFRM_SaveSignDetailProc::TFRM_SaveSignDetailProc(QWidget* parent) : TProcForm(Definition(), parent)
+{
+}
+
+TProcForm::TDef TFRM_SaveSignDetailProc::Definition()
+{
+    TDef d;
+    d.Id = W_SaveSignDetailProc;
+    d.StartCode = 0x82CB;
+    d.BeginCode = 0x8257;
+    d.StepCode = 0x8258;
+    d.DoneCode = 0x8259;
+    d.CloseCode = 0x82CD;
+    d.Caption = &TLanguage::FRM_SaveSeatWithMemProc_Text1;
+    d.BeginText = &TLanguage::FRM_SignControl_text18;
+    d.StepText = &TLanguage::FRM_SignControl_text19;
+    d.DoneText = &TLanguage::FRM_SignControl_text20;
+    d.HasCloseGuard = true;
+    return d;
+}

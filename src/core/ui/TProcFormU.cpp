@@ -1,0 +1,190 @@
+#include "TProcFormU.h"
+
+#include "TLanguageU.h"
+#include "TMsgConU.h"
+#include "TPlxGaugeU.h"
+#include "TSkinUnitU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <cstring>
+#include <exception>
+
+TProcForm::TProcForm(const TDef& def, QWidget* parent)
+    : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Def(def)
+{
+    try {
+        if (m_Def.CaptionButtons)
+            setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                           | Qt::WindowCloseButtonHint);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setWindowTitle(plxui::Q(Text(m_Def.Caption)));
+        m_Param = m_Def.InitialParam;
+        BuildControls();
+    } catch (const std::exception&) {
+        // used as far as it was built
+    }
+    m_StallTimer.setSingleShot(true);
+    m_StallTimer.setInterval(kStallMs);
+    connect(&m_StallTimer, &QTimer::timeout, this, [this] { OnStallTimer(); });
+    if (m_Def.Id != W_Count)
+        plxwnd::Register(m_Def.Id, this);
+}
+
+TProcForm::~TProcForm()
+{
+    if (m_Def.Id != W_Count)
+        plxwnd::Unregister(m_Def.Id, this);
+}
+
+std::string TProcForm::Text(TText t) const
+{
+    return (g_Language && t) ? g_Language->*t : std::string();
+}
+
+void TProcForm::BuildControls()
+{
+    setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight);
+    TSkinUnit::Apply(g_SkinUnit2, this);
+
+    m_Label = new QLabel(this);
+    m_Label->setGeometry(10, 10, 300, 17);
+
+    m_Gauge = new TPlxGauge(this);
+    m_Gauge->setGeometry(m_Label->x(), m_Label->y() + m_Label->height(), m_Label->width(), 24);
+    m_Gauge->SetValue(0);
+    m_Gauge->SetMinValue(0);
+    m_Gauge->SetMaxValue(35);
+    m_Gauge->SetShowPercent(true);
+    m_Gauge->SetShowProgressText(true);
+
+    // The way out of a job that stopped: hidden until it is offered.
+    m_BtnClose = new QPushButton(this);
+    m_BtnClose->setText(g_Language ? plxui::Q(g_Language->FRM_Login_Text8) : QString());
+    m_BtnClose->setGeometry(m_Def.ClientWidth - 100, m_Def.ClientHeight + 4, 90, 26);
+    m_BtnClose->hide();
+    connect(m_BtnClose, &QPushButton::clicked, this, [this] {
+        m_ForceClose = true;
+        close();
+    });
+}
+
+int TProcForm::ShowModal()
+{
+    plxui::ShowModal(this);
+    return 1;
+}
+
+char* TProcForm::MakeTextBuffer(const std::string& text)
+{
+    char* buf = new char[kTextBufSize]();
+    std::memcpy(buf, text.data(), std::min(text.size(), kTextBufSize - 1));
+    return buf;
+}
+
+void TProcForm::showEvent(QShowEvent* e)
+{
+    TPlxForm::showEvent(e);
+    if (e->spontaneous())
+        return;
+    FormShow();
+}
+
+void TProcForm::FormShow()
+{
+    try {
+        // Every show starts with the way out hidden again.
+        m_CloseOffered = false;
+        m_ForceClose = false;
+        if (m_BtnClose)
+            m_BtnClose->hide();
+        setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight);
+        plxui::CentreOnScreen(this);
+        if (m_Gauge)
+            m_Gauge->SetValue(0);
+        m_StallTimer.start();
+        if (!g_MsgCon)
+            return;
+        if (m_Def.HasParam)
+            g_MsgCon->PutMsg(m_Def.StartCode, reinterpret_cast<std::uintptr_t>(MakeTextBuffer(m_Param)));
+        else
+            g_MsgCon->PutMsg(m_Def.StartCode, 0);
+    } catch (const std::exception&) {
+    }
+}
+
+bool TProcForm::WndProc(TWinMsgEvent& msg)
+{
+    const int code = msg.Msg;
+    bool handled = false;
+    try {
+        if (code == m_Def.BeginCode || code == m_Def.StepCode || code == m_Def.DoneCode || code == m_Def.CloseCode
+            || (m_Def.FailCode != 0 && code == m_Def.FailCode)) {
+            handled = true;
+            if (isVisible() && !m_CloseOffered)
+                m_StallTimer.start();
+        }
+        if (code == m_Def.BeginCode) {
+            m_Gauge->SetValue(0);
+            m_Gauge->SetMaxValue(int(msg.WParam));
+            m_Gauge->SetProgressText(Text(m_Def.BeginText));
+        }
+        if (code == m_Def.StepCode) {
+            if (m_Gauge->Value() <= m_Gauge->MaxValue()) {
+                m_Gauge->SetValue(m_Gauge->Value() + 1);
+                m_Gauge->SetProgressText(Text(m_Def.StepText) + (m_Def.StepTextBlank ? " " : ""));
+            }
+        }
+        if (code == m_Def.DoneCode) {
+            m_Gauge->SetValue(m_Gauge->MaxValue());
+            m_Gauge->SetProgressText(Text(m_Def.DoneText));
+        }
+        if (code == m_Def.CloseCode) {
+            m_StallTimer.stop();
+            if (isVisible())
+                close();
+        }
+        // The job's failure reply: the close code will not come.
+        if (m_Def.FailCode != 0 && code == m_Def.FailCode && isVisible()) {
+            if (g_Language)
+                m_Gauge->SetProgressText(g_Language->Msg8);
+            OfferClose();
+        }
+    } catch (const std::exception&) {
+    }
+    return handled;
+}
+
+void TProcForm::OnStallTimer()
+{
+    if (isVisible())
+        OfferClose();
+}
+
+void TProcForm::OfferClose()
+{
+    m_StallTimer.stop();
+    if (m_CloseOffered)
+        return;
+    m_CloseOffered = true;
+    setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight + 36);
+    m_BtnClose->show();
+    m_BtnClose->setFocus();
+}
+
+void TProcForm::closeEvent(QCloseEvent* e)
+{
+    if (!m_ForceClose && m_Def.HasCloseGuard && m_CloseGuard != 0 && m_Gauge
+        && m_Gauge->Value() != m_Gauge->MaxValue()) {
+        e->ignore();
+        return;
+    }
+    m_StallTimer.stop();
+    m_ForceClose = false;
+    TPlxForm::closeEvent(e);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The base of the small modal progress windows of jobs that a worker runs for
+// another window. Showing the window queues the job's start code; the job's
+// begin, step and done codes (posted back by the relay handlers, possibly out
+// of order) move the gauge, and the close code closes the window, which ends
+// the opener's modal show.
+//
+// A job that fails or stops without its close code must not leave the opener
+// waiting for ever: when the start handler's failure reply reaches the
+// window, or when no code has arrived for a while, the window
+// offers a button that closes it. The failure reply goes to the opener; a
+// window that is posted the same code offers its close at once.
+#include "TPlxFormU.h"
+#include "TWndRegistryU.h"
+
+#include <QTimer>
+
+#include <string>
+
+class QLabel;
+class QPushButton;
+class TLanguage;
+class TPlxGauge;
+
+class TProcForm : public TPlxForm {
+    Q_OBJECT
+public:
+    using TText = std::string TLanguage::*;
+    struct TDef {
+        TWndId Id = W_Count;
+        int StartCode = 0;
+        int BeginCode = 0;
+        int StepCode = 0;
+        int DoneCode = 0;
+        int CloseCode = 0;
+        // The start handler's failure reply (0: the job has none).
+        int FailCode = 0;
+        TText Caption = nullptr;
+        TText BeginText = nullptr;
+        TText StepText = nullptr;
+        TText DoneText = nullptr;
+        bool StepTextBlank = false;   // a blank follows the step text
+        bool HasParam = false;        // the start code carries m_Param in a text buffer
+        std::string InitialParam;
+        bool HasCloseGuard = false;
+        bool CaptionButtons = false;  // the window's frame offers its own buttons
+        int ClientWidth = 333;
+        int ClientHeight = 66;
+    };
+
+    // Quiet time after which a window still waiting offers to be closed.
+    static constexpr int kStallMs = 15000;
+    // Size of the text buffer that carries m_Param with the start code.
+    static constexpr size_t kTextBufSize = 1024;
+
+    TProcForm(const TDef& def, QWidget* parent = nullptr);
+    ~TProcForm() override;
+
+    // Shows the window modally; returns when it has closed itself.
+    int ShowModal();
+
+    // The job's text parameter (an agenda-item or task id) of the windows
+    // that carry one; set by the opener before the show.
+    std::string m_Param;
+    // While non-zero the window refuses to close as long as the gauge is not
+    // full (an offered close always goes ahead).
+    unsigned char m_CloseGuard = 0;
+
+    QLabel* m_Label = nullptr;
+    TPlxGauge* m_Gauge = nullptr;
+    QPushButton* m_BtnClose = nullptr;
+
+    const TDef& Def() const { return m_Def; }
+    bool CloseOffered() const { return m_CloseOffered; }
+    // The stall timer's handler (tests call it instead of waiting).
+    void OnStallTimer();
+    // Builds the start code's text buffer from m_Param (zero-filled, at most
+    // kTextBufSize - 1 bytes of text); the worker that takes it frees it with
+    // delete[].
+    static char* MakeTextBuffer(const std::string& text);
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildControls();
+    void FormShow();
+    void OfferClose();
+    std::string Text(TText t) const;
+
+    TDef m_Def;
+    QTimer m_StallTimer;
+    bool m_CloseOffered = false;
+    bool m_ForceClose = false;
+};

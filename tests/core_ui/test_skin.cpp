@@ -1,0 +1,86 @@
+// The skins: each shipped skin.ini names a style sheet beside it; a skin
+// that cannot be read leaves the windows as they are.
+#include "TSkinUnitU.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+struct TShipped {
+    const char* Folder;
+    const char* Name;
+};
+
+class ShippedSkin : public ::testing::TestWithParam<TShipped> {};
+
+TEST_P(ShippedSkin, LoadsItsStyleSheetAndStylesAWindow)
+{
+    plxtest::EnsureApp();
+    const std::string ini = plxtest::AssetsDir() + "Skin/" + GetParam().Folder + "/skin.ini";
+    TSkinUnit skin(ini);
+    ASSERT_TRUE(skin.Loaded()) << ini;
+    EXPECT_EQ(skin.Name(), GetParam().Name);
+    // The sheet styles the program's controls.
+    for (const char* selector : {"TPlxForm", "QPushButton", "QLineEdit", "QProgressBar", "QMenuBar", "QCheckBox",
+                                 "QGroupBox", "QHeaderView", "BottomStrip"})
+        EXPECT_NE(skin.StyleSheet().find(selector), std::string::npos) << selector;
+
+    QWidget w;
+    TSkinUnit::Apply(&skin, &w);
+    EXPECT_EQ(w.styleSheet().toStdString(), skin.StyleSheet());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
+                         ::testing::Values(TShipped{"XFactor_Premium", "XFactor Premium"},
+                                           TShipped{"AquaT", "AquaT"},
+                                           TShipped{"ColorExpert", "Color Expert"}),
+                         [](const ::testing::TestParamInfo<TShipped>& i) { return std::string(i.param.Folder); });
+
+TEST(Skin, MissingOrBrokenSkinLeavesWindowsAsTheyAre)
+{
+    plxtest::EnsureApp();
+    plxtest::TTempDir dir;
+    // No file at all.
+    TSkinUnit missing(dir.File("Skin/None/skin.ini"));
+    EXPECT_FALSE(missing.Loaded());
+    // A skin.ini whose style sheet is missing.
+    {
+        std::ofstream(dir.File("skin.ini")) << "[Skin]\nName=Broken\nStyleSheet=gone.qss\n";
+    }
+    TSkinUnit broken(dir.File("skin.ini"));
+    EXPECT_FALSE(broken.Loaded());
+
+    QWidget w;
+    w.setStyleSheet("QWidget { color: red; }");
+    TSkinUnit::Apply(&missing, &w);
+    TSkinUnit::Apply(&broken, &w);
+    TSkinUnit::Apply(nullptr, &w);
+    TSkinUnit::Apply(&missing, nullptr);
+    EXPECT_EQ(w.styleSheet(), "QWidget { color: red; }");
+}
+
+TEST(Skin, StyleSheetIsReadOnlyFromTheSkinsOwnFolder)
+{
+    plxtest::TTempDir dir;
+    std::filesystem::create_directories(dir.File("a/b"));
+    {
+        std::ofstream(dir.File("a/secret.qss")) << "QWidget { color: blue; }";
+        std::ofstream(dir.File("a/b/skin.ini")) << "[Skin]\nStyleSheet=../secret.qss\n";
+    }
+    TSkinUnit skin(dir.File("a/b/skin.ini"));
+    EXPECT_FALSE(skin.Loaded());
+    {
+        std::ofstream(dir.File("a/b/own.qss")) << "QLabel { color: %SKINDIR%; }";
+        std::ofstream(dir.File("a/b/skin.ini")) << "[Skin]\nStyleSheet=own.qss\n";
+    }
+    TSkinUnit own(dir.File("a/b/skin.ini"));
+    ASSERT_TRUE(own.Loaded());
+    EXPECT_EQ(own.StyleSheet(), "QLabel { color: " + dir.File("a/b") + "; }");
+}
+}
