@@ -125,6 +125,19 @@ int TDBCon::ConnectForCreation()
     return Connect();
 }
 
+int TDBCon::RunOnNewTemplate(const std::string& text)
+{
+    try {
+        if (ResetQuery() < 0 || ConnectForCreation() < 0)
+            return -1;
+        m_Query.SetSQL(text);
+        m_Query.ExecSQL();
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
 int TDBCon::CreateTable(const std::string& name)
 {
     try {
@@ -162,9 +175,23 @@ int TDBCon::CreateDatabase()
             return 1;   // the template exists already, or cannot be written
         // A table that cannot be created is left out; the next one is still
         // created. The first account goes in only when A01 was created.
-        for (const auto& t : plxschema::Tables()) {
-            if (CreateTable(t.Name) == 1 && t.Name == "A01")
-                InsertFirstAccount();
+        auto createAll = [this] {
+            for (const auto& t : plxschema::Tables()) {
+                if (CreateTable(t.Name) == 1 && t.Name == "A01")
+                    InsertFirstAccount();
+            }
+        };
+        // One transaction for the whole creation: a failing statement only
+        // undoes itself, and the file is synced once instead of per table.
+        // Should the transaction not commit, the statements run one by one.
+        if (RunOnNewTemplate("begin") == 1) {
+            createAll();
+            if (RunOnNewTemplate("commit") != 1) {
+                RunOnNewTemplate("rollback");
+                createAll();
+            }
+        } else {
+            createAll();
         }
         ResetQuery();
         return 1;

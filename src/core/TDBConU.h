@@ -83,6 +83,8 @@ private:
     // whose missing file falls back to the template; with no project path
     // at all, the template itself.
     int ConnectForCreation();
+    // One statement without parameters on that connection; 1 or -1.
+    int RunOnNewTemplate(const std::string& text);
 
     std::string m_AppPath;
     std::function<std::string()> m_ProjectPath;
