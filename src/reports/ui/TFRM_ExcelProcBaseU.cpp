@@ -106,7 +106,7 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
         // The target is only ever the operator's chosen file: nothing in the
         // program folder is deleted or copied around an export.
         if (m_FileName.empty()) {
-            Finish(false, std::string());
+            Finish(false, std::string(), false);
             return;
         }
         if (m_FileName.size() >= size_t(plxreports::kTextBufferSize)) {
@@ -127,15 +127,15 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
     }
 }
 
-void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why)
+void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why, bool tell)
 {
     // Closed from the event loop so that a failure found while showing
     // still ends a modal showing that has not started its loop yet.
     m_LastOk = ok;
     m_MayClose = true;
-    QTimer::singleShot(0, this, [this, ok, why] {
+    QTimer::singleShot(0, this, [this, ok, why, tell] {
         close();
-        if (!ok) {
+        if (!ok && tell) {
             std::string text = Lang(&TLanguage::Msg74);
             if (!why.empty())
                 text = text.empty() ? why : text + "\n" + why;

@@ -65,7 +65,7 @@ protected:
 
 private:
     void SetGauge(int value, int max, const std::string& text);
-    void Finish(bool ok, const std::string& why);
+    void Finish(bool ok, const std::string& why, bool tell = true);
     void* NewPayload() const;
     void FreePayload(void* p) const;
 

@@ -1,0 +1,266 @@
+// The export progress windows: showing one queues its export with the
+// right payload, the gauge follows begin, step and done in whatever order
+// they come, and the window always closes: on success, and with a message
+// on failure.
+#include "ReportCodesU.h"
+#include "ReportsFixture.h"
+#include "TFRM_ExcelConferSaveProcU.h"
+#include "TFRM_ExcelFarSignExSaveProcU.h"
+#include "TFRM_ExcelFarSignSaveProcU.h"
+#include "TFRM_ExcelMeetSaveProcU.h"
+#include "TFRM_ExcelSaveProcU.h"
+#include "TFRM_ExcelSeatSaveProcU.h"
+#include "TFRM_ExcelSignExSaveProcU.h"
+#include "TFRM_ExcelSignSaveProcU.h"
+#include "TFRM_ExcelUnSignSaveProcU.h"
+#include "TFRM_ExcelVoteExSaveProcU.h"
+#include "TFRM_ExcelVoteSaveProcU.h"
+#include "TMsgBoxU.h"
+#include "TMsgProcessThreadU.h"
+#include "TTextBufferU.h"
+#include "TWndRegistryU.h"
+#include "TXlsxReaderU.h"
+#include "VaruU.h"
+#include "tagExcelOutInfoU.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace plxreports;
+
+namespace {
+std::vector<std::unique_ptr<TFRM_ExcelProcBase>> AllWindows()
+{
+    std::vector<std::unique_ptr<TFRM_ExcelProcBase>> w;
+    w.emplace_back(new TFRM_ExcelSaveProc);
+    w.emplace_back(new TFRM_ExcelSeatSaveProc);
+    w.emplace_back(new TFRM_ExcelMeetSaveProc);
+    w.emplace_back(new TFRM_ExcelConferSaveProc);
+    w.emplace_back(new TFRM_ExcelVoteExSaveProc);
+    w.emplace_back(new TFRM_ExcelVoteSaveProc);
+    w.emplace_back(new TFRM_ExcelSignSaveProc);
+    w.emplace_back(new TFRM_ExcelSignExSaveProc);
+    w.emplace_back(new TFRM_ExcelUnSignSaveProc);
+    w.emplace_back(new TFRM_ExcelFarSignSaveProc);
+    w.emplace_back(new TFRM_ExcelFarSignExSaveProc);
+    return w;
+}
+
+// What a stand-in export saw of its start payload.
+struct TSeen {
+    int Code = 0;
+    std::string File;
+    std::string Id;
+};
+std::mutex g_SeenMutex;
+std::vector<TSeen> g_Seen;
+
+// A stand-in export: records the payload, frees it as the real handler
+// does, and reports three steps against a count of two.
+int FakeExport(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    TSeen s{code, "", ""};
+    for (const auto& e : kExports) {
+        if (e.Start != code)
+            continue;
+        if (e.Payload == pkFileName) {
+            s.File = TextOfBuffer(data);
+            FreeTextBuffer(data);
+        } else if (e.Payload == pkSignInfo) {
+            auto* p = reinterpret_cast<tagSignExcelOutInfo*>(data);
+            s.File = p->FileName;
+            s.Id = p->TaskID;
+            delete p;
+        } else {
+            auto* p = reinterpret_cast<tagVoteExcelOutInfo*>(data);
+            s.File = p->FileName;
+            s.Id = p->ProposalID;
+            delete p;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> g(g_SeenMutex);
+        g_Seen.push_back(s);
+    }
+    g_MsgCon->PutMsg(code + 1, 2);
+    for (int i = 0; i < 3; ++i)
+        g_MsgCon->PutMsg(code + 2);
+    g_MsgCon->PutMsgWait(code + 3, 0, 1000);
+    return 1;
+}
+}
+
+class ProgressWindows : public ReportsFixture {
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        // The real windows take the places of the stand-ins.
+        plxwnd::Unregister(W_ExcelSaveProc, m_ExportWnd.get());
+        std::lock_guard<std::mutex> g(g_SeenMutex);
+        g_Seen.clear();
+    }
+    void Post(TFRM_ExcelProcBase& w, int code, WPARAM wp = 0)
+    {
+        PostMessage(w.Handle(), code, wp, 0);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ProgressWindows, EachWindowStartsItsExportWithItsPayloadAndClosesOnDone)
+{
+    for (const auto& e : kExports)
+        RegisterMsgHandler(e.Start, FakeExport);
+    auto windows = AllWindows();
+    ASSERT_EQ(windows.size(), std::size(kExports));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        auto& w = *windows[i];
+        SCOPED_TRACE(plxwnd::ClassName(w.Spec().Id));
+        EXPECT_EQ(w.Spec().Start, kExports[i].Start);
+        EXPECT_EQ(plxwnd::Get(w.Spec().Id), w.Handle());
+        EXPECT_EQ(w.size(), i < 2 ? QSize(333, 66) : QSize(337, 75));
+        EXPECT_EQ(w.windowTitle().toStdString(), "正在导出");
+        EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+        w.m_FileName = m_Dir.File("target" + std::to_string(i) + ".xlsx");
+        w.m_ID = "ID-" + std::to_string(i);
+        EXPECT_EQ(w.ShowModal(), 1);
+        EXPECT_FALSE(w.isVisible());
+        // (The gauge's last state depends on the order in which the workers
+        // relayed the codes; the order cases are tested below.)
+        std::lock_guard<std::mutex> g(g_SeenMutex);
+        ASSERT_EQ(g_Seen.size(), i + 1);
+        EXPECT_EQ(g_Seen.back().Code, kExports[i].Start);
+        EXPECT_EQ(g_Seen.back().File, w.m_FileName);
+        EXPECT_EQ(g_Seen.back().Id, kExports[i].Payload == pkFileName ? "" : w.m_ID);
+    }
+    EXPECT_EQ(windows[0]->DoneText(), "完成导出 ");
+    for (const auto& e : kExports)
+        RegisterMsgHandler(e.Start, nullptr);
+    EXPECT_EQ(windows[9]->BeginText(), "开始导出 ");
+}
+
+// Codes relayed by several workers arrive in any order; each is applied as
+// it comes and the gauge never leaves its range.
+TEST_F(ProgressWindows, CodesOutOfOrderKeepTheGaugeInRange)
+{
+    TFRM_ExcelMeetSaveProc w;
+    const int s = w.Spec().Start;
+    struct TStep {
+        int Offset;   // 1 begin, 2 step, 3 done
+        WPARAM Value;
+        int WantValue, WantMax;
+    };
+    const std::vector<std::pair<const char*, std::vector<TStep>>> cases = {
+        {"steps before begin", {{2, 0, 1, 35}, {2, 0, 2, 35}, {1, 10, 0, 10}, {2, 0, 1, 10}}},
+        {"more steps than counted", {{1, 2, 0, 2}, {2, 0, 1, 2}, {2, 0, 2, 2}, {2, 0, 2, 2}, {2, 0, 2, 2}}},
+        {"done before the last steps", {{1, 5, 0, 5}, {2, 0, 1, 5}, {3, 0, 5, 5}, {2, 0, 5, 5}}},
+        {"begin with nothing to count", {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}}},
+        {"done alone", {{3, 0, 0, 0}}},
+    };
+    for (const auto& [name, steps] : cases) {
+        SCOPED_TRACE(name);
+        for (const auto& st : steps) {
+            Post(w, s + st.Offset, st.Value);
+            EXPECT_EQ(w.GaugeValue(), st.WantValue);
+            EXPECT_EQ(w.GaugeMax(), st.WantMax);
+            EXPECT_GE(w.m_Gauge->value(), w.m_Gauge->minimum());
+            EXPECT_LE(w.m_Gauge->value(), w.m_Gauge->maximum());
+        }
+    }
+    TFRM_ExcelSignSaveProc fresh;
+    Post(fresh, fresh.Spec().Start + 3);
+    EXPECT_EQ(fresh.GaugeValue(), 35);   // a window that never saw a begin code
+    EXPECT_EQ(fresh.ProgressText(), "完成导出 ");
+}
+
+TEST_F(ProgressWindows, TheDelegateExportRunsBehindItsWindow)
+{
+    InsertMembers(50);
+    TFRM_ExcelSaveProc w;
+    // A file of the old fixed name in the program folder is left alone.
+    std::ofstream(g_AppPath + "Exceltemplate.xls") << "kept";
+    w.m_FileName = m_Dir.File("members.xlsx");
+    plxmsg::TRecorder rec;
+    EXPECT_EQ(w.ShowModal(), 1);
+    EXPECT_TRUE(rec.Boxes.empty());
+    EXPECT_EQ(w.GaugeMax(), 51);
+    EXPECT_TRUE(std::filesystem::exists(g_AppPath + "Exceltemplate.xls"));
+    TXlsxReader r;
+    ASSERT_TRUE(r.Open(w.m_FileName));
+    TXlsSheet sheet;
+    ASSERT_TRUE(r.ReadSheet(0, sheet));
+    EXPECT_EQ(sheet.Rows.size(), 51u);
+}
+
+// A failed export closes the window and says so; a window that cannot
+// start its export closes at once instead of waiting for ever.
+TEST_F(ProgressWindows, FailuresCloseTheWindowWithAMessage)
+{
+    InsertMembers(5);
+    TFRM_ExcelSaveProc members;
+    TFRM_ExcelSeatSaveProc seats;   // its export is not part of this build
+    RegisterMsgHandler(seats.Spec().Start, nullptr);
+    struct TCase {
+        const char* Name;
+        TFRM_ExcelProcBase* Wnd;
+        std::string File;
+        bool WantBox;
+    };
+    const TCase cases[] = {
+        {"unwritable target", &members, m_Dir.File("no/such/folder/m.xlsx"), true},
+        {"no export behind the window", &seats, m_Dir.File("s.xlsx"), true},
+        {"name too long", &members, m_Dir.File(std::string(1100, 'n')), true},
+        {"no name", &members, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plxmsg::TRecorder rec;
+        c.Wnd->m_FileName = c.File;
+        EXPECT_EQ(c.Wnd->ShowModal(), 0);
+        EXPECT_FALSE(c.Wnd->isVisible());
+        ASSERT_EQ(rec.Boxes.size(), c.WantBox ? 1u : 0u);
+        if (c.WantBox) {
+            EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+            EXPECT_EQ(rec.Boxes[0].Caption, "提示");
+            EXPECT_EQ(rec.Boxes[0].Text.rfind("导出数据失败!", 0), 0u) << rec.Boxes[0].Text;
+        }
+    }
+}
+
+TEST_F(ProgressWindows, RunExportAsksBeforeOverwritingAndCompletesTheName)
+{
+    InsertMembers(2);
+    TFRM_ExcelSaveProc w;
+    {
+        plxmsg::TRecorder rec;
+        rec.Files = {m_Dir.File("report")};
+        EXPECT_EQ(w.RunExport("保存", "Excel文件"), 1);
+        ASSERT_EQ(rec.Dialogs.size(), 1u);
+        EXPECT_TRUE(rec.Dialogs[0].Save);
+        EXPECT_EQ(rec.Dialogs[0].Filter, "Excel文件(*.xlsx)");
+        EXPECT_TRUE(rec.Boxes.empty());
+        EXPECT_EQ(w.m_FileName, m_Dir.File("report.xlsx"));
+    }
+    {
+        plxmsg::TRecorder rec;
+        rec.Files = {m_Dir.File("report.xlsx")};
+        rec.Answers = {plxmsg::mrNo};
+        int before = m_Queue->Count();
+        EXPECT_EQ(w.RunExport("保存", "Excel文件"), 0);
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        EXPECT_EQ(rec.Boxes[0].Text, "文件已存在,是否覆盖?");
+        EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Warning);
+        EXPECT_EQ(m_Queue->Count(), before);
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        plxmsg::TRecorder rec;
+        rec.Files = {""};
+        EXPECT_EQ(w.RunExport("保存", "Excel文件"), 0);
+        EXPECT_TRUE(rec.Boxes.empty());
+    }
+}
