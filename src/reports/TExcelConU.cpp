@@ -113,6 +113,23 @@ void TExcelCon::SetError(const std::string& e)
     m_LastError = e;
 }
 
+int TExcelCon::WriteMemberTemplate(const std::string& path, std::string* error)
+{
+    TXlsxWriter book(path);
+    book.AddSheet();
+    book.SetRowHeight(0, 20);
+    book.SetColumnWidth(0, kMemberColumns - 1, 10);
+    auto headers = MemberHeaders();
+    for (int k = 0; k < kMemberColumns; ++k)
+        book.WriteText(0, k, headers[size_t(k)]);
+    if (!book.Close()) {
+        if (error)
+            *error = book.Error();
+        return -1;
+    }
+    return 1;
+}
+
 int TExcelCon::ExportMembers(const std::string& fileName)
 {
     const int s = plxreports::kExportMembers;

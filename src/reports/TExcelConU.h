@@ -25,6 +25,10 @@ public:
     // D018 in order). 1 when the workbook is in place, -1 otherwise.
     int FillMembersSheet(TSqlQuery& q, const std::string& fileName);
 
+    // The blank import workbook: the delegate sheet's header row alone, in
+    // the sheet's geometry. 1 written, -1 failure.
+    static int WriteMemberTemplate(const std::string& path, std::string* error = nullptr);
+
     // The seventeen header texts of the delegate sheet, which are also the
     // column names the delegate import looks for.
     static std::vector<std::string> MemberHeaders();

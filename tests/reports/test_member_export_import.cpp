@@ -380,3 +380,20 @@ TEST_F(MemberImport, AnEmptyFileNameDoesNothing)
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(m_Queue->Count(), 0);
 }
+
+// The blank workbook the delegate window hands out has the header row the
+// import looks for, and nothing else.
+TEST_F(MemberImport, TheShippedTemplateHasTheImportHeaders)
+{
+    const std::string tmpl = plxtest::AssetsDir() + "Delegate Info Template.xlsx";
+    TXlsxReader r;
+    ASSERT_TRUE(r.Open(tmpl)) << r.Error();
+    ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
+    TXlsSheet s;
+    ASSERT_TRUE(r.ReadSheet(0, s));
+    ASSERT_EQ(s.Rows.size(), 1u);
+    EXPECT_EQ(s.Rows[0], Headers());
+    InsertMembers(2);
+    EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
+    EXPECT_TRUE(Rows().empty());
+}
