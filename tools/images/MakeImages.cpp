@@ -198,17 +198,17 @@ struct TButtonDef {
 };
 
 const TButtonDef kButtons[4][3] = {
-    {{"1-A", "info", "会议参数", "Conference"}, {"1-B", "hall", "会场设置", "Hall Plan"},
+    {{"1-A", "info", "会议参数", "Conference"}, {"1-B", "hall", "会场设置", "Hall Layout"},
      {"1-C", "people", "代表资料", "Delegates"}},
     {{"2-A", "signin", "签到控制", "Sign-in"}, {"2-B", "vote", "议程控制", "Voting"},
      {"2-C", "mic", "会议控制", "Microphones"}},
-    {{"3-A", "backup", "数据备份", "Backup"}, {"3-B", "restore", "数据还原", "Restore"},
+    {{"3-A", "backup", "数据备份", "Back Up"}, {"3-B", "restore", "数据还原", "Restore"},
      {"3-C", "report", "统计报表", "Reports"}},
     {{"4-A", "usermgr", "用户管理", "Users"}, {"4-B", "gear", "系统设置", "Settings"},
      {"4-C", "power", "退出", "Exit"}},
 };
 const char* kRowZh[4] = {"会前准备", "开始会议", "会后整理", "系统管理"};
-const char* kRowEn[4] = {"Preparation", "Meeting", "Follow-up", "System"};
+const char* kRowEn[4] = {"Preparation", "Meeting", "Evaluation", "System"};
 const QColor kRowAccent[4] = {QColor(0x2f, 0x7a, 0xd1), QColor(0x17, 0x9c, 0x84), QColor(0xdd, 0x8e, 0x25),
                               QColor(0x67, 0x6b, 0xc2)};
 const QColor kExitAccent(0xc2, 0x4b, 0x48);

@@ -1,0 +1,569 @@
+// The main window: caption, menu and pictures from the language table and
+// the Images folder, hot keys only after login and never taking the key,
+// the project commands on real project files with the real loading thread,
+// and the questions asked on closing.
+#include "CoreUiFixture.h"
+#include "TFRM_FileLoadProcU.h"
+#include "TFRM_LoginU.h"
+#include "TFRM_MainFormU.h"
+#include "TFRM_SaveSignDetailProcU.h"
+#include "TFRM_SaveVoteDetailProcU.h"
+#include "TFileOpsU.h"
+#include "TImageBtnU.h"
+#include "TInitFileThreadU.h"
+#include "TPictureBoxU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+using coreui::TCoreUiTest;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MainWindow : public TCoreUiTest {
+protected:
+    void SetUp() override
+    {
+        TCoreUiTest::SetUp();
+        BeforeWindows();
+        g_InitFileThread = new TInitFileThread(false);
+        g_InitFileThread->Start();
+        ASSERT_TRUE(plxtest::WaitUntil([] { return g_InitFileThread->IsSuspended(); }));
+        FRM_MainForm = new TFRM_MainForm();
+        FRM_Login = new TFRM_Login();
+        FRM_FileLoadProc = new TFRM_FileLoadProc();
+        FRM_SaveSignDetailProc = new TFRM_SaveSignDetailProc();
+        FRM_SaveVoteDetailProc = new TFRM_SaveVoteDetailProc();
+    }
+    void TearDown() override
+    {
+        delete FRM_SaveVoteDetailProc;
+        FRM_SaveVoteDetailProc = nullptr;
+        delete FRM_SaveSignDetailProc;
+        FRM_SaveSignDetailProc = nullptr;
+        delete FRM_FileLoadProc;
+        FRM_FileLoadProc = nullptr;
+        delete FRM_Login;
+        FRM_Login = nullptr;
+        delete FRM_MainForm;
+        FRM_MainForm = nullptr;
+        delete g_InitFileThread;
+        g_InitFileThread = nullptr;
+        TCoreUiTest::TearDown();
+    }
+    virtual void BeforeWindows() {}
+
+    TFRM_MainForm& W() { return *FRM_MainForm; }
+
+    // A project file made from the template, with one delegate row.
+    std::string MakeProject(const std::string& name)
+    {
+        const std::string p = m_Dir.File(name);
+        EXPECT_TRUE(plxfile::CopyFileOverwrite(g_DBCon->TemplatePath(), p));
+        return p;
+    }
+    static void AddDelegateRow(const std::string& file)
+    {
+        TSqlQuery q;
+        q.SetConnectionString(file);
+        q.SetSQL("INSERT INTO D04 (D001) VALUES ('0001')");
+        q.ExecSQL();
+    }
+    // Clicks the loading window's offered close whenever it appears.
+    void CloseFailedLoads()
+    {
+        auto* t = new QTimer(FRM_MainForm);
+        QObject::connect(t, &QTimer::timeout, [] {
+            if (FRM_FileLoadProc->isVisible() && FRM_FileLoadProc->CloseOffered())
+                FRM_FileLoadProc->m_BtnClose->click();
+        });
+        t->start(5);
+    }
+};
+
+TEST_F(MainWindow, MenuCaptionsComeFromTheirKeys)
+{
+    const TLanguage& l = *g_Language;
+    EXPECT_EQ(W().N30->text().toStdString(), l.N40);   // backup takes its caption from N40
+    EXPECT_EQ(W().N9->text().toStdString(), l.N30);
+    EXPECT_EQ(W().N1->text().toStdString(), l.N1);
+    EXPECT_EQ(W().N21->text().toStdString(), l.N2);
+    EXPECT_EQ(W().LED2->text().toStdString(), l.N61);
+    EXPECT_EQ(W().N12->text().toStdString(), l.N71);
+    EXPECT_TRUE(W().N18->isSeparator());
+    EXPECT_FALSE(W().N13->isVisible());
+    EXPECT_FALSE(W().N14->isVisible());
+    // Every captioned item is reachable by its name.
+    int named = 0;
+    for (QAction* a : W().findChildren<QAction*>())
+        named += a->objectName().startsWith('N') || a->objectName() == "LED2";
+    EXPECT_GE(named, 42);
+    EXPECT_EQ(W().m_SknMainMenuBar->height(), TFRM_MainForm::kMenuBarH);
+}
+
+TEST_F(MainWindow, PicturesButtonsAndStripArePlacedAsDesigned)
+{
+    const int left[3] = {138, 428, 718}, top[4] = {109, 266, 424, 581};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(W().m_Btns[i]->geometry(), QRect(left[i % 3], top[i / 3], 147, 53)) << i;
+        EXPECT_FALSE(W().m_Btns[i]->Image().isNull()) << i;
+        EXPECT_FALSE(W().m_Btns[i]->ImageDown().isNull()) << i;
+    }
+    EXPECT_FALSE(W().Imagebackgroud->Picture().isNull());
+    W().show();
+    W().setWindowState(Qt::WindowNoState);
+    W().resize(1024, 768);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 1024 && W().height() == 768; }));
+    // The strip lies over the bottom of the background, wherever that is.
+    EXPECT_EQ(W().m_PnlBottom->geometry(), QRect(0, 768 - 30, 1024, 30));
+    EXPECT_EQ(W().m_LabNotice->x(), 512 + 150);
+    EXPECT_FALSE(W().m_LabWeb->text().isEmpty());
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+}
+
+TEST_F(MainWindow, AMissingPictureStopsTheLoadingOfTheLaterOnes)
+{
+    plxtest::TTempDir other;
+    fs::create_directories(other.File("Images/Chinese"));
+    for (const auto& e : fs::directory_iterator(plxtest::AssetsDir() + "Images/Chinese"))
+        if (e.path().filename() != "2-B1.bmp")
+            fs::copy_file(e.path(), other.File("Images/Chinese/") + e.path().filename().string());
+    const std::string saved = g_AppPath;
+    g_AppPath = other.Path();
+    TFRM_MainForm w;
+    g_AppPath = saved;
+    EXPECT_FALSE(w.m_Btns[4]->Image().isNull());     // 2-B read
+    EXPECT_TRUE(w.m_Btns[4]->ImageDown().isNull());  // 2-B1 missing
+    EXPECT_TRUE(w.m_Btns[5]->Image().isNull());      // later ones not read
+    EXPECT_TRUE(w.Imagebackgroud->Picture().isNull());
+}
+
+TEST_F(MainWindow, FirstShowOpensTheLinksOnce)
+{
+    int opened = 0;
+    g_CoreUiLinks.OpenLinks = [&] { ++opened; };
+    W().show();
+    W().hide();
+    W().show();
+    EXPECT_EQ(opened, 1);
+    W().hide();
+}
+
+// --- hot keys
+
+class MainWindowKeys : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        m_Edit = std::make_unique<QLineEdit>();
+        m_Edit->show();
+        m_Edit->activateWindow();
+        m_Edit->setFocus();
+        plxtest::WaitUntil([&] { return QApplication::focusWidget() == m_Edit.get(); }, std::chrono::seconds(2));
+        m_Edit->installEventFilter(&m_Seen);
+        m_OldOpener = plxfile::SetShellOpener([this](const std::string& p) {
+            m_Opened.push_back(p);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        plxfile::SetShellOpener(m_OldOpener);
+        m_Edit.reset();
+        MainWindow::TearDown();
+    }
+    // Presses a key where the focus is, as the platform delivers it.
+    void Press(int key)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_Edit.get();
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    }
+    struct TSeen : QObject {
+        int Keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Keys += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } m_Seen;
+    std::unique_ptr<QLineEdit> m_Edit;
+    plxfile::TOpener m_OldOpener;
+    std::vector<std::string> m_Opened;
+};
+
+TEST_F(MainWindowKeys, DoNothingBeforeTheLogin)
+{
+    FRM_Login->m_LoginOK = 0;
+    for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F5, Qt::Key_F9, Qt::Key_F11, Qt::Key_Escape})
+        Press(key);
+    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(m_Opened.empty());
+    EXPECT_EQ(m_Seen.Keys, 6);
+}
+
+TEST_F(MainWindowKeys, ActAfterTheLoginAndStillReachTheFocusedControl)
+{
+    FRM_Login->m_LoginOK = 1;
+    Press(Qt::Key_F9);
+    Press(Qt::Key_F11);
+    Press(Qt::Key_F3);
+    auto q = TakeQueued();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].code, 0x825F);
+    EXPECT_EQ(q[1].code, 0x8260);
+    Press(Qt::Key_F1);
+    ASSERT_EQ(m_Opened.size(), 1u);
+    EXPECT_EQ(m_Opened[0], g_AppPath + "Inst/Plenara user manual.pdf");
+    EXPECT_EQ(m_Seen.Keys, 4);   // every key also reached the field
+}
+
+TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOne)
+{
+    FRM_Login->m_LoginOK = 1;
+    int projected = 0;
+    g_CoreUiLinks.SignControlProject = [&] { ++projected; };
+    for (TWndId id : {W_Members, W_SignControl, W_About}) {
+        QWidget other;
+        plxwnd::Register(id, &other);
+        other.show();
+        other.activateWindow();
+        if (!plxtest::WaitUntil([&] { return QApplication::activeWindow() == &other; }, std::chrono::seconds(2))) {
+            plxwnd::Unregister(id, &other);
+            GTEST_SKIP() << "the platform does not activate windows";
+        }
+        W().HotKey(Qt::Key_F5);
+        W().HotKey(Qt::Key_Escape);
+        EXPECT_EQ(other.isVisible(), id == W_About) << plxwnd::ClassName(id);
+        plxwnd::Unregister(id, &other);
+    }
+    EXPECT_EQ(projected, 1);
+}
+
+// --- project commands
+
+TEST_F(MainWindow, NewProjectIsAnEmptiedCopyOfTheTemplateAndBecomesTheProject)
+{
+    AddDelegateRow(g_DBCon->TemplatePath());
+    m_Boxes.Files = {m_Dir.File("congress")};
+    EXPECT_EQ(W().NewProject(), 1);
+    const std::string made = m_Dir.File("congress.plx");
+    ASSERT_TRUE(plxfile::FileExists(made));
+    EXPECT_EQ(RowCount(made, "D04"), 0);
+    EXPECT_GE(RowCount(made, "A01"), 1);                   // the accounts stay
+    EXPECT_EQ(RowCount(g_DBCon->TemplatePath(), "D04"), 1); // the template is untouched
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), made);
+    EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), made);
+    ASSERT_EQ(m_Boxes.Dialogs.size(), 1u);
+    EXPECT_TRUE(m_Boxes.Dialogs[0].Save);
+    EXPECT_EQ(m_Boxes.Dialogs[0].Title, g_Language->FRM_MainForm_Text11);
+    EXPECT_EQ(m_Boxes.Dialogs[0].InitialDir, g_AppPath);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+}
+
+TEST_F(MainWindow, NewProjectOntoAnExistingFileAsksFirst)
+{
+    const std::string existing = m_Dir.File("old.plx");
+    std::ofstream(existing) << "keep me";
+    m_Boxes.Files = {existing};
+    m_Boxes.Answers = {plxmsg::mrNo};
+    EXPECT_EQ(W().NewProject(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Caption, g_Language->Msg4);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg2 + existing + " " + g_Language->Msg3);
+    EXPECT_EQ(ReadFile(existing), "keep me");
+
+    m_Boxes.Files = {existing};
+    m_Boxes.Answers = {plxmsg::mrYes};
+    EXPECT_EQ(W().NewProject(), 1);
+    EXPECT_EQ(RowCount(existing, "D04"), 0);
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), existing);
+}
+
+TEST_F(MainWindow, ANewProjectWhoseCopyFailsIsReportedAndChangesNothing)
+{
+    AddDelegateRow(g_DBCon->TemplatePath());
+    const std::string before = g_Config->GetLastProjectFileName();
+    m_Boxes.Files = {m_Dir.File("no/such/folder/p")};
+    EXPECT_EQ(W().NewProject(), -1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+    EXPECT_NE(m_Boxes.Boxes[0].Text.find(g_Language->Msg8), std::string::npos);
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), before);
+    EXPECT_EQ(RowCount(g_DBCon->TemplatePath(), "D04"), 1);
+}
+
+TEST_F(MainWindow, NamesGetTheirExtensionOnlyWhenTheyLackIt)
+{
+    const std::string kept = MakeProject("hall.plx.old");
+    for (auto [chosen, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"  " + kept + " ", kept}, {m_Dir.File("fresh"), m_Dir.File("fresh.plx")}}) {
+        m_Boxes.Files = {chosen};
+        m_Boxes.Answers = {plxmsg::mrYes};
+        EXPECT_EQ(W().NewProject(), 1);
+        EXPECT_EQ(g_Config->GetLastProjectFileName(), expected);
+    }
+    m_Boxes.Files = {"   "};
+    EXPECT_EQ(W().NewProject(), 0);
+}
+
+TEST_F(MainWindow, OpeningAMissingFileChangesNothing)
+{
+    const std::string before = g_Config->GetLastProjectFileName();
+    m_Boxes.Files = {m_Dir.File("absent.plx")};
+    EXPECT_EQ(W().OpenProject(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(m_Boxes.Boxes[0].Caption, g_Language->Msg6);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg7);
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), before);
+}
+
+TEST_F(MainWindow, OpenAndRestoreLoadTheChosenProject)
+{
+    for (bool restore : {false, true}) {
+        const std::string p = MakeProject(restore ? "backup.plx" : "other.plx");
+        m_Boxes.Files = {p};
+        m_Boxes.Dialogs.clear();
+        EXPECT_EQ(restore ? W().RestoreProject() : W().OpenProject(), 1);
+        EXPECT_EQ(g_Config->GetLastProjectFileName(), p);
+        EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), p);
+        EXPECT_EQ(g_DBCon->ConnectionString(), p);
+        ASSERT_EQ(m_Boxes.Dialogs.size(), 1u);
+        EXPECT_EQ(m_Boxes.Dialogs[0].Title,
+                  restore ? g_Language->FRM_MainForm_Text12 : g_Language->FRM_MainForm_Text4);
+    }
+}
+
+TEST_F(MainWindow, AProjectThatFailsToLoadLeavesThePreviousOneInPlace)
+{
+    const std::string good = MakeProject("good.plx");
+    m_Boxes.Files = {good};
+    ASSERT_EQ(W().OpenProject(), 1);
+
+    const std::string bad = MakeProject("bad.plx");
+    int badLoads = 0, goodLoads = 0;
+    plxload::SetStepOperation(7, [&] {
+        if (g_Config->GetLastProjectFileName() == bad) {
+            ++badLoads;
+            return -1;
+        }
+        ++goodLoads;
+        return 1;
+    });
+    CloseFailedLoads();
+    m_Boxes.Files = {bad};
+    EXPECT_EQ(W().OpenProject(), -1);
+    EXPECT_EQ(badLoads, 1);
+    EXPECT_EQ(goodLoads, 1);   // the previous project was loaded again
+    EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), good);
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), good);
+    EXPECT_EQ(g_DBCon->ConnectionString(), good);
+}
+
+TEST_F(MainWindow, SaveAsAndBackupCopyTheOpenProject)
+{
+    const std::string current = MakeProject("current.plx");
+    AddDelegateRow(current);
+    ASSERT_EQ(W().SwitchProject(current), 1);
+    for (bool backup : {false, true}) {
+        const std::string target = m_Dir.File(backup ? "safe" : "copy");
+        m_Boxes.Files = {target};
+        m_Boxes.Dialogs.clear();
+        EXPECT_EQ(backup ? W().BackupProject() : W().SaveProjectAs(), 1);
+        EXPECT_EQ(ReadFile(target + ".plx"), ReadFile(current));
+        EXPECT_EQ(RowCount(target + ".plx", "D04"), 1);
+        EXPECT_EQ(g_Config->GetLastProjectFileName(), current);   // still the open project
+        ASSERT_EQ(m_Boxes.Dialogs.size(), 1u);
+        EXPECT_EQ(m_Boxes.Dialogs[0].Title,
+                  backup ? g_Language->FRM_MainForm_Text15 : g_Language->FRM_MainForm_Text13);
+    }
+    // The dialog keeps the name it last had.
+    m_Boxes.Files = {""};
+    m_Boxes.Dialogs.clear();
+    W().SaveProjectAs();
+    EXPECT_EQ(m_Boxes.Dialogs[0].FileName, m_Dir.File("safe"));
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+}
+
+TEST_F(MainWindow, SaveAsOntoExistingFiles)
+{
+    const std::string current = MakeProject("current.plx");
+    ASSERT_EQ(W().SwitchProject(current), 1);
+    const std::string other = m_Dir.File("other.plx");
+    std::ofstream(other) << "other";
+
+    // Another file, answered No: nothing copied, nothing more shown.
+    m_Boxes.Files = {other};
+    m_Boxes.Answers = {plxmsg::mrNo};
+    EXPECT_EQ(W().SaveProjectAs(), 0);
+    EXPECT_EQ(ReadFile(other), "other");
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_MainForm_Text14 + other + g_Language->FRM_MainForm_Msg5);
+
+    // The open project itself: refused, and the dialog comes again.
+    m_Boxes.Boxes.clear();
+    m_Boxes.Files = {current, ""};
+    m_Boxes.Answers = {plxmsg::mrYes};
+    m_Boxes.Dialogs.clear();
+    EXPECT_EQ(W().SaveProjectAs(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes.Boxes[1].Kind, plxmsg::TKind::Error);
+    EXPECT_EQ(m_Boxes.Boxes[1].Text, g_Language->FRM_MainForm_Text14 + current + g_Language->FRM_MainForm_Msg6);
+    EXPECT_EQ(m_Boxes.Dialogs.size(), 2u);
+
+    // A copy that cannot be written is reported.
+    m_Boxes.Boxes.clear();
+    m_Boxes.Files = {m_Dir.File("missing/folder/x")};
+    EXPECT_EQ(W().BackupProject(), -1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+}
+
+// --- closing
+
+struct TCloseCase {
+    const char* Name;
+    bool SignRunning, SignDetails, VoteRunning, VoteDetails;
+    std::vector<int> Answers;
+    // Expected
+    std::vector<std::string TLanguage::*> Questions;
+    int SignEnded, VoteEnded, SignSaves, VoteSaves;
+    bool Closed;
+};
+
+std::vector<TCloseCase> CloseCases()
+{
+    using L = TLanguage;
+    const int ok = plxmsg::mrOK, cancel = plxmsg::mrCancel;
+    return {
+        {"NothingRunning", false, false, false, false, {ok}, {&L::Msg1}, 0, 0, 0, 0, true},
+        {"ExitCancelled", false, false, false, false, {cancel}, {&L::Msg1}, 0, 0, 0, 0, false},
+        {"SignInEndedAndSaved", true, false, false, false, {ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg1}, 1, 0, 1, 0, true},
+        {"SignInLeftRunning", true, false, true, false, {cancel, cancel, ok},
+         {&L::FRM_MainForm_Msg1, &L::FRM_MainForm_Msg3, &L::Msg1}, 0, 0, 0, 0, true},
+        {"DetailsSaved", false, true, false, true, {ok, ok, ok},
+         {&L::FRM_MainForm_Msg2, &L::FRM_MainForm_Msg4, &L::Msg1}, 0, 0, 1, 1, true},
+        {"VoteEndedButProgramKept", false, false, true, false, {ok, cancel},
+         {&L::FRM_MainForm_Msg3, &L::Msg1}, 0, 1, 0, 1, false},
+    };
+}
+
+class MainWindowClose : public MainWindow, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(MainWindowClose, AsksAsTheStateRequires)
+{
+    const TCloseCase c = CloseCases()[GetParam()];
+    int signEnded = 0, voteEnded = 0;
+    g_CoreUiLinks.FindRunningSignTask = [&] { return c.SignRunning; };
+    g_CoreUiLinks.EndRunningSignTask = [&] { ++signEnded; };
+    g_CoreUiLinks.FindSignTaskWithDetails = [&] { return c.SignDetails; };
+    g_CoreUiLinks.FindRunningProposal = [&] { return c.VoteRunning; };
+    g_CoreUiLinks.EndRunningProposal = [&] { ++voteEnded; };
+    g_CoreUiLinks.FindProposalWithDetails = [&] { return c.VoteDetails; };
+    // Each save window is answered by its job: the close code is waiting.
+    int signSaves = 0, voteSaves = 0;
+    auto answerJobs = [&] {
+        for (const auto& m : TakeQueued()) {
+            if (m.code == 0x82CB) {
+                ++signSaves;
+                plxwnd::Post(W_SaveSignDetailProc, 0x82CD);
+            } else if (m.code == 0x82CC) {
+                ++voteSaves;
+                plxwnd::Post(W_SaveVoteDetailProc, 0x82CE);
+            }
+        }
+    };
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, answerJobs);
+    t.start(2);
+    m_Boxes.Answers = c.Answers;
+    W().show();
+    W().close();
+    t.stop();
+    ASSERT_EQ(m_Boxes.Boxes.size(), c.Questions.size());
+    for (size_t i = 0; i < c.Questions.size(); ++i) {
+        EXPECT_EQ(m_Boxes.Boxes[i].Text, g_Language->*c.Questions[i]) << i;
+        EXPECT_EQ(m_Boxes.Boxes[i].Caption, g_Language->Msg0);
+        EXPECT_EQ(m_Boxes.Boxes[i].Buttons, plxmsg::mbOK | plxmsg::mbCancel);
+    }
+    EXPECT_EQ(signEnded, c.SignEnded);
+    EXPECT_EQ(voteEnded, c.VoteEnded);
+    EXPECT_EQ(signSaves, c.SignSaves);
+    EXPECT_EQ(voteSaves, c.VoteSaves);
+    EXPECT_EQ(W().isVisible(), !c.Closed);
+    g_CoreUiLinks = TCoreUiLinks{};
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowClose, ::testing::Range<size_t>(0, 6),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return std::string(CloseCases()[i.param].Name); });
+
+// --- caption and screenshots
+
+struct TCaptionCase {
+    const char* Name;
+    const char* Client;
+    const char* Expected;   // after the title text
+};
+
+class MainWindowCaption : public MainWindow, public ::testing::WithParamInterface<TCaptionCase> {
+protected:
+    void BeforeWindows() override { g_Config->ClientName = GetParam().Client; }
+};
+
+TEST_P(MainWindowCaption, NamesTheCustomerOnlyWhenThereIsOne)
+{
+    EXPECT_EQ(W().windowTitle().toStdString(), g_Language->FRM_MainForm_Text8 + GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, MainWindowCaption,
+                         ::testing::Values(TCaptionCase{"Empty", "", " V4.2.0"},
+                                           TCaptionCase{"Blanks", "   ", " V4.2.0"},
+                                           TCaptionCase{"Named", "  City Hall ", "（City Hall） V4.2.0"}),
+                         [](const ::testing::TestParamInfo<TCaptionCase>& i) { return std::string(i.param.Name); });
+
+class MainWindowShots : public MainWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(MainWindowShots, LooksFinishedInBothLanguages)
+{
+    W().setWindowState(Qt::WindowNoState);
+    W().resize(1024, 768);
+    W().show();
+    W().setWindowState(Qt::WindowNoState);
+    W().resize(1024, 768);
+    plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
+    EXPECT_FALSE(W().N1->text().isEmpty());
+    Shot(&W(), std::string("main_") + GetParam());
+    W().resize(1400, 900);
+    plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
+    Shot(&W(), std::string("main_wide_") + GetParam());
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowShots, ::testing::Values("Chinese", "English"));
+}
