@@ -1,0 +1,242 @@
+#include "TFRM_ImportU.h"
+
+#include "ReportCodesU.h"
+#include "TFileOpsU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TOPT_ExcelImportToDBU.h"
+#include "TReportTextU.h"
+#include "TTextBufferU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <exception>
+
+using namespace plxreports;
+
+TFRM_Import* FRM_Import = nullptr;
+
+std::function<std::string(const std::string&, const std::string&)> TFRM_Import::FolderChooser =
+    [](const std::string& title, const std::string& start) {
+        return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QString::fromStdString(start))
+            .toStdString();
+    };
+
+namespace {
+std::string Lang(std::string TLanguage::*member)
+{
+    return g_Language ? g_Language->*member : std::string();
+}
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+}
+
+TFRM_Import::TFRM_Import(QWidget* parent)
+    : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    m_InitialDir = QDir::currentPath().toStdString();
+    BuildControls();
+    plxwnd::Register(W_Import, Handle());
+}
+
+TFRM_Import::~TFRM_Import()
+{
+    plxwnd::Unregister(W_Import, Handle());
+}
+
+int TFRM_Import::BuildControls()
+{
+    try {
+        setWindowTitle(Q(Lang(&TLanguage::FRM_Import_Text1)));
+        setFixedSize(523, 503);
+        auto group = [this](int top, int height, const std::string& caption) {
+            auto* g = new QGroupBox(Q(caption), this);
+            g->setGeometry(10, top, 490, height);
+            return g;
+        };
+        auto* fileGroup = group(10, 60, Lang(&TLanguage::FRM_Import_Text8));
+        m_FileEdit = new QLineEdit(fileGroup);
+        m_FileEdit->setGeometry(10, 25, 390, 24);
+        auto* fileButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text9)), fileGroup);
+        fileButton->setGeometry(m_FileEdit->x() + m_FileEdit->width() + 10, 25, 70, 24);
+        connect(fileButton, &QPushButton::clicked, this, [this] { BrowseFile(); });
+
+        auto* folderGroup = group(fileGroup->y() + fileGroup->height() + 10, 60, Lang(&TLanguage::FRM_Import_Text10));
+        m_FolderEdit = new QLineEdit(folderGroup);
+        m_FolderEdit->setGeometry(10, 25, 390, 24);
+        auto* folderButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text9)), folderGroup);
+        folderButton->setGeometry(m_FolderEdit->x() + m_FolderEdit->width() + 10, 25, 70, 24);
+        connect(folderButton, &QPushButton::clicked, this, [this] { BrowseFolder(); });
+
+        auto* namingGroup = group(folderGroup->y() + folderGroup->height() + 10, 60, Lang(&TLanguage::FRM_Import_Text11));
+        m_RadioNumber = new QRadioButton(Q(Lang(&TLanguage::FRM_Import_Text12)), namingGroup);
+        m_RadioNumber->setGeometry(0, 25, 150, 24);
+        m_RadioName = new QRadioButton(Q(Lang(&TLanguage::FRM_Import_Text13)), namingGroup);
+        m_RadioName->setGeometry(150, 25, 140, 24);
+        m_RadioNumberName = new QRadioButton(Q(Lang(&TLanguage::FRM_Import_Text14)), namingGroup);
+        m_RadioNumberName->setGeometry(290, 25, 200, 24);
+        auto* radios = new QButtonGroup(this);
+        radios->addButton(m_RadioNumber);
+        radios->addButton(m_RadioName);
+        radios->addButton(m_RadioNumberName);
+        m_RadioNumberName->setChecked(true);
+
+        auto* logGroup = group(namingGroup->y() + namingGroup->height() + 10, 200, Lang(&TLanguage::FRM_Import_Text15));
+        m_Log = new QPlainTextEdit(logGroup);
+        m_Log->setReadOnly(true);
+        m_Log->setGeometry(2, 18, 486, 180);
+        m_Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+        auto* progressGroup = group(logGroup->y() + logGroup->height() + 10, 50, Lang(&TLanguage::FRM_Import_Text16));
+        m_Gauge = new QProgressBar(progressGroup);
+        m_Gauge->setGeometry(10, 25, 390, 20);
+        m_Gauge->setTextVisible(true);
+        m_StartButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text16)), progressGroup);
+        m_StartButton->setGeometry(m_Gauge->x() + m_Gauge->width() + 10, 20, 70, 26);
+        connect(m_StartButton, &QPushButton::clicked, this, [this] { StartImport(); });
+        SetGauge(0, 35, std::string());
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void TFRM_Import::SetGauge(int value, int max, const std::string& text)
+{
+    m_Max = max < 0 ? 0 : max;
+    m_Value = value < 0 ? 0 : (value > m_Max ? m_Max : value);
+    m_Text = text;
+    if (!m_Gauge)
+        return;
+    m_Gauge->setRange(0, m_Max > 0 ? m_Max : 1);
+    m_Gauge->setValue(m_Value);
+    m_Gauge->setFormat(Q(text) + "%p%");
+}
+
+void TFRM_Import::AppendLog(const std::string& line)
+{
+    if (m_Log)
+        m_Log->appendPlainText(Q(line));
+}
+
+std::string TFRM_Import::LogText() const
+{
+    return m_Log ? m_Log->toPlainText().toStdString() : std::string();
+}
+
+void TFRM_Import::BrowseFile()
+{
+    plxmsg::TFileDialog dlg;
+    dlg.Title = Lang(&TLanguage::FRM_Import_Text17);
+    dlg.Filter = Lang(&TLanguage::FRM_Import_Text19) + "(*.xlsx *.xls)";
+    dlg.InitialDir = m_InitialDir;
+    std::string f = Trim(plxmsg::ChooseFile(dlg));
+    if (!f.empty())
+        m_FileEdit->setText(Q(f));
+}
+
+void TFRM_Import::BrowseFolder()
+{
+    std::string d = Trim(FolderChooser ? FolderChooser(Lang(&TLanguage::FRM_Import_Text18), m_InitialDir) : "");
+    if (!d.empty())
+        m_FolderEdit->setText(Q(d));
+}
+
+int TFRM_Import::StartImport()
+{
+    try {
+        const std::string caption = Lang(&TLanguage::FRM_Import_Text20);
+        std::string file = Trim(m_FileEdit->text().toStdString());
+        if (file.empty()) {
+            plxmsg::Show(plxmsg::TKind::Error, caption, Lang(&TLanguage::FRM_Import_Msg1));
+            return 0;
+        }
+        if (!plxfile::FileExists(file)) {
+            plxmsg::Show(plxmsg::TKind::Error, caption, Lang(&TLanguage::FRM_Import_Msg2));
+            return 0;
+        }
+        auto* cell = new tagImportCell;
+        cell->ExcelFile = file;
+        cell->PhotoFolder = Trim(m_FolderEdit->text().toStdString());
+        cell->NamingMode = m_RadioNumberName->isChecked() ? 2 : m_RadioName->isChecked() ? 1 : 0;
+        if (!g_MsgCon) {
+            delete cell;
+            return -1;
+        }
+        g_MsgCon->PutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_Import::WndProc(TWinMsgEvent& msg)
+{
+    const int code = msg.Msg;
+    if (code < kImportWarning || (code > kImportDone && code != kImportFailed))
+        return TPlxForm::WndProc(msg);
+    // The log lines belong to this window once delivered.
+    std::string line;
+    if (code == kImportWarning || code == kImportRowRead || code == kImportFailed) {
+        line = TextOfBuffer(msg.WParam);
+        FreeTextBuffer(msg.WParam);
+    }
+    try {
+        switch (code) {
+        case kImportWarning:
+            AppendLog(line);
+            break;
+        case kImportReadBegin:
+            SetGauge(0, int(msg.WParam), Lang(&TLanguage::FRM_Import_Text2));
+            if (m_Log)
+                m_Log->clear();
+            AppendLog(Lang(&TLanguage::FRM_Import_Text2));
+            break;
+        case kImportRowRead:
+            SetGauge(m_Value + 1, m_Max, Lang(&TLanguage::FRM_Import_Text3));
+            AppendLog(line);
+            break;
+        case kImportReadDone:
+            SetGauge(m_Max, m_Max, Lang(&TLanguage::FRM_Import_Text4));
+            AppendLog(Lang(&TLanguage::FRM_Import_Text4));
+            break;
+        case kImportWriteBegin:
+            SetGauge(0, int(msg.WParam), Lang(&TLanguage::FRM_Import_Text5));
+            AppendLog(Lang(&TLanguage::FRM_Import_Text5));
+            break;
+        case kImportRowWritten:
+            SetGauge(m_Value + 1, m_Max, Lang(&TLanguage::FRM_Import_Text6));
+            break;
+        case kImportDone:
+            SetGauge(m_Max, m_Max, Lang(&TLanguage::FRM_Import_Text7));
+            AppendLog(Lang(&TLanguage::FRM_Import_Text7));
+            if (m_StartButton)
+                m_StartButton->setEnabled(true);
+            if (g_MsgCon)
+                g_MsgCon->PutMsg(kReloadMembers);
+            break;
+        case kImportFailed:
+            AppendLog(line);
+            if (m_StartButton)
+                m_StartButton->setEnabled(true);
+            plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_Import_Text20), line);
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return true;
+}

@@ -1,0 +1,131 @@
+// The delegate import window: it refuses a missing workbook itself, queues
+// the import with the chosen folder and naming mode, follows the import's
+// codes in its gauge and log, asks for the delegates to be reloaded when
+// done, and shows a failed import in a message box.
+#include "ReportCodesU.h"
+#include "ReportsFixture.h"
+#include "TExcelConU.h"
+#include "TFRM_ImportU.h"
+#include "TMsgBoxU.h"
+#include "TMsgProcessThreadU.h"
+#include "TWndRegistryU.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <atomic>
+#include <fstream>
+
+using namespace plxreports;
+
+namespace {
+std::atomic<int> g_Reloads{0};
+int CountReload(TMsgProcessThread*, int, std::uintptr_t)
+{
+    ++g_Reloads;
+    return 1;
+}
+}
+
+class ImportWindow : public ReportsFixture {
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        plxwnd::Unregister(W_Import, m_ImportWnd.get());
+        g_Reloads = 0;
+        RegisterMsgHandler(kReloadMembers, CountReload);
+    }
+    void TearDown() override
+    {
+        RegisterMsgHandler(kReloadMembers, nullptr);
+        ReportsFixture::TearDown();
+    }
+    std::vector<std::string> Row(const std::string& n, const std::string& name, const std::string& card)
+    {
+        std::vector<std::string> r(17, "v");
+        r[0] = n;
+        r[1] = name;
+        r[16] = card;
+        return r;
+    }
+};
+
+TEST_F(ImportWindow, RefusesAMissingWorkbookItself)
+{
+    TFRM_Import w;
+    EXPECT_EQ(w.size(), QSize(523, 503));
+    EXPECT_EQ(w.windowTitle().toStdString(), "导入人员数据");
+    EXPECT_TRUE(w.m_RadioNumberName->isChecked());
+    const std::pair<std::string, std::string> cases[] = {
+        {"   ", "要导入的Excel文件不能为空"},
+        {m_Dir.File("none.xlsx"), "要导入的Excel文件不存在"},
+    };
+    for (const auto& [file, text] : cases) {
+        plxmsg::TRecorder rec;
+        w.m_FileEdit->setText(QString::fromStdString(file));
+        int before = m_Queue->Count();
+        EXPECT_EQ(w.StartImport(), 0);
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        EXPECT_EQ(rec.Boxes[0].Text, text);
+        EXPECT_EQ(rec.Boxes[0].Caption, "提示");
+        EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_EQ(m_Queue->Count(), before);
+    }
+}
+
+TEST_F(ImportWindow, FollowsAnImportToItsEnd)
+{
+    InsertMembers(4);
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", "C1"), Row("02", "B", ""), Row("03", "C", "C3")});
+    TFRM_Import w;
+    {
+        plxmsg::TRecorder rec;
+        rec.Files = {"  " + book + " "};
+        w.BrowseFile();
+        EXPECT_EQ(w.m_FileEdit->text().toStdString(), book);
+        ASSERT_EQ(rec.Dialogs.size(), 1u);
+        EXPECT_EQ(rec.Dialogs[0].Title, "选择文件");
+    }
+    TFRM_Import::FolderChooser = [&](const std::string&, const std::string&) { return m_Dir.Path() + "photos"; };
+    w.BrowseFolder();
+    EXPECT_EQ(w.m_FolderEdit->text().toStdString(), m_Dir.Path() + "photos");
+    w.m_RadioNumber->setChecked(true);
+
+    plxmsg::TRecorder rec;
+    ASSERT_EQ(w.StartImport(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w.ProgressText() == "结束写进数据库 "; }));
+    EXPECT_EQ(w.GaugeValue(), w.GaugeMax());
+    EXPECT_TRUE(rec.Boxes.empty());
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][19], "03.bmp");
+    std::string log = w.LogText();
+    EXPECT_NE(log.find("开始分析数据 "), std::string::npos) << log;
+    EXPECT_NE(log.find("代表编号 02 姓名 B 16进制卡号为空"), std::string::npos) << log;
+    EXPECT_NE(log.find("代表编号 03 姓名 C 找不到相片 " + m_Dir.Path() + "photos/03.bmp"), std::string::npos) << log;
+    EXPECT_NE(log.find("代表编号 01 姓名 A 转换成功"), std::string::npos) << log;
+    EXPECT_NE(log.find("结束写进数据库 "), std::string::npos) << log;
+    EXPECT_TRUE(plxtest::WaitUntil([] { return g_Reloads.load() == 1; }));
+}
+
+TEST_F(ImportWindow, ShowsAFailedImport)
+{
+    auto before = InsertMembers(4);
+    const std::string book = m_Dir.File("notes.xlsx");
+    std::ofstream(book) << "not a workbook";
+    TFRM_Import w;
+    w.m_FileEdit->setText(QString::fromStdString(book));
+    plxmsg::TRecorder rec;
+    ASSERT_EQ(w.StartImport(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return !rec.Boxes.empty(); }));
+    EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+    EXPECT_NE(rec.Boxes[0].Text.find("不是Excel工作簿"), std::string::npos) << rec.Boxes[0].Text;
+    EXPECT_NE(w.LogText().find("代表数据保持不变"), std::string::npos);
+    EXPECT_TRUE(w.m_StartButton->isEnabled());
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(g_Reloads.load(), 0);
+}
