@@ -1,0 +1,47 @@
+// A legacy .xls workbook is read by content (whatever its name) and imports
+// like an .xlsx one.
+#include "ReportsFixture.h"
+#include "TExcelConU.h"
+#include "TOPT_ExcelImportToDBU.h"
+#include "TXlsReaderU.h"
+#include "XlsTestFile.h"
+
+TEST(XlsFiles, TextCellsOfALegacyWorkbookAreRead)
+{
+    plxtest::TTempDir dir;
+    const std::string path = dir.File("legacy.xls");
+    ASSERT_TRUE(rtest::WriteXls(path, "Sheet1", {{"代表编号", "姓名"}, {"0001", "张三"}, {"", "x"}}));
+    TXlsReader r;
+    ASSERT_TRUE(r.Open(path)) << r.Error();
+    ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
+    TXlsSheet s;
+    ASSERT_TRUE(r.ReadSheet(r.FindSheet("sheet1"), s)) << r.Error();
+    EXPECT_EQ(s.Cell(0, 0), "代表编号");
+    EXPECT_EQ(s.Cell(1, 0), "0001");
+    EXPECT_EQ(s.Cell(1, 1), "张三");
+    EXPECT_EQ(s.Cell(2, 0), "");
+    EXPECT_EQ(s.Cell(2, 1), "x");
+}
+
+class XlsImport : public ReportsFixture {};
+
+TEST_F(XlsImport, ALegacyWorkbookUnderAnyNameImports)
+{
+    InsertMembers(3);
+    std::vector<std::vector<std::string>> rows = {TExcelCon::MemberHeaders()};
+    for (int i = 0; i < 5; ++i) {
+        std::vector<std::string> r(17, "v" + std::to_string(i));
+        r[0] = "00" + std::to_string(i);
+        r[1] = "代表" + std::to_string(i);
+        rows.push_back(r);
+    }
+    const std::string path = m_Dir.File("delegates.xlsx");   // a legacy workbook under a new name
+    ASSERT_TRUE(rtest::WriteXls(path, "sheet1", rows));
+    ASSERT_EQ(m_Import->ImportMembers(path, "", 2), 1) << m_Import->LastError();
+    auto got = Rows();
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[4][0], "004");
+    EXPECT_EQ(got[4][1], "代表4");
+    EXPECT_EQ(got[4][15], "v4");
+    EXPECT_EQ(got[4][19], "004(代表4).bmp");
+}
