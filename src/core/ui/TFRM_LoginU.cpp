@@ -423,6 +423,16 @@ void TFRM_Login::SetStatus(const std::string& text)
     m_LabStatus->setText(Q(text));
 }
 
+void TFRM_Login::EndAttempt(const std::string& text)
+{
+    // The attempt is over before the box is shown, so that codes still
+    // arriving while it is open are not reported again.
+    m_Watchdog.stop();
+    SetAttemptEnded(1);
+    Warn(text);
+    ShowLoginPanel(true);
+}
+
 void TFRM_Login::ReleaseStartUpThread()
 {
     // Only a thread that is waiting for the answer is released: a release
@@ -456,11 +466,9 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
                       + " ......" + txt(&TLanguage::FRM_Login_Text21));
             LightUserCheck(true);
         } else if (code == plxload::kDbFail) {
-            if (!GetAttemptEnded()) {
-                Warn(txt(&TLanguage::Msg16) + txt(&TLanguage::Msg17) + txt(&TLanguage::Msg18)
-                     + (g_Config ? g_Config->DBServerName : std::string()) + txt(&TLanguage::Msg20));
-                ShowLoginPanel(true);
-            }
+            if (!GetAttemptEnded())
+                EndAttempt(txt(&TLanguage::Msg16) + txt(&TLanguage::Msg17) + txt(&TLanguage::Msg18)
+                           + (g_Config ? g_Config->DBServerName : std::string()) + txt(&TLanguage::Msg20));
         } else if (step) {
             StepGauge();
             const std::string text = plxui::LangText(plxload::TextKeyOfCode(code));
@@ -470,10 +478,8 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
             } else if (code == step->Fail) {
                 // A failure of an attempt that was already given up is not
                 // reported again.
-                if (!GetAttemptEnded()) {
-                    Warn(text);
-                    ShowLoginPanel(true);
-                }
+                if (!GetAttemptEnded())
+                    EndAttempt(text);
             }
         } else if (code == plxload::kAllLoaded) {
             StepGauge();
@@ -498,10 +504,8 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
             }
         } else if (code == 0x8104 || code == 0x8105) {
             ReleaseStartUpThread();
-            if (!GetAttemptEnded()) {
-                Warn(code == 0x8104 ? txt(&TLanguage::Msg19) : txt(&TLanguage::Msg20));
-                ShowLoginPanel(true);
-            }
+            if (!GetAttemptEnded())
+                EndAttempt(code == 0x8104 ? txt(&TLanguage::Msg19) : txt(&TLanguage::Msg20));
         }
         return true;
     } catch (const std::exception&) {
@@ -520,9 +524,8 @@ void TFRM_Login::OnWatchdog()
         // (it finds the login not done and parks again).
         std::string text = S(m_LabStatus->text());
         const std::string failed = g_Language ? g_Language->FRM_Login_Text17 : std::string();
-        Warn(text.empty() ? failed : text + "\n" + failed);
         ReleaseStartUpThread();
-        ShowLoginPanel(true);
+        EndAttempt(text.empty() ? failed : text + "\n" + failed);
     } catch (const std::exception&) {
     }
 }

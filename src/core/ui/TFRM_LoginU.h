@@ -102,6 +102,8 @@ private:
     void StepGauge();
     void SetStatus(const std::string& text);
     void Warn(const std::string& text);
+    // Ends the running attempt with a warning and returns to the login panel.
+    void EndAttempt(const std::string& text);
     void ReleaseStartUpThread();
     void OnSameAsServerClick();
     void OnServerChange();
