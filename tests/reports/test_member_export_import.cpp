@@ -196,6 +196,16 @@ TEST_F(MemberExport, FailedWritesAreReportedAndLeaveNothingBehind)
             EXPECT_EQ(m.WParam, kExportFailed);
 }
 
+TEST_F(MemberExport, AFailedQueryEndsTheExportAsFailed)
+{
+    Exec("drop table D04");
+    EXPECT_EQ(RunExport(m_Dir.File("never.xlsx")), kExportFailed);
+    EXPECT_FALSE(fs::exists(m_Dir.File("never.xlsx")));
+    EXPECT_EQ(m_ExportWnd->CountOf(S + 1), 0);
+    EXPECT_EQ(m_Excel->ExportMembers(m_Dir.File("never.xlsx")), -1);
+    EXPECT_EQ(m_Excel->ExportMembers(""), 0);
+}
+
 TEST_F(MemberExport, ChosenNamesAreCompletedToXlsx)
 {
     const std::pair<const char*, const char*> cases[] = {
