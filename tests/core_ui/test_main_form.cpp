@@ -139,6 +139,78 @@ TEST_F(MainWindow, PicturesButtonsAndStripArePlacedAsDesigned)
     W().close();
 }
 
+TEST_F(MainWindow, MenuItemsAndButtonsOpenTheirWindows)
+{
+    struct TCase {
+        std::function<void()> Do;
+        TWndId Id;
+    };
+    const std::vector<TCase> cases = {
+        {[&] { W().N38->trigger(); }, W_ConferenceInfo}, {[&] { W().N37->trigger(); }, W_Calendar},
+        {[&] { W().N39->trigger(); }, W_ProjectFile},    {[&] { W().N40->trigger(); }, W_Proposal},
+        {[&] { W().N28->trigger(); }, W_SignSet},        {[&] { W().N29->trigger(); }, W_SignByMemSet},
+        {[&] { W().N43->trigger(); }, W_FieldArrange},   {[&] { W().N44->trigger(); }, W_SeatByMem},
+        {[&] { W().N46->trigger(); }, W_Members},        {[&] { W().N47->trigger(); }, W_MemberGup},
+        {[&] { W().N7->trigger(); }, W_DoorInfo},        {[&] { W().N9->trigger(); }, W_SignControl},
+        {[&] { W().N10->trigger(); }, W_VoteControl},    {[&] { W().N11->trigger(); }, W_MicControl},
+        {[&] { W().N32->trigger(); }, W_AllReport},      {[&] { W().N26->trigger(); }, W_User},
+        {[&] { W().N33->trigger(); }, W_ComSet},         {[&] { W().LED2->trigger(); }, W_LED},
+        {[&] { W().N12->trigger(); }, W_About},          {[&] { W().N14->trigger(); }, W_RevData},
+        {[&] { W().m_Btns[0]->click(); }, W_ConferenceInfo}, {[&] { W().m_Btns[1]->click(); }, W_FieldArrange},
+        {[&] { W().m_Btns[2]->click(); }, W_Members},    {[&] { W().m_Btns[3]->click(); }, W_SignControl},
+        {[&] { W().m_Btns[4]->click(); }, W_VoteControl}, {[&] { W().m_Btns[5]->click(); }, W_MicControl},
+        {[&] { W().m_Btns[8]->click(); }, W_AllReport},  {[&] { W().m_Btns[9]->click(); }, W_User},
+        {[&] { W().m_Btns[10]->click(); }, W_SystermSet},
+    };
+    for (const auto& c : cases) {
+        QWidget other;
+        plxwnd::Register(c.Id, &other);
+        c.Do();
+        EXPECT_TRUE(other.isVisible()) << plxwnd::ClassName(c.Id);
+        plxwnd::Unregister(c.Id, &other);
+    }
+    // Windows of subsystems that are not built are simply not shown.
+    W().N38->trigger();
+
+    // The login settings open modally: the call returns once they close.
+    QWidget settings;
+    plxwnd::Register(W_LoginConfig, &settings);
+    QTimer::singleShot(0, &settings, [&] {
+        EXPECT_TRUE(settings.isVisible());
+        EXPECT_TRUE(settings.isModal());
+        settings.close();
+    });
+    W().N6->trigger();
+    EXPECT_FALSE(settings.isVisible());
+    plxwnd::Unregister(W_LoginConfig, &settings);
+
+    // The quick control panel is docked at the bottom left.
+    QWidget mini;
+    mini.resize(300, 120);
+    plxwnd::Register(W_MiniCtrl, &mini);
+    W().N19->trigger();
+    EXPECT_TRUE(mini.isVisible());
+    EXPECT_EQ(mini.x(), 0);
+    EXPECT_EQ(mini.y(), W().frameGeometry().height() - mini.frameGeometry().height());
+    plxwnd::Unregister(W_MiniCtrl, &mini);
+
+    // The backup button opens the backup dialog.
+    m_Boxes.Files = {""};
+    W().m_Btns[6]->click();
+    ASSERT_EQ(m_Boxes.Dialogs.size(), 1u);
+    EXPECT_EQ(m_Boxes.Dialogs[0].Title, g_Language->FRM_MainForm_Text15);
+}
+
+TEST_F(MainWindow, APictureButtonShowsItsPressedPictureWhileHeldDown)
+{
+    TImageBtn& b = *W().m_Btns[0];
+    const QPoint at(100, 26);
+    EXPECT_EQ(b.grab().toImage().pixel(at), b.Image().toImage().pixel(at));
+    b.setDown(true);
+    EXPECT_EQ(b.grab().toImage().pixel(at), b.ImageDown().toImage().pixel(at));
+    EXPECT_NE(b.Image().toImage().pixel(at), b.ImageDown().toImage().pixel(at));
+}
+
 TEST_F(MainWindow, AMissingPictureStopsTheLoadingOfTheLaterOnes)
 {
     plxtest::TTempDir other;
