@@ -1,7 +1,6 @@
 #include "TMsgConU.h"
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,6 +8,15 @@ namespace {
 constexpr int kFirstCode = 0x8101;
 constexpr int kLastCode = 0x8315;
 std::array<std::atomic<TMsgCon::TPayloadDeleter>, kLastCode - kFirstCode + 1> g_Deleters{};
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 }
 
 TMsgCon::TMsgCon() = default;
@@ -27,23 +35,39 @@ void TMsgCon::FreePayload(int code, std::uintptr_t data)
         d(code, data);
 }
 
+bool TMsgCon::TryStoreLocked(int code, std::uintptr_t data)
+{
+    int next = (m_Tail + 1) % kSlots;
+    if (next == m_Head)
+        return false;
+    m_Items[size_t(m_Tail)] = tagMsgItem{code, data};
+    m_Tail = next;
+    m_Stored.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+bool TMsgCon::TakeLocked(tagMsgItem* item)
+{
+    *item = m_Items[size_t(m_Head)];
+    m_Head = (m_Head + 1) % kSlots;
+    m_Stored.fetch_sub(1, std::memory_order_relaxed);
+    return m_Head != m_Tail && m_Sleepers > 0;
+}
+
 int TMsgCon::PutMsg(int code, std::uintptr_t data)
 {
-    bool stored = false;
+    bool stored;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> g(m_Mutex);
-        int next = (m_Tail + 1) % kSlots;
-        if (next != m_Head) {
-            m_Items[size_t(m_Tail)] = tagMsgItem{code, data};
-            m_Tail = next;
-            stored = true;
-        } else {
+        stored = TryStoreLocked(code, data);
+        if (!stored)
             ++m_Dropped;
-        }
+        wake = stored && m_Sleepers > 0 && m_Spinners.load(std::memory_order_seq_cst) == 0;
     }
-    if (stored)
-        m_Sem.release();
-    else
+    if (wake)
+        m_NotEmpty.notify_one();
+    if (!stored)
         FreePayload(code, data);
     return 1;
 }
@@ -54,14 +78,17 @@ int TMsgCon::PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs)
     auto lastProgress = clock::now();
     int lastCount = -1;
     for (;;) {
+        bool stored = false;
+        bool wake = false;
         {
             std::lock_guard<std::mutex> g(m_Mutex);
-            int next = (m_Tail + 1) % kSlots;
-            if (next != m_Head) {
-                m_Items[size_t(m_Tail)] = tagMsgItem{code, data};
-                m_Tail = next;
-                break;
-            }
+            stored = TryStoreLocked(code, data);
+            wake = stored && m_Sleepers > 0;
+        }
+        if (stored) {
+            if (wake)
+                m_NotEmpty.notify_one();
+            return 1;
         }
         int c = Count();
         if (c != lastCount) {
@@ -72,18 +99,39 @@ int TMsgCon::PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    m_Sem.release();
-    return 1;
 }
 
 int TMsgCon::GetMsg(tagMsgItem* item)
 {
     if (!item)
         return 0;
-    m_Sem.acquire();
-    std::lock_guard<std::mutex> g(m_Mutex);
-    *item = m_Items[size_t(m_Head)];
-    m_Head = (m_Head + 1) % kSlots;
+    bool passOn = false;
+    bool taken = false;
+    m_Spinners.fetch_add(1, std::memory_order_seq_cst);
+    for (int spin = 0; spin < 4000 && !taken; ++spin) {
+        if (m_Stored.load(std::memory_order_acquire) > 0) {
+            std::lock_guard<std::mutex> g(m_Mutex);
+            if (m_Head != m_Tail) {
+                passOn = TakeLocked(item);
+                taken = true;
+                break;
+            }
+        }
+        CpuRelax();
+        if ((spin & 63) == 63)
+            std::this_thread::yield();
+    }
+    m_Spinners.fetch_sub(1, std::memory_order_seq_cst);
+    if (!taken) {
+        std::unique_lock<std::mutex> g(m_Mutex);
+        ++m_Sleepers;
+        while (m_Head == m_Tail)
+            m_NotEmpty.wait_for(g, std::chrono::milliseconds(5));
+        --m_Sleepers;
+        passOn = TakeLocked(item);
+    }
+    if (passOn)
+        m_NotEmpty.notify_one();
     return 1;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The program's one request queue: a ring of 10,240 message records (at most
-// 10,239 stored), a counting semaphore of stored messages and a mutex. A put
-// never blocks: a put into a full queue drops the message. A take waits.
+// 10,239 stored) guarded by a mutex, and a count of stored messages that no
+// worker has claimed yet, on which the workers wait. A put never blocks: a
+// put into a full queue drops the message. A take waits.
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <semaphore>
 
 struct tagMsgItem {
     int code = 0;
@@ -22,8 +24,8 @@ public:
     // 1 when the call completed (stored, or dropped because the queue was full).
     int PutMsg(int code, std::uintptr_t data = 0);
     // Like PutMsg, but waits for a free slot instead of dropping; used for the
-    // quit codes so that a full queue cannot lose them. Gives up (0) after
-    // the given number of milliseconds without progress.
+    // quit codes so that a full queue cannot lose them. Gives up (0) when the
+    // queue has made no progress for the given number of milliseconds.
     int PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs);
     // Waits for a message and copies the oldest into item; 1 when taken.
     int GetMsg(tagMsgItem* item);
@@ -31,17 +33,31 @@ public:
     int Count() const;             // messages stored and not yet taken
     std::uint64_t Dropped() const; // messages dropped because the queue was full
 
-    // A record attached to a message that is dropped is freed by the deleter
-    // registered for its code, when one is.
+    // A record attached to a message that is dropped, or whose code has no
+    // handler, is freed by the deleter registered for its code, when one is.
     using TPayloadDeleter = void (*)(int code, std::uintptr_t data);
     static void SetPayloadDeleter(int code, TPayloadDeleter deleter);
     static void FreePayload(int code, std::uintptr_t data);
 
 private:
+    bool TryStoreLocked(int code, std::uintptr_t data);
+    // Takes the head; answers whether another sleeper should be woken.
+    bool TakeLocked(tagMsgItem* item);
+
     std::array<tagMsgItem, kSlots> m_Items{};
     int m_Head = 0;
     int m_Tail = 0;
-    std::counting_semaphore<kSlots> m_Sem{0};
-    mutable std::mutex m_Mutex;
     std::uint64_t m_Dropped = 0;
+    // One mutex guards the ring and the count of sleeping workers. Before
+    // sleeping, a worker spins briefly on the stored count (read without the
+    // mutex), so that under load most messages are taken without a sleep and
+    // a wake-up. A put wakes one sleeper when no worker is spinning; a worker
+    // that takes a message and sees more waiting passes the wake-up on. A
+    // sleeper also looks again every few milliseconds, so that no interleaving
+    // of these hints can leave a message waiting with every worker asleep.
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_NotEmpty;
+    int m_Sleepers = 0;
+    std::atomic<int> m_Stored{0};
+    std::atomic<int> m_Spinners{0};
 };
