@@ -1,34 +1,156 @@
 #include "VaruInitU.h"
 
+#include "CentralUnitU.h"
+#include "TCodeUnitU.h"
+#include "TComConOptU.h"
+#include "TComControlU.h"
+#include "TMicImpactU.h"
+
+#include "TConfCaldrOptU.h"
+#include "TConferenceInfoOptU.h"
+#include "TMemberGupOptU.h"
+#include "TMemberVectorOptU.h"
+#include "TRecordsHandlersU.h"
+#include "TRecordsLoadStepsU.h"
+
+#include "ReportsHandlersU.h"
+#include "TExcelConU.h"
+#include "TOPT_ExcelImportToDBU.h"
+#include "TWordConU.h"
+
 #include "TConfigU.h"
+#include "TCoreHandlersU.h"
 #include "TDBConU.h"
-#include "TFileOpsU.h"
+#include "TDBSchemaU.h"
+#include "TInitFileThreadU.h"
+#include "TLoadStepsU.h"
+#include "TLoginVectorOperatorU.h"
 #include "TMsgConU.h"
+#include "TSysInitThreadU.h"
 #include "TThreadConU.h"
 #include "VaruU.h"
 
+#include "TFileOpsU.h"
+#include "TLanguageU.h"
+#include "TWinMsgU.h"
+
+#include "AppWindowsU.h"
+
 #include <QApplication>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+// The handlers of every subsystem in this build, before the pool starts.
+void RegisterAllHandlers()
+{
+    RegisterCoreHandlers();
+    RegisterCentralUnitHandlers();
+    RegisterRecordsHandlers();
+    RegisterReportsHandlers();
+}
+
+// The store operation of each load step whose store is in this build.
+void SetLoadSteps()
+{
+    plxload::SetStepOperation(1, [] { return g_LoginVectorOperator ? g_LoginVectorOperator->LoadAll() : -1; });
+    plxload::SetStepOperation(2, plxrecload::LoadConferenceInfo);
+    plxload::SetStepOperation(4, plxrecload::LoadMembers);
+    plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
+    plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
+    plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+}
+}
 
 void VaruInit(const char* appPathOverride)
 {
+    // 1, 2: the program folder and the photo folder.
     g_AppPath = appPathOverride ? appPathOverride : plxfile::ExecutableDir();
+    if (!g_AppPath.empty() && g_AppPath.back() != '/')
+        g_AppPath += '/';
     g_PhotoPath = g_AppPath + "Photo/";
+
+    // 3, 4: settings, then the texts of the language they name.
     g_Config = new TConfig(g_AppPath);
+    g_Language = new TLanguage(g_AppPath, g_Config->LanguageFile);
+    plxschema::SetFirstAccountRightTextSource([] { return g_Language ? g_Language->FRM_UserNew_Text1 : std::string(); });
+
+    // 5-7: the skins are loaded with the windows (the window layer owns them).
+    // 8-10: the codecs.
+    g_CodeUnit = new TCodeUnit();
+    // 11, 12: the queue and the database layer.
     g_MsgCon = new TMsgCon();
     g_DBCon = new TDBCon(g_AppPath, [] { return g_Config->GetLastProjectFileName(); });
+    // 13-15: Word and Excel.
+    g_WordCon = new TWordCon();
+    g_ExcelCon = new TExcelCon();
+    // 16: the central unit's port (settings applied, not opened).
+    g_ComControl = new TComControl();
+    // 19: the delegate import.
+    g_OPT_ExcelImportToDB = new TOPT_ExcelImportToDB();
+    // 21: pending microphone commands.
+    g_MicImpact = new TMicImpact();
+    // 24-29: the stores.
+    g_LoginVectorOperator = new TLoginVectorOperator();
+    g_ConferenceInfoOpt = new TConferenceInfoOpt();
+    g_MemberVectorOpt = new TMemberVectorOpt();
+    g_MemberGupOpt = new TMemberGupOpt();
+    g_ConfCaldrOpt = new TConfCaldrOpt();
+    // 43: the central unit's command queue (send timer running, link check off).
+    g_ComConOpt = new TComConOpt();
+
+    RegisterAllHandlers();
+    SetLoadSteps();
+    TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
+
+    // 45-47: the worker pool, then the two load threads, which park at once.
     g_ThreadCon = new TThreadCon(*g_MsgCon, false);
+    g_SysInitThread = new TSysInitThread(false);
+    g_SysInitThread->Start();
+    g_InitFileThread = new TInitFileThread(false);
+    g_InitFileThread->Start();
 }
 
 int ReleaseThreads()
 {
-    delete g_ThreadCon;
-    g_ThreadCon = nullptr;
-    return 1;
+    try {
+        if (g_ThreadCon) {
+            delete g_ThreadCon;   // quit codes behind every waiting message
+            g_ThreadCon = nullptr;
+        }
+        // No worker is left to answer a window: release any sender still waiting.
+        CancelPendingSends();
+        if (g_InitFileThread) {
+            g_InitFileThread->SetStop(1);
+            delete g_InitFileThread;   // wakes, sees the flag and ends
+            g_InitFileThread = nullptr;
+        }
+        if (g_SysInitThread) {
+            delete g_SysInitThread;    // ended after a login, or parked: ends now
+            g_SysInitThread = nullptr;
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 int WinMain(QApplication& app)
 {
-    VaruInit();
-    ReleaseThreads();
+    try {
+        VaruInit();
+        CreateAppWindows();
+        bool loggedIn = RunLogin();
+        if (loggedIn) {
+            ShowMainWindow();
+            app.exec();
+        }
+        ReleaseThreads();
+        DestroyAppWindows();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plenvox: %s\n", e.what());
+        ReleaseThreads();
+    }
     return 0;
 }

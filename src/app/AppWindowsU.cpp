@@ -1,0 +1,109 @@
+#include "AppWindowsU.h"
+
+#include "CentralUnitU.h"
+#include "CoreFormsU.h"
+#include "TCoreUiLinksU.h"
+#include "TDialogServiceU.h"
+#include "TFRM_AutoSeatMemProcU.h"
+#include "TFRM_DelMemberGupOptdetailU.h"
+#include "TFRM_DelMemberU.h"
+#include "TFRM_DelSeatSignDetailProcU.h"
+#include "TFRM_FileLoadProcU.h"
+#include "TFRM_LoginU.h"
+#include "TFRM_MainFormU.h"
+#include "TFRM_MakeMemberGuptDetailU.h"
+#include "TFRM_MakeSeatSignDetailU.h"
+#include "TFRM_SaveSeatWithMemProcU.h"
+#include "TFRM_SaveSignDetailProcU.h"
+#include "TFRM_SaveVoteDetailProcU.h"
+#include "TFRM_SeatSaveProcU.h"
+
+#include "TFRM_ExcelConferSaveProcU.h"
+#include "TFRM_ExcelFarSignExSaveProcU.h"
+#include "TFRM_ExcelFarSignSaveProcU.h"
+#include "TFRM_ExcelMeetSaveProcU.h"
+#include "TFRM_ExcelSaveProcU.h"
+#include "TFRM_ExcelSeatSaveProcU.h"
+#include "TFRM_ExcelSignExSaveProcU.h"
+#include "TFRM_ExcelSignSaveProcU.h"
+#include "TFRM_ExcelUnSignSaveProcU.h"
+#include "TFRM_ExcelVoteExSaveProcU.h"
+#include "TFRM_ExcelVoteSaveProcU.h"
+#include "TFRM_ImportU.h"
+
+#include "TSkinUnitU.h"
+#include "VaruU.h"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+std::vector<QWidget*> g_Created;
+
+template <typename T>
+void Create(T*& global)
+{
+    global = new T();
+    g_Created.push_back(global);
+}
+}
+
+void CreateAppWindows()
+{
+    plxmsg::InstallWidgetDialogs();
+    g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
+    g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
+    g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
+
+    g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+
+    // The windows in their fixed order; those of subsystems that are not in
+    // this build are left out in their places.
+    Create(FRM_MainForm);                 // 1
+    Create(FRM_Login);                    // 2
+    Create(FRM_FileLoadProc);             // 39
+    Create(FRM_SeatSaveProc);             // 40
+    Create(FRM_Import);                   // 42
+    Create(FRM_ExcelSaveProc);            // 44
+    Create(FRM_ExcelSeatSaveProc);        // 45
+    Create(FRM_ExcelVoteExSaveProc);      // 47
+    Create(FRM_ExcelMeetSaveProc);        // 48
+    Create(FRM_ExcelConferSaveProc);      // 49
+    Create(FRM_SaveSignDetailProc);       // 50
+    Create(FRM_SaveVoteDetailProc);       // 51
+    Create(FRM_AutoSeatMemProc);          // 52
+    Create(FRM_SaveSeatWithMemProc);      // 53
+    Create(FRM_ExcelSignExSaveProc);      // 54
+    Create(FRM_ExcelSignSaveProc);        // 55
+    Create(FRM_ExcelUnSignSaveProc);      // 56
+    Create(FRM_ExcelVoteSaveProc);        // 57
+    Create(FRM_MakeSeatSignDetail);       // 58
+    Create(FRM_MakeMemberGuptDetail);     // 59
+    Create(FRM_DelSeatSignDetailProc);    // 60
+    Create(FRM_DelMemberGupOptdetail);    // 61
+    Create(FRM_DelMember);                // 63
+    Create(FRM_ExcelFarSignSaveProc);     // 66
+    Create(FRM_ExcelFarSignExSaveProc);   // 67
+}
+
+bool RunLogin()
+{
+    if (!FRM_Login)
+        return false;
+    FRM_Login->ShowModal();
+    return FRM_Login->m_LoginOK != 0;
+}
+
+void ShowMainWindow()
+{
+    if (FRM_MainForm)
+        FRM_MainForm->show();
+}
+
+void DestroyAppWindows()
+{
+    for (auto it = g_Created.rbegin(); it != g_Created.rend(); ++it)
+        delete *it;
+    g_Created.clear();
+}

@@ -1,0 +1,80 @@
+// The whole start-up and shutdown sequence, in a fresh program folder.
+#include "AppWindowsU.h"
+#include "CoreFormsU.h"
+#include "TFRM_LoginU.h"
+#include "TFRM_MainFormU.h"
+#include "TConfigU.h"
+#include "TMsgBoxU.h"
+#include "VaruInitU.h"
+#include "VaruU.h"
+
+#include "TestSupport.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A program folder with the shipped assets and, optionally, a config.ini.
+void MakeProgramFolder(const plxtest::TTempDir& dir, const std::string& config)
+{
+    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::create_directories(dir.File("Photo"));
+    if (!config.empty())
+        std::ofstream(dir.File("config.ini")) << config;
+}
+}
+
+TEST(StartUp, AutoLoginCreatesTheDatabaseAndReachesTheMainWindow)
+{
+    plxtest::EnsureApp();
+    plxtest::TTempDir dir;
+    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
+    MakeProgramFolder(dir, "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n");
+    plxmsg::TRecorder boxes;
+
+    VaruInit(dir.Path().c_str());
+    CreateAppWindows();
+    ASSERT_NE(FRM_MainForm, nullptr);
+    ASSERT_NE(FRM_Login, nullptr);
+    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever
+    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(fs::exists(dir.File("DB_MYSYS.mdb")));
+    ShowMainWindow();
+    EXPECT_TRUE(FRM_MainForm->isVisible());
+    // Every key was written back on the first start; no password in clear.
+    std::ifstream in(dir.File("config.ini"));
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("LanguageFile="), std::string::npos);
+    EXPECT_NE(text.find("DoorTcpSvrPortNo=8888"), std::string::npos);
+    EXPECT_EQ(text.find("DBPassword=qx"), std::string::npos);
+
+    FRM_MainForm->hide();
+    EXPECT_EQ(ReleaseThreads(), 1);
+    EXPECT_EQ(g_ThreadCon, nullptr);
+    DestroyAppWindows();
+}
+
+TEST(StartUp, CancelledLoginStillShutsTheWorkersDown)
+{
+    plxtest::EnsureApp();
+    plxtest::TTempDir dir;
+    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
+    MakeProgramFolder(dir, "");
+    plxmsg::TRecorder boxes;
+
+    VaruInit(dir.Path().c_str());
+    CreateAppWindows();
+    QTimer::singleShot(300, [] { FRM_Login->close(); });
+    EXPECT_FALSE(RunLogin());
+    EXPECT_FALSE(FRM_MainForm->isVisible());
+    EXPECT_EQ(ReleaseThreads(), 1);
+    DestroyAppWindows();
+    // config.ini was written although the login was cancelled.
+    EXPECT_TRUE(fs::exists(dir.File("config.ini")));
+}
