@@ -23,7 +23,7 @@ function(plx_test name)
     # One variable per property: gtest_discover_tests splits property values at ';'.
     PROPERTIES ENVIRONMENT "PLENVOX_ASSETS=${CMAKE_SOURCE_DIR}/assets"
                ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
-               TIMEOUT 300)
+               TIMEOUT 120)
 endfunction()
 
 # plx_app_link(<lib> ...): libraries the program executable links.
