@@ -80,20 +80,23 @@ void BM_ScanThroughput(benchmark::State& state)
     RegisterCentralUnitDeleters();
     const Bytes stream = MakeStream(kind, batch);
     long long frames = 0;
+    std::chrono::steady_clock::duration busy{};
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         for (size_t off = 0; off < stream.size(); off += 1024) {
             int n = int(std::min<size_t>(1024, stream.size() - off));
             ring.Append(stream.data() + off, n);
         }
         ring.Scan();
+        busy += std::chrono::steady_clock::now() - t0;
         frames += batch;
         state.PauseTiming();
         Drain(queue);
         state.ResumeTiming();
     }
-    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["x line rate"] =
-        benchmark::Counter(double(frames) / kLineFramesPerSecond, benchmark::Counter::kIsRate);
+    const double perSecond = double(frames) / std::chrono::duration<double>(busy).count();
+    state.counters["frames/s"] = perSecond;
+    state.counters["x line rate"] = perSecond / kLineFramesPerSecond;
 }
 BENCHMARK(BM_ScanThroughput)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("kind(0 vote,1 sign,2 last decoder,3 mix)");
 

@@ -212,7 +212,10 @@ void TSerialPort::CloseFd()
 {
     if (m_Notifier) {
         m_Notifier->setEnabled(false);
-        m_Notifier->deleteLater();   // may be inside its own notification
+        if (m_InNotification)
+            m_Notifier->deleteLater();   // not inside its own notification
+        else
+            delete m_Notifier;
         m_Notifier = nullptr;
     }
     std::lock_guard<std::mutex> g(m_WriteMutex);
@@ -237,12 +240,14 @@ void TSerialPort::ReadyRead()
 {
     if (!IsOpen())
         return;
+    m_InNotification = true;
     if (OnReceive) {
         OnReceive();
-        return;
+    } else {
+        unsigned char sink[1024];
+        Read(sink, int(sizeof sink));
     }
-    unsigned char sink[1024];
-    Read(sink, int(sizeof sink));
+    m_InNotification = false;
 }
 
 void TSerialPort::Lose(const std::string& reason)

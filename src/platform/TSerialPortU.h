@@ -109,6 +109,7 @@ private:
     int m_ParityIndex = -1;
     int m_StopBitsIndex = -1;
     bool m_ReadPaused = false;
+    bool m_InNotification = false;
 
     TLineSettings m_Applied;
     std::atomic<int> m_Fd{-1};
