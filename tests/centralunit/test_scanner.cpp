@@ -311,3 +311,121 @@ TEST(RevBufScan, FloodOfFramesInPortSizedPieces)
     EXPECT_EQ(rig.Ring.Bytes(), ringBytes);
 }
 }
+
+namespace {
+// The scan as the line protocol states it: at each position try all decoders
+// in their fixed order; the first 2 takes the frame (read index on its last
+// byte), the first 1 waits, all 0 move one byte on. Gives the messages every
+// taken frame puts (no microphone marks set).
+std::vector<TExpect> ReferenceScan(const Bytes& stream)
+{
+    using D = std::function<int(const TCodeUnit&, const unsigned char*, std::uint32_t&, std::uint32_t, std::vector<int>&)>;
+    using P = std::function<std::vector<TExpect>(const std::vector<int>&)>;
+    auto u = [](int v) { return std::uintptr_t(v); };
+    const std::vector<std::pair<D, P>> order = {
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecSignKey(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Plain(cucode::SignKey, u(o[0]))}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0, k = 0; int x = c.DecVoteKey(s, k, r, rd, wr); o = {s, k}; return x; },
+         [](auto& o) { return std::vector<TExpect>{Rec(cucode::VoteKey, o)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecSignPrelude(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Ack(0x8212)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int n = 0; int x = c.DecSignStart(n, r, rd, wr); o = {n}; return x; },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82F9), Ack(0x8211)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecPoll(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x826C), Ack(0x820F)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecSignEnd(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82FA), Ack(0x8215)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecCtrlSign(s, r, rd, wr); o = {s}; return x; },
+         [](auto&) { return std::vector<TExpect>{Ack(0x821D)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVotePrelude(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Ack(0x822A)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteType0(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82FB), Ack(0x822B)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteType1(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82FB), Ack(0x822B)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteType2(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82FB), Ack(0x822B)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int a = 0, b = 0, d = 0; int x = c.DecVoteParams(a, b, d, r, rd, wr); o = {a, b, d}; return x; },
+         [](auto&) { return std::vector<TExpect>{Ack(0x822C)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteStart(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82FB), Ack(0x822D)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteEnd(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Plain(0x82FC), Ack(0x822E)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicOpened(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Plain(0x823A, u(o[0])), Ack(0x8238, o[0])}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecSpeakRequest(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Plain(0x8278, u(o[0])), Ack(0x8279), Plain(0x82EF, u(o[0]))}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicClosed(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Plain(0x823B, u(o[0])), Ack(0x8239, o[0])}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicWaiting(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Plain(0x826F, u(o[0])), Ack(0x8270, o[0])}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicWaitCancelled(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Plain(0x8272, u(o[0])), Ack(0x8273, o[0])}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int a = 0, b = 0, d = 0; int x = c.DecSysReport(a, b, d, r, rd, wr); o = {a, b, d}; return x; },
+         [](auto& o) { return std::vector<TExpect>{Rec(0x823F, o), Ack(0x823E)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecCmd1601(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Ack(0x8242)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int m = 0, x = 0; int q = c.DecMicMode(m, x, r, rd, wr); o = {m, x}; return q; },
+         [](auto& o) { return std::vector<TExpect>{Ack(0x8244), Rec(0x8261, o)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int a = 0, b = 0, d = 0; int x = c.DecVolume(a, b, d, r, rd, wr); o = {a, b, d}; return x; },
+         [](auto& o) { return std::vector<TExpect>{Ack(0x8267), Rec(0x8268, o)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteClear(r, rd, wr); },
+         [](auto&) { return std::vector<TExpect>{Ack(0x825E)}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicOpened2(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Ack(0x8238, o[0]), Plain(0x82EF, u(o[0]))}; }},
+        {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicClosed2(s, r, rd, wr); o = {s}; return x; },
+         [&](auto& o) { return std::vector<TExpect>{Ack(0x8239, o[0]), Plain(0x82F0, u(o[0]))}; }},
+    };
+    TCodeUnit codec;
+    std::vector<unsigned char> ring(N, 0);
+    std::copy(stream.begin(), stream.end(), ring.begin());
+    const std::uint32_t wr = std::uint32_t(stream.size());
+    std::uint32_t rd = 0;
+    std::vector<TExpect> out;
+    for (;;) {
+        if (rd == wr)
+            return out;
+        int result = 0;
+        for (const auto& [dec, posts] : order) {
+            std::vector<int> o;
+            result = dec(codec, ring.data(), rd, wr, o);
+            if (result == 2) {
+                for (auto& e : posts(o))
+                    out.push_back(e);
+                break;
+            }
+            if (result == 1)
+                return out;
+        }
+        if (result == 0)
+            rd = (rd + 1) % N;
+    }
+}
+}
+
+// The scanner against the protocol's scan on streams dense in start bytes and
+// class bytes, fed in random pieces.
+TEST(RevBufScan, SameMessagesAsTheProtocolsScan)
+{
+    const unsigned char alphabet[] = {0xFE, 0xFE, 0xFE, 0xFC, 0x00, 0x01, 0x02, 0x03, 0x07, 0x0E,
+                                      0x11, 0x12, 0x16, 0x0B, 0x13, 0x18, 0xFB, 0xD2, 0x41, 0x32};
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        Bytes stream(20000);
+        for (auto& b : stream)
+            b = rng() % 4 == 0 ? static_cast<unsigned char>(rng()) : alphabet[rng() % sizeof alphabet];
+        std::vector<TExpect> want = ReferenceScan(stream);
+        TScanRig rig;
+        std::vector<TMsg> got;
+        for (size_t off = 0; off < stream.size();) {
+            size_t n = std::min<size_t>(rng() % 700 + 1, stream.size() - off);
+            ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
+            off += n;
+            ASSERT_EQ(rig.Ring.Scan(), 1);
+            for (auto& m : Drain(rig.Queue))
+                got.push_back(m);
+        }
+        ASSERT_GT(want.size(), 200u) << "the stream should hold many frames";
+        ExpectMessages(got, want, "seed " + std::to_string(seed));
+    }
+}
