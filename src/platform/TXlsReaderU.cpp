@@ -68,16 +68,7 @@ bool TXlsReader::Open(const std::string& path)
 
 int TXlsReader::FindSheet(const std::string& name) const
 {
-    auto lower = [](std::string s) {
-        for (auto& c : s)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::string n = lower(name);
-    for (size_t i = 0; i < m_SheetNames.size(); ++i)
-        if (lower(m_SheetNames[i]) == n)
-            return int(i);
-    return -1;
+    return plxsheet::FindSheetByName(m_SheetNames, name);
 }
 
 bool TXlsReader::ReadSheet(int index, TXlsSheet& out)

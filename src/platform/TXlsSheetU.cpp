@@ -1,5 +1,7 @@
 #include "TXlsSheetU.h"
 
+#include "TIniFileU.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,4 +59,13 @@ std::string NumberText(double v)
     }
     return buf;
 }
+}
+
+int plxsheet::FindSheetByName(const std::vector<std::string>& names, const std::string& name)
+{
+    const std::string n = LowerAscii(name);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (LowerAscii(names[i]) == n)
+            return int(i);
+    return -1;
 }

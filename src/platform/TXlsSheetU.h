@@ -26,4 +26,8 @@ TFileKind SniffFile(const std::string& path);
 // A number cell as text: integral values without a fraction or exponent,
 // others in the shortest form that reads back as the same value.
 std::string NumberText(double v);
+
+// The position of a sheet in a workbook's list of names, compared without
+// regard to case; -1 when there is none.
+int FindSheetByName(const std::vector<std::string>& names, const std::string& name);
 }
