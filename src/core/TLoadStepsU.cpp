@@ -82,6 +82,22 @@ void ClearStepOperations()
         o = nullptr;
 }
 
+bool RunSingleStep(int step)
+{
+    if (step < 1 || step > 20)
+        return false;
+    TStepOperation op;
+    {
+        std::lock_guard<std::mutex> g(g_OpsMutex);
+        op = g_Ops[size_t(step)];
+    }
+    try {
+        return !op || op() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool RunLoadSteps(TWndId reporter, const std::function<int()>& ensureDatabase)
 {
     int db = 0;

@@ -46,4 +46,7 @@ void ClearStepOperations();
 // false; answers true after the done code of step 20 (kAllLoaded is not
 // posted here). An operation that throws counts as failed.
 bool RunLoadSteps(TWndId reporter, const std::function<int()>& ensureDatabase);
+
+// Runs the operation of one step (1 to 20) and nothing else; true when done.
+bool RunSingleStep(int step);
 }
