@@ -69,7 +69,12 @@ bool ShellOpen(const std::string& path)
     }
     if (o)
         return o(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const QString text = QString::fromStdString(path);
+    // A web address ("https://...") opens as it is; anything else is a file.
+    const QUrl url(text);
+    if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https" || url.scheme() == "mailto"))
+        return QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
 }
 
 TOpener SetShellOpener(TOpener opener)

@@ -11,8 +11,9 @@ bool DirectoryExists(const std::string& path);
 // The folder of the running executable, ending in '/'.
 std::string ExecutableDir();
 
-// Opens a document with the desktop's default program. Tests replace the
-// opener to record what would be opened.
+// Opens a document, or a web address (http, https, mailto), with the
+// desktop's default program. Tests replace the opener to record what would
+// be opened.
 using TOpener = std::function<bool(const std::string&)>;
 bool ShellOpen(const std::string& path);
 TOpener SetShellOpener(TOpener opener);
