@@ -1,0 +1,136 @@
+// Every window of this group in both languages: each caption fits its
+// control and each control lies inside its window; a picture of each is
+// saved under /tmp/plenvox-settings-shots for looking at.
+#include "SettingsFixture.h"
+#include "TFRM_AboutU.h"
+#include "TFRM_ComSetU.h"
+#include "TFRM_ConnHostU.h"
+#include "TFRM_LoginConfigU.h"
+#include "TFRM_RFComSetU.h"
+#include "TFRM_RevDataU.h"
+#include "TFRM_SaveDialogU.h"
+#include "TFRM_SystermSetU.h"
+#include "TFRM_UserU.h"
+#include "TWndRegistryU.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <functional>
+
+namespace {
+using settingsui::TSettingsTest;
+
+class Screens : public TSettingsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+    bool UsesAccounts() const override { return true; }
+
+    // Captions that do not fit, and controls outside their parent.
+    static std::vector<std::string> LayoutFaults(QWidget* w)
+    {
+        std::vector<std::string> faults;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w))
+                continue;
+            const std::string name = c->metaObject()->className() + std::string(" '");
+            QWidget* parent = c->parentWidget();
+            if (parent && !parent->rect().contains(c->geometry()))
+                faults.push_back(name + "' outside its parent");
+            int need = 0;
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && l->pixmap().isNull()) {
+                text = l->text();
+                need = l->fontMetrics().horizontalAdvance(text);
+            } else if (auto* b = qobject_cast<QPushButton*>(c)) {
+                text = b->text();
+                need = b->fontMetrics().horizontalAdvance(text) + 8;
+            } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+                text = b->text();
+                need = b->sizeHint().width();
+            } else if (auto* b = qobject_cast<QRadioButton*>(c)) {
+                text = b->text();
+                need = b->sizeHint().width();
+            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+                text = g->title();
+                need = g->fontMetrics().horizontalAdvance(text) + 40;
+            }
+            if (need > c->width())
+                faults.push_back(name + text.toStdString() + "' needs " + std::to_string(need) + ", has " +
+                                 std::to_string(c->width()));
+        }
+        return faults;
+    }
+
+    void Check(QWidget* w, const std::string& name)
+    {
+        QApplication::processEvents();
+        for (const auto& f : LayoutFaults(w))
+            ADD_FAILURE() << name << ": " << f;
+        Shot(w, std::string(GetParam()) + "-" + name);
+    }
+};
+
+TEST_P(Screens, EveryWindowFitsItsTexts)
+{
+    TPlxForm* windows[] = {
+        FRM_User = new TFRM_User(),         FRM_About = new TFRM_About(),
+        FRM_ComSet = new TFRM_ComSet(),     FRM_RevData = new TFRM_RevData(),
+        FRM_RFComSet = new TFRM_RFComSet(), FRM_SaveDialog = new TFRM_SaveDialog(),
+        FRM_ConnHost = new TFRM_ConnHost(), FRM_SystermSet = new TFRM_SystermSet(),
+        FRM_LoginConfig = new TFRM_LoginConfig(),
+    };
+
+    AddAccount("chair", "x");
+    ASSERT_EQ(g_LoginVectorOperator->LoadAll(), 1);
+    FRM_User->show();
+    FRM_User->FillList();
+    Check(FRM_User, "user");
+    FRM_User->m_LvwUser->selectRow(1);
+    FRM_User->m_LvwUser->item(0, 0)->setCheckState(Qt::Checked);
+    FRM_User->NewClick();
+    FRM_User->m_EdtName->setText("secretary");
+    FRM_User->m_EdtPassword->setText("pass");
+    Check(FRM_User, "user-new");
+
+    FRM_ComSet->show();
+    Check(FRM_ComSet, "comset");
+    FRM_RFComSet->show();
+    Check(FRM_RFComSet, "rfcomset");
+    FRM_SystermSet->show();
+    Check(FRM_SystermSet, "systermset");
+    FRM_ConnHost->show();
+    Check(FRM_ConnHost, "connhost");
+    FRM_LoginConfig->show();
+    Check(FRM_LoginConfig, "loginconfig");
+    FRM_About->show();
+    Check(FRM_About, "about");
+    FRM_SaveDialog->show();
+    plxwnd::Post(W_SaveDialog, TFRM_SaveDialog::kBeginCode, 4);
+    plxwnd::Post(W_SaveDialog, TFRM_SaveDialog::kStepCode);
+    QApplication::processEvents();
+    Check(FRM_SaveDialog, "savedialog");
+    FRM_RevData->show();
+    Check(FRM_RevData, "revdata");
+
+    for (TPlxForm* w : windows)
+        delete w;
+    FRM_User = nullptr;
+    FRM_About = nullptr;
+    FRM_ComSet = nullptr;
+    FRM_RevData = nullptr;
+    FRM_RFComSet = nullptr;
+    FRM_SaveDialog = nullptr;
+    FRM_ConnHost = nullptr;
+    FRM_SystermSet = nullptr;
+    FRM_LoginConfig = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Screens, ::testing::Values("Chinese", "English"));
+}

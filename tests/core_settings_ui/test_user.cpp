@@ -1,0 +1,341 @@
+// The user account editor on a real project file with a real worker pool:
+// accounts added, changed and deleted through the store's pending lists,
+// passwords stored only as hashes, the checks on Save, the last account and
+// the logged-in account kept, and the replies that report failures.
+#include "SettingsFixture.h"
+#include "TFRM_UserU.h"
+#include "TSecretBoxU.h"
+#include "TWndRegistryU.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+using settingsui::TSettingsTest;
+using plxtest::WaitUntil;
+
+class UserEditor : public TSettingsTest {
+protected:
+    int Workers() const override { return 3; }
+    void SetUp() override
+    {
+        TSettingsTest::SetUp();
+        g_Config->LastUser = "Admin";   // the session logged in as the first account
+        FRM_User = new TFRM_User();
+    }
+    void TearDown() override
+    {
+        delete FRM_User;
+        FRM_User = nullptr;
+        TSettingsTest::TearDown();
+    }
+    TFRM_User& W() { return *FRM_User; }
+
+    std::vector<std::string> ListNames()
+    {
+        std::vector<std::string> names;
+        for (int r = 0; r < W().m_LvwUser->rowCount(); ++r)
+            names.push_back(W().m_LvwUser->item(r, 0)->text().toStdString());
+        return names;
+    }
+    // Shows the window and waits for its first list.
+    void ShowLoaded()
+    {
+        W().show();
+        ASSERT_TRUE(WaitUntil([&] { return W().FillCount() > 0; }));
+    }
+    // Runs an action and waits until the list has been refilled after it.
+    template <typename F>
+    void AndReload(F action)
+    {
+        const int before = W().FillCount();
+        action();
+        ASSERT_TRUE(WaitUntil([&] { return W().FillCount() > before; }));
+    }
+    int RowOf(const std::string& name)
+    {
+        auto names = ListNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return int(i);
+        return -1;
+    }
+    void Tick(const std::string& name)
+    {
+        int r = RowOf(name);
+        ASSERT_GE(r, 0) << name;
+        W().m_LvwUser->item(r, 0)->setCheckState(Qt::Checked);
+    }
+    void Type(const std::string& name, const std::string& pwd, const std::string& confirm, const std::string& text)
+    {
+        W().m_EdtName->setText(QString::fromStdString(name));
+        W().m_EdtPassword->setText(QString::fromStdString(pwd));
+        W().m_EdtConfirm->setText(QString::fromStdString(confirm));
+        W().m_EdtRightText->setText(QString::fromStdString(text));
+    }
+    static void PressEnter(QWidget* w)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+};
+
+TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
+{
+    ShowLoaded();
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_TRUE(W().RolledUp());
+
+    // New: the group opens with editable, empty fields.
+    W().m_BtnNew->click();
+    EXPECT_FALSE(W().RolledUp());
+    EXPECT_EQ(W().m_GbxDetail->title().toStdString(), g_Language->FRM_UserNew_Text3);
+    EXPECT_FALSE(W().m_EdtName->isReadOnly());
+    Type("  alice ", "s3cret", "s3cret ", " Chair ");   // trimmed on both sides
+    AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    ASSERT_GE(RowOf("alice"), 0);
+    EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 1)->text().toStdString(), g_Language->FRM_UserNew_Text1);
+    EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 2)->text().toStdString(), "Chair");
+    // Still in new mode, ready for the next account.
+    EXPECT_FALSE(W().RolledUp());
+    EXPECT_FALSE(W().m_EdtName->isReadOnly());
+    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    EXPECT_TRUE(W().m_EdtPassword->text().isEmpty());
+
+    // Stored hashed, never in clear, and the account logs in with it.
+    auto rows = Accounts();
+    ASSERT_EQ(rows.size(), 2u);
+    const TRow& alice = rows[1];
+    EXPECT_EQ(alice.Name, "alice");
+    EXPECT_TRUE(plxsecret::IsPasswordHash(alice.Password));
+    EXPECT_EQ(alice.Password.find("s3cret"), std::string::npos);
+    EXPECT_TRUE(plxsecret::VerifyPassword(alice.Password, "s3cret"));
+    EXPECT_EQ(alice.Code, TFRM_User::kRightCode);
+    EXPECT_EQ(alice.Text, "Chair");
+    g_Config->LastUser = "alice";
+    g_Config->LastPassword = "s3cret";
+    EXPECT_EQ(g_LoginVectorOperator->CheckLogin(), 1);
+    g_Config->LastUser = "Admin";
+
+    // Edit: the selected row's name, read-only; a new password and text.
+    W().m_LvwUser->selectRow(RowOf("alice"));
+    W().m_BtnEdit->click();
+    EXPECT_EQ(W().m_GbxDetail->title().toStdString(), g_Language->TFRM_SignSetU_New_Text4);
+    EXPECT_TRUE(W().m_EdtName->isReadOnly());
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "alice");
+    EXPECT_FALSE(W().m_EdtPassword->isReadOnly());
+    W().m_EdtPassword->setText("n3w pass");
+    W().m_EdtConfirm->setText("n3w pass");
+    W().m_EdtRightText->setText("Deputy chair");
+    AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
+    EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 2)->text().toStdString(), "Deputy chair");
+    // After an update the group is idle again.
+    EXPECT_TRUE(W().RolledUp());
+    for (QLineEdit* e : {W().m_EdtName, W().m_EdtPassword, W().m_EdtConfirm, W().m_EdtRightText}) {
+        EXPECT_TRUE(e->text().isEmpty());
+        EXPECT_TRUE(e->isReadOnly());
+    }
+    rows = Accounts();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(plxsecret::VerifyPassword(rows[1].Password, "n3w pass"));
+    EXPECT_FALSE(plxsecret::VerifyPassword(rows[1].Password, "s3cret"));
+    EXPECT_EQ(rows[1].Password.find("n3w"), std::string::npos);
+
+    // Delete with the Delete key acts on the ticked rows.
+    Tick("alice");
+    AndReload([&] {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(W().m_LvwUser, &del);
+    });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_EQ(Accounts().size(), 1u);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+}
+
+// Failed checks: a warning, nothing handed to the store, the fields keep
+// what was typed.
+TEST_F(UserEditor, SaveChecksRefuseIncompleteAccounts)
+{
+    ShowLoaded();
+    struct {
+        const char* Name;
+        const char* Pwd;
+        const char* Confirm;
+        const char* Text;
+        bool NoRight;
+        std::string TLanguage::*Msg;
+    } cases[] = {
+        {"   ", "a", "a", "t", false, &TLanguage::Msg25},
+        {"bob", "a", "a", "t", true, &TLanguage::Msg26},
+        {"bob", "a", "a", "  ", false, &TLanguage::Msg27},
+        {"bob", "a", "b", "t", false, &TLanguage::Msg28},
+        {"bob", "", " x", "t", false, &TLanguage::Msg28},
+    };
+    for (const auto& c : cases) {
+        m_Boxes.Boxes.clear();
+        W().NewClick();
+        Type(c.Name, c.Pwd, c.Confirm, c.Text);
+        W().m_CbxRight->setCurrentIndex(c.NoRight ? -1 : 0);
+        EXPECT_EQ(W().SaveClick(), 0) << c.Name;
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u) << c.Name;
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+        EXPECT_EQ(m_Boxes.Boxes[0].Caption, g_Language->Msg0);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->*c.Msg) << c.Name;
+        EXPECT_EQ(W().m_EdtName->text().toStdString(), c.Name);
+        EXPECT_EQ(W().m_EdtConfirm->text().toStdString(), c.Confirm);
+    }
+    W().m_CbxRight->setCurrentIndex(0);
+    ASSERT_EQ(g_LoginVectorOperator->LockAddList(), 0);
+    EXPECT_TRUE(g_LoginVectorOperator->AddList().empty());
+    g_LoginVectorOperator->UnlockAddList();
+    EXPECT_EQ(Accounts().size(), 1u);
+
+    // Two empty passwords pass.
+    m_Boxes.Boxes.clear();
+    Type("bob", "", "", "Staff");
+    AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    EXPECT_GE(RowOf("bob"), 0);
+}
+
+// Enter saves in the name, password, right and right-text fields, never in
+// the confirmation.
+TEST_F(UserEditor, EnterSavesExceptInTheConfirmation)
+{
+    ShowLoaded();
+    W().NewClick();
+    QWidget* saving[] = {W().m_EdtName, W().m_EdtPassword, W().m_CbxRight, W().m_EdtRightText};
+    for (QWidget* w : saving) {
+        m_Boxes.Boxes.clear();
+        Type("", "p", "p", "t");   // refused for its empty name: the box shows Save ran
+        PressEnter(w);
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u) << w->metaObject()->className();
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg25);
+    }
+    m_Boxes.Boxes.clear();
+    Type("", "p", "p", "t");
+    PressEnter(W().m_EdtConfirm);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+
+    Type("carol", "p", "p", "t");
+    AndReload([&] { PressEnter(W().m_EdtRightText); });
+    EXPECT_GE(RowOf("carol"), 0);
+}
+
+TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
+{
+    AddAccount("bob", "x");
+    AddAccount("carol", "y");
+    ShowLoaded();
+    ASSERT_EQ(ListNames().size(), 3u);
+
+    // A selected row that is not ticked is not deleted; no tick deletes nothing.
+    W().m_LvwUser->selectRow(RowOf("bob"));
+    AndReload([&] { W().m_BtnDelete->click(); });
+    EXPECT_EQ(ListNames().size(), 3u);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+
+    // Everything ticked: the logged-in account stays, with a warning.
+    for (const char* n : {"Admin", "bob", "carol"})
+        Tick(n);
+    AndReload([&] { W().m_BtnDelete->click(); });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::LoggedInKeptText());
+
+    // Logged in as someone else, the last remaining account still stays.
+    m_Boxes.Boxes.clear();
+    g_Config->LastUser = "nobody";
+    Tick("Admin");
+    AndReload([&] { W().m_BtnDelete->click(); });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_EQ(Accounts().size(), 1u);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+}
+
+TEST_F(UserEditor, AnExistingNameIsNotAddedTwice)
+{
+    ShowLoaded();
+    const std::string before = Accounts()[0].Password;
+    W().NewClick();
+    Type("Admin", "other", "other", "Intruder");
+    AndReload([&] { W().SaveClick(); });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_EQ(Accounts()[0].Password, before);
+}
+
+// Edit with nothing selected, and a click on a row.
+TEST_F(UserEditor, EditFollowsTheSelection)
+{
+    AddAccount("bob", "x");
+    ShowLoaded();
+    W().NewClick();
+    Type("typed", "", "", "");
+    W().m_LvwUser->clearSelection();
+    W().EditClick();
+    EXPECT_TRUE(W().RolledUp());
+    EXPECT_TRUE(W().m_GbxDetail->title().isEmpty());
+    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    EXPECT_TRUE(W().m_EdtName->isReadOnly());
+
+    W().m_LvwUser->setCurrentCell(RowOf("bob"), 2);
+    W().ListClick();
+    EXPECT_FALSE(W().RolledUp());
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "bob");
+    EXPECT_TRUE(W().m_EdtName->isReadOnly());
+
+    // The group's title rolls it up and down; the window's height follows.
+    const int open = W().height();
+    W().SetRolledUp(true);
+    EXPECT_EQ(W().height(), open - (TFRM_User::kDetailOpenH - 10));
+    EXPECT_EQ(W().m_PnlDetail->height(), TFRM_User::kDetailRolledH);
+    W().SetRolledUp(false);
+    EXPECT_EQ(W().height(), open);
+}
+
+// The replies that report failures: an error box each, and the list is
+// reloaded after a failed change.
+TEST_F(UserEditor, FailureRepliesAreReported)
+{
+    ShowLoaded();
+    struct {
+        int Code;
+        std::string TLanguage::*Msg;
+        bool Reloads;
+    } cases[] = {
+        {plxcore::kUsersLoadFailed, &TLanguage::Msg21, false},
+        {plxcore::kUsersInsertFailed, &TLanguage::Msg22, true},
+        {plxcore::kUsersRemoveFailed, &TLanguage::Msg23, true},
+        {plxcore::kUsersUpdateFailed, &TLanguage::Msg24, true},
+    };
+    for (const auto& c : cases) {
+        m_Boxes.Boxes.clear();
+        const int fills = W().FillCount();
+        ASSERT_TRUE(plxwnd::Post(W_User, c.Code));
+        ASSERT_TRUE(WaitUntil([&] { return !m_Boxes.Boxes.empty(); }));
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->*c.Msg);
+        if (c.Reloads)
+            EXPECT_TRUE(WaitUntil([&] { return W().FillCount() > fills; }));
+    }
+
+    // A change that failed in the database (a right text too long for its
+    // column): reported as the failed kind of change, and the list reloaded.
+    m_Boxes.Boxes.clear();
+    W().NewClick();
+    W().m_EdtRightText->setMaxLength(1000);
+    Type("dave", "p", "p", std::string(150, 'r'));
+    AndReload([&] { W().SaveClick(); });
+    ASSERT_TRUE(WaitUntil([&] { return !m_Boxes.Boxes.empty(); }));
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg22);
+    EXPECT_EQ(RowOf("dave"), -1);
+}
+}
