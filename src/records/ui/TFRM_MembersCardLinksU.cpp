@@ -1,0 +1,3 @@
+#include "TFRM_MembersCardLinksU.h"
+
+TFRM_MembersCardLinks g_MembersCardLinks;

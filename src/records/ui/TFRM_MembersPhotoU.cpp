@@ -1,0 +1,144 @@
+#include "TFRM_MembersPhotoU.h"
+
+#include "TJpegU.h"
+#include "TOPT_ExcelImportToDBU.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+bool ReadAll(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool SameContent(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
+        return false;
+    std::string x, y;
+    return ReadAll(a, x) && ReadAll(b, y) && x == y;
+}
+
+// The byte length of the first n characters of a UTF-8 text.
+std::size_t BytesOfChars(const std::string& s, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::size_t c = 0; c < n && i < s.size(); ++c) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+}
+
+QImage TFRM_MembersPhoto::LoadPicture(const std::string& path)
+{
+    if (path.empty())
+        return QImage();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return QImage();
+    std::string bytes;
+    if (!ReadAll(path, bytes) || bytes.empty())
+        return QImage();
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    QImage img;
+    if (img.loadFromData(data, int(bytes.size()), "BMP"))
+        return img;
+    img = plxjpeg::Decode(bytes);
+    if (!img.isNull())
+        return img;
+    if (img.loadFromData(data, int(bytes.size()), "PNG"))
+        return img;
+    return QImage();
+}
+
+bool TFRM_MembersPhoto::IsPlainFileName(const std::string& name)
+{
+    return TOPT_ExcelImportToDB::IsPlainFileName(name);
+}
+
+std::string TFRM_MembersPhoto::PhotoPathOf(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || !IsPlainFileName(name))
+        return std::string();
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+std::size_t TFRM_MembersPhoto::CharCount(const std::string& s)
+{
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string TFRM_MembersPhoto::FitName(const std::string& name, const std::string& suffix, std::size_t maxChars)
+{
+    const std::size_t dot = name.rfind('.');
+    std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    // An extension too long to keep is cut like the rest of the name.
+    if (CharCount(ext) + CharCount(suffix) + 1 > maxChars) {
+        stem = name;
+        ext.clear();
+    }
+    const std::size_t fixed = CharCount(ext) + CharCount(suffix);
+    const std::size_t room = maxChars > fixed ? maxChars - fixed : 0;
+    if (CharCount(stem) > room)
+        stem.resize(BytesOfChars(stem, room));
+    return stem + suffix + ext;
+}
+
+std::string TFRM_MembersPhoto::StorePhoto(const std::string& source, const std::string& folder,
+                                          const std::string& wanted, std::size_t maxChars, std::string* error)
+{
+    auto fail = [error](const std::string& why) {
+        if (error)
+            *error = why;
+        return std::string();
+    };
+    try {
+        std::error_code ec;
+        if (folder.empty())
+            return fail("no photo folder");
+        if (!fs::is_regular_file(source, ec))
+            return fail("the picture file does not exist");
+        std::string base = IsPlainFileName(wanted) ? wanted : std::string();
+        if (base.empty()) {
+            // Only the extension of an unusable name is kept.
+            const std::string ext = fs::path(wanted).extension().string();
+            base = "photo" + (IsPlainFileName("x" + ext) ? ext : std::string());
+        }
+        fs::create_directories(folder, ec);
+        for (int n = 0; n < 10000; ++n) {
+            const std::string name = FitName(base, n == 0 ? std::string() : "_" + std::to_string(n), maxChars);
+            if (!IsPlainFileName(name))
+                continue;
+            const std::string target = PhotoPathOf(folder, name);
+            if (fs::exists(target, ec)) {
+                // Already there: the same file, or the same picture.
+                if (fs::equivalent(source, target, ec) || SameContent(source, target))
+                    return name;
+                continue;
+            }
+            if (!fs::copy_file(source, target, fs::copy_options::none, ec))
+                return fail(ec.message());
+            return name;
+        }
+        return fail("no free photo name");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}

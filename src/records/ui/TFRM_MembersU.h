@@ -1,0 +1,198 @@
+#pragma once
+// The delegate editor: the list of the project's delegates with a check box
+// per row, the basic and detailed data of the selected delegate with its
+// photo, a preview of the delegate's access card with the card buttons, and
+// the editing, navigation and Excel buttons.
+//
+// The window never reads the database. It works on its own copies of the
+// delegate store's records, taken each time the store reports a load
+// (0x813E, 0x8141); every change goes into the store's pending lists with a
+// request on the message queue, and the outcome comes back as a window
+// message (0x8144 ... 0x815D).
+//
+// The editor is Locked, New-open (an extra last row captioned "新建" stands
+// for the new delegate) or Edit-open; m_NewIndex and m_EditIndex tell which.
+#include "TConferenceInfoOptU.h"
+#include "TOneMemberU.h"
+#include "TPlxFormU.h"
+
+#include <QIcon>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+class TFRM_MembersImage;
+
+class TFRM_Members : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_Members(QWidget* parent = nullptr);
+    ~TFRM_Members() override;
+
+    // Construction steps: 1, or -1 when a failure ended the step.
+    int BuildControls();
+    int FillCombos();
+    bool SetCaptions();
+
+    // The list refresh: copies the store's delegates, then brings the list's
+    // rows in line with them (texts written only where they differ, rows
+    // added or removed only at the end, ticks kept). 1, or -1.
+    int CopyMembers();
+    int SyncListRows();
+    int RefreshList();
+
+    // Fills the editor and the card preview from the selected row's
+    // delegate; 0 when no row with a delegate is selected.
+    int ShowMember();
+    // Loads a picture file into the photo and the card photo: 1 shown, 0 not.
+    int LoadPhotoFile(const std::string& path);
+    // The default picture of a sex text into both photos; -1 when missing.
+    int ShowDefaultPhoto(const std::string& sex);
+
+    int BeginNew();
+    int BeginEdit();
+    // Asks whether to drop an open entry and locks the editor; 0 when the
+    // operator keeps the entry.
+    int CancelPending();
+    // Checks the entry and queues an insert or an update; 0 when a check
+    // fails (its message shown, the entry still open).
+    int SaveMember();
+    int DeleteChecked();
+    int ChoosePhoto();
+    int ClearPhoto();
+    int ChooseBackground();
+    // Refills one pick-list drop-down from its setting.
+    int FillPickListCombo(QComboBox* combo, const std::string& setting);
+    int FillPickListCombos();
+    // Runs the pick-list editor; refills the drop-downs unless cancelled.
+    int EditPickLists();
+    int CardCurrentMember();
+    int CardNextMember();
+    int CardPreviousMember();
+    int ShowConferenceTitle();
+    int ExportMembers();
+    int OpenTemplate();
+    int ShowImport();
+    int ShowGroups();
+    // Index in m_Members of the first delegate with the trimmed number; -1
+    // for an empty number, -2 when there is none.
+    int FindMemberIndex(const std::string& number) const;
+    void LockEditor();
+    void CheckAll();
+    void UncheckAll();
+
+    // List events (the reactions of a mouse click, a double-click, the
+    // Delete key on the list, the previous and next buttons).
+    void RowClicked(int row);
+    void RowDoubleClicked();
+    void ListDeleteKey();
+    void SelectPrevious();
+    void SelectNext();
+
+    // Card buttons.
+    void IssueCard(unsigned char mode);
+    void CheckCard();
+    void LoseCard();
+
+    // Texts of the window.
+    static std::string NewRowCaption();
+    // Row helpers for the list view.
+    int RowCount() const;
+    int SelectedRow() const;
+    void SelectRow(int row);
+    bool RowChecked(int row) const;
+    void SetRowChecked(int row, bool checked);
+    std::string RowText(int row, int column) const;
+    // 1 when the row shows the card icon, 0 the no-card icon, -1 no row.
+    int RowIcon(int row) const;
+
+    // State.
+    TMemberVector m_Members;
+    std::unique_ptr<TOneConferenceInfo> m_ConfInfo;
+    int m_NewIndex = -1;
+    int m_EditIndex = -1;
+    int m_CardIndex = -1;
+    std::string m_PhotoSource;
+    std::string m_PhotoFile;
+
+    // List area.
+    QGroupBox* m_bsGBMemberList = nullptr;
+    QWidget* m_bsPanelList = nullptr;
+    QTableWidget* m_bsLVMember = nullptr;
+    QMenu* m_bsPopMenu = nullptr;
+    QAction* m_MenuCheckAll = nullptr;
+    QAction* m_MenuClearAll = nullptr;
+    // Basic data.
+    QGroupBox* m_bsGBBaseInfo = nullptr;
+    QLabel *m_LabID = nullptr, *m_LabName = nullptr, *m_LabSex = nullptr, *m_LabDeputation = nullptr,
+           *m_LabNation = nullptr, *m_LabLanguage = nullptr, *m_LabSeatNo = nullptr, *m_LabArea = nullptr,
+           *m_LabRow = nullptr, *m_LabCol = nullptr;
+    QLineEdit *m_bsEdtID = nullptr, *m_bsEdtName = nullptr, *m_bsEdtSeatNo = nullptr, *m_bsEdtArea = nullptr,
+              *m_bsEdtRow = nullptr, *m_bsEdtCol = nullptr;
+    QComboBox *m_bsCBSex = nullptr, *m_bsCBDeputation = nullptr, *m_bsCBNation = nullptr,
+              *m_bsCBLanguage = nullptr;
+    QPushButton* m_bsBtnEditList = nullptr;
+    // Detailed data.
+    QGroupBox* m_bsGBDetailInfo = nullptr;
+    QLabel *m_LabUnit = nullptr, *m_LabAddress = nullptr, *m_LabPosition = nullptr, *m_LabPhone = nullptr,
+           *m_LabEMail = nullptr, *m_LabPostCode = nullptr;
+    QLineEdit *m_bsEdtUnit = nullptr, *m_bsEdtAddress = nullptr, *m_bsEdtPosition = nullptr,
+              *m_bsEdtPhone = nullptr, *m_bsEdtEMail = nullptr, *m_bsEdtPostCode = nullptr;
+    QWidget* m_bsPanelPhoto = nullptr;
+    TFRM_MembersImage* m_ImgPhoto = nullptr;
+    QPushButton *m_bsBtnAddPhoto = nullptr, *m_bsBtnDelPhoto = nullptr, *m_bsBtnBackground = nullptr;
+    QComboBox* m_bsCBBackground = nullptr;
+    // Editing buttons.
+    QPushButton *m_bsBtnNew = nullptr, *m_bsBtnEdit = nullptr, *m_bsBtnDelete = nullptr, *m_bsBtnCancel = nullptr,
+                *m_bsBtnPrev = nullptr, *m_bsBtnNext = nullptr, *m_bsBtnTemplate = nullptr,
+                *m_bsBtnImport = nullptr, *m_bsBtnExport = nullptr;
+    // Card area.
+    QGroupBox* m_bsGBCard = nullptr;
+    QWidget* m_bsPanelCard = nullptr;
+    TFRM_MembersImage* m_ImgCardBack = nullptr;
+    QLabel* m_LabCardTitle = nullptr;
+    QWidget* m_bsPanelCardPhoto = nullptr;
+    TFRM_MembersImage* m_ImgCardPhoto = nullptr;
+    QLabel *m_LabCardName = nullptr, *m_LabCardDeputation = nullptr, *m_LabCardNo = nullptr;
+    QPushButton *m_bsBtnIssueCard = nullptr, *m_bsBtnLoseCard = nullptr, *m_bsBtnCheckCard = nullptr,
+                *m_bsBtnBatchCard = nullptr;
+    // Bottom row.
+    QPushButton *m_bsBtnSave = nullptr, *m_bsBtnGroup = nullptr, *m_bsBtnBack = nullptr;
+    // The small pictures of the list: no card, card.
+    QIcon m_IcoNoCard;
+    QIcon m_IcoSuperCard;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void FormShow();
+    // The enabled states of New-open / Edit-open.
+    void ApplyOpenState(bool isNew);
+    void UpdatePrevNext();
+    void SetRow(int row, const TOneMember& m, bool isNew);
+    bool OnKey(QEvent* e);
+    void ClearEditor();
+    // Selects the item of a pick-list drop-down that equals the value; a
+    // value the list does not hold is added as an extra item, so that it is
+    // kept when the delegate is saved.
+    void SelectPickValue(QComboBox* combo, const std::string& value);
+    // Keeps an open entry's row in place after a reload.
+    void RestoreOpenEntry(const std::string& editNumber);
+
+    bool m_LeftCtrlDown = false;
+    bool m_Closing = false;
+};

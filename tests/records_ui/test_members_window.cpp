@@ -1,0 +1,648 @@
+// The delegate editor on its own: the list kept in step with the store, the
+// editor states, every check of a save, the pick-list drop-downs, the keys,
+// the card buttons and the screenshots. Requests are read off the queue.
+#include "test_members_fixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace memtest;
+
+namespace {
+std::string T(const QString& s)
+{
+    return s.toStdString();
+}
+}
+
+TEST_F(MembersTest, BuiltLockedWithItsCaptionsAndEmptyList)
+{
+    TFRM_Members& w = W();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(T(w.windowTitle()), "代表资料");
+    EXPECT_EQ(T(w.m_bsGBMemberList->title()), " 与会人员资料列表");
+    EXPECT_EQ(T(w.m_LabID->text()), "编    号：");
+    EXPECT_EQ(T(w.m_bsBtnEditList->text()), "定义选择列表");
+    EXPECT_EQ(T(w.m_bsBtnBatchCard->text()), "成批发卡");
+    EXPECT_EQ(T(w.m_LabCardNo->text()), "卡号");
+    EXPECT_EQ(w.RowCount(), 0);
+    EXPECT_EQ(w.m_bsLVMember->columnCount(), 6);
+    EXPECT_EQ(T(w.m_bsLVMember->horizontalHeaderItem(0)->text()), "代表编号");
+    EXPECT_EQ(w.m_bsLVMember->columnWidth(4), 150);
+    ASSERT_EQ(w.m_bsCBSex->count(), 2);
+    EXPECT_EQ(T(w.m_bsCBSex->itemText(0)), "男");
+    EXPECT_EQ(w.m_bsCBSex->currentIndex(), 0);
+    EXPECT_FALSE(w.m_bsCBBackground->isVisibleTo(&w));
+    for (QWidget* off : std::initializer_list<QWidget*>{w.m_bsEdtID, w.m_bsEdtName, w.m_bsCBDeputation, w.m_ImgPhoto,
+                                                        w.m_bsBtnEdit, w.m_bsBtnDelete, w.m_bsBtnCancel,
+                                                        w.m_bsBtnSave, w.m_bsBtnAddPhoto, w.m_bsBtnDelPhoto})
+        EXPECT_FALSE(off->isEnabled()) << T(off->objectName());
+    for (QWidget* on : std::initializer_list<QWidget*>{w.m_bsBtnNew, w.m_bsBtnBackground, w.m_bsBtnEditList,
+                                                       w.m_bsBtnImport, w.m_bsBtnExport, w.m_bsBtnIssueCard})
+        EXPECT_TRUE(on->isEnabled());
+    EXPECT_EQ(plxwnd::Get(W_Members), &w);
+    EXPECT_FALSE(w.m_ImgCardPhoto->Empty());   // the men's picture
+}
+
+TEST_F(MembersTest, ListFollowsTheStoreInPlaceKeepingTicksAndCardIcons)
+{
+    TFRM_Members& w = W();
+    Load({});
+    EXPECT_EQ(w.RowCount(), 0);
+
+    Load({Member("1"), Member("2", "代表", "C2"), Member("3"), Member("4"), Member("5")});
+    ASSERT_EQ(w.RowCount(), 5);
+    EXPECT_EQ(w.RowText(1, 0), "2");
+    EXPECT_EQ(w.RowText(1, 1), "代表2");
+    EXPECT_EQ(w.RowText(1, 2), "代表团2");
+    EXPECT_EQ(w.RowText(1, 3), "S2");
+    EXPECT_EQ(w.RowText(1, 4), "单位2");
+    EXPECT_EQ(w.RowText(1, 5), "职务2");
+    EXPECT_EQ(w.RowIcon(0), 0);
+    EXPECT_EQ(w.RowIcon(1), 1);
+    w.SetRowChecked(0, true);
+    w.SetRowChecked(2, true);
+
+    // Shrinks to three, the card of 2 cleared and 3 given one.
+    Load({Member("1"), Member("2"), Member("3", "代表", "C3")});
+    ASSERT_EQ(w.RowCount(), 3);
+    EXPECT_TRUE(w.RowChecked(0));
+    EXPECT_FALSE(w.RowChecked(1));
+    EXPECT_TRUE(w.RowChecked(2));
+    EXPECT_EQ(w.RowIcon(1), 0);
+    EXPECT_EQ(w.RowIcon(2), 1);
+    EXPECT_EQ(w.m_Members.size(), 3u);
+}
+
+TEST_F(MembersTest, LoadReplyShowsTheSelectedDelegateAndAsksForTheGroupMembers)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2")});
+    w.SelectRow(1);
+    g_MemberVectorOpt->Items.ReplaceAll({Member("1"), Member("2")});
+    SendMessage(&w, plxrec::kStepMemberDone);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "2");
+    EXPECT_EQ(T(w.m_LabCardName->text()), "代表2");
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kGupLoadDetails});
+}
+
+TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
+{
+    TFRM_Members& w = W();
+    g_Config->DeputationPath = "代表团7,北京,";
+    w.FillPickListCombos();
+    TOneMember m = Member("7");
+    m.D003 = "";   // an empty sex shows the second item
+    m.D005 = "汉族";   // not in the (empty) ethnic-group list
+    m.D008 = "A";
+    m.D009 = "3";
+    m.D010 = "4";
+    m.D013 = "地址";
+    m.D014 = "100000";
+    m.D015 = "010-1";
+    m.D016 = "a@b.c";
+    m.D018 = "CARD7";
+    m.D019 = "1";
+    TOneMember unitOnly = Member("8");
+    unitOnly.D004 = "";
+    Load({m, unitOnly});
+    w.RowClicked(0);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "7");
+    EXPECT_EQ(T(w.m_bsEdtName->text()), "代表7");
+    EXPECT_EQ(w.m_bsCBSex->currentIndex(), 1);
+    EXPECT_EQ(T(w.m_bsCBDeputation->currentText()), "代表团7");
+    EXPECT_EQ(w.m_bsCBDeputation->count(), 2);
+    EXPECT_EQ(T(w.m_bsCBNation->currentText()), "汉族");
+    EXPECT_EQ(w.m_bsCBLanguage->currentIndex(), -1);
+    EXPECT_EQ(T(w.m_bsEdtSeatNo->text()), "S7");
+    EXPECT_EQ(T(w.m_bsEdtArea->text()), "A");
+    EXPECT_EQ(T(w.m_bsEdtRow->text()), "3");
+    EXPECT_EQ(T(w.m_bsEdtCol->text()), "4");
+    EXPECT_EQ(T(w.m_bsEdtUnit->text()), "单位7");
+    EXPECT_EQ(T(w.m_bsEdtPosition->text()), "职务7");
+    EXPECT_EQ(T(w.m_bsEdtAddress->text()), "地址");
+    EXPECT_EQ(T(w.m_bsEdtPostCode->text()), "100000");
+    EXPECT_EQ(T(w.m_bsEdtPhone->text()), "010-1");
+    EXPECT_EQ(T(w.m_bsEdtEMail->text()), "a@b.c");
+    EXPECT_EQ(T(w.m_LabCardNo->text()), "CARD7");
+    EXPECT_EQ(T(w.m_LabCardDeputation->text()), "代表团7");
+    EXPECT_EQ(w.m_bsCBBackground->currentIndex(), 1);
+    // The women's default picture for the empty sex.
+    QImage women = QImage(QString::fromStdString(g_AppPath + "Images/Pic_Women.bmp"));
+    EXPECT_EQ(w.m_ImgPhoto->Image().convertToFormat(QImage::Format_RGB32), women.convertToFormat(QImage::Format_RGB32));
+
+    w.RowClicked(1);
+    EXPECT_EQ(T(w.m_LabCardDeputation->text()), "单位8");   // the unit when the delegation is empty
+}
+
+TEST_F(MembersTest, EditorStatesFollowNewEditAndCancel)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2"), Member("3")});
+    w.RowClicked(1);
+    EXPECT_TRUE(w.m_bsBtnPrev->isEnabled());
+    EXPECT_TRUE(w.m_bsBtnNext->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());   // the row is not ticked
+    w.SetRowChecked(1, true);
+    w.RowClicked(1);
+    w.RowClicked(0);
+    EXPECT_FALSE(w.m_bsBtnPrev->isEnabled());
+    EXPECT_TRUE(w.m_bsBtnNext->isEnabled());
+    w.RowClicked(1);
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_TRUE(w.m_bsBtnDelete->isEnabled());
+
+    // New: the previous delegate's values stay, the seat becomes the row count.
+    ASSERT_EQ(w.BeginNew(), 1);
+    EXPECT_EQ(w.m_NewIndex, 3);
+    EXPECT_EQ(w.RowCount(), 4);
+    EXPECT_EQ(w.RowText(3, 0), "新建");
+    EXPECT_EQ(w.SelectedRow(), 3);
+    EXPECT_EQ(T(w.m_bsEdtSeatNo->text()), "4");
+    EXPECT_EQ(T(w.m_bsEdtName->text()), "代表2");
+    EXPECT_TRUE(w.m_bsEdtID->isEnabled());
+    EXPECT_TRUE(w.m_bsBtnSave->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnNew->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnImport->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnPrev->isEnabled());
+    EXPECT_TRUE(w.m_PhotoFile.empty());
+    EXPECT_EQ(w.BeginEdit(), 0);   // never both
+    EXPECT_EQ(w.BeginNew(), 0);
+
+    // Clicking another row asks; Cancel keeps the entry and its row.
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    w.RowClicked(0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg65);
+    EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Confirmation);
+    EXPECT_EQ(w.m_NewIndex, 3);
+    EXPECT_EQ(w.SelectedRow(), 3);
+    // OK drops it.
+    w.RowClicked(0);
+    EXPECT_EQ(w.m_NewIndex, -1);
+    EXPECT_EQ(w.RowCount(), 3);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "1");
+
+    // Edit: the number stays locked.
+    w.RowClicked(2);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    EXPECT_EQ(w.m_EditIndex, 2);
+    EXPECT_FALSE(w.m_bsEdtID->isEnabled());
+    EXPECT_TRUE(w.m_bsEdtName->isEnabled());
+    EXPECT_EQ(w.BeginNew(), 0);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(w.CancelPending(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg66);
+    EXPECT_EQ(w.m_EditIndex, 2);
+    EXPECT_EQ(w.CancelPending(), 1);
+    EXPECT_EQ(w.m_EditIndex, -1);
+    EXPECT_FALSE(w.m_bsEdtName->isEnabled());
+
+    // Edit with nothing selected is refused with its warning.
+    w.m_bsLVMember->clearSelection();
+    EXPECT_EQ(w.BeginEdit(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg64);
+    EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Warning);
+}
+
+TEST_F(MembersTest, NewEntryInAnEmptyListIsNeverEditedByADoubleClick)
+{
+    TFRM_Members& w = W();
+    Load({});
+    ASSERT_EQ(w.BeginNew(), 1);
+    EXPECT_EQ(w.m_NewIndex, 0);
+    w.RowDoubleClicked();
+    EXPECT_EQ(w.m_EditIndex, -1);
+    EXPECT_EQ(w.m_NewIndex, 0);
+}
+
+// Every check of a save, in its order, shows its message and keeps the
+// entry open with nothing queued.
+TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("A7")});
+    struct TCase {
+        const char* What;
+        TEntry Entry;
+        std::string TLanguage::*Msg;   // null: the duplicate-number text
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"empty number", {"  ", "n", "d", "u", "p"}, &TLanguage::Msg67, nullptr},
+        {"duplicate number", {"1", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
+        {"duplicate with blanks", {"  A7 ", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
+        {"the new-entry caption", {"新建", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
+        {"empty name", {"2", " ", "d", "u", "p"}, &TLanguage::Msg68, nullptr},
+        {"no delegation nor unit", {"2", "n", "", " ", "p"}, &TLanguage::Msg69, nullptr},
+        {"empty position", {"2", "n", "d", "u", ""}, &TLanguage::Msg70, nullptr},
+        {"empty position, unit only", {"2", "n", "", "u", " "}, &TLanguage::Msg70, nullptr},
+        {"empty position, delegation only", {"2", "n", "d", "", " "}, &TLanguage::Msg70, nullptr},
+    };
+    ASSERT_EQ(w.BeginNew(), 1);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Type(c.Entry);
+        const size_t before = m_Boxes.Boxes.size();
+        EXPECT_EQ(w.SaveMember(), 0);
+        ASSERT_EQ(m_Boxes.Boxes.size(), before + 1);
+        const auto& box = m_Boxes.Boxes.back();
+        EXPECT_EQ(box.Text, c.Msg ? g_Language->*c.Msg : std::string(c.Text));
+        EXPECT_FALSE(box.Text.empty());
+        EXPECT_EQ(box.Kind, plxmsg::TKind::Warning);
+        EXPECT_EQ(box.Caption, g_Language->Msg0);
+        EXPECT_EQ(box.Buttons, plxmsg::mbOK);
+        EXPECT_EQ(w.m_NewIndex, 2);
+        EXPECT_EQ(w.RowText(2, 0), "新建");
+        EXPECT_TRUE(TakeQueued().empty());
+        EXPECT_EQ(g_MemberVectorOpt->AddList.Count(), 0u);
+    }
+    // The duplicate test is exact: another case of the letters passes.
+    Type({"a7", "n", "d", "", "p"});
+    EXPECT_EQ(w.SaveMember(), 1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
+}
+
+TEST_F(MembersTest, SaveQueuesTheTrimmedValuesAsAnInsertOrAnUpdate)
+{
+    TFRM_Members& w = W();
+    TOneMember stored = Member("5", "代表", "CARD5", "5.bmp");
+    stored.D019 = "1";
+    Load({stored});
+
+    ASSERT_EQ(w.BeginNew(), 1);
+    Type({" 9 ", " 张三 ", " 代表团甲 ", " 单位甲 ", " 主任 ", "女", " 地址 ", " 123 ", " e@x ", " 100 ", " A ",
+          " 2 ", " 3 ", " 12 "});
+    ASSERT_EQ(w.SaveMember(), 1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
+    EXPECT_EQ(w.m_NewIndex, -1);
+    EXPECT_EQ(w.RowCount(), 1);   // the new-entry row is gone
+    EXPECT_FALSE(w.m_bsBtnSave->isEnabled());
+    TMemberVector added;
+    g_MemberVectorOpt->AddList.TakeAll(added);
+    ASSERT_EQ(added.size(), 1u);
+    const TOneMember& a = added[0];
+    EXPECT_EQ(a.D001, "9");
+    EXPECT_EQ(a.D002, "张三");
+    EXPECT_EQ(a.D003, "女");
+    EXPECT_EQ(a.D004, "代表团甲");
+    EXPECT_EQ(a.D007, "12");
+    EXPECT_EQ(a.D008, "A");
+    EXPECT_EQ(a.D009, "2");
+    EXPECT_EQ(a.D010, "3");
+    EXPECT_EQ(a.D011, "单位甲");
+    EXPECT_EQ(a.D012, "主任");
+    EXPECT_EQ(a.D013, "地址");
+    EXPECT_EQ(a.D014, "100");
+    EXPECT_EQ(a.D015, "123");
+    EXPECT_EQ(a.D016, "e@x");
+    EXPECT_TRUE(a.D017.empty());
+    EXPECT_TRUE(a.D018.empty());
+    EXPECT_EQ(a.D019, "0");   // the first delegate's kind was still shown
+    EXPECT_TRUE(a.D020.empty());
+
+    // An edit keeps the number, the background kind and the photo name.
+    w.RowClicked(0);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    w.m_bsEdtPosition->setText("新职务");
+    ASSERT_EQ(w.SaveMember(), 1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberUpdate});
+    TMemberVector edited;
+    g_MemberVectorOpt->EditList.TakeAll(edited);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].D001, "5");
+    EXPECT_EQ(edited[0].D012, "新职务");
+    EXPECT_EQ(edited[0].D019, "1");
+    EXPECT_EQ(edited[0].D020, "5.bmp");
+    EXPECT_EQ(w.m_EditIndex, -1);
+}
+
+TEST_F(MembersTest, EditKeepsAPickValueThatTheListDoesNotHold)
+{
+    TFRM_Members& w = W();
+    g_Config->DeputationPath = "北京,上海,";
+    w.FillPickListCombos();
+    TOneMember m = Member("1");
+    m.D004 = "天津";
+    m.D005 = "回族";
+    m.D006 = "汉语";
+    Load({m});
+    w.RowClicked(0);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    ASSERT_EQ(w.SaveMember(), 1);
+    TMemberVector edited;
+    g_MemberVectorOpt->EditList.TakeAll(edited);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].D004, "天津");
+    EXPECT_EQ(edited[0].D005, "回族");
+    EXPECT_EQ(edited[0].D006, "汉语");
+}
+
+TEST_F(MembersTest, SaveReplies)
+{
+    TFRM_Members& w = W();
+    struct TCase {
+        int Reply;
+        std::string TLanguage::*Msg;
+        plxmsg::TKind Kind;
+        bool Reloads;
+    };
+    const TCase cases[] = {
+        {plxrec::Done(plxrec::kMemberInsert), &TLanguage::Msg57, plxmsg::TKind::Information, true},
+        {plxrec::Failed(plxrec::kMemberInsert), &TLanguage::Msg58, plxmsg::TKind::Error, false},
+        {plxrec::Done(plxrec::kMemberUpdate), &TLanguage::Msg59, plxmsg::TKind::Information, true},
+        {plxrec::Failed(plxrec::kMemberUpdate), &TLanguage::Msg60, plxmsg::TKind::Error, false},
+        {plxrec::Failed(plxrec::kMemberLoad), &TLanguage::Msg56, plxmsg::TKind::Error, false},
+        {plxrec::Done(plxrec::kMemberRemove), nullptr, plxmsg::TKind::Information, true},
+        {plxrec::Failed(plxrec::kMemberRemove), &TLanguage::Msg62, plxmsg::TKind::Error, true},
+        {plxrec::Done(plxrec::kMemberSaveCards), nullptr, plxmsg::TKind::Information, true},
+        {plxrec::Failed(plxrec::kMemberSaveCards), nullptr, plxmsg::TKind::Information, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reply);
+        m_Boxes.Boxes.clear();
+        SendMessage(&w, c.Reply);
+        if (c.Msg) {
+            ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+            EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->*c.Msg);
+            EXPECT_EQ(m_Boxes.Boxes[0].Kind, c.Kind);
+            EXPECT_EQ(m_Boxes.Boxes[0].Caption, g_Language->Msg0);
+        } else {
+            EXPECT_TRUE(m_Boxes.Boxes.empty());
+        }
+        EXPECT_EQ(TakeQueued(), c.Reloads ? std::vector<int>{plxrec::kMemberLoad} : std::vector<int>{});
+    }
+}
+
+TEST_F(MembersTest, ReloadWhileAnEntryIsOpenKeepsTheEntry)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2")});
+    w.RowClicked(0);
+    ASSERT_EQ(w.BeginNew(), 1);
+    Type({"9", "新代表", "d", "u", "p"});
+    // Someone else added two delegates meanwhile.
+    Load({Member("1"), Member("2"), Member("3"), Member("4")});
+    EXPECT_EQ(w.RowCount(), 5);
+    EXPECT_EQ(w.RowText(2, 0), "3");
+    EXPECT_EQ(w.RowText(4, 0), "新建");
+    EXPECT_EQ(w.m_NewIndex, 4);
+    EXPECT_EQ(T(w.m_bsEdtName->text()), "新代表");
+    ASSERT_EQ(w.SaveMember(), 1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
+    EXPECT_EQ(w.RowCount(), 4);
+
+    // An open edit keeps its typed values and follows its delegate's row.
+    w.RowClicked(1);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    w.m_bsEdtName->setText("改过");
+    Load({Member("0"), Member("1"), Member("2"), Member("3"), Member("4")});
+    EXPECT_EQ(w.m_EditIndex, 2);
+    EXPECT_EQ(w.SelectedRow(), 2);
+    EXPECT_EQ(T(w.m_bsEdtName->text()), "改过");
+}
+
+TEST_F(MembersTest, DeleteRemovesTheTickedRowsAndQueuesTheirNumbers)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2"), Member("3"), Member("4")});
+    w.RowClicked(1);
+    w.SetRowChecked(1, true);
+    w.SetRowChecked(3, true);
+
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(w.DeleteChecked(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg63);
+    EXPECT_EQ(w.RowCount(), 4);
+
+    // Without workers the progress window is left through its way out.
+    QTimer::singleShot(0, [this] { m_DelMember->close(); });
+    EXPECT_EQ(w.DeleteChecked(), 1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberRemove});
+    TMemberVector doomed;
+    g_MemberVectorOpt->DelList.TakeAll(doomed);
+    ASSERT_EQ(doomed.size(), 2u);
+    EXPECT_EQ(doomed[0].D001, "2");
+    EXPECT_EQ(doomed[1].D001, "4");
+    ASSERT_EQ(w.RowCount(), 2);
+    EXPECT_EQ(w.RowText(0, 0), "1");
+    EXPECT_EQ(w.RowText(1, 0), "3");
+    EXPECT_EQ(w.m_Members.size(), 2u);
+    EXPECT_TRUE(w.m_bsEdtID->text().isEmpty());
+    EXPECT_EQ(w.m_bsCBSex->currentIndex(), -1);
+}
+
+TEST_F(MembersTest, DeleteKeyOnTheListDropsAnOpenEntryFirst)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2")});
+    w.RowClicked(0);
+    ASSERT_EQ(w.BeginNew(), 1);
+    w.SetRowChecked(2, true);   // the new-entry row itself
+    // The operator keeps the entry: nothing is deleted.
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w.m_bsLVMember, &del);
+    EXPECT_EQ(w.m_NewIndex, 2);
+    EXPECT_EQ(w.RowCount(), 3);
+    EXPECT_TRUE(TakeQueued().empty());
+}
+
+TEST_F(MembersTest, LeftControlAndSSavesTheRightControlDoesNot)
+{
+    TFRM_Members& w = W();
+    Load({Member("1")});
+    ASSERT_EQ(w.BeginNew(), 1);
+    Type({"2", "n", "d", "u", "p"});
+    auto key = [&](QEvent::Type t, int k, Qt::KeyboardModifiers mods, quint32 vk) {
+        QKeyEvent e(t, k, mods, 0, vk, 0);
+        QApplication::sendEvent(w.m_bsEdtName, &e);
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 0xFFE4);   // right Ctrl
+    key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, 's');
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, 0xFFE4);
+    EXPECT_EQ(w.m_NewIndex, 1);
+    EXPECT_TRUE(TakeQueued().empty());
+
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 0xFFE3);   // left Ctrl
+    key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, 's');
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, 0xFFE3);
+    EXPECT_EQ(w.m_NewIndex, -1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
+
+    // Locked: nothing is open, so nothing is saved.
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 0xFFE3);
+    key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, 's');
+    EXPECT_TRUE(TakeQueued().empty());
+}
+
+TEST_F(MembersTest, ClosingAsksAboutAnOpenEntry)
+{
+    TFRM_Members& w = W();
+    Load({Member("1")});
+    w.show();
+    w.RowClicked(0);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    w.m_bsBtnBack->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.m_EditIndex, 0);
+    w.m_bsBtnBack->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.m_EditIndex, -1);
+}
+
+TEST_F(MembersTest, PickListsFillTheDropDownsAtEachShow)
+{
+    TFRM_Members& w = W();
+    struct TCase {
+        const char* Setting;
+        std::vector<std::string> Items;
+    };
+    const TCase cases[] = {
+        {"", {}},
+        {"A,B,", {"A", "B"}},
+        {"A,,B,", {"A", "", "B"}},
+        {"A,B", {"A", "B"}},
+        {",A,", {"", "A"}},
+        {" A , B ,", {" A ", " B "}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        g_Config->NationPath = c.Setting;
+        g_Config->DeputationPath = c.Setting;
+        g_Config->LanguagePath = c.Setting;
+        w.show();
+        for (QComboBox* combo : {w.m_bsCBNation, w.m_bsCBDeputation, w.m_bsCBLanguage}) {
+            std::vector<std::string> items;
+            for (int i = 0; i < combo->count(); ++i)
+                items.push_back(T(combo->itemText(i)));
+            EXPECT_EQ(items, c.Items);
+        }
+        w.hide();
+    }
+}
+
+TEST_F(MembersTest, CardButtonsHandDelegatesToTheCardWindow)
+{
+    TFRM_Members& w = W();
+    std::vector<std::string> handed;
+    std::vector<int> modes;
+    std::vector<std::string> cleared;
+    g_MembersCardLinks.SetMember = [&](const TOneMember& m) {
+        handed.push_back(m.D001);
+        return 1;
+    };
+    g_MembersCardLinks.SetStartMode = [&](unsigned char mode) {
+        modes.push_back(mode);
+        return 1;
+    };
+
+    // Empty list: the window opens with no delegate handed over.
+    Load({});
+    w.m_bsBtnIssueCard->click();
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(modes, std::vector<int>{0});
+
+    Load({Member("1"), Member("2"), Member("3")});
+    w.m_bsLVMember->clearSelection();
+    w.m_bsBtnIssueCard->click();   // none selected: the first
+    EXPECT_EQ(handed, std::vector<std::string>{"1"});
+    EXPECT_EQ(w.SelectedRow(), 0);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "1");
+
+    SendMessage(&w, 0x816D);
+    SendMessage(&w, 0x816D);
+    SendMessage(&w, 0x816D);   // at the last: nothing
+    EXPECT_EQ(handed, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(w.SelectedRow(), 2);
+    SendMessage(&w, 0x816E);
+    EXPECT_EQ(handed.back(), "2");
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "2");
+
+    w.RowClicked(2);
+    w.m_bsBtnBatchCard->click();
+    EXPECT_EQ(handed.back(), "3");
+    EXPECT_EQ(modes.back(), 1);
+
+    // Report lost: one card-clear request per ticked delegate.
+    TakeQueued();
+    w.m_bsBtnLoseCard->click();
+    EXPECT_TRUE(TakeQueued().empty());
+    w.SetRowChecked(0, true);
+    w.SetRowChecked(2, true);
+    w.m_bsBtnLoseCard->click();
+    EXPECT_EQ(TakeQueued(), (std::vector<int>{plxrec::kMemberSaveCards, plxrec::kMemberSaveCards}));
+    TMemberVector pairs;
+    g_MemberVectorOpt->CardList.TakeAll(pairs);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].D001, "1");
+    EXPECT_EQ(pairs[1].D001, "3");
+    EXPECT_TRUE(pairs[0].D018.empty());
+
+    g_MembersCardLinks.ClearMemberCard = [&](const TOneMember& m) {
+        cleared.push_back(m.D001);
+        return 1;
+    };
+    w.m_bsBtnLoseCard->click();
+    EXPECT_EQ(cleared, (std::vector<std::string>{"1", "3"}));
+}
+
+TEST_F(MembersTest, ConferenceTitleOnTheCard)
+{
+    TFRM_Members& w = W();
+    TOneConferenceInfo info;
+    info.Title = "第一次全体会议";
+    g_ConferenceInfoOpt->Items.ReplaceAll({info});
+    SendMessage(&w, plxrec::kStepConfInfoDone);
+    ASSERT_TRUE(w.m_ConfInfo);
+    EXPECT_EQ(T(w.m_LabCardTitle->text()), "第一次全体会议");
+    info.Title = "第二次";
+    g_ConferenceInfoOpt->Items.ReplaceAll({info});
+    SendMessage(&w, plxrec::Done(plxrec::kConfInfoLoad));
+    EXPECT_EQ(T(w.m_LabCardTitle->text()), "第二次");
+}
+
+TEST_F(MembersTest, ScreenshotChinese)
+{
+    TFRM_Members& w = W();
+    g_Config->DeputationPath = "代表团1,代表团2,";
+    TOneConferenceInfo info;
+    info.Title = "第十四届代表大会";
+    g_ConferenceInfoOpt->Items.ReplaceAll({info});
+    SendMessage(&w, plxrec::kStepConfInfoDone);
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1180, 720);
+    Load({Member("1", "代表", "C1"), Member("2"), Member("3"), Member("10")});
+    w.SetRowChecked(1, true);
+    w.RowClicked(1);
+    Shot(&w, "members_zh");
+    FRM_SelectList->show();
+    FRM_SelectList->bsSkinListBox1->setCurrentRow(0);
+    Shot(FRM_SelectList, "selectlist_zh");
+}
+
+TEST_F(MembersTestEnglish, ScreenshotEnglish)
+{
+    TFRM_Members& w = W();
+    EXPECT_EQ(T(w.windowTitle()), "Delegate data");
+    EXPECT_EQ(T(w.m_bsBtnBatchCard->text()), "Issue cards in batch");
+    EXPECT_EQ(T(w.m_bsCBSex->itemText(0)), "Male");
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1180, 720);
+    TOneMember m = Member("1", "Delegate ", "C1");
+    m.D003 = "Male";
+    Load({m, Member("2", "Delegate ")});
+    w.RowClicked(0);
+    Shot(&w, "members_en");
+    FRM_SelectList->show();
+    Shot(FRM_SelectList, "selectlist_en");
+    EXPECT_EQ(T(FRM_SelectList->bsSkinListBox1->item(0)->text()), "Delegations");
+}
