@@ -31,6 +31,17 @@
 #include "TFRM_ExcelVoteSaveProcU.h"
 #include "TFRM_ImportU.h"
 
+#include "SettingsFormsU.h"
+#include "TFRM_AboutU.h"
+#include "TFRM_ComSetU.h"
+#include "TFRM_ConnHostU.h"
+#include "TFRM_LoginConfigU.h"
+#include "TFRM_RFComSetU.h"
+#include "TFRM_RevDataU.h"
+#include "TFRM_SaveDialogU.h"
+#include "TFRM_SystermSetU.h"
+#include "TFRM_UserU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -62,8 +73,17 @@ void CreateAppWindows()
     // this build are left out in their places.
     Create(FRM_MainForm);                 // 1
     Create(FRM_Login);                    // 2
+    Create(FRM_User);                     // 3
+    Create(FRM_About);                    // 4
+    Create(FRM_ComSet);                   // 30
+    Create(FRM_RevData);                  // 31
+    Create(FRM_RFComSet);                 // 33
+    Create(FRM_SaveDialog);               // 34
+    Create(FRM_ConnHost);                 // 36
+    Create(FRM_SystermSet);               // 37
     Create(FRM_FileLoadProc);             // 39
     Create(FRM_SeatSaveProc);             // 40
+    Create(FRM_LoginConfig);              // 41
     Create(FRM_Import);                   // 42
     Create(FRM_ExcelSaveProc);            // 44
     Create(FRM_ExcelSeatSaveProc);        // 45

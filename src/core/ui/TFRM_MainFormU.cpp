@@ -36,7 +36,7 @@ using plxui::Q;
 
 namespace {
 // The maker's web address and legal notice on the bottom strip.
-const char* const kMakerWeb = "www.plenvox.com";
+const char* const kMakerWeb = "www.plenvox.example";
 const char* const kMakerNotice = "Copyright \u00A9 2024 Plenvox. All rights reserved.";
 
 constexpr int kBtnW = 147;
