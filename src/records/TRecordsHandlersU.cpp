@@ -136,6 +136,27 @@ int OnCaldrRemove(TMsgProcessThread*, int code, std::uintptr_t)
     return Reply(g_ConfCaldrOpt, code, [](TConfCaldrOpt& s) { return s.Remove(); }, {W_Calendar}, {W_Calendar});
 }
 
+// Progress of the long drains: each code goes on to its progress window as a
+// window message of the same number; the begin code carries its count as
+// the first parameter.
+int RelayProgress(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    using namespace plxrec;
+    TWndId to = W_Count;
+    WPARAM count = 0;
+    if (code >= kMemberRemoveBegin && code <= kMemberRemoveEnd)
+        to = W_DelMember;
+    else if (code >= kGupSaveDetailsBegin && code <= kGupSaveDetailsEnd)
+        to = W_MakeMemberGuptDetail;
+    else if (code >= kGupRemoveDetailsBegin && code <= kGupRemoveDetailsEnd)
+        to = W_DelMemberGupOptdetail;
+    if (code == kMemberRemoveBegin || code == kGupSaveDetailsBegin || code == kGupRemoveDetailsBegin)
+        count = WPARAM(data);
+    if (to != W_Count)
+        plxwnd::Post(to, code, count, 0);
+    return 1;
+}
+
 // Delegate groups: every reply goes to the group editor.
 template <int (TMemberGupOpt::*Op)()>
 int OnGup(TMsgProcessThread*, int code, std::uintptr_t)
@@ -170,4 +191,9 @@ void RegisterRecordsHandlers()
     RegisterMsgHandler(plxrec::kGupLoadDetails, OnGup<&TMemberGupOpt::LoadDetails>);
     RegisterMsgHandler(plxrec::kGupSaveDetails, OnGup<&TMemberGupOpt::SaveDetails>);
     RegisterMsgHandler(plxrec::kGupRemoveDetails, OnGup<&TMemberGupOpt::RemoveDetails>);
+
+    for (int code : {plxrec::kMemberRemoveBegin, plxrec::kMemberRemoveStep, plxrec::kMemberRemoveEnd,
+                     plxrec::kGupSaveDetailsBegin, plxrec::kGupSaveDetailsStep, plxrec::kGupSaveDetailsEnd,
+                     plxrec::kGupRemoveDetailsBegin, plxrec::kGupRemoveDetailsStep, plxrec::kGupRemoveDetailsEnd})
+        RegisterMsgHandler(code, RelayProgress);
 }

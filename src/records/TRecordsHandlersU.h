@@ -9,6 +9,10 @@
 //   0x8172 0x8175 0x8178 0x817B                 agenda
 //   0x8181 0x8184 0x8187 0x818A 0x8190 0x8193 0x8196   delegate groups
 //
+// and relays the progress codes of the long drains to their windows:
+//   0x82F4-0x82F6 delegate removal, 0x82E5-0x82E7 saving group members,
+//   0x82EC-0x82EE removing group members (the begin code's count as wParam).
+//
 // Also registers the queue's deleter of the filter record that 0x8199
 // carries. Call once at start-up, before the workers take messages.
 void RegisterRecordsHandlers();
