@@ -1,0 +1,698 @@
+#include "TFRM_CalendarU.h"
+
+#include "RecordsFormsU.h"
+#include "TConfCaldrOptU.h"
+#include "TFRM_CalendarDateEditU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TPendingStoreU.h"
+#include "TRecordsCodesU.h"
+#include "TSkinUnitU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+using plxui::Q;
+using plxui::S;
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string Lang(TText m)
+{
+    return g_Language ? g_Language->*m : std::string();
+}
+
+QString Cap(TText m, const char* def)
+{
+    const std::string t = Lang(m);
+    return t.empty() ? QString::fromUtf8(def) : Q(t);
+}
+
+QFont SongTi(int points)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSize(points);
+    return f;
+}
+
+int Box(plxmsg::TKind kind, TText text, int buttons = plxmsg::mbOK)
+{
+    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), Lang(text), buttons);
+}
+
+bool Confirmed(TText text)
+{
+    return Box(plxmsg::TKind::Confirmation, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
+}
+
+void Put(int code)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, 0);
+}
+}
+
+std::string TFRM_Calendar::NewRowCaption()
+{
+    const std::string t = Lang(&TLanguage::FRM_ProposalNew_Text6);
+    return t.empty() ? std::string("新建") : t;
+}
+
+TFRM_Calendar::TFRM_Calendar(QWidget* parent) : TPlxForm(parent)
+{
+    try {
+        setWindowTitle(QStringLiteral("会议日程"));
+        setAttribute(Qt::WA_StyledBackground, true);
+        BuildControls();
+        SetBrowseMode();
+        SetCaptions();
+    } catch (const std::exception&) {
+        // used as far as it was built
+    }
+    plxwnd::Register(W_Calendar, this);
+}
+
+TFRM_Calendar::~TFRM_Calendar()
+{
+    plxwnd::Unregister(W_Calendar, this);
+    if (FRM_Calendar == this)
+        FRM_Calendar = nullptr;
+}
+
+int TFRM_Calendar::BuildControls()
+{
+    try {
+        TSkinUnit::Apply(g_SkinUnit1, this);
+        resize(kDesignW, kDesignH);
+        setWindowState(Qt::WindowMaximized);
+
+        const QFont labelFont = SongTi(11);
+        auto label = [&](QWidget* parent, const char* text, Qt::Alignment v = Qt::AlignVCenter) {
+            auto* l = new QLabel(QString::fromUtf8(text), parent);
+            l->setFont(labelFont);
+            l->setAlignment(Qt::AlignRight | v);
+            return l;
+        };
+        auto field = [&](QWidget* w, int points) {
+            w->setFont(SongTi(points));
+            TSkinUnit::Apply(g_SkinUnit2, w);
+        };
+        auto button = [&](QWidget* parent, const char* text, auto action) {
+            auto* b = new QPushButton(QString::fromUtf8(text), parent);
+            b->setFont(labelFont);
+            b->setMinimumHeight(28);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, action);
+            return b;
+        };
+
+        auto* root = new QVBoxLayout(this);
+        root->setContentsMargins(10, 10, 10, 10);
+        root->setSpacing(10);
+        auto* halves = new QHBoxLayout();
+        halves->setSpacing(10);
+        root->addLayout(halves, 1);
+
+        // --- left half: the agenda list and its buttons
+        m_GrpList = new QGroupBox(QStringLiteral("会议日程列表"), this);
+        m_GrpList->setFont(labelFont);
+        halves->addWidget(m_GrpList, 1);
+        auto* lv = new QVBoxLayout(m_GrpList);
+        lv->setContentsMargins(8, 14, 8, 8);
+        m_LstCaldr = new TFRM_MemberGupListView(m_GrpList);
+        m_LstCaldr->setFont(labelFont);
+        m_LstCaldr->AddColumn("会议编号", 120);
+        m_LstCaldr->AddColumn("会议名称", 140);
+        m_LstCaldr->AddColumn("", 100);
+        m_LstCaldr->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
+        m_LstCaldr->OnClick = [this] { ListClick(); };
+        m_LstCaldr->OnDblClick = [this] {
+            if (m_LstCaldr->Selected() >= 0)
+                EditSelected();
+        };
+        m_LstCaldr->OnTickAll = [this](bool ticked) {
+            if (m_LstCaldr->RowCount() > 0 && m_NewIndex < 0 && m_EditIndex < 0) {
+                m_BtnEdit->setEnabled(ticked);
+                m_BtnDelete->setEnabled(ticked);
+            }
+        };
+        lv->addWidget(m_LstCaldr, 1);
+        auto* listButtons = new QHBoxLayout();
+        lv->addLayout(listButtons);
+        m_BtnNew = button(m_GrpList, "新建", [this] { NewEntry(); });
+        m_BtnEdit = button(m_GrpList, "编辑", [this] { EditSelected(); });
+        m_BtnDelete = button(m_GrpList, "删除", [this] { DeleteChecked(); });
+        m_BtnCancel = button(m_GrpList, "取消", [this] { CancelEntry(); });
+        for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel})
+            listButtons->addWidget(b);
+        m_BtnEdit->setEnabled(false);
+        m_BtnDelete->setEnabled(false);
+
+        // --- right half: the editor of one entry
+        m_GrpEditor = new QGroupBox(QStringLiteral("会议信息"), this);
+        m_GrpEditor->setFont(labelFont);
+        halves->addWidget(m_GrpEditor, 1);
+        auto* grid = new QGridLayout(m_GrpEditor);
+        grid->setContentsMargins(10, 14, 10, 10);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(8);
+
+        m_LblNumber = label(m_GrpEditor, "会议编号：");
+        m_EdtNumber = new QLineEdit(m_GrpEditor);
+        field(m_EdtNumber, 11);
+        m_LblName = label(m_GrpEditor, "会议名称：");
+        m_EdtName = new QLineEdit(m_GrpEditor);
+        field(m_EdtName, 11);
+        m_LblTitle = label(m_GrpEditor, "会议标题：", Qt::AlignTop);
+        m_MemTitle = new QPlainTextEdit(m_GrpEditor);
+        field(m_MemTitle, 14);
+        m_MemTitle->setLineWrapMode(QPlainTextEdit::NoWrap);
+        {
+            QTextOption centred = m_MemTitle->document()->defaultTextOption();
+            centred.setAlignment(Qt::AlignHCenter);
+            m_MemTitle->document()->setDefaultTextOption(centred);
+        }
+        m_MemTitle->setFixedHeight(QFontMetrics(SongTi(14)).lineSpacing() * 2 + 16);
+        m_LblPlace = label(m_GrpEditor, "会议地点：");
+        m_EdtPlace = new QLineEdit(m_GrpEditor);
+        field(m_EdtPlace, 14);
+        m_LblAttendees = label(m_GrpEditor, "与会人员：");
+        m_EdtAttendees = new QLineEdit(m_GrpEditor);
+        field(m_EdtAttendees, 14);
+        m_LblStartDate = label(m_GrpEditor, "开会日期：");
+        m_DtpStart = new TFRM_CalendarDateEdit(m_GrpEditor);
+        field(m_DtpStart, 14);
+        m_LblEndDate = label(m_GrpEditor, "结束日期：");
+        m_DtpEnd = new TFRM_CalendarDateEdit(m_GrpEditor);
+        field(m_DtpEnd, 14);
+        m_LblDescription = label(m_GrpEditor, "会议说明：", Qt::AlignTop);
+        m_MemDescription = new QPlainTextEdit(m_GrpEditor);
+        field(m_MemDescription, 14);
+        m_MemDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+        const std::pair<QLabel*, QWidget*> rows[] = {
+            {m_LblNumber, m_EdtNumber},       {m_LblName, m_EdtName},       {m_LblTitle, m_MemTitle},
+            {m_LblPlace, m_EdtPlace},         {m_LblAttendees, m_EdtAttendees},
+            {m_LblStartDate, m_DtpStart},     {m_LblEndDate, m_DtpEnd},     {m_LblDescription, m_MemDescription},
+        };
+        int r = 0;
+        for (const auto& [l, w] : rows) {
+            grid->addWidget(l, r, 0);
+            grid->addWidget(w, r, 1);
+            ++r;
+        }
+        grid->setRowStretch(r - 1, 1);
+        grid->setColumnStretch(1, 1);
+
+        // --- the six buttons below
+        auto* bottom = new QHBoxLayout();
+        bottom->setSpacing(8);
+        root->addLayout(bottom);
+        m_BtnSave = button(this, "保存数据", [this] { SaveEntry(); });
+        m_BtnConferenceInfo = button(this, "会议参数", [this] { MoveTo(W_ConferenceInfo); });
+        m_BtnProjectFile = button(this, "投影资料", [this] { MoveTo(W_ProjectFile); });
+        m_BtnProposal = button(this, "议案编辑", [this] { MoveTo(W_Proposal); });
+        m_BtnSignSet = button(this, "签到设置", [this] { MoveTo(W_SignSet); });
+        m_BtnBack = button(this, "返回上级", [this] { close(); });
+        for (QPushButton* b : {m_BtnSave, m_BtnConferenceInfo, m_BtnProjectFile, m_BtnProposal, m_BtnSignSet, m_BtnBack})
+            bottom->addWidget(b);
+
+        ClearEditor();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::SetCaptions()
+{
+    try {
+        setWindowTitle(Cap(&TLanguage::TFRM_CalendarU_text1, "会议日程"));
+        m_GrpList->setTitle(Cap(&TLanguage::TFRM_CalendarU_text2, "会议日程列表"));
+        m_GrpEditor->setTitle(Cap(&TLanguage::TFRM_CalendarU_text3, "会议信息"));
+        m_LblNumber->setText(Cap(&TLanguage::TFRM_CalendarU_text4, "会议编号："));
+        m_LblName->setText(Cap(&TLanguage::TFRM_CalendarU_text5, "会议名称："));
+        m_LblTitle->setText(Cap(&TLanguage::TFRM_CalendarU_text6, "会议标题："));
+        m_LblPlace->setText(Cap(&TLanguage::TFRM_CalendarU_text7, "会议地点："));
+        m_LblAttendees->setText(Cap(&TLanguage::TFRM_CalendarU_text8, "与会人员："));
+        m_LblStartDate->setText(Cap(&TLanguage::TFRM_CalendarU_text9, "开会日期："));
+        m_LblEndDate->setText(Cap(&TLanguage::TFRM_CalendarU_text10, "结束日期："));
+        m_LblDescription->setText(Cap(&TLanguage::TFRM_CalendarU_text11, "会议说明："));
+        m_LstCaldr->SetColumnCaption(0, S(Cap(&TLanguage::TFRM_CalendarU_text22, "会议编号")));
+        m_LstCaldr->SetColumnCaption(1, S(Cap(&TLanguage::TFRM_CalendarU_text23, "会议名称")));
+        m_LstCaldr->SetColumnCaption(2, S(Cap(&TLanguage::TFRM_CalendarU_text24, "")));
+        m_BtnNew->setText(Cap(&TLanguage::TFRM_CalendarU_text25, "新建"));
+        m_BtnEdit->setText(Cap(&TLanguage::TFRM_CalendarU_text26, "编辑"));
+        m_BtnDelete->setText(Cap(&TLanguage::TFRM_CalendarU_text27, "删除"));
+        m_BtnCancel->setText(Cap(&TLanguage::TFRM_CalendarU_text28, "取消"));
+        m_BtnSave->setText(Cap(&TLanguage::TFRM_CalendarU_text29, "保存数据"));
+        m_BtnConferenceInfo->setText(Cap(&TLanguage::TFRM_CalendarU_text30, "会议参数"));
+        m_BtnProjectFile->setText(Cap(&TLanguage::TFRM_CalendarU_text31, "投影资料"));
+        m_BtnProposal->setText(Cap(&TLanguage::TFRM_CalendarU_text32, "议案编辑"));
+        m_BtnSignSet->setText(Cap(&TLanguage::TFRM_CalendarU_text33, "签到设置"));
+        m_BtnBack->setText(Cap(&TLanguage::TFRM_CalendarU_text34, "返回上级"));
+        m_LstCaldr->SetPopupCaptions(S(Cap(&TLanguage::FRM_Members_text53, "全选")),
+                                     S(Cap(&TLanguage::FRM_Members_text54, "清除")));
+        // Every caption stays whole; the window grows rather than cut one.
+        for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel, m_BtnSave, m_BtnConferenceInfo,
+                               m_BtnProjectFile, m_BtnProposal, m_BtnSignSet, m_BtnBack})
+            b->setMinimumWidth(b->sizeHint().width());
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// ------------------------------------------------------------- the list ---
+
+int TFRM_Calendar::ReloadAgenda()
+{
+    ClearEditor();
+    CopyAgenda();
+    FillList();
+    return 1;
+}
+
+int TFRM_Calendar::CopyAgenda()
+{
+    try {
+        m_CaldrList.clear();
+        if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+            return 1;
+        try {
+            m_CaldrList.assign(g_ConfCaldrOpt->Items.begin(), g_ConfCaldrOpt->Items.end());
+        } catch (...) {
+            g_ConfCaldrOpt->UnlockItems();
+            throw;
+        }
+        g_ConfCaldrOpt->UnlockItems();
+        return 1;
+    } catch (const std::exception&) {
+        m_CaldrList.clear();
+        return -1;
+    }
+}
+
+int TFRM_Calendar::FillList()
+{
+    try {
+        const int n = int(m_CaldrList.size());
+        const int r = m_LstCaldr->RowCount();
+        for (int k = 0; k < std::min(n, r); ++k) {
+            const TOneConfCaldr& e = m_CaldrList[size_t(k)];
+            m_LstCaldr->SetCaption(k, e.I001);
+            m_LstCaldr->SetSubItem(k, 0, e.I002);
+            m_LstCaldr->SetSubItem(k, 1, e.I003);
+        }
+        for (int k = r; k < n; ++k) {
+            const TOneConfCaldr& e = m_CaldrList[size_t(k)];
+            m_LstCaldr->AddRow(e.I001, {e.I002, e.I003});
+        }
+        for (int k = r - 1; k >= n; --k)
+            m_LstCaldr->DeleteRow(k);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::ShowSelected()
+{
+    const int sel = m_LstCaldr->Selected();
+    if (sel < 0 || sel >= int(m_CaldrList.size()))
+        return 0;
+    const TOneConfCaldr& e = m_CaldrList[size_t(sel)];
+    m_EdtNumber->setText(Q(e.I001));
+    m_EdtName->setText(Q(e.I002));
+    m_MemTitle->setPlainText(Q(e.I004));
+    m_EdtPlace->setText(Q(e.I005));
+    m_EdtAttendees->setText(Q(e.I006));
+    m_DtpStart->SetValue(e.I007);
+    m_DtpEnd->SetValue(e.I008);
+    m_MemDescription->setPlainText(Q(e.I009));
+    return 1;
+}
+
+int TFRM_Calendar::ClearEditor()
+{
+    m_EdtNumber->clear();
+    m_EdtName->clear();
+    m_MemTitle->clear();
+    m_EdtPlace->clear();
+    m_EdtAttendees->clear();
+    m_MemDescription->clear();
+    m_DtpStart->SetToday();
+    m_DtpEnd->SetToday();
+    return 1;
+}
+
+bool TFRM_Calendar::IsPlaceholderRow(int row) const
+{
+    // The placeholder stands after the rows of the entries.
+    return row >= int(m_CaldrList.size()) && row < m_LstCaldr->RowCount()
+        && m_LstCaldr->Caption(row) == NewRowCaption();
+}
+
+int TFRM_Calendar::RemoveNewRow()
+{
+    const int last = m_LstCaldr->RowCount() - 1;
+    if (last >= 0 && IsPlaceholderRow(last))
+        m_LstCaldr->DeleteRow(last);
+    return 1;
+}
+
+int TFRM_Calendar::FindEntry(const std::string& number) const
+{
+    const std::string t = TPendingStore::Trim(number);
+    if (t.empty())
+        return -1;
+    for (size_t i = 0; i < m_CaldrList.size(); ++i)
+        if (m_CaldrList[i].I001 == t)
+            return int(i);
+    return -2;
+}
+
+// ----------------------------------------------------------- the states ---
+
+void TFRM_Calendar::SetEditorReadOnly(bool numberReadOnly, bool othersReadOnly)
+{
+    m_EdtNumber->setReadOnly(numberReadOnly);
+    m_EdtName->setReadOnly(othersReadOnly);
+    m_MemTitle->setReadOnly(othersReadOnly);
+    m_EdtPlace->setReadOnly(othersReadOnly);
+    m_EdtAttendees->setReadOnly(othersReadOnly);
+    m_DtpStart->setReadOnly(othersReadOnly);
+    m_DtpEnd->setReadOnly(othersReadOnly);
+    m_MemDescription->setReadOnly(othersReadOnly);
+}
+
+void TFRM_Calendar::SetBrowseMode()
+{
+    SetEditorReadOnly(true, true);
+    m_BtnNew->setEnabled(true);
+    m_BtnCancel->setEnabled(false);
+    m_BtnSave->setEnabled(false);
+}
+
+void TFRM_Calendar::SetNewMode()
+{
+    SetEditorReadOnly(false, false);
+    m_BtnNew->setEnabled(false);
+    m_BtnEdit->setEnabled(false);
+    m_BtnDelete->setEnabled(false);
+    m_BtnCancel->setEnabled(true);
+    m_BtnSave->setEnabled(true);
+}
+
+void TFRM_Calendar::SetEditMode()
+{
+    SetEditorReadOnly(true, false);
+    m_BtnNew->setEnabled(false);
+    m_BtnEdit->setEnabled(false);
+    m_BtnDelete->setEnabled(false);
+    m_BtnCancel->setEnabled(true);
+    m_BtnSave->setEnabled(true);
+}
+
+void TFRM_Calendar::FollowTicks()
+{
+    const bool any = m_LstCaldr->CheckedCount() > 0;
+    m_BtnEdit->setEnabled(any);
+    m_BtnDelete->setEnabled(any);
+}
+
+// ---------------------------------------------------------- the actions ---
+
+void TFRM_Calendar::ListClick()
+{
+    try {
+        const int sel = m_LstCaldr->Selected();
+        if (sel < 0 || sel == m_NewIndex || sel == m_EditIndex)
+            return;
+        if (CancelEntry() <= 0) {
+            m_LstCaldr->Select(m_NewIndex >= 0 ? m_NewIndex : m_EditIndex);
+            return;
+        }
+        ShowSelected();
+        FollowTicks();
+    } catch (const std::exception&) {
+    }
+}
+
+int TFRM_Calendar::NewEntry()
+{
+    try {
+        if (m_EditIndex >= 0 || m_NewIndex >= 0)
+            return 0;
+        SetNewMode();
+        m_NewIndex = m_LstCaldr->AddRow(NewRowCaption(), {"", ""});
+        m_LstCaldr->Select(m_NewIndex);
+        if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
+            m_EdtNumber->setFocus();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::EditSelected()
+{
+    try {
+        if (m_NewIndex >= 0)
+            return 0;
+        const int sel = m_LstCaldr->Selected();
+        // Only the row of a stored entry can be edited.
+        if (sel < 0 || sel >= int(m_CaldrList.size())) {
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg101);
+            return 0;
+        }
+        SetEditMode();
+        m_EditIndex = sel;
+        if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
+            m_EdtNumber->setFocus();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::SaveEntry()
+{
+    try {
+        const bool isNew = m_NewIndex >= 0;
+        const bool isEdit = !isNew && m_EditIndex >= 0;
+        if (!isNew && !isEdit)
+            return 0;
+
+        TOneConfCaldr e;
+        e.I001 = TPendingStore::Trim(S(m_EdtNumber->text()));
+        e.I002 = TPendingStore::Trim(S(m_EdtName->text()));
+        e.I004 = TPendingStore::Trim(S(m_MemTitle->toPlainText()));
+        e.I005 = TPendingStore::Trim(S(m_EdtPlace->text()));
+        e.I006 = TPendingStore::Trim(S(m_EdtAttendees->text()));
+        const std::string start = TPendingStore::Trim(m_DtpStart->Text());
+        const std::string end = TPendingStore::Trim(m_DtpEnd->Text());
+        e.I009 = TPendingStore::TrimRight(S(m_MemDescription->toPlainText()));
+
+        auto refuse = [](TText msg) {
+            Box(plxmsg::TKind::Warning, msg);
+            return 0;
+        };
+        if (e.I001.empty())
+            return refuse(&TLanguage::Msg102);
+        if (isNew)
+            for (int r = 0; r < m_LstCaldr->RowCount(); ++r)
+                if (m_LstCaldr->Caption(r) == e.I001)
+                    return refuse(&TLanguage::Msg103);
+        if (e.I002.empty())
+            return refuse(&TLanguage::Msg104);
+        if (e.I004.empty())
+            return refuse(&TLanguage::Msg105);
+        if (e.I005.empty())
+            return refuse(&TLanguage::Msg106);
+        if (e.I006.empty())
+            return refuse(&TLanguage::Msg107);
+        if (start.empty())
+            return refuse(&TLanguage::Msg108);
+        if (end.empty())
+            return refuse(&TLanguage::Msg109);
+        if (e.I009.empty())
+            return refuse(&TLanguage::Msg110);
+        e.I007 = m_DtpStart->Value();
+        e.I008 = m_DtpEnd->Value();
+
+        if (isNew) {
+            // A new entry has no third column yet.
+            QueueAdd(e);
+            Put(plxrec::kCaldrInsert);
+            m_NewIndex = -1;
+        } else {
+            // The third column keeps its stored value.
+            e.I003 = m_EditIndex < int(m_CaldrList.size()) ? m_CaldrList[size_t(m_EditIndex)].I003
+                                                           : m_LstCaldr->SubItem(m_EditIndex, 1);
+            QueueEdit(e);
+            Put(plxrec::kCaldrUpdate);
+            m_EditIndex = -1;
+        }
+        SetBrowseMode();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::DeleteChecked()
+{
+    try {
+        if (m_LstCaldr->CheckedCount() == 0)
+            return 0;
+        if (!Confirmed(&TLanguage::Msg92))
+            return 0;
+        QueueDelete();
+        Put(plxrec::kCaldrRemove);
+        for (int r = m_LstCaldr->RowCount() - 1; r >= 0; --r) {
+            if (!m_LstCaldr->Checked(r))
+                continue;
+            const int k = FindEntry(m_LstCaldr->Caption(r));
+            if (k >= 0)
+                m_CaldrList.erase(m_CaldrList.begin() + k);
+            m_LstCaldr->DeleteRow(r);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::CancelEntry()
+{
+    try {
+        if (m_NewIndex >= 0) {
+            if (!Confirmed(&TLanguage::Msg111))
+                return 0;
+            m_NewIndex = -1;
+        }
+        RemoveNewRow();
+        if (m_EditIndex >= 0) {
+            if (!Confirmed(&TLanguage::Msg112))
+                return 0;
+            m_EditIndex = -1;
+        }
+        ClearEditor();
+        SetBrowseMode();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_Calendar::QueueAdd(const TOneConfCaldr& entry)
+{
+    if (!g_ConfCaldrOpt)
+        return -1;
+    return g_ConfCaldrOpt->AddList.Append(entry) ? 1 : 0;
+}
+
+int TFRM_Calendar::QueueEdit(const TOneConfCaldr& entry)
+{
+    if (!g_ConfCaldrOpt)
+        return -1;
+    return g_ConfCaldrOpt->EditList.Append(entry) ? 1 : 0;
+}
+
+int TFRM_Calendar::QueueDelete()
+{
+    try {
+        if (!g_ConfCaldrOpt)
+            return -1;
+        TConfCaldrVector gone;
+        for (int r = 0; r < m_LstCaldr->RowCount(); ++r) {
+            if (!m_LstCaldr->Checked(r))
+                continue;
+            const int k = FindEntry(m_LstCaldr->Caption(r));
+            if (k >= 0)
+                gone.push_back(m_CaldrList[size_t(k)]);
+        }
+        return g_ConfCaldrOpt->DelList.AppendAll(std::move(gone)) ? 1 : 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_Calendar::MoveTo(TWndId target)
+{
+    // A window of a subsystem that is not part of this build has no handle:
+    // the button then does nothing.
+    if (!plxui::ShowForm(target))
+        return false;
+    close();
+    return true;
+}
+
+void TFRM_Calendar::closeEvent(QCloseEvent* e)
+{
+    if (CancelEntry() <= 0) {
+        e->ignore();
+        return;
+    }
+    TPlxForm::closeEvent(e);
+}
+
+bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
+{
+    try {
+        switch (msg.Msg) {
+        case plxrec::kStepCaldrDone:                  // 0x8170 loaded by a load thread
+        case plxrec::Done(plxrec::kCaldrLoad):        // 0x8173
+            ReloadAgenda();
+            ShowSelected();
+            return true;
+        case plxrec::kStepCaldrFail:                  // 0x8171
+        case plxrec::Failed(plxrec::kCaldrLoad):      // 0x8174
+            Box(plxmsg::TKind::Error, &TLanguage::Msg100);
+            return true;
+        case plxrec::Done(plxrec::kCaldrInsert):      // 0x8176
+            Box(plxmsg::TKind::Information, &TLanguage::Msg78);
+            Put(plxrec::kCaldrLoad);
+            return true;
+        case plxrec::Failed(plxrec::kCaldrInsert):    // 0x8177
+            Box(plxmsg::TKind::Error, &TLanguage::Msg79);
+            return true;
+        case plxrec::Done(plxrec::kCaldrUpdate):      // 0x8179
+            Box(plxmsg::TKind::Information, &TLanguage::Msg82);
+            Put(plxrec::kCaldrLoad);
+            return true;
+        case plxrec::Failed(plxrec::kCaldrUpdate):    // 0x817A
+            Box(plxmsg::TKind::Error, &TLanguage::Msg83);
+            return true;
+        case plxrec::Done(plxrec::kCaldrRemove):      // 0x817C
+            Box(plxmsg::TKind::Information, &TLanguage::Msg80);
+            Put(plxrec::kCaldrLoad);
+            return true;
+        case plxrec::Failed(plxrec::kCaldrRemove):    // 0x817D
+            Box(plxmsg::TKind::Error, &TLanguage::Msg81);
+            return true;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return TPlxForm::WndProc(msg);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The agenda window: the list of the conference's meetings (left), an editor
+// of one entry (right) and a row of buttons that save the entry or move on
+// to the other preparation windows. The window keeps its own copy of the
+// agenda store's list, hands new, edited and deleted entries to the store's
+// pending lists and puts the store's requests on the queue; the replies come
+// back as window messages.
+//
+// Editor states: browse (nothing pending), new (a placeholder row captioned
+// "新建" stands at the end of the list) and edit (the row m_EditIndex).
+#include "TOneConfCaldrU.h"
+#include "TPlxFormU.h"
+#include "TWndRegistryU.h"
+
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TFRM_CalendarDateEdit;
+class TFRM_MemberGupListView;
+
+class TFRM_Calendar : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_Calendar(QWidget* parent = nullptr);
+    ~TFRM_Calendar() override;
+
+    static constexpr int kDesignW = 688;
+    static constexpr int kDesignH = 446;
+
+    int BuildControls();
+    int SetCaptions();
+
+    // ClearEditor, CopyAgenda, FillList.
+    int ReloadAgenda();
+    // m_CaldrList becomes a copy of the store's list (empty without its lock).
+    int CopyAgenda();
+    // The list follows m_CaldrList position by position; ticks and the
+    // selection stay with their positions; a placeholder row goes.
+    int FillList();
+    // The selected row's entry into the editor.
+    int ShowSelected();
+    // Empties the editor; both dates become today.
+    int ClearEditor();
+    void SetBrowseMode();
+    void SetNewMode();
+    void SetEditMode();
+
+    // A click on the list.
+    void ListClick();
+    // New, Edit (and double-click), Save data, Delete, Cancel: 1 when done,
+    // 0 when nothing was done or the operator refused, -1 on a failure.
+    int NewEntry();
+    int EditSelected();
+    int SaveEntry();
+    int DeleteChecked();
+    int CancelEntry();
+    // Deletes the placeholder row when it is the last row.
+    int RemoveNewRow();
+    // -1 for an empty (trimmed) number, else the index of its entry in
+    // m_CaldrList, -2 when none has it.
+    int FindEntry(const std::string& number) const;
+    int QueueAdd(const TOneConfCaldr& entry);
+    int QueueEdit(const TOneConfCaldr& entry);
+    // The entries of the ticked rows into the store's DelList.
+    int QueueDelete();
+    // Shows another window, then closes this one; false (nothing happens)
+    // when that window is not part of this build.
+    bool MoveTo(TWndId target);
+
+    // The caption of the placeholder row.
+    static std::string NewRowCaption();
+
+    TConfCaldrVector m_CaldrList;
+    int m_NewIndex = -1;
+    int m_EditIndex = -1;
+
+    QGroupBox* m_GrpList = nullptr;
+    TFRM_MemberGupListView* m_LstCaldr = nullptr;
+    QPushButton* m_BtnNew = nullptr;
+    QPushButton* m_BtnEdit = nullptr;
+    QPushButton* m_BtnDelete = nullptr;
+    QPushButton* m_BtnCancel = nullptr;
+    QGroupBox* m_GrpEditor = nullptr;
+    QLabel* m_LblNumber = nullptr;
+    QLineEdit* m_EdtNumber = nullptr;
+    QLabel* m_LblName = nullptr;
+    QLineEdit* m_EdtName = nullptr;
+    QLabel* m_LblTitle = nullptr;
+    QPlainTextEdit* m_MemTitle = nullptr;
+    QLabel* m_LblPlace = nullptr;
+    QLineEdit* m_EdtPlace = nullptr;
+    QLabel* m_LblAttendees = nullptr;
+    QLineEdit* m_EdtAttendees = nullptr;
+    QLabel* m_LblStartDate = nullptr;
+    TFRM_CalendarDateEdit* m_DtpStart = nullptr;
+    QLabel* m_LblEndDate = nullptr;
+    TFRM_CalendarDateEdit* m_DtpEnd = nullptr;
+    QLabel* m_LblDescription = nullptr;
+    QPlainTextEdit* m_MemDescription = nullptr;
+    QPushButton* m_BtnSave = nullptr;
+    QPushButton* m_BtnConferenceInfo = nullptr;
+    QPushButton* m_BtnProjectFile = nullptr;
+    QPushButton* m_BtnProposal = nullptr;
+    QPushButton* m_BtnSignSet = nullptr;
+    QPushButton* m_BtnBack = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SetEditorReadOnly(bool numberReadOnly, bool othersReadOnly);
+    void FollowTicks();
+    bool IsPlaceholderRow(int row) const;
+};

@@ -1,0 +1,927 @@
+#include "TFRM_MemberGupU.h"
+
+#include "RecordsFormsU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TMemberFilterU.h"
+#include "TMemberGupOptU.h"
+#include "TMemberVectorOptU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TPendingStoreU.h"
+#include "TRecordsCodesU.h"
+#include "TSkinUnitU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+using plxui::Q;
+using plxui::S;
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string Lang(TText m)
+{
+    return g_Language ? g_Language->*m : std::string();
+}
+
+std::string Cap(TText m, const char* def)
+{
+    const std::string t = Lang(m);
+    return t.empty() ? std::string(def) : t;
+}
+
+QFont SongTi(int points)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSize(points);
+    return f;
+}
+
+int Box(plxmsg::TKind kind, const std::string& text, int buttons = plxmsg::mbOK)
+{
+    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), text, buttons);
+}
+
+bool Confirmed(TText text)
+{
+    return Box(plxmsg::TKind::Confirmation, Lang(text), plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
+}
+
+void Put(int code)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, 0);
+}
+
+// The seven filter kinds, in the order of the filter's column kinds.
+struct TKindText {
+    TText Member;
+    const char* Default;
+};
+const TKindText kKinds[mfkCount] = {
+    {&TLanguage::TFRM_SeatByMem_text15, "全部包含"}, {&TLanguage::TFRM_SeatByMem_text16, "名字包含"},
+    {&TLanguage::TFRM_SeatByMem_text17, "代表团包含"}, {&TLanguage::TFRM_SeatByMem_text18, "民族包含"},
+    {&TLanguage::TFRM_SeatByMem_text19, "语言包含"}, {&TLanguage::TFRM_SeatByMem_text20, "单位包含"},
+    {&TLanguage::TFRM_SeatByMem_text21, "职务包含"},
+};
+
+// Shows a progress window modally; false when it is not part of this build.
+bool ShowProgress(TWndId id)
+{
+    return plxui::ShowFormModal(id);
+}
+}
+
+std::string TFRM_MemberGup::NewRowCaption()
+{
+    return Cap(&TLanguage::FRM_ProposalNew_Text6, "新建");
+}
+
+std::string TFRM_MemberGup::AllKindText()
+{
+    return Cap(kKinds[mfkAll].Member, kKinds[mfkAll].Default);
+}
+
+std::string TFRM_MemberGup::MemberHint(const TOneMember& m)
+{
+    return m.D001 + "-" + m.D002 + "-" + m.D003 + "-" + m.D004 + "-" + m.D005 + "-" + m.D006 + "-" + m.D011 + "-"
+         + m.D012;
+}
+
+TFRM_MemberGup::TFRM_MemberGup(QWidget* parent) : TPlxForm(parent)
+{
+    try {
+        setWindowTitle(QStringLiteral("人员分组"));
+        setAttribute(Qt::WA_StyledBackground, true);
+        BuildControls();
+        SetIdleState();
+        FillFilterKinds();
+        ApplyCaptions();
+    } catch (const std::exception&) {
+        // used as far as it was built
+    }
+    plxwnd::Register(W_MemberGup, this);
+}
+
+TFRM_MemberGup::~TFRM_MemberGup()
+{
+    plxwnd::Unregister(W_MemberGup, this);
+    if (FRM_MemberGup == this)
+        FRM_MemberGup = nullptr;
+}
+
+int TFRM_MemberGup::BuildControls()
+{
+    try {
+        TSkinUnit::Apply(g_SkinUnit1, this);
+        resize(kDesignW, kDesignH);
+        setWindowState(Qt::WindowMaximized);
+
+        const QFont font = SongTi(11);
+        auto box = [&](QWidget* parent, const char* title) {
+            auto* g = new QGroupBox(QString::fromUtf8(title), parent);
+            g->setFont(font);
+            return g;
+        };
+        auto button = [&](QWidget* parent, const char* text, auto action) {
+            auto* b = new QPushButton(QString::fromUtf8(text), parent);
+            b->setFont(font);
+            b->setMinimumHeight(26);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, action);
+            return b;
+        };
+        const QIcon groupIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_PriorityGup.bmp", true));
+        const std::vector<QIcon> sexIcons = {QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Male.bmp", true)),
+                                             QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Female.bmp", true))};
+        auto memberList = [&](QWidget* parent) {
+            auto* l = new TFRM_MemberGupListView(parent);
+            l->setFont(font);
+            l->AddColumn("编号", 80);
+            l->AddColumn("姓名", 90);
+            l->AddColumn("代表团", 180);
+            l->SetImages(sexIcons);
+            return l;
+        };
+
+        auto* root = new QHBoxLayout(this);
+        root->setContentsMargins(10, 10, 10, 10);
+        root->setSpacing(10);
+
+        // --- left: the groups, and the editor of one group under them
+        auto* left = new QVBoxLayout();
+        root->addLayout(left, 3);
+        m_GrpGroups = box(this, "人员分组列表");
+        left->addWidget(m_GrpGroups, 1);
+        auto* gv = new QVBoxLayout(m_GrpGroups);
+        gv->setContentsMargins(8, 14, 8, 8);
+        m_LstGroups = new TFRM_MemberGupListView(m_GrpGroups);
+        m_LstGroups->setFont(font);
+        m_LstGroups->AddColumn("分组编号", 80);
+        m_LstGroups->AddColumn("分组名称", 155);
+        m_LstGroups->SetImages({groupIcon});
+        m_LstGroups->OnClick = [this] { SelectGroup(); };
+        m_LstGroups->OnDblClick = [this] {
+            if (m_LstGroups->Selected() >= 0)
+                EditGroup();
+        };
+        m_LstGroups->OnDeleteKey = [this] { DeleteGroups(); };
+        m_LstGroups->OnTickAll = [this](bool ticked) {
+            if (m_LstGroups->RowCount() > 0 && m_NewRow == -1 && m_EditRow == -1) {
+                m_BtnDelete->setEnabled(ticked);
+                m_BtnEdit->setEnabled(ticked);
+            }
+        };
+        gv->addWidget(m_LstGroups, 1);
+        auto* gb = new QHBoxLayout();
+        gv->addLayout(gb);
+        m_BtnNew = button(m_GrpGroups, "新建", [this] { NewGroup(); });
+        m_BtnEdit = button(m_GrpGroups, "编辑", [this] { EditGroup(); });
+        m_BtnDelete = button(m_GrpGroups, "删除", [this] { DeleteGroups(); });
+        m_BtnCancel = button(m_GrpGroups, "取消", [this] { CancelEdit(); });
+        for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel})
+            gb->addWidget(b);
+
+        m_GrpEdit = box(this, "编辑分组");
+        left->addWidget(m_GrpEdit);
+        auto* eg = new QGridLayout(m_GrpEdit);
+        eg->setContentsMargins(8, 14, 8, 8);
+        m_LblNumber = new QLabel(QStringLiteral("编    号："), m_GrpEdit);
+        m_EdtNumber = new QLineEdit(m_GrpEdit);
+        m_LblName = new QLabel(QStringLiteral("名    称："), m_GrpEdit);
+        m_EdtName = new QLineEdit(m_GrpEdit);
+        for (QWidget* w : {static_cast<QWidget*>(m_LblNumber), static_cast<QWidget*>(m_EdtNumber),
+                           static_cast<QWidget*>(m_LblName), static_cast<QWidget*>(m_EdtName)})
+            w->setFont(font);
+        eg->addWidget(m_LblNumber, 0, 0);
+        eg->addWidget(m_EdtNumber, 0, 1);
+        eg->addWidget(m_LblName, 1, 0);
+        eg->addWidget(m_EdtName, 1, 1);
+
+        // --- middle: the members of the selected group
+        m_GrpDetails = box(this, "分组明细");
+        root->addWidget(m_GrpDetails, 4);
+        auto* dv = new QVBoxLayout(m_GrpDetails);
+        dv->setContentsMargins(8, 14, 8, 8);
+        m_LstDetails = memberList(m_GrpDetails);
+        m_LstDetails->OnDrop = [this](TFRM_MemberGupListView* source) { AddDroppedMembers(source); };
+        m_LstDetails->OnDeleteKey = [this] { DeleteDetails(); };
+        m_LstDetails->OnMouseDown = [this](Qt::MouseButton button, int) {
+            if (button == Qt::LeftButton && m_LstDetails->Selected() >= 0)
+                EnableDetailButtons(true);
+        };
+        dv->addWidget(m_LstDetails, 1);
+        // One above the other, so that long captions keep the window narrow.
+        auto* db = new QVBoxLayout();
+        db->setSpacing(4);
+        dv->addLayout(db);
+        m_BtnSaveDetails = button(m_GrpDetails, "保存分组明细", [this] { SaveDetails(); });
+        m_BtnDeleteDetails = button(m_GrpDetails, "删除分组明细", [this] { DeleteDetails(); });
+        db->addWidget(m_BtnSaveDetails);
+        db->addWidget(m_BtnDeleteDetails);
+
+        // --- right: every delegate, the filter, and the three large buttons
+        auto* right = new QVBoxLayout();
+        root->addLayout(right, 4);
+        m_GrpMembers = box(this, "全部与会人员列表");
+        right->addWidget(m_GrpMembers, 1);
+        auto* mv = new QVBoxLayout(m_GrpMembers);
+        mv->setContentsMargins(8, 14, 8, 8);
+        m_LstMembers = memberList(m_GrpMembers);
+        m_LstMembers->SetDragTarget(m_LstDetails);
+        m_LstDetails->SetAcceptedSource(m_LstMembers);
+        m_LstMembers->OnMouseDown = [this](Qt::MouseButton button, int row) { BeginMemberDrag(button, row); };
+        mv->addWidget(m_LstMembers, 1);
+        auto* fl = new QHBoxLayout();
+        mv->addLayout(fl);
+        m_CmbFilterKind = new QComboBox(m_GrpMembers);
+        m_CmbFilterKind->setFont(font);
+        m_EdtFilter = new QLineEdit(m_GrpMembers);
+        m_EdtFilter->setFont(font);
+        m_BtnFilter = button(m_GrpMembers, "开始筛选", [this] { FilterMembers(); });
+        fl->addWidget(m_CmbFilterKind);
+        fl->addWidget(m_EdtFilter, 1);
+        fl->addWidget(m_BtnFilter);
+
+        auto* big = new QHBoxLayout();
+        big->addStretch(1);
+        right->addLayout(big);
+        m_BtnSaveGroup = button(this, "保存分组", [this] { SaveGroup(); });
+        m_BtnMembers = button(this, "代表资料", [this] { MoveTo(W_Members); });
+        m_BtnBack = button(this, "返回上级", [this] { close(); });
+        for (QPushButton* b : {m_BtnSaveGroup, m_BtnMembers, m_BtnBack}) {
+            b->setMinimumSize(90, 33);
+            big->addWidget(b);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::ApplyCaptions()
+{
+    try {
+        auto q = [](TText m, const char* def) { return Q(Cap(m, def)); };
+        setWindowTitle(q(&TLanguage::FRM_MemberGup_text1, "人员分组"));
+        m_GrpGroups->setTitle(q(&TLanguage::FRM_MemberGup_text2, "人员分组列表"));
+        m_GrpEdit->setTitle(q(&TLanguage::FRM_MemberGup_text3, "编辑分组"));
+        m_GrpDetails->setTitle(q(&TLanguage::FRM_MemberGup_text4, "分组明细"));
+        m_GrpMembers->setTitle(q(&TLanguage::FRM_MemberGup_text5, "全部与会人员列表"));
+        m_LstGroups->SetColumnCaption(0, Cap(&TLanguage::FRM_MemberGup_text6, "分组编号"));
+        m_LstGroups->SetColumnCaption(1, Cap(&TLanguage::FRM_MemberGup_text7, "分组名称"));
+        for (TFRM_MemberGupListView* l : {m_LstDetails, m_LstMembers}) {
+            l->SetColumnCaption(0, Cap(&TLanguage::FRM_MemberGup_text10, "编号"));
+            l->SetColumnCaption(1, Cap(&TLanguage::FRM_MemberGup_text11, "姓名"));
+            l->SetColumnCaption(2, Cap(&TLanguage::FRM_MemberGup_text12, "代表团"));
+        }
+        m_LblNumber->setText(q(&TLanguage::FRM_MemberGup_text13, "编    号："));
+        m_LblName->setText(q(&TLanguage::FRM_MemberGup_text14, "名    称："));
+        m_BtnSaveDetails->setText(q(&TLanguage::FRM_MemberGup_text15, "保存分组明细"));
+        m_BtnDeleteDetails->setText(q(&TLanguage::FRM_MemberGup_text16, "删除分组明细"));
+        m_BtnFilter->setText(q(&TLanguage::FRM_MemberGup_text17, "开始筛选"));
+        m_BtnSaveGroup->setText(q(&TLanguage::FRM_MemberGup_text18, "保存分组"));
+        m_BtnMembers->setText(q(&TLanguage::FRM_MemberGup_text19, "代表资料"));
+        m_BtnBack->setText(q(&TLanguage::FRM_MemberGup_text20, "返回上级"));
+        m_BtnNew->setText(q(&TLanguage::FRM_Members_text28, "新建"));
+        m_BtnEdit->setText(q(&TLanguage::FRM_Members_text29, "编辑"));
+        m_BtnDelete->setText(q(&TLanguage::FRM_Members_text30, "删除"));
+        m_BtnCancel->setText(q(&TLanguage::FRM_Members_text31, "取消"));
+        const std::string tickAll = Cap(&TLanguage::FRM_MemberGup_text28, "全选");
+        const std::string untickAll = Cap(&TLanguage::FRM_MemberGup_text29, "清除");
+        for (TFRM_MemberGupListView* l : {m_LstGroups, m_LstDetails, m_LstMembers})
+            l->SetPopupCaptions(tickAll, untickAll);
+        // Every caption stays whole; the window grows rather than cut one.
+        for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel, m_BtnSaveDetails, m_BtnDeleteDetails,
+                               m_BtnFilter, m_BtnSaveGroup, m_BtnMembers, m_BtnBack})
+            b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::FillFilterKinds()
+{
+    m_CmbFilterKind->clear();
+    for (const TKindText& k : kKinds)
+        m_CmbFilterKind->addItem(Q(Cap(k.Member, k.Default)));
+    m_CmbFilterKind->setCurrentIndex(0);
+    return 1;
+}
+
+// ----------------------------------------------------------- the states ---
+
+void TFRM_MemberGup::EnableDetailButtons(bool on)
+{
+    m_BtnSaveDetails->setEnabled(on);
+    m_BtnDeleteDetails->setEnabled(on);
+}
+
+void TFRM_MemberGup::SetIdleState()
+{
+    m_BtnNew->setEnabled(true);
+    m_BtnEdit->setEnabled(false);
+    m_BtnDelete->setEnabled(false);
+    m_BtnCancel->setEnabled(false);
+    m_EdtNumber->setEnabled(false);
+    m_EdtName->setEnabled(false);
+    m_BtnSaveGroup->setEnabled(false);
+    EnableDetailButtons(true);
+}
+
+void TFRM_MemberGup::SetNewState()
+{
+    m_BtnNew->setEnabled(false);
+    m_BtnEdit->setEnabled(false);
+    m_BtnDelete->setEnabled(false);
+    m_BtnCancel->setEnabled(true);
+    m_EdtNumber->setEnabled(true);
+    m_EdtName->setEnabled(true);
+    m_BtnSaveGroup->setEnabled(true);
+    EnableDetailButtons(false);
+}
+
+void TFRM_MemberGup::SetEditState()
+{
+    m_BtnNew->setEnabled(false);
+    m_BtnEdit->setEnabled(false);
+    m_BtnDelete->setEnabled(false);
+    m_BtnCancel->setEnabled(true);
+    m_EdtNumber->setEnabled(false);
+    m_EdtName->setEnabled(true);
+    m_BtnSaveGroup->setEnabled(true);
+    EnableDetailButtons(false);
+}
+
+// ------------------------------------------------------------ the lists ---
+
+int TFRM_MemberGup::CopyMembers()
+{
+    try {
+        m_MemberCopy.clear();
+        if (!g_MemberVectorOpt || g_MemberVectorOpt->LockItems() != 0)
+            return 1;
+        try {
+            m_MemberCopy.assign(g_MemberVectorOpt->Items.begin(), g_MemberVectorOpt->Items.end());
+        } catch (...) {
+            g_MemberVectorOpt->UnlockItems();
+            throw;
+        }
+        g_MemberVectorOpt->UnlockItems();
+        return 1;
+    } catch (const std::exception&) {
+        m_MemberCopy.clear();
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::CopyGroups()
+{
+    try {
+        m_GroupCopy.clear();
+        if (!g_MemberGupOpt || g_MemberGupOpt->LockItems() != 0)
+            return 1;
+        try {
+            for (const TOneMemberGup& g : g_MemberGupOpt->Items)
+                m_GroupCopy.emplace_back(g.J001, g.J002);
+        } catch (...) {
+            g_MemberGupOpt->UnlockItems();
+            throw;
+        }
+        g_MemberGupOpt->UnlockItems();
+        return 1;
+    } catch (const std::exception&) {
+        m_GroupCopy.clear();
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::CopyDetails()
+{
+    try {
+        m_DetailCopy.clear();
+        if (!g_MemberGupOpt || g_MemberGupOpt->LockDetails() != 0)
+            return 1;
+        try {
+            m_DetailCopy.assign(g_MemberGupOpt->Details.begin(), g_MemberGupOpt->Details.end());
+        } catch (...) {
+            g_MemberGupOpt->UnlockDetails();
+            throw;
+        }
+        g_MemberGupOpt->UnlockDetails();
+        return 1;
+    } catch (const std::exception&) {
+        m_DetailCopy.clear();
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::MemberImage(const TOneMember& m) const
+{
+    return m.D003 == Cap(&TLanguage::Global_Text2, "女") ? 1 : 0;
+}
+
+int TFRM_MemberGup::ShowMembers(const std::string& kind)
+{
+    try {
+        m_LstMembers->ClearRows();
+        if (kind == AllKindText())
+            m_CmbFilterKind->setCurrentIndex(0);
+        for (const TOneMember& m : m_MemberCopy)
+            m_LstMembers->AddRow(m.D001, {m.D002, m.D004}, MemberImage(m));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::RefreshGroups()
+{
+    CopyGroups();
+    return ShowGroups();
+}
+
+int TFRM_MemberGup::ShowGroups()
+{
+    try {
+        const int n = int(m_GroupCopy.size());
+        const int r = m_LstGroups->RowCount();
+        for (int i = 0; i < std::min(n, r); ++i) {
+            m_LstGroups->SetCaption(i, m_GroupCopy[size_t(i)].J001);
+            m_LstGroups->SetSubItem(i, 0, m_GroupCopy[size_t(i)].J002);
+        }
+        for (int i = r; i < n; ++i)
+            m_LstGroups->AddRow(m_GroupCopy[size_t(i)].J001, {m_GroupCopy[size_t(i)].J002});
+        for (int i = r - 1; i >= n; --i)
+            m_LstGroups->DeleteRow(i);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::ShowSelectedGroup()
+{
+    const int sel = m_LstGroups->Selected();
+    if (sel < 0)
+        return 0;
+    if (sel < int(m_GroupCopy.size())) {
+        m_EdtNumber->setText(Q(m_GroupCopy[size_t(sel)].J001));
+        m_EdtName->setText(Q(m_GroupCopy[size_t(sel)].J002));
+    }
+    return ShowGroupDetails();
+}
+
+int TFRM_MemberGup::ShowGroupDetails()
+{
+    try {
+        const int sel = m_LstGroups->Selected();
+        if (sel < 0)
+            return 0;
+        const std::string number = m_LstGroups->Caption(sel);
+        m_LstDetails->ClearRows();
+        for (const TOneMemberGup& g : m_DetailCopy) {
+            if (g.J001 != number)
+                continue;
+            for (const TOneMember& m : g.Members)
+                m_LstDetails->AddRow(m.D001, {m.D002, m.D004}, MemberImage(m));
+            break;
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_MemberGup::IsPlaceholderRow(int row) const
+{
+    // The placeholder stands after the rows of the stored groups.
+    return row >= int(m_GroupCopy.size()) && row < m_LstGroups->RowCount()
+        && m_LstGroups->Caption(row) == NewRowCaption();
+}
+
+int TFRM_MemberGup::SelectedGroupRow() const
+{
+    const int sel = m_LstGroups->Selected();
+    return (sel >= 0 && sel < int(m_GroupCopy.size())) ? sel : -1;
+}
+
+// ------------------------------------------------------- group editing ---
+
+int TFRM_MemberGup::SelectGroup()
+{
+    try {
+        const int sel = m_LstGroups->Selected();
+        if (sel < 0)
+            return 0;
+        EnableDetailButtons(true);
+        if (sel == m_NewRow || sel == m_EditRow)
+            return 1;
+        if (CancelEdit() <= 0) {
+            if (m_NewRow != -1)
+                m_LstGroups->Select(m_NewRow);
+            if (m_EditRow != -1)
+                m_LstGroups->Select(m_EditRow);
+            return 0;
+        }
+        ShowSelectedGroup();
+        const bool ticked = m_LstGroups->Checked(sel);
+        m_BtnDelete->setEnabled(ticked);
+        m_BtnEdit->setEnabled(ticked);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::AddNewRow()
+{
+    return m_LstGroups->AddRow(NewRowCaption(), {""});
+}
+
+int TFRM_MemberGup::RemoveNewRow()
+{
+    const int last = m_LstGroups->RowCount() - 1;
+    if (last >= 0 && IsPlaceholderRow(last))
+        m_LstGroups->DeleteRow(last);
+    return 1;
+}
+
+int TFRM_MemberGup::NewGroup()
+{
+    try {
+        if (m_EditRow != -1 || m_NewRow != -1)
+            return 0;
+        SetNewState();
+        m_NewRow = AddNewRow();
+        m_LstGroups->Select(m_NewRow);
+        if (m_EdtNumber->isEnabled() && m_EdtNumber->isVisible())
+            m_EdtNumber->setFocus();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::EditGroup()
+{
+    try {
+        if (m_NewRow != -1)
+            return 0;
+        const int sel = SelectedGroupRow();
+        if (sel < 0) {
+            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg127));
+            return 0;
+        }
+        SetEditState();
+        m_EditRow = sel;
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::CancelEdit()
+{
+    try {
+        if (m_NewRow != -1) {
+            if (!Confirmed(&TLanguage::Msg93))
+                return 0;
+            m_NewRow = -1;
+        }
+        RemoveNewRow();
+        if (m_EditRow != -1) {
+            if (!Confirmed(&TLanguage::Msg94))
+                return 0;
+            m_EditRow = -1;
+        }
+        SetIdleState();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::SaveGroup()
+{
+    try {
+        const bool isNew = m_NewRow != -1;
+        const bool isEdit = !isNew && m_EditRow != -1;
+        if (!isNew && !isEdit)
+            return 0;
+        const std::string number = TPendingStore::Trim(S(m_EdtNumber->text()));
+        if (number.empty()) {
+            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg128));
+            return 0;
+        }
+        if (isNew)
+            for (int r = 0; r < m_LstGroups->RowCount(); ++r)
+                if (m_LstGroups->Caption(r) == number) {
+                    Box(plxmsg::TKind::Warning,
+                        Cap(&TLanguage::FRM_MemberGup_text30, "已存在相同编号,请使用另外的编号"));
+                    return 0;
+                }
+        const std::string name = TPendingStore::Trim(S(m_EdtName->text()));
+        if (name.empty()) {
+            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg129));
+            return 0;
+        }
+        RemoveNewRow();
+        if (g_MemberGupOpt) {
+            if (isNew)
+                g_MemberGupOpt->AddList.Append(TOneMemberGup(number, name));
+            else
+                g_MemberGupOpt->EditList.Append(TOneMemberGup(number, name));
+        }
+        if (isNew) {
+            Put(plxrec::kGupInsert);
+            m_NewRow = -1;
+        } else {
+            Put(plxrec::kGupUpdate);
+            m_EditRow = -1;
+        }
+        SetIdleState();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::DeleteGroups()
+{
+    try {
+        // As the Delete button: not while a group is being entered or renamed.
+        if (m_NewRow != -1 || m_EditRow != -1)
+            return 0;
+        if (!Confirmed(&TLanguage::Msg92))
+            return 0;
+        auto find = [this](const std::string& caption) {
+            const std::string t = TPendingStore::Trim(caption);
+            if (t.empty())
+                return -1;
+            for (size_t i = 0; i < m_GroupCopy.size(); ++i)
+                if (m_GroupCopy[i].J001 == t)
+                    return int(i);
+            return -1;
+        };
+        TMemberGupVector gone;
+        for (int r = 0; r < m_LstGroups->RowCount(); ++r) {
+            if (!m_LstGroups->Checked(r))
+                continue;
+            const int k = find(m_LstGroups->Caption(r));
+            if (k >= 0)
+                gone.emplace_back(m_GroupCopy[size_t(k)].J001, m_GroupCopy[size_t(k)].J002);
+        }
+        if (g_MemberGupOpt) {
+            g_MemberGupOpt->DelList.AppendAll(gone);
+            g_MemberGupOpt->DelDetailsList.AppendAll(gone);
+        }
+        Put(plxrec::kGupRemoveDetails);
+        Put(plxrec::kGupRemove);
+        m_EdtNumber->clear();
+        m_EdtName->clear();
+        for (int r = m_LstGroups->RowCount() - 1; r >= 0; --r) {
+            if (!m_LstGroups->Checked(r))
+                continue;
+            const int k = find(m_LstGroups->Caption(r));
+            if (k >= 0)
+                m_GroupCopy.erase(m_GroupCopy.begin() + k);
+            m_LstGroups->DeleteRow(r);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// ------------------------------------------------------------- members ---
+
+int TFRM_MemberGup::SaveDetails()
+{
+    try {
+        const int sel = SelectedGroupRow();
+        if (sel < 0)
+            return 0;
+        TOneMemberGup group(m_LstGroups->Caption(sel), "");
+        for (int r = 0; r < m_LstDetails->RowCount(); ++r) {
+            TOneMember m;
+            m.D001 = m_LstDetails->Caption(r);
+            group.Members.push_back(std::move(m));
+        }
+        if (g_MemberGupOpt)
+            g_MemberGupOpt->SaveDetailsList.Append(std::move(group));
+        // The progress window puts the request when it is shown.
+        if (!ShowProgress(W_MakeMemberGuptDetail))
+            Put(plxrec::kGupSaveDetails);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::DeleteDetails()
+{
+    try {
+        const int sel = SelectedGroupRow();
+        if (sel < 0) {
+            Box(plxmsg::TKind::Warning, Cap(&TLanguage::FRM_MemberGup_text31, "请选择要删除的分组"));
+            return 0;
+        }
+        if (m_LstDetails->Selected() < 0) {
+            Box(plxmsg::TKind::Warning, Cap(&TLanguage::FRM_MemberGup_text32, "请选择要删除的分组明细"));
+            return 0;
+        }
+        if (m_LstDetails->CheckedCount() == 0) {
+            Box(plxmsg::TKind::Warning, Cap(&TLanguage::FRM_MemberGup_text33, "请选择要删除的分组明细"));
+            return 0;
+        }
+        TOneMemberGup group(m_LstGroups->Caption(sel), "");
+        for (int r = 0; r < m_LstDetails->RowCount(); ++r) {
+            if (!m_LstDetails->Checked(r))
+                continue;
+            TOneMember m;
+            m.D001 = m_LstDetails->Caption(r);
+            group.Members.push_back(std::move(m));
+        }
+        if (g_MemberGupOpt)
+            g_MemberGupOpt->DelDetailsList.Append(std::move(group));
+        if (!ShowProgress(W_DelMemberGupOptdetail))
+            Put(plxrec::kGupRemoveDetails);
+        for (int r = m_LstDetails->RowCount() - 1; r >= 0; --r)
+            if (m_LstDetails->Checked(r))
+                m_LstDetails->DeleteRow(r);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::AddDroppedMembers(TFRM_MemberGupListView* source)
+{
+    try {
+        if (SelectedGroupRow() < 0) {
+            Box(plxmsg::TKind::Information, Cap(&TLanguage::FRM_MemberGup_text34, "请选择要分配明细的人员分组."));
+            return 0;
+        }
+        if (!source)
+            return 0;
+        for (int r = 0; r < source->RowCount(); ++r) {
+            if (!source->Checked(r))
+                continue;
+            const std::string caption = source->Caption(r);
+            bool present = false;
+            for (int d = 0; d < m_LstDetails->RowCount() && !present; ++d)
+                present = m_LstDetails->Caption(d) == caption;
+            if (!present)
+                m_LstDetails->AddRow(caption, {source->SubItem(r, 0), source->SubItem(r, 1)}, source->ImageOf(r));
+        }
+        EnableDetailButtons(true);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_MemberGup::BeginMemberDrag(Qt::MouseButton, int row)
+{
+    // The drag itself is the list's (a left press and a move of one pixel).
+    if (row >= 0 && row < int(m_MemberCopy.size()))
+        m_LstMembers->setToolTip(Q(MemberHint(m_MemberCopy[size_t(row)])));
+    return 1;
+}
+
+int TFRM_MemberGup::FilterMembers()
+{
+    try {
+        const int kind = m_CmbFilterKind->currentIndex();
+        if (kind < 0 || kind >= mfkCount)
+            return 0;
+        const std::string text = TPendingStore::Trim(S(m_EdtFilter->text()));
+        if (text.empty())
+            return 0;
+        // The kind and the typed text go to the delegate store as they are;
+        // the store matches the text literally in the kind's column.
+        return plxfilter::PutMemberFilter(TMemberFilterKind(kind), text) > 0 ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_MemberGup::MoveTo(TWndId target)
+{
+    // A window of a subsystem that is not part of this build has no handle:
+    // the button then does nothing.
+    if (!plxui::ShowForm(target))
+        return false;
+    close();
+    return true;
+}
+
+// -------------------------------------------------------------- events ---
+
+void TFRM_MemberGup::showEvent(QShowEvent* e)
+{
+    TPlxForm::showEvent(e);
+    if (!e->spontaneous())
+        EnableDetailButtons(false);
+}
+
+void TFRM_MemberGup::closeEvent(QCloseEvent* e)
+{
+    if (CancelEdit() <= 0) {
+        e->ignore();
+        return;
+    }
+    TPlxForm::closeEvent(e);
+}
+
+bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
+{
+    try {
+        auto error = [](TText text) { Box(plxmsg::TKind::Error, Lang(text)); };
+        auto info = [](TText text) { Box(plxmsg::TKind::Information, Lang(text)); };
+        switch (msg.Msg) {
+        case plxrec::kStepMemberDone:                       // 0x813E
+        case plxrec::Done(plxrec::kMemberLoad):             // 0x8141
+            CopyMembers();
+            ShowMembers(AllKindText());
+            return true;
+        case plxrec::Done(plxrec::kMemberQuery):            // 0x819A
+            CopyMembers();
+            ShowMembers(std::string());
+            return true;
+        case plxrec::kStepGupDone:                          // 0x817F
+        case plxrec::Done(plxrec::kGupLoad):                // 0x8182
+            RefreshGroups();
+            ShowSelectedGroup();
+            return true;
+        case plxrec::kStepGupFail:                          // 0x8180
+        case plxrec::Failed(plxrec::kGupLoad):              // 0x8183
+            error(&TLanguage::Msg123);
+            return true;
+        case plxrec::kStepGupDetailsDone:                   // 0x818E
+        case plxrec::Done(plxrec::kGupLoadDetails):         // 0x8191
+            CopyDetails();
+            ShowGroupDetails();
+            return true;
+        case plxrec::kStepGupDetailsFail:                   // 0x818F
+        case plxrec::Failed(plxrec::kGupLoadDetails):       // 0x8192
+            error(&TLanguage::Msg124);
+            return true;
+        case plxrec::Done(plxrec::kGupInsert):              // 0x8185
+            info(&TLanguage::Msg78);
+            Put(plxrec::kGupLoad);
+            return true;
+        case plxrec::Failed(plxrec::kGupInsert):            // 0x8186
+            error(&TLanguage::Msg79);
+            return true;
+        case plxrec::Done(plxrec::kGupUpdate):              // 0x8188
+            info(&TLanguage::Msg82);
+            Put(plxrec::kGupLoad);
+            return true;
+        case plxrec::Failed(plxrec::kGupUpdate):            // 0x8189
+            error(&TLanguage::Msg83);
+            return true;
+        case plxrec::Done(plxrec::kGupRemove):              // 0x818B
+            info(&TLanguage::Msg80);
+            Put(plxrec::kGupLoad);
+            return true;
+        case plxrec::Failed(plxrec::kGupRemove):            // 0x818C
+            error(&TLanguage::Msg81);
+            return true;
+        case plxrec::Done(plxrec::kGupSaveDetails):         // 0x8194
+            Put(plxrec::kGupLoadDetails);
+            return true;
+        case plxrec::Failed(plxrec::kGupSaveDetails):       // 0x8195
+            error(&TLanguage::Msg58);
+            return true;
+        case plxrec::Done(plxrec::kGupRemoveDetails):       // 0x8197
+            Put(plxrec::kGupLoadDetails);
+            return true;
+        case plxrec::Failed(plxrec::kGupRemoveDetails):     // 0x8198
+            error(&TLanguage::Msg81);
+            return true;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return TPlxForm::WndProc(msg);
+}

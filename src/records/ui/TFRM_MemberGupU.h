@@ -1,0 +1,127 @@
+#pragma once
+// The delegate-group editor: the groups (left, with the editor of a group's
+// number and name under them), the members of the selected group (middle)
+// and every delegate with a filter (right). The operator creates, renames
+// and deletes groups, and gives the selected group its members by ticking
+// delegates in the right-hand list and dragging them onto the middle one;
+// Save details stores the middle list as the group's members.
+//
+// The window reads the group and delegate stores through their locked
+// lists, hands its changes to the group store's pending lists and puts the
+// store's requests on the queue; the replies come back as window messages.
+// Editing states: idle, new (a placeholder row "新建" at the end of the group
+// list, m_NewRow) and edit (the group row m_EditRow).
+#include "TOneMemberGupU.h"
+#include "TPlxFormU.h"
+#include "TWndRegistryU.h"
+
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TFRM_MemberGupListView;
+
+class TFRM_MemberGup : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_MemberGup(QWidget* parent = nullptr);
+    ~TFRM_MemberGup() override;
+
+    static constexpr int kDesignW = 688;
+    static constexpr int kDesignH = 446;
+
+    int BuildControls();
+    int ApplyCaptions();
+    int FillFilterKinds();
+    void SetIdleState();
+    void SetNewState();
+    void SetEditState();
+
+    // The copies of the store lists (empty when a lock is not obtained).
+    int CopyMembers();
+    int CopyGroups();
+    int CopyDetails();
+    // Refills the all-delegates list; the all kind's text also sets the
+    // filter kind back to the first entry.
+    int ShowMembers(const std::string& kind);
+    // CopyGroups, then ShowGroups.
+    int RefreshGroups();
+    // The group list follows m_GroupCopy position by position; ticks and the
+    // selection stay; a placeholder row goes.
+    int ShowGroups();
+    // Number and name of the selected group into the edits, then its members.
+    int ShowSelectedGroup();
+    // The selected group's members (from m_DetailCopy) into the details list.
+    int ShowGroupDetails();
+
+    // Operations: 1 done, 0 stopped at a check or refused, -1 on a failure.
+    int SelectGroup();
+    int NewGroup();
+    int EditGroup();
+    int CancelEdit();
+    int SaveGroup();
+    int DeleteGroups();
+    int AddNewRow();
+    int RemoveNewRow();
+    int SaveDetails();
+    int DeleteDetails();
+    // The drop on the details list: the ticked rows of the dragged list.
+    int AddDroppedMembers(TFRM_MemberGupListView* source);
+    // A mouse button pressed on the all-delegates list (row -1: none).
+    int BeginMemberDrag(Qt::MouseButton button, int row);
+    int FilterMembers();
+    // Shows another window, then closes this one; false (nothing happens)
+    // when that window is not part of this build.
+    bool MoveTo(TWndId target);
+
+    // The caption of the placeholder row; the text of the all kind.
+    static std::string NewRowCaption();
+    static std::string AllKindText();
+    // The hint of a delegate: eight fields joined by "-".
+    static std::string MemberHint(const TOneMember& m);
+
+    TMemberVector m_MemberCopy;
+    TMemberGupVector m_GroupCopy;
+    TMemberGupVector m_DetailCopy;
+    int m_NewRow = -1;
+    int m_EditRow = -1;
+
+    QGroupBox* m_GrpGroups = nullptr;
+    TFRM_MemberGupListView* m_LstGroups = nullptr;
+    QPushButton* m_BtnNew = nullptr;
+    QPushButton* m_BtnEdit = nullptr;
+    QPushButton* m_BtnDelete = nullptr;
+    QPushButton* m_BtnCancel = nullptr;
+    QGroupBox* m_GrpEdit = nullptr;
+    QLabel* m_LblNumber = nullptr;
+    QLineEdit* m_EdtNumber = nullptr;
+    QLabel* m_LblName = nullptr;
+    QLineEdit* m_EdtName = nullptr;
+    QGroupBox* m_GrpDetails = nullptr;
+    TFRM_MemberGupListView* m_LstDetails = nullptr;
+    QPushButton* m_BtnSaveDetails = nullptr;
+    QPushButton* m_BtnDeleteDetails = nullptr;
+    QGroupBox* m_GrpMembers = nullptr;
+    TFRM_MemberGupListView* m_LstMembers = nullptr;
+    QComboBox* m_CmbFilterKind = nullptr;
+    QLineEdit* m_EdtFilter = nullptr;
+    QPushButton* m_BtnFilter = nullptr;
+    QPushButton* m_BtnSaveGroup = nullptr;
+    QPushButton* m_BtnMembers = nullptr;
+    QPushButton* m_BtnBack = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The selected row when it is the row of a stored group, else -1.
+    int SelectedGroupRow() const;
+    bool IsPlaceholderRow(int row) const;
+    int MemberImage(const TOneMember& m) const;
+    void EnableDetailButtons(bool on);
+};

@@ -1,0 +1,349 @@
+// The agenda window on a real project file with real workers: five meetings
+// entered are stored and listed again after the project is closed and
+// reopened; every check of a save shows its message; pending new and edited
+// entries are guarded by their questions; deletions leave list and store.
+#include "test_conferenceinfo_fixture.h"
+
+#include "RecordsFormsU.h"
+#include "TFRM_CalendarDateEditU.h"
+#include "TFRM_CalendarU.h"
+#include "TFRM_ConferenceInfoU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TWndRegistryU.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+using namespace recui;
+
+struct TItem {
+    std::string Number, Name, Title, Place, Attendees;
+    QDate Start, End;
+    std::string Description;
+};
+
+class CalendarWindow : public TRecordsWindowTest {
+protected:
+    void MakeWindows() override { FRM_Calendar = new TFRM_Calendar(); }
+    void DeleteWindows() override { delete FRM_Calendar; }
+
+    TFRM_Calendar* W() { return FRM_Calendar; }
+    TFRM_MemberGupListView* L() { return FRM_Calendar->m_LstCaldr; }
+
+    void Type(const TItem& it)
+    {
+        W()->m_EdtNumber->setText(QString::fromStdString(it.Number));
+        W()->m_EdtName->setText(QString::fromStdString(it.Name));
+        W()->m_MemTitle->setPlainText(QString::fromStdString(it.Title));
+        W()->m_EdtPlace->setText(QString::fromStdString(it.Place));
+        W()->m_EdtAttendees->setText(QString::fromStdString(it.Attendees));
+        W()->m_DtpStart->setDate(it.Start);
+        W()->m_DtpEnd->setDate(it.End);
+        W()->m_MemDescription->setPlainText(QString::fromStdString(it.Description));
+    }
+
+    int Row(const std::string& number)
+    {
+        for (int r = 0; r < L()->RowCount(); ++r)
+            if (L()->Caption(r) == number)
+                return r;
+        return -1;
+    }
+
+    // Waits until the list shows the stored agenda again after a reply.
+    bool WaitForList(const std::vector<std::string>& numbers)
+    {
+        return plxtest::WaitUntil([&] {
+            if (L()->RowCount() != int(numbers.size()))
+                return false;
+            for (size_t i = 0; i < numbers.size(); ++i)
+                if (L()->Caption(int(i)) != numbers[i])
+                    return false;
+            return true;
+        });
+    }
+
+    void Click(int row)
+    {
+        L()->Select(row);
+        W()->ListClick();
+    }
+
+    static TItem Item(const std::string& n)
+    {
+        return {n, "会议" + n, "标题 " + n, "地点 " + n, "人员 " + n, QDate(2024, 6, 1 + n.size()),
+                QDate(2024, 6, 2 + n.size()), "  说明 " + n};
+    }
+};
+
+TEST_F(CalendarWindow, FiveMeetingsEnteredAreListedAgainAfterReopening)
+{
+    EXPECT_EQ(L()->RowCount(), 0);
+    const std::vector<std::string> numbers = {"1", "2", "10", "3", "A'5"};
+    std::vector<std::string> sorted;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_EQ(W()->NewEntry(), 1);
+        EXPECT_EQ(L()->Caption(L()->RowCount() - 1), Text(&TLanguage::FRM_ProposalNew_Text6));
+        EXPECT_FALSE(W()->m_EdtNumber->isReadOnly());
+        Type(Item(numbers[i]));
+        ASSERT_EQ(W()->SaveEntry(), 1);
+        EXPECT_TRUE(W()->m_EdtName->isReadOnly());   // browse until the reload
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78), int(i) + 1));
+        sorted.push_back(numbers[i]);
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_TRUE(WaitForList(sorted));
+    }
+    // Numbers order as text.
+    EXPECT_EQ(sorted, (std::vector<std::string>{"1", "10", "2", "3", "A'5"}));
+
+    // An edit changes every text but the number.
+    Click(Row("2"));
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "会议2");
+    ASSERT_EQ(W()->EditSelected(), 1);
+    EXPECT_TRUE(W()->m_EdtNumber->isReadOnly());
+    EXPECT_FALSE(W()->m_EdtName->isReadOnly());
+    W()->m_EdtName->setText(QStringLiteral("改名的会议"));
+    ASSERT_EQ(W()->SaveEntry(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg82)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->SubItem(Row("2"), 0) == "改名的会议"; }));
+
+    Reopen();
+    ASSERT_TRUE(WaitForList(sorted));
+    for (const std::string& n : numbers) {
+        SCOPED_TRACE(n);
+        Click(Row(n));
+        const TItem it = Item(n);
+        EXPECT_EQ(W()->m_EdtNumber->text().toStdString(), n);
+        EXPECT_EQ(W()->m_EdtName->text().toStdString(), n == "2" ? "改名的会议" : it.Name);
+        EXPECT_EQ(W()->m_MemTitle->toPlainText().toStdString(), it.Title);
+        EXPECT_EQ(W()->m_EdtPlace->text().toStdString(), it.Place);
+        EXPECT_EQ(W()->m_EdtAttendees->text().toStdString(), it.Attendees);
+        EXPECT_EQ(W()->m_DtpStart->date(), it.Start);
+        EXPECT_EQ(W()->m_DtpEnd->date(), it.End);
+        EXPECT_EQ(W()->m_MemDescription->toPlainText().toStdString(), it.Description);   // leading blanks kept
+    }
+    EXPECT_EQ(Rows("select * from I09").size(), 5u);
+}
+
+TEST_F(CalendarWindow, EveryCheckOfTheSaveShowsItsOwnMessage)
+{
+    Exec("insert into I09 (I001, I002) values ('7', 'stored')");
+    Reopen();
+    ASSERT_TRUE(WaitForList({"7"}));
+    struct TCase {
+        const char* Name;
+        std::function<void(TFRM_Calendar*)> Spoil;
+        std::string TLanguage::*Message;
+    };
+    const std::string placeholder = Text(&TLanguage::FRM_ProposalNew_Text6);
+    const std::vector<TCase> cases = {
+        {"number blank", [](auto* w) { w->m_EdtNumber->setText("  "); }, &TLanguage::Msg102},
+        {"number used", [](auto* w) { w->m_EdtNumber->setText(" 7 "); }, &TLanguage::Msg103},
+        {"number is the new row's caption",
+         [&](auto* w) { w->m_EdtNumber->setText(QString::fromStdString(placeholder)); }, &TLanguage::Msg103},
+        {"name", [](auto* w) { w->m_EdtName->clear(); }, &TLanguage::Msg104},
+        {"title", [](auto* w) { w->m_MemTitle->setPlainText("\n "); }, &TLanguage::Msg105},
+        {"place", [](auto* w) { w->m_EdtPlace->clear(); }, &TLanguage::Msg106},
+        {"attendees", [](auto* w) { w->m_EdtAttendees->setText(" "); }, &TLanguage::Msg107},
+        {"start date", [](auto* w) { w->m_DtpStart->SetValue(0); }, &TLanguage::Msg108},
+        {"end date", [](auto* w) { w->m_DtpEnd->SetValue(0); }, &TLanguage::Msg109},
+        {"description", [](auto* w) { w->m_MemDescription->setPlainText("   "); }, &TLanguage::Msg110},
+    };
+    ASSERT_EQ(W()->NewEntry(), 1);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Type(Item("8"));
+        c.Spoil(W());
+        m_Boxes.Boxes.clear();
+        EXPECT_EQ(W()->SaveEntry(), 0);
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(c.Message));
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+        EXPECT_EQ(W()->m_NewIndex, 1);   // still entering
+    }
+    EXPECT_EQ(g_ConfCaldrOpt->AddList.Count(), 0u);
+    EXPECT_EQ(g_MsgCon->Count(), 0);
+
+    // An edit keeps its number: a used number is no reason to refuse it.
+    m_Boxes.Answers = {plxmsg::mrOK};
+    ASSERT_EQ(W()->CancelEntry(), 1);
+    Click(0);
+    ASSERT_EQ(W()->EditSelected(), 1);
+    Type(Item("7"));
+    EXPECT_EQ(W()->SaveEntry(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg82)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->SubItem(0, 0) == "会议7"; }));
+}
+
+TEST_F(CalendarWindow, PendingEntriesAreGuardedByTheirQuestions)
+{
+    Exec("insert into I09 (I001, I002) values ('1', 'one')");
+    Exec("insert into I09 (I001, I002) values ('2', 'two')");
+    Reopen();
+    ASSERT_TRUE(WaitForList({"1", "2"}));
+    Click(0);
+
+    // Edit with no row selected.
+    L()->Select(-1);
+    EXPECT_EQ(W()->EditSelected(), 0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg101));
+
+    // New starts from the entry shown; clicking another row asks first.
+    Click(0);
+    ASSERT_EQ(W()->NewEntry(), 1);
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "one");
+    EXPECT_EQ(W()->EditSelected(), 0);   // no edit while a new entry is pending
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    Click(1);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg111));
+    EXPECT_EQ(L()->Selected(), 2);       // back on the new row
+    EXPECT_EQ(L()->RowCount(), 3);
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "one");
+    m_Boxes.Answers = {plxmsg::mrOK};
+    Click(1);
+    EXPECT_EQ(L()->RowCount(), 2);
+    EXPECT_EQ(W()->m_NewIndex, -1);
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "two");
+
+    // A pending edit: closing asks; Cancel keeps the window open.
+    W()->show();
+    ASSERT_EQ(W()->EditSelected(), 1);
+    EXPECT_EQ(W()->NewEntry(), 0);       // no new entry while an edit is pending
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    W()->m_BtnBack->click();
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg112));
+    EXPECT_TRUE(W()->isVisible());
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W()->close();
+    EXPECT_FALSE(W()->isVisible());
+    EXPECT_EQ(W()->m_EditIndex, -1);
+    EXPECT_TRUE(W()->m_EdtName->text().isEmpty());
+
+    // A reload while a new entry is pending drops the placeholder, and the
+    // save still adds the new entry.
+    ASSERT_EQ(W()->NewEntry(), 1);
+    Type(Item("5"));
+    plxwnd::Post(W_Calendar, 0x8173);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->RowCount() == 2; }));
+    Type(Item("5"));
+    ASSERT_EQ(W()->SaveEntry(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
+    ASSERT_TRUE(WaitForList({"1", "2", "5"}));
+}
+
+TEST_F(CalendarWindow, DeletingTickedRowsRemovesThemAtOnceAndFromTheStore)
+{
+    for (const char* n : {"1", "2", "3"})
+        Exec("insert into I09 (I001, I002, I003) values (:n, 'x', 'kept')", {{"n", n}});
+    Reopen();
+    ASSERT_TRUE(WaitForList({"1", "2", "3"}));
+    EXPECT_EQ(L()->SubItem(0, 1), "kept");
+
+    // Nothing ticked: nothing happens.
+    EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+
+    // Ticks follow the popup menu; Edit and Delete follow the ticks.
+    L()->TickAllAction()->trigger();
+    EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+    L()->UntickAllAction()->trigger();
+    EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
+    L()->SetChecked(0, true);
+    L()->SetChecked(2, true);
+    Click(1);
+    EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_EQ(L()->RowCount(), 3);
+    EXPECT_EQ(W()->DeleteChecked(), 1);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(&TLanguage::Msg92));
+    EXPECT_EQ(L()->RowCount(), 1);        // at once, before the reply
+    EXPECT_EQ(L()->Caption(0), "2");
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80)));
+    ASSERT_TRUE(WaitForList({"2"}));
+    auto rows = Rows("select I001 from I09");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["I001"], "2");
+}
+
+TEST_F(CalendarWindow, StoreFailuresShowTheirMessages)
+{
+    const struct {
+        int Code;
+        std::string TLanguage::*Message;
+    } cases[] = {{0x8171, &TLanguage::Msg100}, {0x8174, &TLanguage::Msg100}, {0x8177, &TLanguage::Msg79},
+                 {0x817A, &TLanguage::Msg83},  {0x817D, &TLanguage::Msg81}};
+    for (const auto& c : cases) {
+        m_Boxes.Boxes.clear();
+        plxwnd::Post(W_Calendar, c.Code);
+        ASSERT_TRUE(WaitForBox(Text(c.Message)));
+        EXPECT_EQ(LastBox()->Kind, plxmsg::TKind::Error);
+    }
+    // A text longer than its column: the insert fails and the new row stays.
+    ASSERT_EQ(W()->NewEntry(), 1);
+    Type(Item("1"));
+    W()->m_EdtName->setText(QString(101, QChar('n')));
+    m_Boxes.Boxes.clear();
+    ASSERT_EQ(W()->SaveEntry(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg79)));
+    EXPECT_EQ(L()->RowCount(), 1);
+    EXPECT_TRUE(Rows("select * from I09").empty());
+}
+
+TEST_F(CalendarWindow, MouseClicksSelectAndTheButtonsMoveOn)
+{
+    Exec("insert into I09 (I001, I002) values ('1', 'one')");
+    Exec("insert into I09 (I001, I002) values ('2', 'two')");
+    Reopen();
+    ASSERT_TRUE(WaitForList({"1", "2"}));
+    W()->show();
+    QWidget* vp = L()->viewport();
+    const QPoint p = L()->visualRect(L()->model()->index(1, 1)).center();
+    Mouse(vp, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "two");
+    Mouse(vp, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(W()->m_EditIndex, 1);
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W()->m_BtnCancel->click();
+    EXPECT_EQ(W()->m_EditIndex, -1);
+
+    FRM_ConferenceInfo = new TFRM_ConferenceInfo();
+    W()->m_BtnConferenceInfo->click();
+    EXPECT_TRUE(FRM_ConferenceInfo->isVisible());
+    EXPECT_FALSE(W()->isVisible());
+    W()->show();
+    W()->m_BtnProposal->click();   // not part of this build: nothing happens
+    EXPECT_TRUE(W()->isVisible());
+    delete FRM_ConferenceInfo;
+}
+
+class CalendarScreens : public CalendarWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(CalendarScreens, Screenshot)
+{
+    for (const char* n : {"01", "02", "03"})
+        Exec("insert into I09 (I001, I002, I003, I004, I005, I006, I009) "
+             "values (:n, '全体会议', '', '第十届代表大会', '北京', '全体代表', '说明')",
+             {{"n", n}});
+    Reopen();
+    ASSERT_TRUE(WaitForList({"01", "02", "03"}));
+    L()->SetChecked(1, true);
+    Click(1);
+    W()->showNormal();
+    W()->resize(TFRM_Calendar::kDesignW, TFRM_Calendar::kDesignH);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_CalendarU_text1));
+    Shot(W(), std::string("calendar_") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CalendarScreens, ::testing::Values("Chinese", "English"));
+}

@@ -1,0 +1,298 @@
+// The conference-information window on a real project file with real
+// workers: what is entered is stored and shown again after the project is
+// closed and reopened, every check of a save shows its own message, the
+// store's failures show theirs, the notice opens the stored information
+// through the shell, and the buttons move on to the other windows.
+#include "test_conferenceinfo_fixture.h"
+
+#include "RecordsFormsU.h"
+#include "TFRM_CalendarDateEditU.h"
+#include "TFRM_CalendarU.h"
+#include "TFRM_ConferenceInfoU.h"
+#include "TFileOpsU.h"
+#include "TRecordsCodesU.h"
+#include "TWndRegistryU.h"
+
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <zip.h>
+
+namespace {
+using namespace recui;
+
+std::string ZipPart(const std::string& path, const std::string& part)
+{
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    std::string out;
+    if (zip_file_t* f = zip_fopen(z, part.c_str(), 0)) {
+        char buf[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            out.append(buf, size_t(n));
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return out;
+}
+
+void PressEnter(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(w, &press);
+}
+
+class ConferenceInfoWindow : public TRecordsWindowTest {
+protected:
+    void MakeWindows() override { FRM_ConferenceInfo = new TFRM_ConferenceInfo(); }
+    void DeleteWindows() override { delete FRM_ConferenceInfo; }
+
+    TFRM_ConferenceInfo* W() { return FRM_ConferenceInfo; }
+
+    void Fill(const std::string& title, const std::string& place, const std::string& attendees,
+              const std::string& description)
+    {
+        W()->m_MemTitle->setPlainText(QString::fromStdString(title));
+        W()->m_EdtPlace->setText(QString::fromStdString(place));
+        W()->m_EdtAttendees->setText(QString::fromStdString(attendees));
+        W()->m_MemDescription->setPlainText(QString::fromStdString(description));
+    }
+
+    // Saves and waits for the saved box and the reload that follows it.
+    void SaveAndWait(int savesSoFar)
+    {
+        ASSERT_EQ(W()->SaveInfo(), 1);
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg30), savesSoFar + 1));
+        // The box's OK puts the reload; its reply refills the fields.
+        ASSERT_TRUE(plxtest::WaitUntil([] { return g_MsgCon->Count() == 0; }));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+TEST_F(ConferenceInfoWindow, EnteredInformationIsStoredAndFoundAgainAfterReopening)
+{
+    // An empty project: empty fields, both dates today.
+    EXPECT_TRUE(W()->m_MemTitle->toPlainText().isEmpty());
+    EXPECT_EQ(W()->m_DtpStart->date(), QDate::currentDate());
+    EXPECT_EQ(W()->m_DtpEnd->date(), QDate::currentDate());
+    EXPECT_EQ(W()->m_SpnWarn->value(), 50.0);
+    EXPECT_TRUE(W()->m_RdoAuto->isChecked());
+
+    Fill("  第十届 \"代表\" 大会  ", " 北京 ", "全体代表 ", "   说明第一行\n第二行  ");
+    W()->m_DtpStart->setDate(QDate(2024, 3, 5));
+    W()->m_DtpEnd->setDate(QDate(2024, 3, 11));
+    SaveAndWait(0);
+    auto rows = Rows("select * from B02");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["B001"], "第十届 \"代表\" 大会");
+    EXPECT_EQ(rows[0]["B002"], "北京");
+    EXPECT_EQ(rows[0]["B006"], "   说明第一行\n第二行");
+    EXPECT_EQ(rows[0]["B007"], "50");
+    EXPECT_EQ(rows[0]["B008"], "自动显示");
+    // The reload after the saved box shows the stored (trimmed) texts.
+    EXPECT_EQ(W()->m_MemTitle->toPlainText().toStdString(), "第十届 \"代表\" 大会");
+
+    // A second save updates the one row.
+    W()->m_EdtPlace->setText(QStringLiteral("上海"));
+    SaveAndWait(1);
+    EXPECT_EQ(Rows("select * from B02").size(), 1u);
+
+    Reopen();
+    EXPECT_EQ(W()->m_MemTitle->toPlainText().toStdString(), "第十届 \"代表\" 大会");
+    EXPECT_EQ(W()->m_EdtPlace->text().toStdString(), "上海");
+    EXPECT_EQ(W()->m_EdtAttendees->text().toStdString(), "全体代表");
+    EXPECT_EQ(W()->m_DtpStart->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(W()->m_DtpEnd->date(), QDate(2024, 3, 11));
+    EXPECT_EQ(W()->m_MemDescription->toPlainText().toStdString(), "   说明第一行\n第二行");
+}
+
+TEST_F(ConferenceInfoWindow, EveryCheckOfTheSaveShowsItsOwnMessage)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TFRM_ConferenceInfo*)> Empty;
+        std::string TLanguage::*Message;
+    };
+    const std::vector<TCase> cases = {
+        {"title", [](auto* w) { w->m_MemTitle->setPlainText(" \t\n "); }, &TLanguage::Msg32},
+        {"place", [](auto* w) { w->m_EdtPlace->setText("   "); }, &TLanguage::Msg33},
+        {"attendees", [](auto* w) { w->m_EdtAttendees->clear(); }, &TLanguage::Msg34},
+        {"start date", [](auto* w) { w->m_DtpStart->SetValue(0); }, &TLanguage::Msg35},
+        {"end date", [](auto* w) { w->m_DtpEnd->SetValue(0); }, &TLanguage::Msg36},
+        {"description", [](auto* w) { w->m_MemDescription->setPlainText("  \n "); }, &TLanguage::Msg37},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fill("标题", "地点", "人员", "说明");
+        W()->m_DtpStart->SetToday();
+        W()->m_DtpEnd->SetToday();
+        c.Empty(W());
+        // Every field after the empty one is emptied too: the first empty
+        // field is the one reported.
+        m_Boxes.Boxes.clear();
+        EXPECT_EQ(W()->SaveInfo(), 0);
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(c.Message));
+        EXPECT_EQ(m_Boxes.Boxes[0].Caption, Text(&TLanguage::Msg0));
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_EQ(g_ConferenceInfoOpt->PendingList.Count(), 0u);
+    }
+    EXPECT_EQ(g_MsgCon->Count(), 0);
+    EXPECT_TRUE(Rows("select * from B02").empty());
+
+    // A blank date shows as an empty field.
+    W()->m_DtpStart->SetValue(0);
+    EXPECT_EQ(W()->m_DtpStart->Text(), "");
+    EXPECT_EQ(W()->m_DtpStart->Value(), 0);
+}
+
+TEST_F(ConferenceInfoWindow, EnterSavesInTheOneLineFieldsAndAddsALineInTheTitle)
+{
+    Fill("标题", "地点", "人员", "说明");
+    PressEnter(W()->m_MemTitle);
+    EXPECT_EQ(W()->m_MemTitle->toPlainText().count('\n'), 1);
+    EXPECT_EQ(g_ConferenceInfoOpt->PendingList.Count(), 0u);
+    EXPECT_EQ(BoxCount(Text(&TLanguage::Msg30)), 0);
+
+    PressEnter(W()->m_EdtPlace);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg30)));
+    PressEnter(W()->m_DtpEnd);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg30), 2));
+    EXPECT_EQ(Rows("select * from B02").size(), 1u);
+}
+
+TEST_F(ConferenceInfoWindow, StoredSettingsAreShownWithinTheirLimitsAndWrittenBack)
+{
+    Exec("insert into B02 (B001, B002, B003, B004, B005, B006, B007, B008) "
+         "values ('T', 'P', 'A', '2024-01-02 00:00:00', '2024-01-03 00:00:00', 'D', '0', '其他')");
+    Reopen();
+    EXPECT_EQ(W()->m_SpnWarn->value(), 1.0);         // 0 is kept within 1 to 100
+    EXPECT_TRUE(W()->m_RdoAuto->isChecked());         // an unknown text leaves the radios
+    W()->m_RdoChairman->setChecked(true);
+    ASSERT_EQ(W()->SaveInfo(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg30)));
+    auto rows = Rows("select * from B02");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["B007"], "1");
+    EXPECT_EQ(rows[0]["B008"], "主持人");
+}
+
+TEST_F(ConferenceInfoWindow, StoreFailuresShowTheirMessagesAndKeepWhatWasTyped)
+{
+    Fill("标题", "地点", "人员", "说明");
+    const struct {
+        int Code;
+        std::string TLanguage::*Message;
+    } cases[] = {{0x8125, &TLanguage::Msg29}, {0x8129, &TLanguage::Msg29}, {0x8128, &TLanguage::Msg31}};
+    for (const auto& c : cases) {
+        m_Boxes.Boxes.clear();
+        plxwnd::Post(W_ConferenceInfo, c.Code);
+        ASSERT_TRUE(WaitForBox(Text(c.Message)));
+        EXPECT_EQ(LastBox()->Kind, plxmsg::TKind::Error);
+    }
+    EXPECT_EQ(W()->m_MemTitle->toPlainText().toStdString(), "标题");
+
+    // A text longer than its column makes the save fail: Msg31.
+    W()->m_EdtPlace->setText(QString(201, QChar('x')));
+    m_Boxes.Boxes.clear();
+    ASSERT_EQ(W()->SaveInfo(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg31)));
+    EXPECT_TRUE(Rows("select * from B02").empty());
+}
+
+TEST_F(ConferenceInfoWindow, NoticeOpensTheStoredInformationThroughTheShell)
+{
+    std::vector<std::string> opened;
+    auto old = plxfile::SetShellOpener([&](const std::string& p) {
+        opened.push_back(p);
+        return true;
+    });
+    W()->show();
+    // Nothing stored: the notice still opens, with empty texts.
+    W()->NoticeClick();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(W()->isMinimized());
+
+    W()->showNormal();
+    Fill("年会", "会议中心", "全体", "议程说明");
+    W()->m_DtpStart->setDate(QDate(2024, 5, 6));
+    ASSERT_EQ(W()->SaveInfo(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg30)));
+    ASSERT_TRUE(plxtest::WaitUntil([] { return g_MsgCon->Count() == 0; }));
+    ASSERT_TRUE(plxtest::WaitUntil([] {
+        return g_ConferenceInfoOpt->Items.Count() == 1;
+    }));
+    // Typed but not saved: the notice carries what is stored.
+    W()->m_MemTitle->setPlainText(QStringLiteral("未保存的标题"));
+    W()->NoticeClick();
+    plxfile::SetShellOpener(old);
+    ASSERT_EQ(opened.size(), 2u);
+    const std::string doc = ZipPart(opened[1], "word/document.xml");
+    EXPECT_NE(doc.find("年会"), std::string::npos);
+    EXPECT_NE(doc.find("会议中心"), std::string::npos);
+    EXPECT_NE(doc.find("2024-05-06"), std::string::npos);
+    EXPECT_EQ(doc.find("未保存的标题"), std::string::npos);
+    EXPECT_TRUE(W()->isMinimized());
+}
+
+TEST_F(ConferenceInfoWindow, ButtonsMoveOnToTheWindowsOfThisBuild)
+{
+    FRM_Calendar = new TFRM_Calendar();
+    W()->show();
+    W()->m_EdtPlace->setText(QStringLiteral("保留"));
+    W()->m_BtnCalendar->click();
+    EXPECT_TRUE(FRM_Calendar->isVisible());
+    EXPECT_FALSE(W()->isVisible());
+    EXPECT_EQ(W()->m_EdtPlace->text().toStdString(), "保留");
+
+    // Windows of subsystems that are not built: the button does nothing.
+    W()->show();
+    for (QPushButton* b : {W()->m_BtnProjectFile, W()->m_BtnProposal, W()->m_BtnSignSet}) {
+        ASSERT_FALSE(plxwnd::Exists(b == W()->m_BtnProjectFile ? W_ProjectFile
+                                    : b == W()->m_BtnProposal  ? W_Proposal
+                                                               : W_SignSet));
+        b->click();
+        EXPECT_TRUE(W()->isVisible());
+    }
+    // Once such a window exists, its button shows it.
+    TPlxForm stand;
+    plxwnd::Register(W_SignSet, &stand);
+    W()->m_BtnSignSet->click();
+    EXPECT_TRUE(stand.isVisible());
+    EXPECT_FALSE(W()->isVisible());
+    plxwnd::Unregister(W_SignSet, &stand);
+
+    W()->show();
+    W()->m_BtnBack->click();
+    EXPECT_FALSE(W()->isVisible());
+    delete FRM_Calendar;
+}
+
+class ConferenceInfoScreens : public ConferenceInfoWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(ConferenceInfoScreens, Screenshot)
+{
+    Fill("第十届代表大会", "北京会议中心", "全体代表", "会议说明");
+    W()->showNormal();
+    W()->resize(TFRM_ConferenceInfo::kDesignW, TFRM_ConferenceInfo::kDesignH);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text1));
+    EXPECT_EQ(W()->m_BtnSave->text().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text18));
+    EXPECT_FALSE(W()->m_GrpSettings->isVisible());
+    Shot(W(), std::string("conferenceinfo_") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));
+}

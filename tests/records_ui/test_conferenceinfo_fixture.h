@@ -1,0 +1,217 @@
+#pragma once
+// What the conference-information, agenda and group windows need around
+// them: a program folder in a temporary directory with the shipped pictures,
+// skins and language files, a real SQLite project file made by the database
+// layer, the four record stores, the request queue with a small pool of real
+// workers running the records' handlers, and the load steps of opening a
+// project. Message boxes are recorded and answered by plxmsg::TRecorder.
+#include "TConfCaldrOptU.h"
+#include "TConferenceInfoOptU.h"
+#include "TConfigU.h"
+#include "TDBConU.h"
+#include "TLanguageU.h"
+#include "TLoadStepsU.h"
+#include "TMemberGupOptU.h"
+#include "TMemberVectorOptU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TRecordsHandlersU.h"
+#include "TRecordsLoadStepsU.h"
+#include "TSkinUnitU.h"
+#include "TSqlQueryU.h"
+#include "TThreadConU.h"
+#include "TWordConU.h"
+#include "TestSupport.h"
+#include "VaruU.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace recui {
+class TRecordsWindowTest : public ::testing::Test {
+protected:
+    // The language the windows are built in: "Chinese" or "English".
+    virtual std::string Language() const { return "Chinese"; }
+    // The window(s) under test: made after the stores, deleted before them.
+    virtual void MakeWindows() {}
+    virtual void DeleteWindows() {}
+
+    void SetUp() override
+    {
+        plxtest::EnsureApp();
+        namespace fs = std::filesystem;
+        const std::string assets = plxtest::AssetsDir();
+        fs::create_directory_symlink(fs::absolute(assets + "Images"), m_Dir.Path() + "Images");
+        fs::create_directory_symlink(fs::absolute(assets + "Skin"), m_Dir.Path() + "Skin");
+        for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
+            fs::copy_file(assets + f, m_Dir.Path() + f);
+        g_AppPath = m_Dir.Path();
+        g_PhotoPath = g_AppPath + "Photo/";
+        g_Config = new TConfig(g_AppPath);
+        g_Language = new TLanguage(g_AppPath, Language());
+        g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
+        g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
+        g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
+        g_MsgCon = new TMsgCon();
+        m_ProjectFile = m_Dir.File("meeting.plx");
+        g_DBCon = new TDBCon(g_AppPath, [this] { return m_ProjectFile; });
+        ASSERT_GT(g_DBCon->EnsureDatabase(), 0);
+        // A new project is a copy of the template.
+        fs::copy_file(g_DBCon->TemplatePath(), m_ProjectFile);
+        g_WordCon = new TWordCon();
+
+        RegisterRecordsHandlers();
+        plxload::ClearStepOperations();
+        plxload::SetStepOperation(2, plxrecload::LoadConferenceInfo);
+        plxload::SetStepOperation(4, plxrecload::LoadMembers);
+        plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
+        plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
+        plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+        Open();
+    }
+
+    void TearDown() override
+    {
+        Close();
+        plxload::ClearStepOperations();
+        delete g_WordCon;
+        g_WordCon = nullptr;
+        delete g_DBCon;
+        g_DBCon = nullptr;
+        delete g_MsgCon;
+        g_MsgCon = nullptr;
+        delete g_SkinUnit1;
+        delete g_SkinUnit2;
+        delete g_SkinUnit3;
+        g_SkinUnit1 = g_SkinUnit2 = g_SkinUnit3 = nullptr;
+        delete g_Language;
+        g_Language = nullptr;
+        delete g_Config;
+        g_Config = nullptr;
+    }
+
+    // The program with this project: stores, workers and windows, and the
+    // project loaded as opening it does (every load step, done codes posted).
+    void Open()
+    {
+        g_ConferenceInfoOpt = new TConferenceInfoOpt();
+        g_MemberVectorOpt = new TMemberVectorOpt();
+        g_MemberGupOpt = new TMemberGupOpt();
+        g_ConfCaldrOpt = new TConfCaldrOpt();
+        m_Pool = new TThreadCon(*g_MsgCon, false, 4);
+        MakeWindows();
+        ASSERT_TRUE(plxload::RunLoadSteps(W_FileLoadProc, [] { return 1; }));
+        QCoreApplication::processEvents();
+    }
+
+    // Ends the program: workers first (every queued request still runs),
+    // then the windows, then the stores.
+    void Close()
+    {
+        delete m_Pool;
+        m_Pool = nullptr;
+        QCoreApplication::processEvents();
+        DeleteWindows();
+        QCoreApplication::processEvents();
+        delete g_ConfCaldrOpt;
+        delete g_MemberGupOpt;
+        delete g_MemberVectorOpt;
+        delete g_ConferenceInfoOpt;
+        g_ConfCaldrOpt = nullptr;
+        g_MemberGupOpt = nullptr;
+        g_MemberVectorOpt = nullptr;
+        g_ConferenceInfoOpt = nullptr;
+    }
+
+    void Reopen()
+    {
+        Close();
+        Open();
+    }
+
+    // Rows of a query on the project file, every column as text.
+    std::vector<std::map<std::string, std::string>> Rows(const std::string& sql)
+    {
+        TSqlQuery q;
+        q.SetConnectionString(m_ProjectFile);
+        q.SetSQL(sql);
+        q.Open();
+        std::vector<std::map<std::string, std::string>> out;
+        for (q.First(); !q.Eof(); q.Next()) {
+            std::map<std::string, std::string> row;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                row[q.FieldName(i)] = q.Fields(i).AsString();
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
+
+    void Exec(const std::string& sql, const std::map<std::string, std::string>& params = {})
+    {
+        TSqlQuery q;
+        q.SetConnectionString(m_ProjectFile);
+        q.SetSQL(sql);
+        for (const auto& [k, v] : params)
+            q.ParamByName(k).SetString(v);
+        q.ExecSQL();
+    }
+
+    // A delegate row written straight into D04.
+    void AddDelegate(const std::string& number, const std::string& name, const std::string& sex,
+                     const std::string& delegation, const std::string& unit = "")
+    {
+        Exec("insert into D04 (D001, D002, D003, D004, D005, D006, D011, D012, D019) "
+             "values (:D001, :D002, :D003, :D004, :D005, :D006, :D011, :D012, '0')",
+             {{"D001", number}, {"D002", name}, {"D003", sex}, {"D004", delegation}, {"D005", "汉族"},
+              {"D006", "中文"}, {"D011", unit}, {"D012", "代表"}});
+    }
+
+    std::string Text(std::string TLanguage::*m) const { return g_Language->*m; }
+
+    // The boxes shown so far with this text.
+    int BoxCount(const std::string& text) const
+    {
+        int n = 0;
+        for (const auto& b : m_Boxes.Boxes)
+            if (b.Text == text)
+                ++n;
+        return n;
+    }
+    bool WaitForBox(const std::string& text, int count = 1)
+    {
+        return plxtest::WaitUntil([&] { return BoxCount(text) >= count; });
+    }
+    const plxmsg::TBox* LastBox() const { return m_Boxes.Boxes.empty() ? nullptr : &m_Boxes.Boxes.back(); }
+
+    // A mouse event delivered to a widget at a point of its own.
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+
+    // Saves a picture of a window when PLENVOX_SHOTS names a folder.
+    static void Shot(QWidget* w, const std::string& name)
+    {
+        QImage img = w->grab().toImage();
+        ASSERT_FALSE(img.isNull());
+        if (const char* dir = std::getenv("PLENVOX_SHOTS"))
+            img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
+
+    plxtest::TTempDir m_Dir;
+    std::string m_ProjectFile;
+    TThreadCon* m_Pool = nullptr;
+    plxmsg::TRecorder m_Boxes;
+};
+}
