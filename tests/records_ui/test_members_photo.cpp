@@ -292,3 +292,24 @@ TEST_F(MembersTest, TheCardBackgroundIsChosenOnceForAll)
     EXPECT_TRUE(Near(Centre(w.m_ImgCardBack->Image()), Qt::darkCyan));
     EXPECT_EQ(g_Config->BgpicPath, m_Dir.File("back.bmp"));
 }
+
+TEST_F(MembersTest, APhotoThatCannotBeStoredLeavesTheDelegateItsFormerPhoto)
+{
+    TFRM_Members& w = W();
+    Load({Member("1", "a", "", "old.jpg")});
+    w.RowClicked(0);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    ASSERT_TRUE(WriteJpeg(m_Dir.File("new.jpg"), 10, 10, Qt::red));
+    m_Boxes.Files = {m_Dir.File("new.jpg")};
+    ASSERT_EQ(w.ChoosePhoto(), 1);
+    // The photo folder cannot be written: a file stands where it should be.
+    const std::string saved = g_PhotoPath;
+    WriteFile(m_Dir.File("blocked"), "x");
+    g_PhotoPath = m_Dir.File("blocked/");
+    EXPECT_EQ(w.SaveMember(), 1);
+    g_PhotoPath = saved;
+    TMemberVector edited;
+    g_MemberVectorOpt->EditList.TakeAll(edited);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].D020, "old.jpg");
+}

@@ -139,6 +139,10 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
 
     w.RowClicked(1);
     EXPECT_EQ(T(w.m_LabCardDeputation->text()), "单位8");   // the unit when the delegation is empty
+    // The extra item of the delegate shown before is gone.
+    EXPECT_EQ(w.m_bsCBNation->count(), 0);
+    EXPECT_EQ(w.m_bsCBDeputation->currentIndex(), -1);
+    EXPECT_EQ(w.m_bsCBDeputation->count(), 2);
 }
 
 TEST_F(MembersTest, EditorStatesFollowNewEditAndCancel)
@@ -266,6 +270,27 @@ TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
     Type({"a7", "n", "d", "", "p"});
     EXPECT_EQ(w.SaveMember(), 1);
     EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
+
+    // An edit runs the same checks, except the duplicate test (its own
+    // number is in the list).
+    w.RowClicked(1);
+    ASSERT_EQ(w.BeginEdit(), 1);
+    const TCase editCases[] = {
+        {"edit: empty name", {"A7", "", "d", "u", "p"}, &TLanguage::Msg68, nullptr},
+        {"edit: no delegation nor unit", {"A7", "n", "", "", "p"}, &TLanguage::Msg69, nullptr},
+        {"edit: empty position", {"A7", "n", "d", "u", ""}, &TLanguage::Msg70, nullptr},
+    };
+    for (const TCase& c : editCases) {
+        SCOPED_TRACE(c.What);
+        Type(c.Entry);
+        EXPECT_EQ(w.SaveMember(), 0);
+        EXPECT_EQ(LastBoxText(), g_Language->*c.Msg);
+        EXPECT_EQ(w.m_EditIndex, 1);
+        EXPECT_TRUE(TakeQueued().empty());
+    }
+    Type({"A7", "n", "d", "u", "p"});
+    EXPECT_EQ(w.SaveMember(), 1);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberUpdate});
 }
 
 TEST_F(MembersTest, SaveQueuesTheTrimmedValuesAsAnInsertOrAnUpdate)
@@ -623,6 +648,9 @@ TEST_F(MembersTest, ScreenshotChinese)
     w.SetRowChecked(1, true);
     w.RowClicked(1);
     Shot(&w, "members_zh");
+    // The smallest screen the window is meant for.
+    w.resize(1024, 600);
+    Shot(&w, "members_zh_small");
     FRM_SelectList->show();
     FRM_SelectList->bsSkinListBox1->setCurrentRow(0);
     Shot(FRM_SelectList, "selectlist_zh");

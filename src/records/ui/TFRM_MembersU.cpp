@@ -136,7 +136,6 @@ TFRM_Members::TFRM_Members(QWidget* parent) : TPlxForm(parent)
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    LockEditor();
     plxwnd::Register(W_Members, Handle());
 }
 
@@ -784,13 +783,17 @@ void TFRM_Members::SelectPickValue(QComboBox* combo, const std::string& value)
 {
     if (!combo)
         return;
+    // The extra item of the delegate shown before goes.
+    for (int k = combo->count() - 1; k >= 0; --k)
+        if (combo->itemData(k).toBool())
+            combo->removeItem(k);
     if (value.empty()) {
         combo->setCurrentIndex(-1);
         return;
     }
     int i = combo->findText(Q(value), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0) {
-        combo->addItem(Q(value));
+        combo->addItem(Q(value), QVariant(true));
         i = combo->count() - 1;
     }
     combo->setCurrentIndex(i);
