@@ -140,14 +140,6 @@ inline QColor Centre(const QImage& img)
     return img.isNull() ? QColor() : img.pixelColor(img.width() / 2, img.height() / 2);
 }
 
-// The deletion progress relays of the application core, for a build that
-// does not register them itself.
-inline int RelayDeleteProgress(TMsgProcessThread*, int code, std::uintptr_t data)
-{
-    plxwnd::Post(W_DelMember, code, code == plxrec::kMemberRemoveBegin ? WPARAM(data) : 0);
-    return 1;
-}
-
 class MembersTest : public ::testing::Test {
 protected:
     virtual std::string Language() const { return "Chinese"; }
@@ -179,9 +171,6 @@ protected:
         g_OPT_ExcelImportToDB = new TOPT_ExcelImportToDB();
         RegisterRecordsHandlers();
         RegisterReportsHandlers();
-        for (int code : {plxrec::kMemberRemoveBegin, plxrec::kMemberRemoveStep, plxrec::kMemberRemoveEnd})
-            if (!FindMsgHandler(code))
-                RegisterMsgHandler(code, RelayDeleteProgress);
         g_MembersCardLinks = TFRM_MembersCardLinks{};
         m_Opened.clear();
         plxfile::SetShellOpener([this](const std::string& p) {
