@@ -31,6 +31,13 @@
 #include "TFRM_ExcelVoteSaveProcU.h"
 #include "TFRM_ImportU.h"
 
+#include "RecordsFormsU.h"
+#include "TFRM_CalendarU.h"
+#include "TFRM_ConferenceInfoU.h"
+#include "TFRM_MemberGupU.h"
+#include "TFRM_MembersU.h"
+#include "TFRM_SelectListU.h"
+
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -75,12 +82,17 @@ void CreateAppWindows()
     Create(FRM_Login);                    // 2
     Create(FRM_User);                     // 3
     Create(FRM_About);                    // 4
+    Create(FRM_ConferenceInfo);           // 5
+    Create(FRM_Members);                  // 7
+    Create(FRM_Calendar);                 // 11
+    Create(FRM_MemberGup);                // 14
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
     Create(FRM_RFComSet);                 // 33
     Create(FRM_SaveDialog);               // 34
     Create(FRM_ConnHost);                 // 36
     Create(FRM_SystermSet);               // 37
+    Create(FRM_SelectList);               // 38
     Create(FRM_FileLoadProc);             // 39
     Create(FRM_SeatSaveProc);             // 40
     Create(FRM_LoginConfig);              // 41

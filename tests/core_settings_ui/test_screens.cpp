@@ -13,6 +13,7 @@
 #include "TFRM_UserU.h"
 #include "TWndRegistryU.h"
 
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>

@@ -98,6 +98,12 @@ TEST_F(ImportWindow, FollowsAnImportToItsEnd)
     plxmsg::TRecorder rec;
     ASSERT_EQ(w.StartImport(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return w.ProgressText() == "结束写进数据库 "; }));
+    // The relayed lines pass through different workers and may arrive in any order.
+    plxtest::WaitUntil([&] {
+        std::string l = w.LogText();
+        return l.find("16进制卡号为空") != std::string::npos && l.find("转换成功") != std::string::npos
+            && l.find("找不到相片") != std::string::npos;
+    });
     EXPECT_EQ(w.GaugeValue(), w.GaugeMax());
     EXPECT_TRUE(rec.Boxes.empty());
     auto rows = Rows();

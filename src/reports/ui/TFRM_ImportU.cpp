@@ -177,6 +177,10 @@ int TFRM_Import::StartImport()
             delete cell;
             return -1;
         }
+        // The log is emptied here, not on the first code of the import: the
+        // codes are relayed by different workers and may overtake each other.
+        if (m_Log)
+            m_Log->clear();
         g_MsgCon->PutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell));
         return 1;
     } catch (const std::exception&) {
@@ -202,8 +206,6 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
             break;
         case kImportReadBegin:
             SetGauge(0, int(msg.WParam), Lang(&TLanguage::FRM_Import_Text2));
-            if (m_Log)
-                m_Log->clear();
             AppendLog(Lang(&TLanguage::FRM_Import_Text2));
             break;
         case kImportRowRead:
