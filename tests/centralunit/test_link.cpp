@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -46,11 +47,16 @@ TEST(CentralUnitLink, UnitEventsBecomeCodesForTheirSubsystems)
     for (const auto& c : cases) {
         TRecorder::Get().Clear();
         ASSERT_TRUE(c.Send(rig.Sim)) << c.Name;
-        ASSERT_TRUE(rig.PumpUntil([&] { return TRecorder::Get().CountOf(c.Code) > 0; })) << c.Name;
-        auto taken = TRecorder::Get().Taken();
-        auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& m) { return m.Code == c.Code; });
-        EXPECT_EQ(it->Data, c.Data) << c.Name;
-        EXPECT_EQ(it->Fields, c.Fields) << c.Name;
+        // A frame can give more than one code (a speaking request also opens
+        // the second microphone), and the workers may still be putting the
+        // previous frame's codes: look for this case's own code and values.
+        auto matches = [&] {
+            auto taken = TRecorder::Get().Taken();
+            return std::any_of(taken.begin(), taken.end(), [&](const auto& m) {
+                return m.Code == c.Code && m.Data == c.Data && m.Fields == c.Fields;
+            });
+        };
+        EXPECT_TRUE(rig.PumpUntil(matches)) << c.Name;
     }
 }
 
@@ -75,7 +81,8 @@ TEST(CentralUnitLink, EchoesAcknowledgeAndPauseTheLinkCheckDuringASignIn)
     rig.Link->SendSignEnd();
     rig.Link->SendQueueHead();
     ASSERT_TRUE(rig.PumpUntil([&] { rig.Link->GetLinkCheck(check); return check == 1; }));
-    EXPECT_TRUE(rig.Link->QueuedCells().empty());
+    // The echo that removes the command may be handled by another worker.
+    EXPECT_TRUE(rig.PumpUntil([&] { return rig.Link->QueuedCells().empty(); }));
     plxwnd::Unregister(W_MicControl, &micWindow);
 }
 

@@ -99,6 +99,7 @@ TEST_F(ConferenceInfoWindow, EnteredInformationIsStoredAndFoundAgainAfterReopeni
     EXPECT_EQ(rows[0]["B007"], "50");
     EXPECT_EQ(rows[0]["B008"], "自动显示");
     // The reload after the saved box shows the stored (trimmed) texts.
+    plxtest::WaitUntil([&] { return W()->m_MemTitle->toPlainText().toStdString() == "第十届 \"代表\" 大会"; });
     EXPECT_EQ(W()->m_MemTitle->toPlainText().toStdString(), "第十届 \"代表\" 大会");
 
     // A second save updates the one row.

@@ -272,6 +272,16 @@ TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
 
     // The log: one card-empty line, one photo-missing line (for 张三), a
     // line per row read; progress counts as the rows go.
+    // The progress codes are relayed by different workers: they may still be
+    // arriving after the end code.
+    plxtest::WaitUntil([&] {
+        int rowsWritten = 0, begins = 0;
+        for (const auto& m : ImportMsgs()) {
+            rowsWritten += m.Code == kImportRowWritten;
+            begins += m.Code == kImportWriteBegin || m.Code == kImportReadBegin;
+        }
+        return rowsWritten == 3 && begins == 2;
+    });
     int warnings = 0, read = 0, written = 0;
     std::uintptr_t readCount = 99, writeCount = 99;
     for (const auto& m : ImportMsgs()) {
