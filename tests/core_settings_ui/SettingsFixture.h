@@ -18,6 +18,7 @@
 #include "TSqlQueryU.h"
 #include "TThreadConU.h"
 #include "TestSupport.h"
+#include "UiGlobals.h"
 #include "VaruU.h"
 
 #include <QImage>
@@ -85,23 +86,12 @@ protected:
         plxtest::EnsureApp();
         namespace fs = std::filesystem;
         setenv("PLENVOX_KEY_FILE", m_Keys.File("secret.key").c_str(), 1);
-        const std::string assets = plxtest::AssetsDir();
-        fs::create_directory_symlink(fs::absolute(assets + "Images"), m_Dir.Path() + "Images");
-        fs::create_directory_symlink(fs::absolute(assets + "Skin"), m_Dir.Path() + "Skin");
-        for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
-            fs::copy_file(assets + f, m_Dir.Path() + f);
+        plxtest::PlaceProgramFolder(m_Dir.Path());
         {
             std::ofstream out(m_Dir.Path() + "config.ini", std::ios::binary);
             out << "[Language]\nLanguageFile=" << Language() << "\n" << ConfigText();
         }
-        g_AppPath = m_Dir.Path();
-        g_PhotoPath = g_AppPath + "Photo/";
-        g_Config = new TConfig(g_AppPath);
-        g_Language = new TLanguage(g_AppPath, g_Config->LanguageFile);
-        g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-        g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
-        g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
-        g_MsgCon = new TMsgCon();
+        plxtest::MakeUiGlobals(m_Dir.Path());
         if (UsesAccounts()) {
             g_DBCon = new TDBCon(g_AppPath, [] { return g_Config->GetLastProjectFileName(); });
             ASSERT_GT(g_DBCon->EnsureDatabase(), 0);
@@ -124,18 +114,7 @@ protected:
         g_ComControl = nullptr;
         delete g_LoginVectorOperator;
         g_LoginVectorOperator = nullptr;
-        delete g_DBCon;
-        g_DBCon = nullptr;
-        delete g_MsgCon;
-        g_MsgCon = nullptr;
-        delete g_SkinUnit1;
-        delete g_SkinUnit2;
-        delete g_SkinUnit3;
-        g_SkinUnit1 = g_SkinUnit2 = g_SkinUnit3 = nullptr;
-        delete g_Language;
-        g_Language = nullptr;
-        delete g_Config;
-        g_Config = nullptr;
+        plxtest::FreeUiGlobals();
         unsetenv("PLENVOX_KEY_FILE");
     }
 

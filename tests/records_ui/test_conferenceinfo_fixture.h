@@ -22,6 +22,7 @@
 #include "TThreadConU.h"
 #include "TWordConU.h"
 #include "TestSupport.h"
+#include "UiGlobals.h"
 #include "VaruU.h"
 
 #include <QApplication>
@@ -49,25 +50,13 @@ protected:
     void SetUp() override
     {
         plxtest::EnsureApp();
-        namespace fs = std::filesystem;
-        const std::string assets = plxtest::AssetsDir();
-        fs::create_directory_symlink(fs::absolute(assets + "Images"), m_Dir.Path() + "Images");
-        fs::create_directory_symlink(fs::absolute(assets + "Skin"), m_Dir.Path() + "Skin");
-        for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
-            fs::copy_file(assets + f, m_Dir.Path() + f);
-        g_AppPath = m_Dir.Path();
-        g_PhotoPath = g_AppPath + "Photo/";
-        g_Config = new TConfig(g_AppPath);
-        g_Language = new TLanguage(g_AppPath, Language());
-        g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-        g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
-        g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
-        g_MsgCon = new TMsgCon();
+        plxtest::PlaceProgramFolder(m_Dir.Path());
+        plxtest::MakeUiGlobals(m_Dir.Path(), Language());
         m_ProjectFile = m_Dir.File("meeting.plx");
         g_DBCon = new TDBCon(g_AppPath, [this] { return m_ProjectFile; });
         ASSERT_GT(g_DBCon->EnsureDatabase(), 0);
         // A new project is a copy of the template.
-        fs::copy_file(g_DBCon->TemplatePath(), m_ProjectFile);
+        std::filesystem::copy_file(g_DBCon->TemplatePath(), m_ProjectFile);
         g_WordCon = new TWordCon();
 
         RegisterRecordsHandlers();
@@ -86,18 +75,7 @@ protected:
         plxload::ClearStepOperations();
         delete g_WordCon;
         g_WordCon = nullptr;
-        delete g_DBCon;
-        g_DBCon = nullptr;
-        delete g_MsgCon;
-        g_MsgCon = nullptr;
-        delete g_SkinUnit1;
-        delete g_SkinUnit2;
-        delete g_SkinUnit3;
-        g_SkinUnit1 = g_SkinUnit2 = g_SkinUnit3 = nullptr;
-        delete g_Language;
-        g_Language = nullptr;
-        delete g_Config;
-        g_Config = nullptr;
+        plxtest::FreeUiGlobals();
     }
 
     // The program with this project: stores, workers and windows, and the

@@ -37,6 +37,7 @@
 #include "TThreadConU.h"
 #include "TWndRegistryU.h"
 #include "TestSupport.h"
+#include "UiGlobals.h"
 #include "VaruU.h"
 
 #include <QApplication>
@@ -147,21 +148,10 @@ protected:
     void SetUp() override
     {
         plxtest::EnsureApp();
-        const std::string assets = plxtest::AssetsDir();
-        fs::create_directory_symlink(fs::absolute(assets + "Images"), m_Dir.Path() + "Images");
-        fs::create_directory_symlink(fs::absolute(assets + "Skin"), m_Dir.Path() + "Skin");
-        for (const char* f : {"Language_chinese.ini", "Language_english.ini", "Delegate Info Template.xlsx"})
-            fs::copy_file(assets + f, m_Dir.Path() + f);
-        g_AppPath = m_Dir.Path();
-        g_PhotoPath = g_AppPath + "Photo/";
+        plxtest::PlaceProgramFolder(m_Dir.Path(), {"Delegate Info Template.xlsx"});
+        plxtest::MakeUiGlobals(m_Dir.Path(), Language());
         fs::create_directory(g_PhotoPath);
         m_ProjectFile = m_Dir.File("meeting.plx");
-        g_Config = new TConfig(g_AppPath);
-        g_Language = new TLanguage(g_AppPath, Language());
-        g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-        g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
-        g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
-        g_MsgCon = new TMsgCon();
         g_DBCon = new TDBCon(g_AppPath, [this] { return m_ProjectFile; });
         ASSERT_EQ(g_DBCon->EnsureDatabase(), 1);
         if (!plxfile::FileExists(m_ProjectFile))
@@ -201,18 +191,7 @@ protected:
         delete g_ExcelCon;
         g_ExcelCon = nullptr;
         DropStores();
-        delete g_DBCon;
-        g_DBCon = nullptr;
-        delete g_MsgCon;
-        g_MsgCon = nullptr;
-        delete g_SkinUnit1;
-        delete g_SkinUnit2;
-        delete g_SkinUnit3;
-        g_SkinUnit1 = g_SkinUnit2 = g_SkinUnit3 = nullptr;
-        delete g_Language;
-        g_Language = nullptr;
-        delete g_Config;
-        g_Config = nullptr;
+        plxtest::FreeUiGlobals();
     }
 
     void MakeStores()
