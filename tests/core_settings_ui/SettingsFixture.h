@@ -168,16 +168,6 @@ protected:
         q.ExecSQL();
     }
 
-    // A picture of a window, saved under /tmp for looking at.
-    static void Shot(QWidget* w, const std::string& name)
-    {
-        QImage img = w->grab().toImage();
-        ASSERT_FALSE(img.isNull());
-        const std::string dir = "/tmp/plenvox-settings-shots";
-        std::filesystem::create_directories(dir);
-        img.save(QString::fromStdString(dir + "/" + name + ".png"));
-    }
-
     plxtest::TTempDir m_Dir;
     plxtest::TTempDir m_Keys;
     plxmsg::TRecorder m_Boxes;

@@ -74,7 +74,7 @@ protected:
         QApplication::processEvents();
         for (const auto& f : LayoutFaults(w))
             ADD_FAILURE() << name << ": " << f;
-        Shot(w, std::string(GetParam()) + "-" + name);
+        plxtest::Shot(w, std::string(GetParam()) + "-" + name);
     }
 };
 

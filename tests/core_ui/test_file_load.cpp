@@ -66,7 +66,7 @@ TEST_F(FileLoadWindow, AFailedStepKeepsThePreviousProjectInConfigAndOffersAWayOu
     EXPECT_EQ(FRM_FileLoadProc->m_Label->text().toStdString(), g_Language->FRM_Login_Text33);
     EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), m_Previous);
     EXPECT_TRUE(FRM_FileLoadProc->m_BtnClose->isVisible());
-    Shot(FRM_FileLoadProc, "file_load_failed");
+    plxtest::Shot(FRM_FileLoadProc, "file_load_failed");
     FRM_FileLoadProc->m_BtnClose->click();
     EXPECT_FALSE(FRM_FileLoadProc->isVisible());
     EXPECT_FALSE(FRM_FileLoadProc->Loaded());

@@ -290,7 +290,7 @@ TEST_P(LoginShots, BothPanelsLookFinished)
 {
     W().show();
     EXPECT_FALSE(W().m_LabUser->text().isEmpty());
-    Shot(&W(), std::string("login_") + GetParam());
+    plxtest::Shot(&W(), std::string("login_") + GetParam());
     // Halfway through the loading.
     int n = 0;
     plxload::SetStepOperation(9, [&] {
@@ -307,7 +307,7 @@ TEST_P(LoginShots, BothPanelsLookFinished)
     W().LightLoadSystemCfg(true);
     plxwnd::Post(W_Login, 0x819C);
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
-    Shot(&W(), std::string("login_progress_") + GetParam());
+    plxtest::Shot(&W(), std::string("login_progress_") + GetParam());
     W().ShowLoginPanel(true);
     W().hide();
 }

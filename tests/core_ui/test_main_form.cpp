@@ -629,10 +629,10 @@ TEST_P(MainWindowShots, LooksFinishedInBothLanguages)
     W().resize(1024, 768);
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
     EXPECT_FALSE(W().N1->text().isEmpty());
-    Shot(&W(), std::string("main_") + GetParam());
+    plxtest::Shot(&W(), std::string("main_") + GetParam());
     W().resize(1400, 900);
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
-    Shot(&W(), std::string("main_wide_") + GetParam());
+    plxtest::Shot(&W(), std::string("main_wide_") + GetParam());
     m_Boxes.Answers = {plxmsg::mrOK};
     W().close();
 }

@@ -284,9 +284,9 @@ TEST_P(ProgressWindowShots, LooksFinishedInBothLanguages)
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
     EXPECT_EQ(w.m_Gauge->Percent(), 62);
     EXPECT_FALSE(w.windowTitle().isEmpty());
-    Shot(&w, std::string("progress_") + GetParam());
+    plxtest::Shot(&w, std::string("progress_") + GetParam());
     w.OnStallTimer();
-    Shot(&w, std::string("progress_offer_") + GetParam());
+    plxtest::Shot(&w, std::string("progress_offer_") + GetParam());
     w.hide();
 }
 

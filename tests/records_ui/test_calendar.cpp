@@ -342,7 +342,7 @@ TEST_P(CalendarScreens, Screenshot)
     W()->resize(TFRM_Calendar::kDesignW, TFRM_Calendar::kDesignH);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_CalendarU_text1));
-    Shot(W(), std::string("calendar_") + GetParam());
+    plxtest::Shot(W(), std::string("calendar_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CalendarScreens, ::testing::Values("Chinese", "English"));

@@ -292,7 +292,7 @@ TEST_P(ConferenceInfoScreens, Screenshot)
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text1));
     EXPECT_EQ(W()->m_BtnSave->text().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text18));
     EXPECT_FALSE(W()->m_GrpSettings->isVisible());
-    Shot(W(), std::string("conferenceinfo_") + GetParam());
+    plxtest::Shot(W(), std::string("conferenceinfo_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));

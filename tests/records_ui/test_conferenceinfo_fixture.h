@@ -178,15 +178,6 @@ protected:
         QCoreApplication::sendEvent(w, &e);
     }
 
-    // Saves a picture of a window when PLENVOX_SHOTS names a folder.
-    static void Shot(QWidget* w, const std::string& name)
-    {
-        QImage img = w->grab().toImage();
-        ASSERT_FALSE(img.isNull());
-        if (const char* dir = std::getenv("PLENVOX_SHOTS"))
-            img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
-
     plxtest::TTempDir m_Dir;
     std::string m_ProjectFile;
     TThreadCon* m_Pool = nullptr;

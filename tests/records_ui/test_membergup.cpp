@@ -435,7 +435,7 @@ TEST_P(MemberGupScreens, Screenshot)
     Members()->SetChecked(0, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::FRM_MemberGup_text1));
-    Shot(W(), std::string("membergup_") + GetParam());
+    plxtest::Shot(W(), std::string("membergup_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MemberGupScreens, ::testing::Values("Chinese", "English"));

@@ -298,15 +298,6 @@ protected:
         return false;
     }
 
-    // Saves a picture of a window when PLENVOX_SHOTS names a folder.
-    static void Shot(QWidget* w, const std::string& name)
-    {
-        QImage img = w->grab().toImage();
-        ASSERT_FALSE(img.isNull());
-        if (const char* dir = std::getenv("PLENVOX_SHOTS"))
-            img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
-
     plxtest::TTempDir m_Dir;
     plxmsg::TRecorder m_Boxes;
     std::string m_ProjectFile;

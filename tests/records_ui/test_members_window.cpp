@@ -647,13 +647,13 @@ TEST_F(MembersTest, ScreenshotChinese)
     Load({Member("1", "代表", "C1"), Member("2"), Member("3"), Member("10")});
     w.SetRowChecked(1, true);
     w.RowClicked(1);
-    Shot(&w, "members_zh");
+    plxtest::Shot(&w, "members_zh");
     // The smallest screen the window is meant for.
     w.resize(1024, 600);
-    Shot(&w, "members_zh_small");
+    plxtest::Shot(&w, "members_zh_small");
     FRM_SelectList->show();
     FRM_SelectList->bsSkinListBox1->setCurrentRow(0);
-    Shot(FRM_SelectList, "selectlist_zh");
+    plxtest::Shot(FRM_SelectList, "selectlist_zh");
 }
 
 TEST_F(MembersTestEnglish, ScreenshotEnglish)
@@ -669,8 +669,8 @@ TEST_F(MembersTestEnglish, ScreenshotEnglish)
     m.D003 = "Male";
     Load({m, Member("2", "Delegate ")});
     w.RowClicked(0);
-    Shot(&w, "members_en");
+    plxtest::Shot(&w, "members_en");
     FRM_SelectList->show();
-    Shot(FRM_SelectList, "selectlist_en");
+    plxtest::Shot(FRM_SelectList, "selectlist_en");
     EXPECT_EQ(T(FRM_SelectList->bsSkinListBox1->item(0)->text()), "Delegations");
 }

@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 #include <QThread>
 
 #include <cstdlib>
@@ -100,5 +104,13 @@ std::string AssetsDir()
     if (const char* a = std::getenv("PLENVOX_ASSETS"))
         return std::string(a) + "/";
     return "assets/";
+}
+
+void Shot(QWidget* w, const std::string& name)
+{
+    const QImage img = w->grab().toImage();
+    ASSERT_FALSE(img.isNull()) << name;
+    if (const char* dir = std::getenv("PLENVOX_SHOTS"))
+        img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -49,4 +51,8 @@ private:
 
 // The shipped assets folder of the source tree.
 std::string AssetsDir();
+
+// Takes a picture of a window (the test fails when none can be taken) and
+// saves it as <name>.png in the folder that PLENVOX_SHOTS names, if any.
+void Shot(QWidget* w, const std::string& name);
 }
