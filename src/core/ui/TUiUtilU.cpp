@@ -74,6 +74,14 @@ bool ShowForm(TWndId id)
     return true;
 }
 
+bool MoveToForm(QWidget* from, TWndId id)
+{
+    if (!ShowForm(id))
+        return false;
+    from->close();
+    return true;
+}
+
 bool ShowFormModal(TWndId id)
 {
     QWidget* w = FormOf(id);

@@ -25,6 +25,10 @@ inline std::string S(const QString& s) { return s.toStdString(); }
 bool ShowForm(TWndId id);
 // Shows a registered window modally; false when it does not exist.
 bool ShowFormModal(TWndId id);
+// Moves the operator from one window to another: shows the target and
+// closes `from` (which may refuse to close). When the target does not exist
+// in this build nothing happens and the answer is false.
+bool MoveToForm(QWidget* from, TWndId id);
 // Shows a window modally: returns when the window has been hidden or closed.
 void ShowModal(QWidget* w);
 // The registered window as a widget, or null.

@@ -226,10 +226,10 @@ int TFRM_Calendar::BuildControls()
         bottom->setSpacing(8);
         root->addLayout(bottom);
         m_BtnSave = button(this, "保存数据", [this] { SaveEntry(); });
-        m_BtnConferenceInfo = button(this, "会议参数", [this] { MoveTo(W_ConferenceInfo); });
-        m_BtnProjectFile = button(this, "投影资料", [this] { MoveTo(W_ProjectFile); });
-        m_BtnProposal = button(this, "议案编辑", [this] { MoveTo(W_Proposal); });
-        m_BtnSignSet = button(this, "签到设置", [this] { MoveTo(W_SignSet); });
+        m_BtnConferenceInfo = button(this, "会议参数", [this] { plxui::MoveToForm(this, W_ConferenceInfo); });
+        m_BtnProjectFile = button(this, "投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
+        m_BtnProposal = button(this, "议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
+        m_BtnSignSet = button(this, "签到设置", [this] { plxui::MoveToForm(this, W_SignSet); });
         m_BtnBack = button(this, "返回上级", [this] { close(); });
         for (QPushButton* b : {m_BtnSave, m_BtnConferenceInfo, m_BtnProjectFile, m_BtnProposal, m_BtnSignSet, m_BtnBack})
             bottom->addWidget(b);
@@ -634,16 +634,6 @@ int TFRM_Calendar::QueueDelete()
     } catch (const std::exception&) {
         return -1;
     }
-}
-
-bool TFRM_Calendar::MoveTo(TWndId target)
-{
-    // A window of a subsystem that is not part of this build has no handle:
-    // the button then does nothing.
-    if (!plxui::ShowForm(target))
-        return false;
-    close();
-    return true;
 }
 
 void TFRM_Calendar::closeEvent(QCloseEvent* e)

@@ -67,9 +67,6 @@ public:
     int QueueEdit(const TOneConfCaldr& entry);
     // The entries of the ticked rows into the store's DelList.
     int QueueDelete();
-    // Shows another window, then closes this one; false (nothing happens)
-    // when that window is not part of this build.
-    bool MoveTo(TWndId target);
 
     // The caption of the placeholder row.
     static std::string NewRowCaption();

@@ -262,10 +262,10 @@ int TFRM_ConferenceInfo::BuildControls()
         };
         m_BtnSave = button("保存参数", [this] { SaveInfo(); });
         m_BtnNotice = button("打印通知", [this] { NoticeClick(); });
-        m_BtnCalendar = button("会议日程", [this] { MoveTo(W_Calendar); });
-        m_BtnProjectFile = button("投影资料", [this] { MoveTo(W_ProjectFile); });
-        m_BtnProposal = button("议案编辑", [this] { MoveTo(W_Proposal); });
-        m_BtnSignSet = button("签到设置", [this] { MoveTo(W_SignSet); });
+        m_BtnCalendar = button("会议日程", [this] { plxui::MoveToForm(this, W_Calendar); });
+        m_BtnProjectFile = button("投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
+        m_BtnProposal = button("议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
+        m_BtnSignSet = button("签到设置", [this] { plxui::MoveToForm(this, W_SignSet); });
         m_BtnBack = button("返回上级", [this] { close(); });
 
         ClearFields();
@@ -450,16 +450,6 @@ void TFRM_ConferenceInfo::NoticeClick()
     } catch (const std::exception&) {
     }
     MinimiseApplication();
-}
-
-bool TFRM_ConferenceInfo::MoveTo(TWndId target)
-{
-    // A window of a subsystem that is not part of this build has no handle:
-    // the button then does nothing.
-    if (!plxui::ShowForm(target))
-        return false;
-    close();
-    return true;
 }
 
 bool TFRM_ConferenceInfo::eventFilter(QObject* watched, QEvent* e)

@@ -48,9 +48,6 @@ public:
     // Prints the notice of the stored conference information, then
     // minimises the application.
     void NoticeClick();
-    // Shows another window and closes this one; false (and this window
-    // stays) when that window is not part of this build.
-    bool MoveTo(TWndId target);
 
     // Controls, in their order of creation.
     QGroupBox* m_GrpMain = nullptr;

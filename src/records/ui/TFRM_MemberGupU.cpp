@@ -263,7 +263,7 @@ int TFRM_MemberGup::BuildControls()
         big->addStretch(1);
         right->addLayout(big);
         m_BtnSaveGroup = button(this, "保存分组", [this] { SaveGroup(); });
-        m_BtnMembers = button(this, "代表资料", [this] { MoveTo(W_Members); });
+        m_BtnMembers = button(this, "代表资料", [this] { plxui::MoveToForm(this, W_Members); });
         m_BtnBack = button(this, "返回上级", [this] { close(); });
         for (QPushButton* b : {m_BtnSaveGroup, m_BtnMembers, m_BtnBack}) {
             b->setMinimumSize(90, 33);
@@ -822,16 +822,6 @@ int TFRM_MemberGup::FilterMembers()
     } catch (const std::exception&) {
         return -1;
     }
-}
-
-bool TFRM_MemberGup::MoveTo(TWndId target)
-{
-    // A window of a subsystem that is not part of this build has no handle:
-    // the button then does nothing.
-    if (!plxui::ShowForm(target))
-        return false;
-    close();
-    return true;
 }
 
 // -------------------------------------------------------------- events ---

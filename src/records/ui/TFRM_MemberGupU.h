@@ -73,9 +73,6 @@ public:
     // A mouse button pressed on the all-delegates list (row -1: none).
     int BeginMemberDrag(Qt::MouseButton button, int row);
     int FilterMembers();
-    // Shows another window, then closes this one; false (nothing happens)
-    // when that window is not part of this build.
-    bool MoveTo(TWndId target);
 
     // The caption of the placeholder row; the text of the all kind.
     static std::string NewRowCaption();
