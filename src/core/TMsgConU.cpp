@@ -125,8 +125,9 @@ int TMsgCon::GetMsg(tagMsgItem* item)
     if (!taken) {
         std::unique_lock<std::mutex> g(m_Mutex);
         ++m_Sleepers;
-        while (m_Head == m_Tail)
-            m_NotEmpty.wait_for(g, std::chrono::milliseconds(5));
+        // No wake-up is lost: a put notifies unless a spinner is about, and
+        // a spinner looks at the ring under this mutex before it sleeps.
+        m_NotEmpty.wait(g, [this] { return m_Head != m_Tail; });
         --m_Sleepers;
         passOn = TakeLocked(item);
     }
