@@ -275,12 +275,14 @@ TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
     // The progress codes are relayed by different workers: they may still be
     // arriving after the end code.
     plxtest::WaitUntil([&] {
-        int rowsWritten = 0, begins = 0;
+        int rowsRead = 0, rowsWritten = 0, begins = 0, warned = 0;
         for (const auto& m : ImportMsgs()) {
+            rowsRead += m.Code == kImportRowRead;
             rowsWritten += m.Code == kImportRowWritten;
             begins += m.Code == kImportWriteBegin || m.Code == kImportReadBegin;
+            warned += m.Code == kImportWarning;
         }
-        return rowsWritten == 3 && begins == 2;
+        return rowsRead == 3 && rowsWritten == 3 && begins == 2 && warned == 2;
     });
     int warnings = 0, read = 0, written = 0;
     std::uintptr_t readCount = 99, writeCount = 99;
