@@ -13,6 +13,10 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TSeatOptU.h"
+#include "TSeatsHandlersU.h"
+#include "TSeatsLoadStepsU.h"
+
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -49,6 +53,7 @@ void RegisterAllHandlers()
     RegisterCentralUnitHandlers();
     RegisterRecordsHandlers();
     RegisterReportsHandlers();
+    RegisterSeatsHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -60,6 +65,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+    plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
 }
 }
 
@@ -97,6 +103,7 @@ void VaruInit(const char* appPathOverride)
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    g_SeatOpt = new TSeatOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
 
