@@ -16,6 +16,8 @@
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
+#include "TSeatWithMemHandlersU.h"
+#include "TSeatWithMemOptU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -54,6 +56,7 @@ void RegisterAllHandlers()
     RegisterRecordsHandlers();
     RegisterReportsHandlers();
     RegisterSeatsHandlers();
+    RegisterSeatWithMemHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -66,6 +69,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
+    plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
 }
 }
 
@@ -104,6 +108,7 @@ void VaruInit(const char* appPathOverride)
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
     g_SeatOpt = new TSeatOpt();
+    g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
 

@@ -1,0 +1,27 @@
+#pragma once
+// The worker handlers of the seat-assignment requests and their load step.
+//
+//   0x81C6   LoadAll; 0x81C7 / 0x81C8 to the seat assignment window
+//   0x81C9   (text buffer: agenda-item id) SaveAgendaItem; on success the
+//            saved item is read back into the store (unit IDs filled, the
+//            other items' unsaved changes kept) and 0x81CA goes to the seat
+//            assignment window; on failure 0x81CB goes to it and the save
+//            progress window is closed (0x82D7)
+//   0x82CF   (text buffer: agenda-item id) SeatByNumber; when it did not
+//            finish (blank id or failure) the progress window is closed
+//            (0x82D2) and a failure is reported to the seat assignment
+//            window (0x82D3)
+//   0x82D0-0x82D2, 0x82D4-0x82D7   progress, relayed unchanged to the
+//            seat-by-number and the save progress windows (the begin codes
+//            with their count as wParam)
+//
+// The text buffers are freed by the handler, or by the queue when the
+// message is dropped. Call once at start-up, before the workers take
+// messages.
+void RegisterSeatWithMemHandlers();
+
+namespace plxseatload {
+// The seat assignments (step 16; 0x81C3 / 0x81C4 / 0x81C5). 1, or -1 (also
+// when the store does not exist).
+int LoadSeatAssignments();
+}
