@@ -17,6 +17,7 @@
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
+#include "TMemSetArrangeU.h"
 #include "TSeatWithMemHandlersU.h"
 #include "TSeatWithMemOptU.h"
 
@@ -71,6 +72,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
+    plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
 }
 }
@@ -112,6 +114,7 @@ void VaruInit(const char* appPathOverride)
     // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();
+    g_MemSetArrange = new TMemSetArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();

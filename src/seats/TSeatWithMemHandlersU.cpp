@@ -1,9 +1,12 @@
 #include "TSeatWithMemHandlersU.h"
 
+#include "TMemSetArrangeU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TSeatWithMemCodesU.h"
 #include "TSeatWithMemOptU.h"
+#include "TSeatsHandlersU.h"
+#include "TSeatsLoadStepsU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -98,9 +101,15 @@ void RegisterSeatWithMemHandlers()
     TMsgCon::SetPayloadDeleter(kSeatByNumber, FreeTextBuffer);
     for (int code : {kByNumberBegin, kByNumberStep, kByNumberDone, kSaveBegin, kSaveStep, kSaveItemDone, kSaveEnd})
         RegisterMsgHandler(code, Relay);
+    plxseats::SetSeatMapReload(plxseats::smSeatAssign, [] { return g_MemSetArrange ? g_MemSetArrange->LoadSeats() : -1; });
 }
 
 namespace plxseatload {
+int LoadMemSetArrange()
+{
+    return LoadSeatMap(g_MemSetArrange);
+}
+
 int LoadSeatAssignments()
 {
     return g_SeatWithMemOpt ? g_SeatWithMemOpt->LoadAll() : -1;

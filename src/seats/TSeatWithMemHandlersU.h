@@ -17,10 +17,14 @@
 //
 // The text buffers are freed by the handler, or by the queue when the
 // message is dropped. Call once at start-up, before the workers take
-// messages.
+// messages. Also registers the seat-assignment map's reload with the seat
+// reload that follows a hall-plan save.
 void RegisterSeatWithMemHandlers();
 
 namespace plxseatload {
+// The seat-assignment map's seats and hall plan (step 12; 0x81C0 / 0x81C1 /
+// 0x81C2, done also to the seat assignment window).
+int LoadMemSetArrange();
 // The seat assignments (step 16; 0x81C3 / 0x81C4 / 0x81C5). 1, or -1 (also
 // when the store does not exist).
 int LoadSeatAssignments();
