@@ -38,6 +38,8 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SelectListU.h"
 
+#include "TFRM_SeatByMemU.h"
+
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -86,6 +88,7 @@ void CreateAppWindows()
     Create(FRM_Members);                  // 7
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
+    Create(FRM_SeatByMem);                // 18
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
     Create(FRM_RFComSet);                 // 33
