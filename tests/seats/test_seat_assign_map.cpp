@@ -89,6 +89,20 @@ TEST_F(SeatAssignMap, SeatsAreCaptionedWithTheirDelegatesNamesOnly)
     EXPECT_EQ(RedIn(0, 0), 0);
 }
 
+TEST_F(SeatAssignMap, ANameWiderThanItsSeatIsCutAtTheSeat)
+{
+    Add(Bare("0001", 0, 0));
+    Add(Bare("0002", 100, 0));
+    ASSERT_EQ(m_Map->SetAssignments({Assign("0001", "Alexandra Montgomery"), Assign("0002", "欧阳司马长名字")}), 1);
+    EXPECT_GT(RedIn(0, 0), 0);
+    EXPECT_GT(RedIn(100, 0), 0);
+    // Nothing of either name between or beside the seats.
+    const QImage& img = m_Map->Bitmap();
+    for (int y = 0; y < 40; ++y)
+        for (int x : {61, 70, 80, 90, 99, 161, 170, 180})
+            EXPECT_NE(img.pixel(x, y), kRed) << x << "," << y;
+}
+
 TEST_F(SeatAssignMap, HitTestGivesTheFirstSeatHoldingThePoint)
 {
     Add(Bare("0001", 10, 10));    // 10..70 x 10..50

@@ -82,7 +82,7 @@ protected:
             const int left = 10 + (i % perRow) * 65, top = 10 + (i / perRow) * 65;
             rows.push_back("('" + Num(i + 1) + "','" + std::to_string(i + 1) + "',1,'',1,1,0,1,'"
                            + std::to_string(i + 1) + "'," + std::to_string(top) + "," + std::to_string(left)
-                           + ",60,60,'',9,0,0,0,0,16777215,16777215,16777215,16777215,16777215,1)");
+                           + ",60,60,'',9,0,0,0,0,0,0,0,0,0,1)");
         }
         InsertRows("insert into L12 (L001,L002,L003,L004,L005,L006,L007,L008,L009,L013,L014,L015,L016,L022,L023,"
                    "L024,L025,L026,L027,L028,L029,L030,L031,L032,L033)",

@@ -26,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <exception>
 #include <memory>
@@ -64,6 +66,26 @@ const TKindText kKinds[mfkCount] = {
     {&TLanguage::TFRM_SeatByMem_text17, "代表团包含"}, {&TLanguage::TFRM_SeatByMem_text18, "民族包含"},
     {&TLanguage::TFRM_SeatByMem_text19, "语言包含"}, {&TLanguage::TFRM_SeatByMem_text20, "单位包含"},
     {&TLanguage::TFRM_SeatByMem_text21, "职务包含"},
+};
+
+// The filter-kind box is narrow: a text wider than the box is shown cut
+// with an ellipsis (and whole in the drop-down and the tooltip) rather than
+// clipped in the middle of a letter.
+class TKindBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 4);
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
 };
 
 // Side panel layout (pixels).
@@ -182,7 +204,7 @@ int TFRM_SeatByMem::BuildControls()
         };
 
         const int filterTop = kListPanelTop + kListPanelHeight + 13;
-        m_CmbFilterKind = new QComboBox(m_GrpMembers);
+        m_CmbFilterKind = new TKindBox(m_GrpMembers);
         m_CmbFilterKind->setGeometry(10, filterTop, 105, kRowHeight);
         m_EdtFilter = new QLineEdit(m_GrpMembers);
         m_EdtFilter->setGeometry(10 + 105 + 5, filterTop, 90, kRowHeight);
@@ -233,6 +255,9 @@ int TFRM_SeatByMem::SetCaptions()
         m_CmbFilterKind->view()->setMinimumWidth(m_CmbFilterKind->view()->sizeHintForColumn(0) + 24);
         for (int i = 0; i < m_CmbFilterKind->count(); ++i)
             m_CmbFilterKind->setItemData(i, m_CmbFilterKind->itemText(i), Qt::ToolTipRole);
+        auto tip = [this](int i) { m_CmbFilterKind->setToolTip(m_CmbFilterKind->itemText(i)); };
+        connect(m_CmbFilterKind, &QComboBox::currentIndexChanged, this, tip);
+        tip(0);
         return 1;
     } catch (const std::exception&) {
         return -1;
