@@ -8,6 +8,7 @@
 #include "SeatByMemFixture.h"
 
 #include "TLanguageU.h"
+#include "TSeatCodesU.h"
 #include "TSeatWithMemCodesU.h"
 
 #include <QComboBox>
@@ -148,5 +149,58 @@ TEST_F(SeatByMemWindow, AFailedSaveIsShownLeavesTheTableAndClosesTheProgressWind
     EXPECT_EQ(Rows("select P002 from P15").at(0).at("P002"), "0003");
     // The item keeps what was made in memory.
     EXPECT_EQ(Pairs("01"), (std::vector<std::string>{"0003=M0003", "0001=M0001"}));
+}
+}
+
+namespace {
+TEST_F(SeatByMemWindow, ASeatByNumberThatFailsIsShownAndEndsItsProgressWindow)
+{
+    Hall(3);
+    Delegates(3, 1);
+    AgendaItems(1);
+    Load(3, 1);
+    ChooseAgenda(0);
+    DragToSeat("M0001", 2);
+    Exec("drop table L12");
+    Modal([&] { W()->m_BtnByNumber->click(); });
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg8)));
+    EXPECT_EQ(Pairs("01"), (std::vector<std::string>{"0002=M0001"}));
+}
+
+TEST_F(SeatByMemWindow, FailuresReportedByTheWorkersAreShown)
+{
+    Load(0, 0);
+    struct TCase {
+        int Code;
+        std::string TLanguage::*Text;
+    };
+    for (const TCase& c : {TCase{plxseatmem::Failed(plxseatmem::kLoad), &TLanguage::Msg152},
+                           TCase{plxseatmem::kStepLoadFail, &TLanguage::Msg152},
+                           TCase{plxseatmem::Failed(plxseatmem::kSaveItem), &TLanguage::Msg31},
+                           TCase{plxseatmem::kByNumberFailed, &TLanguage::Msg8}}) {
+        const int before = BoxCount(Text(c.Text));
+        plxwnd::Post(W_SeatByMem, c.Code);
+        EXPECT_TRUE(WaitForBox(Text(c.Text), before + 1)) << std::hex << c.Code;
+        EXPECT_EQ(LastBox()->Kind, plxmsg::TKind::Error);
+    }
+}
+
+TEST_F(SeatByMemWindow, TheMapFollowsASavedHallPlan)
+{
+    Hall(3);
+    Delegates(3, 1);
+    AgendaItems(1);
+    Load(3, 1);
+    ChooseAgenda(0);
+    DragToSeat("M0002", 3);
+    const QSize before = W()->m_PaintBox->size();
+    // The hall grows: a seat far to the right, saved and reloaded as the
+    // hall-plan save does; the captions stay with their seats.
+    Exec("insert into L12 (L001, L002, L009, L013, L014, L015, L016) values ('0099', '99', '99', 10, 1500, 60, 60)");
+    ASSERT_EQ(g_MemSetArrange->LoadSeats(), 1);
+    plxwnd::Post(W_SeatByMem, plxseats::kSeatsReloaded);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_PaintBox->width() > before.width(); }));
+    EXPECT_GE(W()->m_PaintBox->width(), 1560);
+    EXPECT_EQ(MapCaptions()["0003"], "代表2");
 }
 }

@@ -189,7 +189,6 @@ int TFRM_SeatByMem::BuildControls()
         m_LstMembers->AddColumn("代表编号", 80);
         m_LstMembers->AddColumn("姓名", 90);
         m_LstMembers->AddColumn("代表团", 180);
-        m_LstMembers->setMouseTracking(true);
         m_LstMembers->OnMouseDown = [this](Qt::MouseButton, int) {
             std::string agenda;
             if (!SelectedAgenda(agenda)) {
