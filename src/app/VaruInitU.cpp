@@ -20,6 +20,7 @@
 #include "TMemSetArrangeU.h"
 #include "TSeatWithMemHandlersU.h"
 #include "TSeatWithMemOptU.h"
+#include "TUndoOptU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -118,6 +119,8 @@ void VaruInit(const char* appPathOverride)
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
+    // 44: the hall-plan editor's undo history.
+    g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
     SetLoadSteps();
