@@ -51,10 +51,7 @@ int OnSaveItem(TMsgProcessThread*, int code, std::uintptr_t data)
     TBuffer buf(reinterpret_cast<char*>(data));
     int r = -1;
     try {
-        const std::string id = TextOf(buf.get());
-        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->SaveAgendaItem(id) : -1;
-        if (r > 0)
-            g_SeatWithMemOpt->LoadAgendaItem(id);   // the item as written; a failed read keeps memory as it was
+        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->SaveAgendaItem(TextOf(buf.get())) : -1;
     } catch (...) {
         r = -1;
     }

@@ -2,11 +2,10 @@
 // The worker handlers of the seat-assignment requests and their load step.
 //
 //   0x81C6   LoadAll; 0x81C7 / 0x81C8 to the seat assignment window
-//   0x81C9   (text buffer: agenda-item id) SaveAgendaItem; on success the
-//            saved item is read back into the store (unit IDs filled, the
-//            other items' unsaved changes kept) and 0x81CA goes to the seat
-//            assignment window; on failure 0x81CB goes to it and the save
-//            progress window is closed (0x82D7)
+//   0x81C9   (text buffer: agenda-item id) SaveAgendaItem (which reads the
+//            saved item back into the store, keeping the other items'
+//            unsaved changes); 0x81CA to the seat assignment window, or on
+//            failure 0x81CB to it and the save progress window closed (0x82D7)
 //   0x82CF   (text buffer: agenda-item id) SeatByNumber; when it did not
 //            finish (blank id or failure) the progress window is closed
 //            (0x82D2) and a failure is reported to the seat assignment

@@ -192,6 +192,10 @@ int TSeatWithMemOpt::SaveAgendaItem(const std::string& id)
         });
         if (r != 1)
             return -1;
+        // The item as written, unit IDs filled, before the save is over: the
+        // window waits for the end code before the operator goes on. A read
+        // that fails keeps the item in memory as it was.
+        LoadAgendaItem(key);
         TS::PutMsg(plxseatmem::kSaveEnd);
         return 1;
     } catch (...) {

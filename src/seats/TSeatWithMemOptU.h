@@ -51,9 +51,10 @@ public:
     // Rewrites the P15 rows of one agenda item from the store, in one
     // transaction: its rows are deleted and one row is inserted per
     // assignment whose delegate has a number. Puts 0x82D4 (count), 0x82D5 per
-    // assignment and 0x82D6 when the item has an entry, then 0x82D7 after the
-    // commit. 1; 0 for a blank id; -1 when anything failed (P15 as it was,
-    // no 0x82D7).
+    // assignment and 0x82D6 when the item has an entry; after the commit the
+    // item is read back into the store (LoadAgendaItem: unit IDs filled, the
+    // other items untouched), then 0x82D7 is put. 1; 0 for a blank id; -1
+    // when anything failed (P15 as it was, no 0x82D7).
     int SaveAgendaItem(const std::string& id);
     // Replaces the agenda item's assignments in memory by the pairs of seat
     // and delegate whose seat label (L009) equals the delegate's seat number
