@@ -2,6 +2,7 @@
 
 #include "TConfCaldrOptU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFRM_MemberGupU.h"
 #include "TLanguageU.h"
 #include "TMemSetArrangeU.h"
 #include "TMemberFilterU.h"
@@ -507,8 +508,15 @@ int TFRM_SeatByMem::FillMemberList(bool reset)
         if (reset)
             m_CmbFilterKind->setCurrentIndex(0);
         const std::string female = Lang(&TLanguage::Global_Text2);
-        for (const TOneMember& m : m_MemberCopy)
-            m_LstMembers->AddRow(m.D001, {m.D002, m.D004}, (!female.empty() && m.D003 == female) ? 1 : 0);
+        for (const TOneMember& m : m_MemberCopy) {
+            const int row =
+                m_LstMembers->AddRow(m.D001, {m.D002, m.D004}, (!female.empty() && m.D003 == female) ? 1 : 0);
+            // The row's hint: the delegate's details, as the group window shows them.
+            const QString hint = Q(TFRM_MemberGup::MemberHint(m));
+            for (int c = 0; c < m_LstMembers->columnCount(); ++c)
+                if (QTableWidgetItem* it = m_LstMembers->item(row, c))
+                    it->setToolTip(hint);
+        }
         m_LstMembers->setUpdatesEnabled(true);
         return 1;
     } catch (const std::exception&) {
