@@ -39,12 +39,14 @@
 #include "TOneSeatU.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -279,6 +281,40 @@ protected:
     // Replaces the seat list (caller holds the lock): empties the selection,
     // counts a new generation and calls SeatsReplaced.
     void ReplaceSeats(TSeatList seats);
+
+    // Pictures and fonts as drawn, kept between draws so that a redraw of a
+    // large plan does not decode the same picture or build the same font for
+    // every seat. Found by content (a picture's bytes are compared whole), so
+    // a changed picture is never drawn from an old entry. Used under the lock.
+    struct TDrawnPicture {
+        std::string Bytes;
+        QImage Image;
+        QImage Transparent;   // made when first asked for
+        // Stretched to the sizes seats have, opaque and transparent.
+        std::vector<std::pair<QSize, QImage>> Stretched, StretchedTransparent;
+    };
+    struct TDrawnFont {
+        QFont Font;
+        QFontMetrics Metrics;
+        QFont Bold;
+        std::unordered_map<std::string, int> Widths;
+        // Texts drawn once in a colour, kept as small pictures of their ink.
+        struct TDrawnText {
+            QImage Ink;
+            QPoint Offset;   // of the ink from the text's top-left corner
+        };
+        std::unordered_map<std::string, TDrawnText> Texts;
+        std::size_t TextBytes = 0;
+    };
+    const QImage* DrawnPicture(const std::string& bytes, bool transparent, QSize stretched = QSize());
+    TDrawnFont& DrawnFont(const TOneSeat* seat);   // nullptr: the standing font
+    int TextWidth(TDrawnFont& font, const std::string& text);
+    // Draws text with its top-left corner at (x, y) in the font (or its
+    // bold) and colour.
+    void DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y, const std::string& text);
+    std::unordered_map<std::uint64_t, std::vector<TDrawnPicture>> m_PictureCache;
+    std::size_t m_PictureCacheBytes = 0;
+    std::unordered_map<std::string, std::unique_ptr<TDrawnFont>> m_FontCache;
 
     std::array<std::string, kStreamCount> m_Streams;
     int m_HallWidth = kMinHallWidth;
