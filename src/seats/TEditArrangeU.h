@@ -24,7 +24,13 @@
 //     and repaints a seat with RedrawSeat;
 //   - may override SeatPicture to choose a seat's picture otherwise.
 // Everything else (loading the seats and the background, the extent and hall
-// size, drawing, the hit test, the lock) it takes as it is.
+// size, drawing, the hit test, the lock) it takes as it is. Its load step is
+// plxseatload::LoadSeatMap on it, and it registers its seat reload with
+// plxseats::SetSeatMapReload when it is made.
+//
+// After a load, a window calls GrowToExtent and then Redraw (a plan without a
+// background is whitened only over the picture's current size), sizes its
+// paint box to HallWidth x HallHeight and copies Bitmap under the lock.
 //
 // Locking: the operations marked "locks" take the map's lock themselves and
 // release it on every path; the others expect the caller to hold it. Windows
@@ -35,6 +41,11 @@
 //
 // Results: 1 done, -1 failure (caught inside; nothing escapes). When the
 // lock cannot be taken an operation does nothing further and answers 1.
+//
+// Drawing keeps what it decoded and laid out (pictures by content, stretched
+// copies, fonts, texts) between draws, within fixed bounds, so that a redraw
+// of a large plan costs little more than copying; a changed picture is found
+// by its bytes and never drawn from an old entry.
 #include "TOSMutexU.h"
 #include "TOneSeatU.h"
 
@@ -125,9 +136,10 @@ public:
     // The seat list from L12 (in L001 order); empties the selection and
     // calls SeatsReplaced. Locks. 1, or -1 with the map unchanged.
     virtual int LoadSeats();
-    // Counts the seat-list replacements by LoadSeats. Whoever keeps pointers
-    // to seats across a load (the undo history) compares it with the value
-    // it saw: seats of an older list have been freed.
+    // Counts the seat-list replacements by LoadSeats (read it under the
+    // lock). Whoever keeps pointers to seats across a load (the undo history)
+    // compares it with the value it saw: seats of an older list have been
+    // freed.
     std::uint64_t SeatsGeneration() const { return m_SeatsGeneration; }
 
     // --- size ---------------------------------------------------------
