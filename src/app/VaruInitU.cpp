@@ -13,6 +13,7 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TEditArrangeU.h"
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
@@ -67,6 +68,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
+    plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
 }
 }
 
@@ -105,7 +107,9 @@ void VaruInit(const char* appPathOverride)
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
+    g_EditArrange = new TEditArrange();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
 
