@@ -38,6 +38,8 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SelectListU.h"
 
+#include "TUndoOptU.h"
+
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -75,6 +77,10 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.ClearUndo = [] {
+        if (g_UndoOpt)
+            g_UndoOpt->Clear();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.

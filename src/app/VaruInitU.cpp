@@ -17,6 +17,7 @@
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
+#include "TUndoOptU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -112,6 +113,8 @@ void VaruInit(const char* appPathOverride)
     g_EditArrange = new TEditArrange();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
+    // 44: the hall-plan editor's undo history.
+    g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
     SetLoadSteps();

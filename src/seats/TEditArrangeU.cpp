@@ -26,18 +26,6 @@ using TS = TPendingStore;
 // hall plans were drawn with.
 constexpr int kDotsPerMeter = 3780;
 
-// Holds the map's lock for a scope; Held is false when it was not obtained.
-struct TMapLock {
-    explicit TMapLock(TEditArrange& m) : Map(m), Held(m.Lock() == 0) {}
-    ~TMapLock()
-    {
-        if (Held)
-            Map.Unlock();
-    }
-    TEditArrange& Map;
-    bool Held;
-};
-
 // A colour as the project stores it: red in the low byte, blue in the high.
 QColor StoredColour(int bgr)
 {
@@ -182,8 +170,8 @@ int TEditArrange::LoadBackground()
         });
         if (!ok)
             return -1;
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         m_HallWidth = width;
         m_HallHeight = height;
@@ -204,8 +192,8 @@ int TEditArrange::LoadSeats()
         seats.reserve(rows.size());
         for (TOneSeat& s : rows)
             seats.push_back(std::make_unique<TOneSeat>(std::move(s)));
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         ReplaceSeats(std::move(seats));
         return 1;
@@ -229,8 +217,8 @@ int TEditArrange::GetExtent(int& width, int& height)
     width = kMinHallWidth;
     height = kMinHallHeight;
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         if (!m_Streams[kBackgroundStream].empty()) {
             QSize s = BmpSize(m_Streams[kBackgroundStream]);
@@ -274,8 +262,8 @@ void TEditArrange::ResizeBitmap(int width, int height)
 int TEditArrange::GrowToExtent()
 {
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         int w = 0, h = 0;
         if (GetExtent(w, h) < 0)
@@ -292,8 +280,8 @@ int TEditArrange::GrowToExtent()
 int TEditArrange::SetHallSize(int& width, int& height)
 {
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         int w = 0, h = 0;
         if (GetExtent(w, h) < 0)
@@ -334,8 +322,8 @@ int TEditArrange::Redraw()
 int TEditArrange::DrawBackground()
 {
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         const std::string& bg = m_Streams[kBackgroundStream];
         QImage picture = bg.empty() ? QImage() : DecodeBmp(bg);
@@ -357,8 +345,8 @@ int TEditArrange::DrawBackground()
 int TEditArrange::DrawSeats()
 {
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         if (m_Bitmap.isNull())
             return 1;
@@ -522,8 +510,8 @@ int TEditArrange::DrawUnitId(const TOneSeat& seat)
 int TEditArrange::DrawSelectionMarks()
 {
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         for (TOneSeat* seat : m_Selection)
             DrawSeatMarks(*seat);
@@ -572,8 +560,8 @@ int TEditArrange::DrawSeatMarks(const TOneSeat& seat)
 int TEditArrange::RedrawSeat(const TOneSeat& seat)
 {
     try {
-        TMapLock lock(*this);
-        if (!lock.Held)
+        TEditArrange::TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         const bool selected = std::find(m_Selection.begin(), m_Selection.end(), &seat) != m_Selection.end();
         if (selected)

@@ -48,6 +48,8 @@
 #include <vector>
 
 class QPainter;
+class TOneUndo;
+class TUndoOpt;
 
 // The seats a map owns, each at a fixed address while it is in the list (the
 // selection and the undo history refer to seats by address).
@@ -74,6 +76,23 @@ public:
     int Lock();
     // 1 when released, 0 when the caller did not hold it.
     int Unlock();
+    // Holds the lock for a scope; Held() is false when it was not obtained.
+    class TScopedLock {
+    public:
+        explicit TScopedLock(TEditArrange& map) : m_Map(map), m_Held(map.Lock() == 0) {}
+        ~TScopedLock()
+        {
+            if (m_Held)
+                m_Map.Unlock();
+        }
+        bool Held() const { return m_Held; }
+        TScopedLock(const TScopedLock&) = delete;
+        TScopedLock& operator=(const TScopedLock&) = delete;
+
+    private:
+        TEditArrange& m_Map;
+        bool m_Held;
+    };
 
     // --- pictures -----------------------------------------------------
     // The file name of a default seat picture ("Pic_Mem_Active.bmp"), or
@@ -155,6 +174,91 @@ public:
     // 1 when left <= x <= right and top <= y <= bottom, else 0.
     static int PointInRect(int x, int y, int left, int top, int right, int bottom);
 
+    // --- editing (the hall-plan editor; UI thread) -------------------------
+    // Each takes the lock unless said otherwise. Results: 1 done, -1 failure;
+    // when the lock cannot be taken an operation changes nothing and answers
+    // -1 if it answers a position, else 1. Every change of the plan is
+    // recorded in the undo history (UndoHistory) as one record.
+
+    // The history the edits are recorded in: g_UndoOpt unless set.
+    TUndoOpt* UndoHistory() const;
+    void SetUndoHistory(TUndoOpt* history) { m_UndoHistory = history; }
+    // Records one edit (the history takes the record). A history that still
+    // refers to an earlier seat list is cleared first. 1, or -1.
+    int PushUndo(TOneUndo* record);
+
+    // Click: the seat hit (first in list order) becomes the only selected
+    // seat unless it is already selected. Its position, or -1.
+    int SelectAt(int x, int y);
+    // Ctrl-click: the seat hit leaves or joins the selection. Its position, or -1.
+    int ToggleAt(int x, int y);
+    // Rubber band (edges touching count): adds the seats caught / toggles them.
+    int SelectInRect(int left, int top, int right, int bottom);
+    int ToggleInRect(int left, int top, int right, int bottom);
+    // The position in the selection of the last selected seat holding the
+    // point; -1 none; -2 failure.
+    int SelectedSeatAt(int x, int y);
+    int SelectAll();
+    int ClearSelection();
+    // Position in the selection, or -1 (caller holds the lock).
+    int SelectionIndexOf(const TOneSeat* seat) const;
+    // The first handle of a selected seat (selection order; handles 1..8 in
+    // order) whose zone holds the point: handle number (0 none), the corner
+    // that stays and the corner that moves; corners untouched when none.
+    int FindHandle(int x, int y, int& anchorX, int& anchorY, int& movingX, int& movingY, int& handle);
+    int FindHandleOfSeat(int x, int y, int& anchorX, int& anchorY, int& movingX, int& movingY, int& handle,
+                         std::string& seatId);
+    // Gives the seat with this ID (exact) the rectangle; 0 for a blank ID.
+    int ResizeSeat(int left, int top, int right, int bottom, const std::string& seatId);
+    // Moves every selected seat by (dx, dy), recorded as one edit; nothing
+    // selected or no move: nothing recorded.
+    int MoveSelection(int dx, int dy);
+
+    // The smallest positive number no seat has, as the seat IDs read (caller
+    // holds the lock); -1 when an ID does not read as a number (then
+    // LastEditError says which).
+    long long NextSeatNumber();
+    // Numbers the seat (ID "0007", unit ID and seat number "7") and appends
+    // it; the list takes it. -1 and the seat stays the caller's when the IDs
+    // cannot be numbered. Records nothing: the callers do.
+    int AddSeat(TOneSeat* seat);
+    // Removes the selected seats (kept by the undo record). Nothing selected:
+    // nothing happens and nothing is recorded.
+    int DeleteSelection();
+    // 1 reverted / re-applied, 0 nothing to do, -1 failure. Both empty the
+    // selection and take the lock.
+    int Undo();
+    int Redo();
+
+    // --- layout, pictures, saving ------------------------------------------
+    int AlignLeft();
+    int AlignRight();
+    int AlignHorzCentre();
+    int AlignTop();
+    int AlignVertCentre();
+    int AlignBottom();
+    // 1 done; 0 refused (fewer than 3 seats, or they do not fit their span).
+    int DistributeHorz();
+    int DistributeVert();
+    // Rows of new seats below the lowest seat; then SetHallSize with the
+    // size asked (the size used is written back). 1; -1 when the seat IDs
+    // cannot be numbered (nothing added, nothing recorded).
+    int AddSeatsInGrid(int& width, int& height, int count, int perRow, int kind, int spaceX, int spaceY);
+    // 1 done; 0 no file; -1 neither BMP nor JPEG (nothing changes).
+    int SetBackgroundFile(const std::string& path);
+    int ClearBackground();
+    // A seat's own picture from a file (caller holds the lock), stored as BMP.
+    int SetPictureFile(std::string& stream, const std::string& path);
+    int ClearPicture(std::string& stream);
+    static int ReadBmpFile(QImage& image, const std::string& path);
+    static int ReadJpegFile(QImage& image, const std::string& path);
+    // Writes the hall size and the background into M13 (one row), in one
+    // transaction. 1, or -1 (M13 as it was).
+    int SavePlan(int width, int height);
+
+    // Why the last editing operation failed, in the interface language.
+    std::string LastEditError() const { return m_LastEditError; }
+
 protected:
     // The caption text of a seat: the title, or the name placeholder when
     // the seat shows the delegate's name (the editor knows no delegates).
@@ -184,5 +288,7 @@ protected:
     TSeatRefs m_Selection;
     std::uint64_t m_SeatsGeneration = 0;
     std::string m_ImagesDir;
+    TUndoOpt* m_UndoHistory = nullptr;
+    std::string m_LastEditError;
     TOSMutex m_Mutex;
 };
