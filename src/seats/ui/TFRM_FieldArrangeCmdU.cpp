@@ -317,8 +317,8 @@ void TFRM_FieldArrange::ApplyHallSize()
     TEditArrange* m = Map();
     if (!m)
         return;
-    m_neHallWidth->interpretText();
-    m_neHallHeight->interpretText();
+    CommitNumber(m_neHallWidth);
+    CommitNumber(m_neHallHeight);
     int w = m_neHallWidth->value(), h = m_neHallHeight->value();
     m->SetHallSize(w, h);
     m_pbPlan->resize(w, h);
@@ -420,8 +420,8 @@ void TFRM_FieldArrange::SaveClick()
         return;
     m_neHallWidth->setEnabled(false);
     m_neHallHeight->setEnabled(false);
-    m_neHallWidth->interpretText();
-    m_neHallHeight->interpretText();
+    CommitNumber(m_neHallWidth);
+    CommitNumber(m_neHallHeight);
     if (m->SavePlan(m_neHallWidth->value(), m_neHallHeight->value()) != 1) {
         ShowError(plxreports::UiText("会场大小与背景图片未能保存，会场布置仍在编辑器中，可以再次保存。",
                                      "The hall size and background could not be saved. The plan is still in "

@@ -130,6 +130,7 @@ int TFRM_FieldArrange::FillSeatPanel(const TOneSeat* s)
             return -1;
         m_neUnitId->setValue(unit);
         m_edTitle->setText(plxui::Q(s->L004));
+        m_edTitle->setCursorPosition(0);
         m_cbState->setCurrentIndex(s->L008 >= 0 && s->L008 < m_cbState->count() ? s->L008 : -1);
         m_neTop->setValue(s->L013);
         m_neLeft->setValue(s->L014);

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -62,6 +64,11 @@ constexpr const char* kSeatLabels[16] = {"编    号：", "ID        ：", "标 
                                          "上坐标：",   "左坐标：",     "宽    度：", "高    度：",
                                          "背    景：", "绘制ID：",     "座位号：",   "区    号：",
                                          "行    号：", "列    号：",   "文    字：", "显    示："};
+
+// The seat grid: label and field widths (the labels take their longest
+// text in either language at the panel's font).
+constexpr int kSeatLabelW = 58;
+constexpr int kSeatFieldW = 78;
 
 QSpinBox* NumberBox(QWidget* parent, int lo, int hi)
 {
@@ -171,15 +178,17 @@ int TFRM_FieldArrange::BuildControls()
         m_sbxTools->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_sbxTools->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         toolsLayout->addWidget(m_sbxTools);
-        auto* content = new QWidget();
-        auto* groups = new QVBoxLayout(content);
-        groups->setContentsMargins(2, 2, 2, 2);
-        groups->setSpacing(2);
-        m_sbxTools->setWidget(content);
+        // The groups are placed one under the other by RelayoutTools, as
+        // high as each is (a rolled-up group only as high as its caption).
+        m_ToolsContent = new QWidget();
+        m_sbxTools->setWidget(m_ToolsContent);
+        m_ToolsContent->installEventFilter(this);
         row->addWidget(m_pnlTools);
+        QWidget* content = m_ToolsContent;
         auto group = [&](const char* title, int h) {
             auto* g = new TRollupGroup(U(title), h, content);
-            groups->addWidget(g);
+            m_Groups.push_back(g);
+            connect(g, &TRollupGroup::RolledUpChanged, this, [this] { RelayoutTools(); });
             return g;
         };
         auto button = [](QWidget* parent, const QString& text, int x, int y, int w, const TSkinUnit* skin) {
@@ -244,7 +253,7 @@ int TFRM_FieldArrange::BuildControls()
         for (int i = 0; i < 16; ++i) {
             const int col = i % 2, rowNo = i / 2;
             auto* l = new QLabel(U(kSeatLabels[i]), m_gbSeat);
-            l->setGeometry(col == 0 ? 10 : 147, 20 + 25 * rowNo, 45, 20);
+            l->setGeometry(col == 0 ? 10 : 150, 20 + 25 * rowNo, kSeatLabelW, 20);
             l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
             l->setAttribute(Qt::WA_TranslucentBackground);
             m_SeatLabels[i] = l;
@@ -271,7 +280,7 @@ int TFRM_FieldArrange::BuildControls()
         for (int i = 0; i < 16; ++i) {
             fields[i] = ordered[i];
             QLabel* l = m_SeatLabels[i];
-            fields[i]->setGeometry(l->x() + l->width() + 2, l->y() - 1, 85, 22);
+            fields[i]->setGeometry(l->x() + l->width() + 2, l->y() - 1, kSeatFieldW, 22);
             TSkinUnit::Apply(g_SkinUnit2, fields[i]);
             if (auto* e = qobject_cast<QLineEdit*>(fields[i])) {
                 e->setAlignment(Qt::AlignCenter);
@@ -291,7 +300,7 @@ int TFRM_FieldArrange::BuildControls()
         FillList(m_cbShowUnitId, {72, 73});
         FillList(m_cbCaptionAlign, {74, 75, 76});
         FillList(m_cbDisplay, {77, 78});
-        m_btnFont = button(m_gbSeat, U("字体设置"), 10, 220, 45 * 2 + 85 * 2 + 5, g_SkinUnit2);
+        m_btnFont = button(m_gbSeat, U("字体设置"), 10, 220, 2 * (kSeatLabelW + 2 + kSeatFieldW) + 2, g_SkinUnit2);
         m_btnFont->setFixedHeight(m_cbState->height());
         connect(m_btnFont, &QPushButton::clicked, this, [this] { FontClick(); });
 
@@ -307,7 +316,7 @@ int TFRM_FieldArrange::BuildControls()
             sw->setGeometry(l->x() + l->width() + 2, 20, 100, 20);
             m_imgSwatch[s] = sw;
             PaintColourSwatch(sw, s == 3 ? 0xFFFFFF : m_SwatchColour[s]);
-            m_btnColour[s] = button(g, U("颜色"), sw->x() + sw->width() + 5, 18, 90, g_SkinUnit2);
+            m_btnColour[s] = button(g, U("颜色"), sw->x() + sw->width() + 5, 18, 105, g_SkinUnit2);
             m_btnLoadPicture[s] = button(g, U("加载图片"), 10, 45, 125, g_SkinUnit2);
             m_btnClearPicture[s] = button(g, U("清除图片"), 10 + 125 + 10, 45, 125, g_SkinUnit2);
             connect(m_btnColour[s], &QPushButton::clicked, this, [this, s] { ColourClick(s); });
@@ -332,12 +341,12 @@ int TFRM_FieldArrange::BuildControls()
         connect(m_btnExport, &QPushButton::clicked, this, [this] { ExportClick(); });
         connect(m_btnSeatAssign, &QPushButton::clicked, this, [this] { SeatAssignClick(); });
         connect(m_btnBack, &QPushButton::clicked, this, [this] { BackClick(); });
-        groups->addStretch(1);
 
         // The hall group and the five state groups start rolled up.
         m_gbHall->SetRolledUp(true);
         for (auto* g : m_gbState)
             g->SetRolledUp(true);
+        RelayoutTools();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -373,6 +382,11 @@ bool TFRM_FieldArrange::ApplyLanguageTexts()
             m_SeatLabels[i]->setText(Q(FA(44 + i)));
         m_miSelectAll->setText(Q(FA(81)));
         m_miClearSelection->setText(Q(FA(82)));
+        // A text wider than its control is shown in a smaller font.
+        for (QLabel* l : findChildren<QLabel*>())
+            plxui::FitText(l, l->text(), l->width());
+        for (QPushButton* b : findChildren<QPushButton*>())
+            plxui::FitText(b, b->text(), b->width() - 20);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -462,6 +476,10 @@ bool TFRM_FieldArrange::eventFilter(QObject* o, QEvent* e)
             CancelDrag();
             return true;
         }
+        if (o == m_ToolsContent && e->type() == QEvent::Resize) {
+            RelayoutTools();
+            return false;
+        }
         if (o == m_imgToggle && e->type() == QEvent::MouseButtonPress) {
             ToggleToolsClick();
             return true;
@@ -470,7 +488,7 @@ bool TFRM_FieldArrange::eventFilter(QObject* o, QEvent* e)
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 if (auto* n = qobject_cast<QSpinBox*>(o))
-                    n->interpretText();
+                    CommitNumber(n);
                 if (o == m_neHallWidth || o == m_neHallHeight) {
                     ApplyHallSize();
                     return true;
@@ -484,6 +502,31 @@ bool TFRM_FieldArrange::eventFilter(QObject* o, QEvent* e)
     } catch (const std::exception&) {
     }
     return TPlxForm::eventFilter(o, e);
+}
+
+void TFRM_FieldArrange::RelayoutTools()
+{
+    if (!m_ToolsContent)
+        return;
+    const int w = m_ToolsContent->width();
+    int y = 2;
+    for (TRollupGroup* g : m_Groups) {
+        g->setGeometry(2, y, std::max(w - 4, 0), g->height());
+        y += g->height() + 2;
+    }
+    m_ToolsContent->setMinimumHeight(y);
+}
+
+void TFRM_FieldArrange::CommitNumber(QSpinBox* box)
+{
+    // What was typed counts when it is a whole number, brought into the
+    // box's limits; anything else leaves the value as it was.
+    bool ok = false;
+    const qlonglong v = box->cleanText().trimmed().toLongLong(&ok);
+    if (ok)
+        box->setValue(int(std::clamp<qlonglong>(v, box->minimum(), box->maximum())));
+    else
+        box->setValue(box->value());
 }
 
 int TFRM_FieldArrange::RefreshPlanView()

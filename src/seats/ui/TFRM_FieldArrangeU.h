@@ -141,6 +141,8 @@ public:
     QLabel* m_imgToggle = nullptr;
     QWidget* m_pnlTools = nullptr;
     QScrollArea* m_sbxTools = nullptr;
+    QWidget* m_ToolsContent = nullptr;
+    std::vector<TRollupGroup*> m_Groups;
 
     TRollupGroup* m_gbTools = nullptr;
     TFieldArrangeTool* m_imgChairmanTool = nullptr;
@@ -239,6 +241,8 @@ private:
     std::vector<QRect> SelectionOutlines(int dx, int dy);
     void ShowSaveFailure();
     void UpdateUndoButtons();
+    void RelayoutTools();
+    static void CommitNumber(QSpinBox* box);
     int ChangeSelectedSeats(int redraw, const std::function<void(TOneSeat&)>& change);
     // Records a change of the selected seats: copies before, copies after.
     void PushSeatsChange(std::vector<std::unique_ptr<TOneSeat>> before, const std::vector<TOneSeat*>& live);

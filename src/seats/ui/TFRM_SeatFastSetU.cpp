@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <exception>
 
 TFRM_SeatFastSet* FRM_SeatFastSet = nullptr;
@@ -131,6 +132,17 @@ int TFRM_SeatFastSet::SetCaptions()
         Caption(m_rbDelegate, &L::FRM_SeatFastSet_text11);
         Caption(m_btnOk, &L::FRM_SeatFastSet_text12);
         Caption(m_btnCancel, &L::FRM_SeatFastSet_text13);
+        // Longer translations: labels in a smaller font, the two kinds as
+        // wide as their texts need (70 pixels, 60 apart, when they fit).
+        for (QLabel* l : m_Labels)
+            plxui::FitText(l, l->text(), l->width());
+        int radio = 70;
+        for (QRadioButton* rb : {m_rbChairman, m_rbDelegate})
+            radio = std::max(radio, rb->sizeHint().width());
+        m_rbChairman->setFixedWidth(radio);
+        m_rbDelegate->setFixedWidth(radio);
+        const int gap = std::min(60, m_gbLayout->width() - 10 - 2 * radio - 5);
+        m_rbDelegate->move(m_rbChairman->x() + radio + std::max(gap, 5), m_rbChairman->y());
         return 1;
     } catch (const std::exception&) {
         return -1;
