@@ -75,6 +75,10 @@ protected:
     {
         TSqlQuery q;
         q.SetConnectionString(m_ProjectFile);
+        q.SetSQL("begin");
+        q.ExecSQL();
+        q.Close();
+        q.ClearSQL();
         q.SetSQL("delete from L12");
         q.ExecSQL();
         for (const auto& s : seats) {
@@ -84,6 +88,10 @@ protected:
             TSeatRows::Bind(q, s);
             q.ExecSQL();
         }
+        q.Close();
+        q.ClearSQL();
+        q.SetSQL("commit");
+        q.ExecSQL();
     }
     TSeatVector StoredSeats()
     {

@@ -580,3 +580,41 @@ TEST_F(FieldArrangeLookEnglish, English)
 {
     Look("field_arrange_en");
 }
+
+// Esc during a seat tool's drag: no outline stays, no seat is added, and
+// the release that follows drops nothing.
+TEST_F(FieldArrangeTest, EscCancelsASeatToolDrag)
+{
+    auto* tool = Wnd().m_imgChairmanTool;
+    Wnd().ToolDragMove(tool, Global(QPoint(200, 200)));
+    ASSERT_TRUE(Wnd().m_pbPlan->HasOutlines());
+    SendKey(Wnd().m_pbPlan, Qt::Key_Escape);
+    EXPECT_FALSE(Wnd().m_pbPlan->HasOutlines());
+    Wnd().ToolDragEnd(tool, Global(QPoint(200, 200)));
+    EXPECT_TRUE(Seats().empty());
+    EXPECT_TRUE(Wnd().isVisible());
+}
+
+// Delete deletes the selected seats when the plan has the focus, not while
+// an edit field of the panel does; the tool panel hides and shows again.
+TEST_F(FieldArrangeTest, DeleteKeyAndToolPanelToggle)
+{
+    QuickSetup(3, 3, 0);
+    Press(Centre(Seats()[0]));
+    Release(Centre(Seats()[0]));
+    Wnd().m_edTitle->setFocus();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(Wnd().m_edTitle, &del);
+    EXPECT_EQ(Seats().size(), 3u);
+    Wnd().m_pbPlan->setFocus();
+    QApplication::sendEvent(Wnd().m_pbPlan, &del);
+    EXPECT_EQ(Seats().size(), 2u);
+    Wnd().UndoClick();
+    EXPECT_EQ(Seats().size(), 3u);
+
+    Wnd().ToggleToolsClick();
+    EXPECT_FALSE(Wnd().m_pnlTools->isVisible());
+    EXPECT_TRUE(Wnd().m_pnlToggle->isVisible());
+    Wnd().ToggleToolsClick();
+    EXPECT_TRUE(Wnd().m_pnlTools->isVisible());
+}

@@ -455,14 +455,11 @@ void TFRM_FieldArrange::PlanRefresh()
 
 void TFRM_FieldArrange::keyPressEvent(QKeyEvent* e)
 {
-    // Delete reaches the window when no edit field took it.
+    // Delete reaches the window only when no edit field took it.
     if (e->key() == Qt::Key_Delete) {
-        QWidget* f = QApplication::focusWidget();
-        if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<QAbstractSpinBox*>(f)) {
-            DeleteSeatsClick();
-            e->accept();
-            return;
-        }
+        DeleteSeatsClick();
+        e->accept();
+        return;
     }
     TPlxForm::keyPressEvent(e);
 }
