@@ -618,3 +618,72 @@ TEST_F(FieldArrangeTest, DeleteKeyAndToolPanelToggle)
     Wnd().ToggleToolsClick();
     EXPECT_TRUE(Wnd().m_pnlTools->isVisible());
 }
+
+// Font, caption colour and state pictures go to every selected seat as one
+// undo step each; with nothing selected the font and colour dialogs do not
+// open.
+TEST_F(FieldArrangeTest, FontColourAndPicturesApplyToTheSelection)
+{
+    int fontDialogs = 0, colourDialogs = 0;
+    auto oldFont = TFRM_FieldArrange::FontChooser;
+    auto oldColour = TFRM_FieldArrange::ColourChooser;
+    TFRM_FieldArrange::FontChooser = [&](QWidget*, const std::string&, std::string& name, int& size, bool& bold,
+                                         bool& italic, bool& underline, bool& strike) {
+        ++fontDialogs;
+        name = "黑体";
+        size = 14;
+        bold = true;
+        italic = false;
+        underline = true;
+        strike = false;
+        return true;
+    };
+    TFRM_FieldArrange::ColourChooser = [&](QWidget*, const std::string&, int& colour) {
+        ++colourDialogs;
+        colour = 0x0000FF;   // red
+        return true;
+    };
+    QuickSetup(3, 3, 0);
+    Wnd().FontClick();
+    Wnd().ColourClick(1);
+    EXPECT_EQ(fontDialogs + colourDialogs, 0);
+
+    Press(Centre(Seats()[0]));
+    Release(Centre(Seats()[0]));
+    Press(Centre(Seats()[2]), Qt::ControlModifier);
+    Release(Centre(Seats()[2]));
+    Wnd().FontClick();
+    Wnd().ColourClick(1);
+    for (size_t i : {size_t(0), size_t(2)}) {
+        EXPECT_EQ(SeatAt(i)->L022, "黑体");
+        EXPECT_EQ(SeatAt(i)->L023, 14);
+        EXPECT_EQ(SeatAt(i)->L024, 1);
+        EXPECT_EQ(SeatAt(i)->L026, 1);
+        EXPECT_EQ(SeatAt(i)->L029, 0x0000FF);
+    }
+    EXPECT_EQ(SeatAt(1)->L029, 0xFFFFFF);
+    EXPECT_EQ(Wnd().m_imgSwatch[1]->pixmap().toImage().pixelColor(50, 10), QColor(255, 0, 0));
+
+    const std::string jpeg = m_Dir.File("speak.jpg");
+    QImage pic(40, 30, QImage::Format_RGB32);
+    pic.fill(Qt::green);
+    ASSERT_TRUE(pic.save(QString::fromStdString(jpeg), "JPEG"));
+    m_Boxes.Files = {jpeg};
+    Wnd().LoadPictureClick(4);
+    EXPECT_EQ(SeatAt(0)->L021.substr(0, 2), "BM");
+    EXPECT_EQ(SeatAt(2)->L021, SeatAt(0)->L021);
+    EXPECT_TRUE(SeatAt(1)->L021.empty());
+    m_Boxes.Files = {m_Dir.File("missing.jpg")};
+    Wnd().LoadPictureClick(3);
+    EXPECT_TRUE(SeatAt(0)->L020.empty());
+    Wnd().ClearPictureClick(4);
+    EXPECT_TRUE(SeatAt(0)->L021.empty());
+    Wnd().UndoClick();
+    EXPECT_EQ(SeatAt(0)->L021.substr(0, 2), "BM");
+    Wnd().UndoClick();
+    Wnd().UndoClick();
+    EXPECT_EQ(SeatAt(0)->L029, 0xFFFFFF);
+    EXPECT_EQ(SeatAt(0)->L022, "黑体");
+    TFRM_FieldArrange::FontChooser = oldFont;
+    TFRM_FieldArrange::ColourChooser = oldColour;
+}

@@ -194,17 +194,23 @@ int TFRM_FieldArrange::PaintColourSwatch(QLabel* swatch, int colour)
 // --- applying -------------------------------------------------------------------
 
 void TFRM_FieldArrange::PushSeatsChange(std::vector<std::unique_ptr<TOneSeat>> before,
-                                        const std::vector<TOneSeat*>& live)
+                                        const std::vector<TOneSeat*>& live, bool geometryOnly)
 {
     TEditArrange* m = Map();
     if (!m || live.empty())
         return;
     auto rec = std::make_unique<TOneUndo>(uaModify, utSeats);
     rec->Count = int(live.size());
+    rec->GeometryOnly = geometryOnly;
     rec->Before = std::move(before);
     for (TOneSeat* s : live) {
-        auto after = std::make_unique<TOneSeat>();
-        after->CopyFrom(s);
+        std::unique_ptr<TOneSeat> after;
+        if (geometryOnly) {
+            after = TOneUndo::GeometryCopy(*s);
+        } else {
+            after = std::make_unique<TOneSeat>();
+            after->CopyFrom(s);
+        }
         rec->After.push_back(std::move(after));
         rec->Live.push_back(s);
     }
@@ -212,11 +218,13 @@ void TFRM_FieldArrange::PushSeatsChange(std::vector<std::unique_ptr<TOneSeat>> b
     UpdateUndoButtons();
 }
 
-int TFRM_FieldArrange::ChangeSelectedSeats(int redraw, const std::function<void(TOneSeat&)>& change)
+int TFRM_FieldArrange::ChangeSelectedSeats(int redraw, const std::function<void(TOneSeat&)>& change,
+                                           bool geometry)
 {
     // Every selected seat is changed under the map's lock, the change is
     // recorded as one undo step, and the plan shows it: the changed seats
-    // drawn again (redraw 0), the whole plan (1) or nothing (2).
+    // drawn again (redraw 0), the whole plan (1) or nothing (2). A change of
+    // places and sizes alone (geometry) keeps no picture copies.
     TEditArrange* m = Map();
     if (!m)
         return 0;
@@ -228,8 +236,12 @@ int TFRM_FieldArrange::ChangeSelectedSeats(int redraw, const std::function<void(
             return 0;
         live = m->Selection();
         for (TOneSeat* s : live) {
-            before.push_back(std::make_unique<TOneSeat>());
-            before.back()->CopyFrom(s);
+            if (geometry) {
+                before.push_back(TOneUndo::GeometryCopy(*s));
+            } else {
+                before.push_back(std::make_unique<TOneSeat>());
+                before.back()->CopyFrom(s);
+            }
         }
         for (TOneSeat* s : live)
             change(*s);
@@ -239,7 +251,7 @@ int TFRM_FieldArrange::ChangeSelectedSeats(int redraw, const std::function<void(
     }
     if (live.empty())
         return 0;
-    PushSeatsChange(std::move(before), live);
+    PushSeatsChange(std::move(before), live, geometry);
     if (redraw == 1)
         m->Redraw();
     if (redraw != 2)
@@ -311,7 +323,7 @@ int TFRM_FieldArrange::ApplySeatRow(QWidget* c)
                                    : c == m_neLeft ? &TOneSeat::L014
                                    : c == m_neWidth ? &TOneSeat::L015
                                                     : &TOneSeat::L016;
-            n = ChangeSelectedSeats(1, [&](TOneSeat& s) { s.*field = v; });
+            n = ChangeSelectedSeats(1, [&](TOneSeat& s) { s.*field = v; }, true);
         } else if (c == m_cbPictureBack) {
             const int v = m_cbPictureBack->currentIndex();
             if (v < 0)

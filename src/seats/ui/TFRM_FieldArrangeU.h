@@ -243,9 +243,10 @@ private:
     void UpdateUndoButtons();
     void RelayoutTools();
     static void CommitNumber(QSpinBox* box);
-    int ChangeSelectedSeats(int redraw, const std::function<void(TOneSeat&)>& change);
+    int ChangeSelectedSeats(int redraw, const std::function<void(TOneSeat&)>& change, bool geometry = false);
     // Records a change of the selected seats: copies before, copies after.
-    void PushSeatsChange(std::vector<std::unique_ptr<TOneSeat>> before, const std::vector<TOneSeat*>& live);
+    void PushSeatsChange(std::vector<std::unique_ptr<TOneSeat>> before, const std::vector<TOneSeat*>& live,
+                         bool geometryOnly);
 
     bool m_DragArmed = false;     // left press on the plan, waiting for a move
     bool m_Dragging = false;      // a drag of the plan under way
