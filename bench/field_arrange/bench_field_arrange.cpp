@@ -82,6 +82,7 @@ TWorld& World()
     g_UndoOpt->Clear();
 
     w.Wnd = new TFRM_FieldArrange();
+    w.Wnd->setWindowState(Qt::WindowNoState);
     w.Wnd->resize(1024, 768);
     return w;
 }
@@ -115,8 +116,8 @@ void BM_OpenEditorShowAndPaint(benchmark::State& state)
     TWorld& w = World();
     for (auto _ : state) {
         w.Wnd->show();
-        w.Wnd->repaint();
-        w.Wnd->m_pbPlan->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.Wnd->grab());   // every control and the visible plan painted
         state.PauseTiming();
         w.Wnd->hide();
         QApplication::processEvents();
@@ -135,7 +136,8 @@ void BM_OpenEditorPlanLoaded(benchmark::State& state)
         PostMessage(w.Wnd->Handle(), plxseats::kStepPlanDone, 0, 0);
         QApplication::sendPostedEvents(w.Wnd);
         w.Wnd->show();
-        w.Wnd->m_pbPlan->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.Wnd->grab());
         state.PauseTiming();
         w.Wnd->hide();
         QApplication::processEvents();

@@ -70,6 +70,7 @@ protected:
         FRM_SeatImportProc = new TFRM_SeatImportProc();
         FRM_ExcelSeatSaveProc = new TFRM_ExcelSeatSaveProc();
         FRM_FieldArrange = new TFRM_FieldArrange();
+        Wnd().setWindowState(Qt::WindowNoState);
         Wnd().resize(1024, 768);
         Wnd().show();
         QApplication::processEvents();

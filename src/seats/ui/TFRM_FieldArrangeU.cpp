@@ -96,6 +96,7 @@ TFRM_FieldArrange::TFRM_FieldArrange(QWidget* parent) : TPlxForm(parent)
         setAttribute(Qt::WA_StyledBackground, true);
         BuildControls();
         ApplyLanguageTexts();
+        setWindowState(Qt::WindowMaximized);
     } catch (const std::exception&) {
         // the window is used as far as it was built
     }
