@@ -296,6 +296,11 @@ TEST_F(FieldArrangeTest, ASeatToolDroppedOnThePlanAddsASeat)
     Wnd().ToolDragMove(tool, Global(at));
     Wnd().ToolDragEnd(tool, tool->mapToGlobal(QPoint(30, 30)));
     EXPECT_EQ(Seats().size(), 2u);
+    Wnd().UndoClick();
+    ASSERT_EQ(Seats().size(), 1u);
+    EXPECT_EQ(Seats()[0].L014, 170);
+    Wnd().RedoClick();
+    EXPECT_EQ(Seats().size(), 2u);
 }
 
 // The panel refuses a unit ID outside 1..3999, one another seat has, and

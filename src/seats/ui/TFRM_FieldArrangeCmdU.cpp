@@ -151,7 +151,8 @@ void TFRM_FieldArrange::OnPlanMouseDown(Qt::MouseButton button, Qt::KeyboardModi
             m_miDeleteSeats->setEnabled(hit >= 0);
             m_pmPlan->popup(QCursor::pos());
         } else {
-            m_miDeleteSeats->setEnabled(m->SeatIndexAt(x, y) >= 0);
+            TEditArrange::TScopedLock lock(*m);
+            m_miDeleteSeats->setEnabled(lock.Held() && m->SeatIndexAt(x, y) >= 0);
         }
     } catch (const std::exception&) {
     }
