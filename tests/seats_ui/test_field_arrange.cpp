@@ -692,3 +692,27 @@ TEST_F(FieldArrangeTest, FontColourAndPicturesApplyToTheSelection)
     TFRM_FieldArrange::FontChooser = oldFont;
     TFRM_FieldArrange::ColourChooser = oldColour;
 }
+
+// The plan's own mouse events drive the same drag: outlines while the
+// button is held, the move when it is released.
+TEST_F(FieldArrangeTest, MouseEventsOnThePlanDriveTheDrag)
+{
+    QuickSetup(2, 2, 0);
+    const TOneSeat first = Seats()[0];
+    QWidget* plan = Wnd().m_pbPlan;
+    auto send = [&](QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(t, QPointF(p), QPointF(plan->mapToGlobal(p)), b, held, Qt::NoModifier);
+        QApplication::sendEvent(plan, &e);
+    };
+    const QPoint from = Centre(first);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(2, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(50, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Wnd().m_pbPlan->DottedOutlines().size(), 1u);
+    send(QEvent::MouseButtonRelease, from + QPoint(50, 40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Seats()[0].L014, first.L014 + 50);
+    EXPECT_EQ(Seats()[0].L013, first.L013 + 40);
+    // Without a button the pointer shows the handle under it.
+    send(QEvent::MouseMove, QPoint(Seats()[0].L014 + 60, Seats()[0].L013 + 60), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(plan->cursor().shape(), Qt::SizeFDiagCursor);
+}
