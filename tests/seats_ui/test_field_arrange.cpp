@@ -157,6 +157,7 @@ TEST_F(FieldArrangeTest, MovingShowsOutlinesAndMovesOnceAtTheEnd)
     for (int x = before[0].L014 + 37; x < before[0].L014 + 37 + 60; ++x)
         changed += (shown.pixel(x, before[0].L013 + 21) & 0xFFFFFF) != (picture.pixel(x, before[0].L013 + 21) & 0xFFFFFF);
     EXPECT_GT(changed, 10);
+    plxtest::Shot(Wnd().m_pbPlan, "field_arrange_drag");
 
     Release(from + QPoint(37, 21));
     EXPECT_FALSE(Wnd().m_pbPlan->HasOutlines());
