@@ -30,6 +30,10 @@
 #include "TFRM_ExcelVoteExSaveProcU.h"
 #include "TFRM_ExcelVoteSaveProcU.h"
 #include "TFRM_ImportU.h"
+#include "TFRM_SeatImportProcU.h"
+
+#include "TFRM_FieldArrangeU.h"
+#include "TFRM_SeatFastSetU.h"
 
 #include "RecordsFormsU.h"
 #include "TFRM_CalendarU.h"
@@ -93,11 +97,13 @@ void CreateAppWindows()
     Create(FRM_Members);                  // 7
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
+    Create(FRM_FieldArrange);             // 17
     Create(FRM_SeatByMem);                // 18
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
     Create(FRM_RFComSet);                 // 33
     Create(FRM_SaveDialog);               // 34
+    Create(FRM_SeatFastSet);              // 35
     Create(FRM_ConnHost);                 // 36
     Create(FRM_SystermSet);               // 37
     Create(FRM_SelectList);               // 38
@@ -105,6 +111,7 @@ void CreateAppWindows()
     Create(FRM_SeatSaveProc);             // 40
     Create(FRM_LoginConfig);              // 41
     Create(FRM_Import);                   // 42
+    Create(FRM_SeatImportProc);           // 43
     Create(FRM_ExcelSaveProc);            // 44
     Create(FRM_ExcelSeatSaveProc);        // 45
     Create(FRM_ExcelVoteExSaveProc);      // 47

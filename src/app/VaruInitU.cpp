@@ -25,6 +25,7 @@
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TSeatImportOptU.h"
 #include "TWordConU.h"
 
 #include "TConfigU.h"
@@ -104,6 +105,7 @@ void VaruInit(const char* appPathOverride)
     g_ComControl = new TComControl();
     // 19: the delegate import.
     g_OPT_ExcelImportToDB = new TOPT_ExcelImportToDB();
+    g_SeatImportOpt = new TSeatImportOpt();
     // 21: pending microphone commands.
     g_MicImpact = new TMicImpact();
     // 24-29: the stores.

@@ -36,6 +36,7 @@ constexpr TExportDef kExports[] = {
 };
 
 constexpr int kExportMembers = 33448;
+constexpr int kExportSeats = 33452;
 
 // The delegate import.
 constexpr int kImportStart = 33431;       // tagImportCell
@@ -49,6 +50,17 @@ constexpr int kImportDone = 33438;
 // The import failed and the delegate table is as it was; the data word is
 // a log line telling why. Ends the import like kImportDone does.
 constexpr int kImportFailed = 0x82B0;
+
+// The seat import.
+constexpr int kSeatImportStart = 0x829F;      // text buffer with the workbook's path
+constexpr int kSeatImportFailed = 0x82A0;     // text buffer telling why; L12 is as it was
+constexpr int kSeatImportReadBegin = 0x82A1;  // rows to read
+constexpr int kSeatImportRowRead = 0x82A2;
+constexpr int kSeatImportReadDone = 0x82A3;
+constexpr int kSeatImportWriteBegin = 0x82A4; // seats to write
+constexpr int kSeatImportRowWritten = 0x82A5;
+constexpr int kSeatImportDone = 0x82A6;
+constexpr int kSeatsImported = 0x82A7;        // to the hall-plan editor, whatever the result
 
 constexpr int kReloadMembers = 33088;     // the delegate store reloads D04
 

@@ -5,6 +5,8 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TSeatImportOptU.h"
+#include "TSeatsHandlersU.h"
 #include "TTextBufferU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
@@ -66,6 +68,56 @@ int StartMembersExport(TMsgProcessThread*, int code, std::uintptr_t data)
     return r;
 }
 
+// 33452: the seat export with the target in a text buffer.
+int StartSeatsExport(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    int r = 1;
+    try {
+        std::string file = TextOfBuffer(data);
+        if (g_ExcelCon)
+            g_ExcelCon->ExportSeats(file);
+        else
+            TExcelCon::PutDone(code, false);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "seat export: %s\n", e.what());
+        r = -1;
+    }
+    FreeTextBuffer(data);
+    return r;
+}
+
+// 0x829F: the seat import with the workbook in a text buffer. Whatever it
+// gave, the hall-plan editor reloads its seats and every seat map and seat
+// window is refreshed from L12.
+int StartSeatImport(TMsgProcessThread*, int, std::uintptr_t data)
+{
+    int r = 1;
+    try {
+        std::string file = TextOfBuffer(data);
+        if (g_SeatImportOpt)
+            g_SeatImportOpt->ImportSeats(file);
+        else if (g_MsgCon)
+            g_MsgCon->PutMsg(kSeatImportFailed, reinterpret_cast<std::uintptr_t>(NewTextBuffer(
+                                                     "the seat import is not available")));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "seat import: %s\n", e.what());
+        r = -1;
+    }
+    FreeTextBuffer(data);
+    plxwnd::Post(W_FieldArrange, kSeatsImported);
+    plxseats::ReloadSeats();
+    return r;
+}
+
+// The seat import's progress goes to its progress window; a failure text
+// that cannot be delivered is freed here.
+int RelaySeatImport(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    if (!plxwnd::Post(W_SeatImportProc, code, WPARAM(data), 0) && code == kSeatImportFailed)
+        FreeTextBuffer(data);
+    return 1;
+}
+
 // S+1, S+2, S+3 of every export: to the export's progress window, the
 // count (begin) or the outcome (done) as the first parameter.
 int RelayExportProgress(TMsgProcessThread*, int code, std::uintptr_t data)
@@ -113,6 +165,7 @@ void RegisterReportsHandlers()
             RegisterMsgHandler(e.Start + k, RelayExportProgress);
     }
     RegisterMsgHandler(kExportMembers, StartMembersExport);
+    RegisterMsgHandler(kExportSeats, StartSeatsExport);
 
     RegisterMsgHandler(kImportStart, StartImport);
     TMsgCon::SetPayloadDeleter(kImportStart, FreeImportCell);
@@ -120,5 +173,11 @@ void RegisterReportsHandlers()
         RegisterMsgHandler(code, RelayImport);
     RegisterMsgHandler(kImportFailed, RelayImport);
     for (int code : {kImportWarning, kImportRowRead, kImportFailed})
+        TMsgCon::SetPayloadDeleter(code, FreeLogLine);
+
+    RegisterMsgHandler(kSeatImportStart, StartSeatImport);
+    for (int code = kSeatImportFailed; code <= kSeatImportDone; ++code)
+        RegisterMsgHandler(code, RelaySeatImport);
+    for (int code : {kSeatImportStart, kSeatImportFailed})
         TMsgCon::SetPayloadDeleter(code, FreeLogLine);
 }

@@ -5,10 +5,12 @@
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
+#include "TSeatSheetU.h"
 #include "TSqlQueryU.h"
 #include "TXlsxWriterU.h"
 #include "VaruU.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -185,6 +187,92 @@ int TExcelCon::FillMembersSheet(TSqlQuery& q, const std::string& fileName)
             if (!q.Eof()) {
                 for (int j = 0; j < fields; ++j)
                     book.WriteText(i + 1, j, plxreports::Trim(q.Fields(j).AsString()));
+            }
+            q.Next();
+            PutStep(s);
+        }
+        if (!book.Ok())
+            throw std::runtime_error(book.Error());
+        std::string why;
+        if (!SaveOver(book, temp, fileName, &why))
+            throw std::runtime_error(why);
+        PutDone(s, true);
+        return 1;
+    } catch (const std::exception& e) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        SetError(e.what());
+        PutDone(s, false);
+        return -1;
+    }
+}
+
+int TExcelCon::ExportSeats(const std::string& fileName)
+{
+    const int s = plxreports::kExportSeats;
+    if (fileName.empty())
+        return 0;
+    SetError(std::string());
+    if (!g_DBCon || g_DBCon->Lock() != 0) {
+        SetError("the database is not available");
+        PutDone(s, false);
+        return 1;
+    }
+    try {
+        g_DBCon->ResetQuery();
+        g_DBCon->Connect();
+        TSqlQuery& q = g_DBCon->Query();
+        q.SetSQL(plxreports::TSeatSheet::SelectSql());
+        q.Open();
+        FillSeatsSheet(q, fileName);
+        g_DBCon->Unlock();
+        return 1;
+    } catch (const std::exception& e) {
+        g_DBCon->Unlock();
+        SetError(std::string("the seats cannot be read: ") + e.what());
+        PutDone(s, false);
+        return -1;
+    }
+}
+
+int TExcelCon::FillSeatsSheet(TSqlQuery& q, const std::string& fileName)
+{
+    using plxreports::TSeatSheet;
+    const int s = plxreports::kExportSeats;
+    const std::string temp = TempPathFor(fileName);
+    try {
+        TXlsxWriter book(temp);
+        book.AddSheet();
+        int steps = q.RecordCount() + 1;
+        if (steps < 2)
+            steps = 2;
+        book.SetRowHeight(0, 20);
+        book.SetColumnWidth(0, TSeatSheet::kColumns - 1, 10);
+        auto headers = TSeatSheet::Headers();
+        for (int k = 0; k < TSeatSheet::kColumns; ++k)
+            book.WriteText(0, k, headers[size_t(k)]);
+        PutBegin(s, steps);
+
+        // One row per seat; an empty plan gives the header row alone, so
+        // that importing the sheet gives back an empty plan. Texts stay text
+        // (seat IDs keep their leading zeros), integers are numbers, coded
+        // values their language texts.
+        q.First();
+        const int fields = std::min(q.FieldCount(), TSeatSheet::kColumns);
+        int row = 1;
+        for (int i = 0; i <= steps - 2; ++i) {
+            if (!q.Eof()) {
+                for (int j = 0; j < fields; ++j) {
+                    const TSqlValue& v = q.Fields(j);
+                    const auto kind = TSeatSheet::CellKind(j);
+                    if (kind == TSeatSheet::ckText)
+                        book.WriteText(row, j, plxreports::Trim(v.AsString()));
+                    else if (kind == TSeatSheet::ckInteger)
+                        book.WriteNumber(row, j, double(v.AsInteger()));
+                    else
+                        book.WriteText(row, j, TSeatSheet::Encode(kind, v.AsInteger()));
+                }
+                ++row;
             }
             q.Next();
             PutStep(s);

@@ -25,6 +25,13 @@ public:
     // D018 in order). 1 when the workbook is in place, -1 otherwise.
     int FillMembersSheet(TSqlQuery& q, const std::string& fileName);
 
+    // The seat export (start code 33452): the seats of L12 by L001, one row
+    // each, in the seat sheet's layout. Results as ExportMembers.
+    int ExportSeats(const std::string& fileName);
+    // Builds and saves the seat sheet from the open query (the seat sheet's
+    // 28 columns in order). 1 when the workbook is in place, -1 otherwise.
+    int FillSeatsSheet(TSqlQuery& q, const std::string& fileName);
+
     // The blank import workbook: the delegate sheet's header row alone, in
     // the sheet's geometry. 1 written, -1 failure.
     static int WriteMemberTemplate(const std::string& path, std::string* error = nullptr);

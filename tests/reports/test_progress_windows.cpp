@@ -202,7 +202,7 @@ TEST_F(ProgressWindows, FailuresCloseTheWindowWithAMessage)
 {
     InsertMembers(5);
     TFRM_ExcelSaveProc members;
-    TFRM_ExcelSeatSaveProc seats;   // its export is not part of this build
+    TFRM_ExcelSeatSaveProc seats;   // its export unregistered below
     RegisterMsgHandler(seats.Spec().Start, nullptr);
     struct TCase {
         const char* Name;

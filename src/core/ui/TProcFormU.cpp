@@ -123,11 +123,26 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
     const int code = msg.Msg;
     bool handled = false;
     try {
-        if (code == m_Def.BeginCode || code == m_Def.StepCode || code == m_Def.DoneCode || code == m_Def.CloseCode
-            || (m_Def.FailCode != 0 && code == m_Def.FailCode)) {
+        const bool first = code != 0 && (code == m_Def.FirstBeginCode || code == m_Def.FirstStepCode
+                                         || code == m_Def.FirstDoneCode);
+        if (first || code == m_Def.BeginCode || code == m_Def.StepCode || code == m_Def.DoneCode
+            || code == m_Def.CloseCode || (m_Def.FailCode != 0 && code == m_Def.FailCode)) {
             handled = true;
             if (isVisible() && !m_CloseOffered)
                 m_StallTimer.start();
+        }
+        if (first && code == m_Def.FirstBeginCode) {
+            m_Gauge->SetValue(0);
+            m_Gauge->SetMaxValue(int(msg.WParam));
+            m_Gauge->SetProgressText(Text(m_Def.FirstBeginText));
+        }
+        if (first && code == m_Def.FirstStepCode && m_Gauge->Value() <= m_Gauge->MaxValue()) {
+            m_Gauge->SetValue(m_Gauge->Value() + 1);
+            m_Gauge->SetProgressText(Text(m_Def.FirstStepText));
+        }
+        if (first && code == m_Def.FirstDoneCode) {
+            m_Gauge->SetValue(m_Gauge->MaxValue());
+            m_Gauge->SetProgressText(Text(m_Def.FirstDoneText));
         }
         if (code == m_Def.BeginCode) {
             m_Gauge->SetValue(0);

@@ -40,6 +40,14 @@ public:
         TText StepText = nullptr;
         TText DoneText = nullptr;
         bool StepTextBlank = false;   // a blank follows the step text
+        // A job in two phases (read, then write) reports its first phase with
+        // begin (count), step and done codes of its own; 0: no first phase.
+        int FirstBeginCode = 0;
+        int FirstStepCode = 0;
+        int FirstDoneCode = 0;
+        TText FirstBeginText = nullptr;
+        TText FirstStepText = nullptr;
+        TText FirstDoneText = nullptr;
         bool HasParam = false;        // the start code carries m_Param in a text buffer
         std::string InitialParam;
         bool HasCloseGuard = false;

@@ -1,5 +1,7 @@
 #include "TUiUtilU.h"
 
+#include <QFontMetrics>
+
 #include "TLanguageU.h"
 #include "VaruU.h"
 
@@ -149,5 +151,34 @@ QPixmap LoadPicture(const std::string& path, bool transparent)
         }
     }
     return QPixmap::fromImage(img);
+}
+}
+
+namespace plxui {
+void FitText(QWidget* w, const QString& text, int room)
+{
+    if (!w || text.isEmpty() || room <= 0)
+        return;
+    w->ensurePolished();
+    QFont f = w->font();
+    const int start = f.pointSize();
+    if (start <= 0)
+        return;
+    int size = start;
+    while (size > 7) {
+        f.setPointSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text) <= room)
+            break;
+        --size;
+    }
+    if (size == start)
+        return;
+    if (!w->styleSheet().isEmpty())
+        w->setStyleSheet(w->styleSheet() +
+                         QString("\n%1 { font-size: %2pt; }").arg(w->metaObject()->className()).arg(size));
+    else {
+        f.setPointSize(size);
+        w->setFont(f);
+    }
 }
 }

@@ -38,6 +38,12 @@ bool IsActiveForm(TWndId id);
 // Moves a window to the centre of its screen.
 void CentreOnScreen(QWidget* w);
 
+// Shows a control's text in a smaller font (down to 7 points) when it is
+// wider than room pixels in the control's own font, so that a longer
+// translation still shows whole. A control skinned by a style sheet gets the
+// smaller size through its style sheet.
+void FitText(QWidget* w, const QString& text, int room);
+
 // Loads a picture file (BMP, or any format the image reader knows); a null
 // pixmap when the file is missing or unreadable. With transparent set, the
 // colour of the picture's lower-left pixel is left out, as the program's
