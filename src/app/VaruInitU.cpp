@@ -17,6 +17,10 @@
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
 
+#include "TSignBySeatOptU.h"
+#include "TSignHandlersU.h"
+#include "TSignLoadStepsU.h"
+
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -54,6 +58,7 @@ void RegisterAllHandlers()
     RegisterRecordsHandlers();
     RegisterReportsHandlers();
     RegisterSeatsHandlers();
+    RegisterSigninHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -66,6 +71,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
+    plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
 }
 }
 
@@ -104,6 +110,8 @@ void VaruInit(const char* appPathOverride)
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
     g_SeatOpt = new TSeatOpt();
+    // 39: the key sign-in tasks.
+    g_SignBySeatOpt = new TSignBySeatOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
 
