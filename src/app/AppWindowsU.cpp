@@ -49,6 +49,11 @@
 #include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 
+#include "SigninFormsU.h"
+#include "TComConOptU.h"
+#include "TFRM_SignSetU.h"
+#include "TSignBySeatOptU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -75,6 +80,20 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.FindRunningSignTask = [] {
+        std::string id;
+        return g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(id) >= 0;
+    };
+    g_CoreUiLinks.EndRunningSignTask = [] {
+        if (g_ComConOpt)
+            g_ComConOpt->SendSignEnd();
+        if (g_SignBySeatOpt)
+            g_SignBySeatOpt->EndRunningTask();
+    };
+    g_CoreUiLinks.FindSignTaskWithDetails = [] {
+        std::string id;
+        return g_SignBySeatOpt && g_SignBySeatOpt->FindTaskWithDetails(id) >= 0;
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -86,6 +105,7 @@ void CreateAppWindows()
     Create(FRM_Members);                  // 7
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
+    Create(FRM_SignSet);                  // 16
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
     Create(FRM_RFComSet);                 // 33
