@@ -50,9 +50,8 @@
 #include "TFRM_UserU.h"
 
 #include "SigninFormsU.h"
-#include "TComConOptU.h"
 #include "TFRM_SignSetU.h"
-#include "TSignBySeatOptU.h"
+#include "TSigninUiLinksU.h"
 
 #include "TSkinUnitU.h"
 #include "VaruU.h"
@@ -80,20 +79,7 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
-    g_CoreUiLinks.FindRunningSignTask = [] {
-        std::string id;
-        return g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(id) >= 0;
-    };
-    g_CoreUiLinks.EndRunningSignTask = [] {
-        if (g_ComConOpt)
-            g_ComConOpt->SendSignEnd();
-        if (g_SignBySeatOpt)
-            g_SignBySeatOpt->EndRunningTask();
-    };
-    g_CoreUiLinks.FindSignTaskWithDetails = [] {
-        std::string id;
-        return g_SignBySeatOpt && g_SignBySeatOpt->FindTaskWithDetails(id) >= 0;
-    };
+    plxsignui::LinkCoreUi();
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
