@@ -28,6 +28,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -341,17 +342,10 @@ int TFRM_SignSet::BuildControls()
         m_meTitle->setFont(SongTi(12));
         m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
         m_meTitle->setAcceptRichText(false);
-        connect(m_meTitle, &QTextEdit::textChanged, this, [this] {
-            // Every line centred, as the projection page shows it.
-            if (m_meTitle->alignment() != Qt::AlignHCenter) {
-                const QSignalBlocker b(m_meTitle);
-                m_meTitle->selectAll();
-                m_meTitle->setAlignment(Qt::AlignHCenter);
-                QTextCursor c = m_meTitle->textCursor();
-                c.movePosition(QTextCursor::End);
-                m_meTitle->setTextCursor(c);
-            }
-        });
+        // Every line centred, as the projection page shows the title.
+        QTextOption centred(Qt::AlignHCenter);
+        centred.setWrapMode(QTextOption::NoWrap);
+        m_meTitle->document()->setDefaultTextOption(centred);
         ttl->addWidget(m_meTitle);
 
         m_grpDetails = new QGroupBox(QStringLiteral("座位明细"), this);
