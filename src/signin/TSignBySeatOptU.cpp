@@ -490,6 +490,34 @@ int TSignBySeatOpt::EndRunningTask()
     }
 }
 
+int TSignBySeatOpt::AbandonRun()
+{
+    try {
+        if (LockLiveState() == 0) {
+            m_SignLimit = 0;
+            UnlockLiveState();
+        }
+        std::vector<std::pair<std::string, int>> states;
+        {
+            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (TOneSign& t : m_Tasks.Raw()) {
+                if (t.F003 == 2)
+                    t.F003 = 1;
+                states.emplace_back(t.F001, t.F003);
+            }
+            if (m_CurrentTask.F003 == 2)
+                m_CurrentTask.F003 = 1;
+        }
+        const int r = WriteStates(states);
+        TS::PutMsg(plxsign::kStatesChanged);
+        return r == 1 ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 bool TSignBySeatOpt::CurrentKey(TTaskKey& key)
 {
     THold<TRecordList<TOneSign>> hold(m_Tasks);

@@ -135,6 +135,10 @@ public:
     int ContinueSign();
     // Every slot open, limit and count 0, live events dropped.
     int ResetLiveState();
+    // A start or continue that could not be prepared: the running task goes
+    // back to idle, no press is accepted, the states are written and 0x8245
+    // is queued. 1, or -1 when the states could not be written.
+    int AbandonRun();
     // By seat: only the units of the task's seats open. 0 with no current
     // task or when the task does not sign by seat.
     int OpenTaskUnits();

@@ -146,6 +146,16 @@ void PostRunning()
     plxwnd::Post(W_SignControl, kSignRunning);
 }
 
+// A run that could not be prepared is not started on the unit: the task goes
+// back to idle and the windows that show the run are told it ended.
+int Abandon(TSignBySeatOpt& s)
+{
+    s.AbandonRun();
+    plxwnd::Post(W_MiniCtrl, kSignEnded);
+    plxwnd::Post(W_SignControl, kSignEnded);
+    return -1;
+}
+
 // Start: the task's units are opened before the expected count, which sets
 // the limit, is computed: until then every press is refused, so no press of
 // another unit can slip in between the reset and the opening.
@@ -155,10 +165,9 @@ int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
         TSignBySeatOpt* s = g_SignBySeatOpt;
         if (!s)
             return -1;
-        s->StartSign();
-        s->OpenTaskUnits();
         int n = 0;
-        s->GetExpectedCount(n);
+        if (s->StartSign() < 0 || s->OpenTaskUnits() < 0 || s->GetExpectedCount(n) < 0)
+            return Abandon(*s);
         if (g_ComConOpt) {
             g_ComConOpt->SendSignPrelude();
             g_ComConOpt->SendSignStart(n);
@@ -179,9 +188,9 @@ int OnContinueSign(TMsgProcessThread*, int, std::uintptr_t)
         TSignBySeatOpt* s = g_SignBySeatOpt;
         if (!s)
             return -1;
-        s->ContinueSign();
         int n = 0;
-        s->GetExpectedCount(n);
+        if (s->ContinueSign() < 0 || s->GetExpectedCount(n) < 0)
+            return Abandon(*s);
         if (g_ComConOpt) {
             g_ComConOpt->SendSignPrelude();
             g_ComConOpt->SendSignStart(n);

@@ -295,3 +295,29 @@ TEST_F(SignThroughUnit, StartWithoutACurrentTaskSendsACountOfZero)
     WaitHandled();
     EXPECT_EQ(m_Sinks[W_LED].CountOf(kSignCounted), 0);
 }
+
+TEST_F(SignThroughUnit, AStartThatCannotBePreparedLeavesTheUnitAlone)
+{
+    AddSeats(1, 3);
+    AddTasks({Task("T1")});
+    GiveSeats("T1", 1, 3);
+    m_Rig->Sim.ClearReceived();
+    ASSERT_EQ(m_Sign->SetTaskState(PositionOf("T1"), 2), 1);
+    SetProjectPath(GarbageFile());   // every statement fails from here on
+    Put(kStartSign);
+    ASSERT_TRUE(m_Sinks[W_SignControl].WaitFor(kSignEnded));
+    EXPECT_FALSE(m_Sinks[W_MiniCtrl].Has(kSignRunning));
+    EXPECT_TRUE(m_Rig->Link->QueuedCells().empty()) << "no sign-in command for the unit";
+    std::string id;
+    EXPECT_EQ(m_Sign->FindRunningTask(id), -1);
+    Press({1, 2});
+    WaitHandled();
+    EXPECT_EQ(m_Sinks[W_LED].CountOf(kSignCounted), 0);
+
+    // The same for a continue.
+    m_Sinks[W_SignControl].Clear();
+    ASSERT_EQ(m_Sign->SetTaskState(PositionOf("T1"), 2), -1) << "the state cannot be written";
+    Put(kContinueSign);
+    ASSERT_TRUE(m_Sinks[W_SignControl].WaitFor(kSignEnded));
+    EXPECT_TRUE(m_Rig->Link->QueuedCells().empty());
+}
