@@ -56,6 +56,10 @@
 #include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 
+#include "SigninFormsU.h"
+#include "TFRM_SignSetU.h"
+#include "TSigninUiLinksU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -86,6 +90,7 @@ void CreateAppWindows()
         if (g_UndoOpt)
             g_UndoOpt->Clear();
     };
+    plxsignui::LinkCoreUi();
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -97,6 +102,7 @@ void CreateAppWindows()
     Create(FRM_Members);                  // 7
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
+    Create(FRM_SignSet);                  // 16
     Create(FRM_FieldArrange);             // 17
     Create(FRM_SeatByMem);                // 18
     Create(FRM_ComSet);                   // 30

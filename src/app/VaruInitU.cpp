@@ -22,6 +22,10 @@
 #include "TSeatWithMemOptU.h"
 #include "TUndoOptU.h"
 
+#include "TSignBySeatOptU.h"
+#include "TSignHandlersU.h"
+#include "TSignLoadStepsU.h"
+
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -61,6 +65,7 @@ void RegisterAllHandlers()
     RegisterReportsHandlers();
     RegisterSeatsHandlers();
     RegisterSeatWithMemHandlers();
+    RegisterSigninHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -76,6 +81,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
+    plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
 }
 }
 
@@ -119,6 +125,8 @@ void VaruInit(const char* appPathOverride)
     g_EditArrange = new TEditArrange();
     g_MemSetArrange = new TMemSetArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
+    // 39: the key sign-in tasks.
+    g_SignBySeatOpt = new TSignBySeatOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
     // 44: the hall-plan editor's undo history.
