@@ -38,6 +38,10 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SelectListU.h"
 
+#include "ProjectionFormsU.h"
+#include "TFRM_FullViewU.h"
+#include "TFRM_ProjectFileU.h"
+
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -75,6 +79,10 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.ProjectFileOutput = [] {
+        if (FRM_ProjectFile)
+            FRM_ProjectFile->OutputProjection();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -84,6 +92,8 @@ void CreateAppWindows()
     Create(FRM_About);                    // 4
     Create(FRM_ConferenceInfo);           // 5
     Create(FRM_Members);                  // 7
+    Create(FRM_ProjectFile);              // 9
+    Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
     Create(FRM_ComSet);                   // 30

@@ -13,6 +13,10 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TProjectFileOptU.h"
+#include "TProjectionHandlersU.h"
+#include "TProjectionLoadStepsU.h"
+
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -48,6 +52,7 @@ void RegisterAllHandlers()
     RegisterCoreHandlers();
     RegisterCentralUnitHandlers();
     RegisterRecordsHandlers();
+    RegisterProjectionHandlers();
     RegisterReportsHandlers();
 }
 
@@ -56,6 +61,7 @@ void SetLoadSteps()
 {
     plxload::SetStepOperation(1, [] { return g_LoginVectorOperator ? g_LoginVectorOperator->LoadAll() : -1; });
     plxload::SetStepOperation(2, plxrecload::LoadConferenceInfo);
+    plxload::SetStepOperation(3, plxprojload::LoadProjectFiles);
     plxload::SetStepOperation(4, plxrecload::LoadMembers);
     plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
@@ -94,6 +100,7 @@ void VaruInit(const char* appPathOverride)
     // 24-29: the stores.
     g_LoginVectorOperator = new TLoginVectorOperator();
     g_ConferenceInfoOpt = new TConferenceInfoOpt();
+    g_ProjectFileOpt = new TProjectFileOpt();
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
