@@ -33,7 +33,20 @@ int TRichTextArea::FromQColor(const QColor& c)
 
 bool TRichTextArea::LoadRtf(const std::string& rtf, std::string* error)
 {
-    return TRtfCodec::Read(rtf, *document(), error);
+    if (!TRtfCodec::Read(rtf, *document(), error))
+        return false;
+    Relayout();
+    return true;
+}
+
+void TRichTextArea::Relayout()
+{
+    // Without word wrap the area lays its text out over the viewport's width
+    // only when it has seen aligned paragraphs at its last layout; a new
+    // text or a new alignment needs that layout again, or centred and
+    // right-aligned paragraphs show on the left.
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setLineWrapMode(QTextEdit::NoWrap);
 }
 
 bool TRichTextArea::LoadRtfFile(const std::string& path)
@@ -102,6 +115,7 @@ void TRichTextArea::ApplyFont(const plxmsg::TFontChoice& c)
 void TRichTextArea::AlignSelection(Qt::Alignment a)
 {
     setAlignment(a | (a & (Qt::AlignLeft | Qt::AlignRight) ? Qt::AlignAbsolute : Qt::Alignment()));
+    Relayout();
 }
 
 bool TRichTextArea::ChooseSelectionFont(const std::string& title)

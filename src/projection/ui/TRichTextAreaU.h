@@ -51,6 +51,10 @@ public:
     // The menu shown on a right click (owned by the caller).
     void SetPopup(QMenu* menu) { m_Popup = menu; }
 
+    // Lays the text out again over the area's width (after a new text or
+    // alignment).
+    void Relayout();
+
     // A file name as the save command completes it.
     static std::string RtfFileName(const std::string& chosen);
 
