@@ -7,6 +7,8 @@
 #include "VaruU.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QTextCursor>
 
@@ -41,12 +43,13 @@ bool TRichTextArea::LoadRtf(const std::string& rtf, std::string* error)
 
 void TRichTextArea::Relayout()
 {
-    // Without word wrap the area lays its text out over the viewport's width
-    // only when it has seen aligned paragraphs at its last layout; a new
-    // text or a new alignment needs that layout again, or centred and
-    // right-aligned paragraphs show on the left.
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setLineWrapMode(QTextEdit::NoWrap);
+    // Without word wrap the area lays its text out over its width only when
+    // the layout has seen aligned paragraphs, and over no width at all
+    // otherwise, where centred and right-aligned paragraphs show on the
+    // left; it looks again only when its width changes. After a new text or
+    // alignment (which the layout has just seen): the layout of a resize.
+    QResizeEvent e(viewport()->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(viewport(), &e);
 }
 
 bool TRichTextArea::LoadRtfFile(const std::string& path)
