@@ -219,6 +219,34 @@ TEST_F(Editor, SaveChecksAndFailedStoreRequests)
     EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg89));
 }
 
+TEST_F(Editor, AReloadDuringANewEntryKeepsTheNewRowLast)
+{
+    ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "stored", "{\\rtf1 a}", 0, 0, 1)));
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(W()->m_NewRow, 0);
+    // The reply of an earlier save arrives: the stored item is listed and
+    // the new row is still the last one.
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Items.size() == 1; }));
+    ASSERT_EQ(L()->RowCount(), 2);
+    EXPECT_EQ(L()->Caption(0), "1");
+    EXPECT_EQ(L()->Caption(1), Text(&TLanguage::FRM_ProposalNew_Text6));
+    EXPECT_EQ(W()->m_NewRow, 1);
+    EXPECT_EQ(L()->Selected(), 1);
+    // Saving adds an item; the stored one is untouched.
+    W()->m_EdtTitle->setText("added");
+    W()->m_CmbType->setCurrentIndex(0);
+    W()->m_RichText->setPlainText("new words");
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
+    ASSERT_TRUE(WaitForRows(2));
+    const auto rows = Rows();
+    EXPECT_EQ(rows[0].at("C002"), "stored");
+    EXPECT_EQ(rows[0].at("C003"), "{\\rtf1 a}");
+    EXPECT_EQ(rows[1].at("C002"), "added");
+}
+
 TEST_F(Editor, CheckedRowsAreDeletedAndButtonsFollowTheTicks)
 {
     for (int i = 0; i < 4; ++i) {

@@ -85,10 +85,6 @@ TFRM_FullView::TFRM_FullView(QWidget* parent) : TPlxForm(parent, Qt::Window | Qt
         m_Popup->addSeparator();
         m_ActSaveAs = m_Popup->addAction(Cap(&TLanguage::FRM_FullView_text6, "另存为"), this, [this] { SaveTextAs(); });
         m_RichText->SetPopup(m_Popup);
-        // The load command has no language text of its own; the editor's
-        // popup shows the same command under this key.
-        if (g_Language && !g_Language->TFRM_SignSetU_New_Text5.empty())
-            m_ActLoad->setText(Q(g_Language->TFRM_SignSetU_New_Text5));
 
         m_OpenDir = std::filesystem::current_path().string();
     } catch (const std::exception&) {

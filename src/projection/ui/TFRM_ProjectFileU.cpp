@@ -387,6 +387,12 @@ int TFRM_ProjectFile::RefreshList()
                 return S(Cap(&TLanguage::TFRM_ProjectFileU_text38, "图片"));
             return std::string();
         };
+        // The row of a new entry stays the last row: a reload that arrives
+        // while it is open must not turn it into a stored item's row (a save
+        // would then overwrite that item).
+        const bool newRowOpen = m_NewRow >= 0 && IsNewRow(m_LstItems->RowCount() - 1);
+        if (newRowOpen)
+            m_LstItems->DeleteRow(m_LstItems->RowCount() - 1);
         const int n = int(m_Items.size());
         const int rows = m_LstItems->RowCount();
         m_LstItems->setUpdatesEnabled(false);
@@ -405,6 +411,10 @@ int TFRM_ProjectFile::RefreshList()
         }
         for (int k = rows - 1; k >= n; --k)
             m_LstItems->DeleteRow(k);
+        if (newRowOpen) {
+            m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
+            m_LstItems->Select(m_NewRow);
+        }
         m_LstItems->setUpdatesEnabled(true);
         return 1;
     } catch (const std::exception&) {
