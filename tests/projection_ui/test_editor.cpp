@@ -279,6 +279,12 @@ TEST_F(Editor, CheckedRowsAreDeletedAndButtonsFollowTheTicks)
     m_Boxes.Answers = {plxmsg::mrCancel};
     EXPECT_EQ(W()->DeleteChecked(), 0);
     EXPECT_EQ(L()->RowCount(), 4);
+    // Nothing is deleted while an entry is open (the Delete key).
+    Click(3);
+    ASSERT_EQ(W()->EditItem(), 1);
+    EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_EQ(L()->RowCount(), 4);
+    EXPECT_EQ(W()->LeaveEntry(), 1);
     // OK: the ticked rows go, whichever row is selected.
     Click(3);
     EXPECT_EQ(W()->DeleteChecked(), 1);
@@ -346,9 +352,16 @@ TEST_F(Editor, MovesByButtonsAndByDraggingARowOntoAnother)
     Click(2);
     ASSERT_EQ(W()->MoveUp(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t5", "t2", "t3", "t4"}; }));
-    // A move onto the new row of an entry moves nothing.
+    // A move onto the new row of an entry moves nothing, nor any move while
+    // an entry is open.
     ASSERT_EQ(W()->NewItem(), 1);
     EXPECT_EQ(W()->MoveItem(0, 5), 0);
+    EXPECT_EQ(W()->MoveItem(0, 1), 0);
+    EXPECT_EQ(W()->LeaveEntry(), 1);
+    Click(3);
+    ASSERT_EQ(W()->EditItem(), 1);
+    EXPECT_EQ(W()->MoveItem(3, 0), 0);
+    EXPECT_EQ(L()->Selected(), 3);
     W()->hide();
 }
 

@@ -580,6 +580,11 @@ int TFRM_ProjectFile::EndEntry()
 int TFRM_ProjectFile::DeleteChecked()
 {
     try {
+        // Not while an entry is open (the Delete key reaches here as well as
+        // the button): the entry's row could go and its save land on another
+        // item.
+        if (m_NewRow >= 0 || m_EditRow >= 0)
+            return 0;
         if (m_LstItems->CheckedCount() == 0)
             return 0;
         if (!Confirmed(&TLanguage::Msg92))
@@ -611,10 +616,6 @@ int TFRM_ProjectFile::DeleteChecked()
             const int k = find(r);
             if (k >= 0)
                 m_Items.erase(m_Items.begin() + k);
-            if (r == m_NewRow)
-                m_NewRow = -1;
-            if (r == m_EditRow)
-                m_EditRow = -1;
             m_LstItems->DeleteRow(r);
         }
         return 1;
@@ -673,9 +674,11 @@ int TFRM_ProjectFile::MoveDown()
 int TFRM_ProjectFile::MoveItem(int from, int to)
 {
     try {
-        // Both rows must hold stored items (never the new row).
+        // Both rows must hold stored items (never the new row), and no entry
+        // may be open (a drag reaches here as well as the buttons): the move
+        // would select another row, and the entry's save would land there.
         const int n = int(m_Items.size());
-        if (from < 0 || to < 0 || from == to || from >= n || to >= n)
+        if (from < 0 || to < 0 || from == to || from >= n || to >= n || m_NewRow >= 0 || m_EditRow >= 0)
             return 0;
         const int r = Reorder(from, to);
         m_LstItems->Select(to);
