@@ -35,6 +35,7 @@
 #include "TWinMsgU.h"
 
 #include "AppWindowsU.h"
+#include "TUiUtilU.h"
 
 #include <QApplication>
 
@@ -140,6 +141,7 @@ int WinMain(QApplication& app)
 {
     try {
         VaruInit();
+        plxui::UseInterfaceLanguage(g_Config->LanguageFile);
         CreateAppWindows();
         bool loggedIn = RunLogin();
         if (loggedIn) {

@@ -2,6 +2,7 @@
 // entered are stored and listed again after the project is closed and
 // reopened; every check of a save shows its message; pending new and edited
 // entries are guarded by their questions; deletions leave list and store.
+#include "TextFit.h"
 #include "test_conferenceinfo_fixture.h"
 
 #include "RecordsFormsU.h"
@@ -343,6 +344,7 @@ TEST_P(CalendarScreens, Screenshot)
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_CalendarU_text1));
     plxtest::Shot(W(), std::string("calendar_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("calendar_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CalendarScreens, ::testing::Values("Chinese", "English"));

@@ -3,6 +3,7 @@
 // closed and reopened, every check of a save shows its own message, the
 // store's failures show theirs, the notice opens the stored information
 // through the shell, and the buttons move on to the other windows.
+#include "TextFit.h"
 #include "test_conferenceinfo_fixture.h"
 
 #include "RecordsFormsU.h"
@@ -293,6 +294,7 @@ TEST_P(ConferenceInfoScreens, Screenshot)
     EXPECT_EQ(W()->m_BtnSave->text().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text18));
     EXPECT_FALSE(W()->m_GrpSettings->isVisible());
     plxtest::Shot(W(), std::string("conferenceinfo_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));

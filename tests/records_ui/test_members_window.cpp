@@ -1,8 +1,10 @@
 // The delegate editor on its own: the list kept in step with the store, the
 // editor states, every check of a save, the pick-list drop-downs, the keys,
 // the card buttons and the screenshots. Requests are read off the queue.
+#include "TextFit.h"
 #include "test_members_fixture.h"
 
+#include <cstdio>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -98,7 +100,7 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
     g_Config->DeputationPath = "代表团7,北京,";
     w.FillPickListCombos();
     TOneMember m = Member("7");
-    m.D003 = "";   // an empty sex shows the second item
+    m.D003 = "";   // an empty sex shows blank
     m.D005 = "汉族";   // not in the (empty) ethnic-group list
     m.D008 = "A";
     m.D009 = "3";
@@ -115,7 +117,7 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
     w.RowClicked(0);
     EXPECT_EQ(T(w.m_bsEdtID->text()), "7");
     EXPECT_EQ(T(w.m_bsEdtName->text()), "代表7");
-    EXPECT_EQ(w.m_bsCBSex->currentIndex(), 1);
+    EXPECT_EQ(w.m_bsCBSex->currentIndex(), -1);
     EXPECT_EQ(T(w.m_bsCBDeputation->currentText()), "代表团7");
     EXPECT_EQ(w.m_bsCBDeputation->count(), 2);
     EXPECT_EQ(T(w.m_bsCBNation->currentText()), "汉族");
@@ -644,16 +646,26 @@ TEST_F(MembersTest, ScreenshotChinese)
     w.show();
     w.setWindowState(Qt::WindowNoState);
     w.resize(1180, 720);
-    Load({Member("1", "代表", "C1"), Member("2"), Member("3"), Member("10")});
+    // A full hall: 3,000 delegates numbered as an operator numbers them.
+    TMemberVector many;
+    for (int k = 1; k <= 3000; ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "D%04d", k);
+        many.push_back(Member(number, "代表", k == 1 ? "C1" : ""));
+    }
+    Load(many);
     w.SetRowChecked(1, true);
     w.RowClicked(1);
     plxtest::Shot(&w, "members_zh");
+    plxtest::ExpectTextsFit(&w, "members_zh");
     // The smallest screen the window is meant for.
     w.resize(1024, 600);
     plxtest::Shot(&w, "members_zh_small");
+    plxtest::ExpectTextsFit(&w, "members_zh_small");
     FRM_SelectList->show();
     FRM_SelectList->bsSkinListBox1->setCurrentRow(0);
     plxtest::Shot(FRM_SelectList, "selectlist_zh");
+    plxtest::ExpectTextsFit(FRM_SelectList, "selectlist_zh");
 }
 
 TEST_F(MembersTestEnglish, ScreenshotEnglish)
@@ -665,12 +677,21 @@ TEST_F(MembersTestEnglish, ScreenshotEnglish)
     w.show();
     w.setWindowState(Qt::WindowNoState);
     w.resize(1180, 720);
-    TOneMember m = Member("1", "Delegate ", "C1");
+    TOneMember m = Member("D0001", "Delegate ", "C1");
+    m.D002 = "Margaret Johnson-Whitfield";
     m.D003 = "Male";
-    Load({m, Member("2", "Delegate ")});
+    TMemberVector many{m};
+    for (int k = 2; k <= 3000; ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "D%04d", k);
+        many.push_back(Member(number, "Delegate "));
+    }
+    Load(many);
     w.RowClicked(0);
     plxtest::Shot(&w, "members_en");
+    plxtest::ExpectTextsFit(&w, "members_en");
     FRM_SelectList->show();
     plxtest::Shot(FRM_SelectList, "selectlist_en");
+    plxtest::ExpectTextsFit(FRM_SelectList, "selectlist_en");
     EXPECT_EQ(T(FRM_SelectList->bsSkinListBox1->item(0)->text()), "Delegations");
 }

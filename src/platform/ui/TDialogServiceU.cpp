@@ -39,8 +39,10 @@ std::string ChooseWithDialog(const TFileDialog& d)
     if (!d.FileName.empty())
         dir = dir.isEmpty() ? QString::fromStdString(d.FileName)
                             : dir + "/" + QString::fromStdString(d.FileName);
+    // The program asks its own question before it overwrites a file.
     QString r = d.Save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(d.Title), dir,
-                                                      QString::fromStdString(d.Filter))
+                                                      QString::fromStdString(d.Filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite)
                        : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(d.Title), dir,
                                                       QString::fromStdString(d.Filter));
     std::string out = r.toStdString();

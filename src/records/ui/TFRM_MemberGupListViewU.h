@@ -91,6 +91,11 @@ private:
     void EndDrag();
 
     std::vector<QIcon> m_Images;
+    // The widths the columns were added with: the least each keeps when the
+    // columns are fitted to their texts once the rows have changed.
+    std::vector<int> m_DesignWidths;
+    bool m_FitPending = false;
+    void ScheduleFit();
     QMenu* m_Popup = nullptr;
     QAction* m_TickAll = nullptr;
     QAction* m_UntickAll = nullptr;

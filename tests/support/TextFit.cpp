@@ -1,0 +1,118 @@
+#include "TextFit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace plxtest {
+namespace {
+std::string Name(QWidget* c, const QString& text)
+{
+    return std::string(c->metaObject()->className()) + " '" + text.toStdString() + "'";
+}
+
+void Need(std::vector<std::string>& faults, QWidget* c, const QString& text, int need, int has)
+{
+    if (need > has)
+        faults.push_back(Name(c, text) + ": needs " + std::to_string(need) + ", has " + std::to_string(has));
+}
+
+// The header sections and the visible cells of a list view.
+void CheckView(std::vector<std::string>& faults, QAbstractItemView* v)
+{
+    QHeaderView* header = nullptr;
+    if (auto* t = qobject_cast<QTableView*>(v))
+        header = t->horizontalHeader();
+    else if (auto* t = qobject_cast<QTreeView*>(v))
+        header = t->header();
+    auto* model = v->model();
+    if (!model)
+        return;
+    const int columns = header ? header->count() : 1;
+    for (int c = 0; c < columns; ++c) {
+        if (header && header->isSectionHidden(c))
+            continue;
+        const int has = header ? header->sectionSize(c) : v->viewport()->width();
+        if (header && header->isVisible()) {
+            const QString text = model->headerData(c, Qt::Horizontal).toString();
+            Need(faults, header, text, header->sectionSizeHint(c), has);
+        }
+        // The widest visible cell, as the view's own delegate sizes it
+        // (check box, icon and margins included).
+        const int need = v->sizeHintForColumn(c);
+        if (need > has) {
+            QString widest;
+            const QRect vis = v->viewport()->rect();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex i = model->index(r, c);
+                const QRect cell = v->visualRect(i);
+                if (cell.top() > vis.bottom())
+                    break;
+                if (!cell.intersects(vis))
+                    continue;
+                const QString t = i.data().toString();
+                if (widest.isEmpty() || t.size() > widest.size())
+                    widest = t;
+            }
+            Need(faults, v, "column " + QString::number(c) + " " + widest, need, has);
+        }
+    }
+}
+}
+
+std::vector<std::string> TextFaults(QWidget* w)
+{
+    std::vector<std::string> faults;
+    QApplication::processEvents();
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || c->isWindow())
+            continue;
+        QWidget* parent = c->parentWidget();
+        // Scroll areas lay their contents out beyond their viewport on purpose.
+        if (parent && !parent->rect().contains(c->geometry()) && !qobject_cast<QAbstractItemView*>(parent) &&
+            parent->objectName() != "qt_scrollarea_viewport")
+            faults.push_back(Name(c, QString()) + " outside its parent");
+        if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && l->pixmap().isNull() &&
+                                                  l->textFormat() != Qt::RichText && !l->text().contains('<')) {
+            const int margins = 2 * l->margin() + l->contentsMargins().left() + l->contentsMargins().right();
+            for (const QString& line : l->text().split('\n'))
+                Need(faults, c, line, l->fontMetrics().horizontalAdvance(line) + margins, l->width());
+        } else if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty()) {
+            QString t = b->text();
+            t.remove('&');
+            Need(faults, c, b->text(), b->fontMetrics().horizontalAdvance(t) + 8 +
+                                            (b->icon().isNull() ? 0 : b->iconSize().width() + 4), b->width());
+        } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+            Need(faults, c, b->text(), b->sizeHint().width(), b->width());
+        } else if (auto* b = qobject_cast<QRadioButton*>(c)) {
+            Need(faults, c, b->text(), b->sizeHint().width(), b->width());
+        } else if (auto* g = qobject_cast<QGroupBox*>(c); g && !g->title().isEmpty()) {
+            Need(faults, c, g->title(), g->fontMetrics().horizontalAdvance(g->title()) + 20, g->width());
+        } else if (auto* p = qobject_cast<QProgressBar*>(c); p && p->isTextVisible()) {
+            Need(faults, c, p->text(), p->fontMetrics().horizontalAdvance(p->text()) + 8, p->width());
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(c)) {
+            CheckView(faults, v);
+        }
+    }
+    return faults;
+}
+
+void ExpectTextsFit(QWidget* w, const std::string& name)
+{
+    for (const auto& f : TextFaults(w))
+        ADD_FAILURE() << name << ": " << f;
+}
+}
