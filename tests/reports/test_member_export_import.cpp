@@ -5,6 +5,7 @@
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
 #include "TExcelConU.h"
+#include "TLanguageU.h"
 #include "TOPT_ExcelImportToDBU.h"
 #include "TXlsSheetU.h"
 #include "TXlsxReaderU.h"
@@ -477,19 +478,29 @@ TEST_F(MemberImport, AnEmptyFileNameDoesNothing)
     EXPECT_EQ(m_Queue->Count(), 0);
 }
 
-// The blank workbook the delegate window hands out has the header row the
-// import looks for, and nothing else.
-TEST_F(MemberImport, TheShippedTemplateHasTheImportHeaders)
+// The blank workbook the delegate window hands out, in each language, has
+// the header row the import looks for in that language, and nothing else.
+TEST_F(MemberImport, TheShippedTemplatesHaveTheImportHeadersOfTheirLanguage)
 {
-    const std::string tmpl = plxtest::AssetsDir() + "Delegate Info Template.xlsx";
-    TXlsxReader r;
-    ASSERT_TRUE(r.Open(tmpl)) << r.Error();
-    ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
-    TXlsSheet s;
-    ASSERT_TRUE(r.ReadSheet(0, s));
-    ASSERT_EQ(s.Rows.size(), 1u);
-    EXPECT_EQ(s.Rows[0], Headers());
-    InsertMembers(2);
-    EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
-    EXPECT_TRUE(Rows().empty());
+    const struct {
+        const char* Language;
+        const char* File;
+    } cases[] = {{"Chinese", "Delegate Info Template.xlsx"}, {"English", "Delegate Info Template (English).xlsx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TLanguage language(plxtest::AssetsDir(), c.Language);
+        g_Language = &language;
+        const std::string tmpl = plxtest::AssetsDir() + c.File;
+        TXlsxReader r;
+        ASSERT_TRUE(r.Open(tmpl)) << r.Error();
+        ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
+        TXlsSheet s;
+        ASSERT_TRUE(r.ReadSheet(0, s));
+        ASSERT_EQ(s.Rows.size(), 1u);
+        EXPECT_EQ(s.Rows[0], Headers());
+        InsertMembers(2);
+        EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
+        EXPECT_TRUE(Rows().empty());
+        g_Language = m_Language.get();
+    }
 }

@@ -1370,7 +1370,11 @@ int TFRM_Members::ExportMembers()
 int TFRM_Members::OpenTemplate()
 {
     try {
-        const std::string source = g_AppPath + "Delegate Info Template.xlsx";
+        // The blank workbook of the interface language: its headers are the
+        // ones the import looks for.
+        std::string source = g_AppPath + "Delegate Info Template.xlsx";
+        if (plxreports::EnglishInUse())
+            source = g_AppPath + "Delegate Info Template (English).xlsx";
         if (!plxfile::FileExists(source))
             return 0;
         plxmsg::TFileDialog dlg;
