@@ -79,6 +79,31 @@ protected:
     }
 };
 
+// A date stored in a form the window does not read is shown as it is and
+// saved back unchanged; choosing a date replaces it.
+TEST_F(ConferenceInfoWindow, ADateInAnotherFormIsShownAndKeptAsStored)
+{
+    Exec("insert into B02 (B001, B002, B003, B004, B005, B006) "
+         "values ('大会', '北京', '全体代表', '2024年1月2日', '2024-01-05 00:00:00', '说明')");
+    Reopen();
+    EXPECT_EQ(W()->m_DtpStart->text().toStdString(), "2024年1月2日");
+    EXPECT_EQ(W()->m_DtpStart->Text(), "2024年1月2日");
+    EXPECT_EQ(W()->m_DtpEnd->date(), QDate(2024, 1, 5));
+    W()->m_EdtPlace->setText(QStringLiteral("上海"));
+    SaveAndWait(0);
+    auto rows = Rows("select B002, B004, B005 from B02");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["B002"], "上海");
+    EXPECT_EQ(rows[0]["B004"], "2024年1月2日");
+    EXPECT_EQ(rows[0]["B005"], "2024-01-05 00:00:00");
+
+    plxtest::WaitUntil([&] { return W()->m_EdtPlace->text() == QStringLiteral("上海"); });
+    W()->m_DtpStart->setDate(QDate(2024, 1, 2));
+    EXPECT_TRUE(W()->m_DtpStart->StoredText().empty());
+    SaveAndWait(1);
+    EXPECT_EQ(Rows("select B004 from B02")[0]["B004"], "2024-01-02 00:00:00");
+}
+
 TEST_F(ConferenceInfoWindow, EnteredInformationIsStoredAndFoundAgainAfterReopening)
 {
     // An empty project: empty fields, both dates today.
