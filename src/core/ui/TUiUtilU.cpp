@@ -183,13 +183,18 @@ bool UseInterfaceLanguage(const std::string& languageFile)
     const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China)
                                    : QLocale(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(locale);
-    if (!chinese)
+    // At most one translator, owned by the application.
+    static QPointer<QTranslator> installed;
+    if (!chinese) {
+        if (installed) {
+            QCoreApplication::removeTranslator(installed);
+            delete installed;
+        }
         return true;
+    }
     auto* app = QCoreApplication::instance();
     if (!app)
         return false;
-    // One translator for the program's run, owned by the application.
-    static QTranslator* installed = nullptr;
     if (installed)
         return true;
     auto* t = new QTranslator(app);

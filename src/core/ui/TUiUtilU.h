@@ -55,8 +55,8 @@ void SetElidedText(QLabel* l, const QString& text);
 // Puts Qt's own widgets (message-box buttons, file dialogs, calendars) in
 // the interface language that config.ini names ("Chinese" or "English"):
 // that language's locale becomes the default and Qt's translations for it
-// are installed. Call before the windows are made. True when Qt's
-// translations were found (English needs none).
+// are installed (English takes them away again). Call before the windows
+// are made. True when Qt's translations were found (English needs none).
 bool UseInterfaceLanguage(const std::string& languageFile);
 
 // Loads a picture file (BMP, or any format the image reader knows); a null
