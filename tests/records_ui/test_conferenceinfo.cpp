@@ -313,13 +313,18 @@ TEST_P(ConferenceInfoScreens, Screenshot)
 {
     Fill("第十届代表大会", "北京会议中心", "全体代表", "会议说明");
     W()->showNormal();
-    W()->resize(TFRM_ConferenceInfo::kDesignW, TFRM_ConferenceInfo::kDesignH);
+    // The smallest screen the maximized window opens on.
+    W()->resize(1024, 768);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text1));
     EXPECT_EQ(W()->m_BtnSave->text().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text18));
     EXPECT_FALSE(W()->m_GrpSettings->isVisible());
     plxtest::Shot(W(), std::string("conferenceinfo_") + GetParam());
     plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_") + GetParam());
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::Shot(W(), std::string("conferenceinfo_large_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_large_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));

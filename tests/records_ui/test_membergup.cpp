@@ -431,13 +431,18 @@ TEST_P(MemberGupScreens, Screenshot)
     Reopen();
     ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 2 && Members()->RowCount() == 3; }));
     W()->showNormal();
-    W()->resize(TFRM_MemberGup::kDesignW, TFRM_MemberGup::kDesignH);
+    // The smallest screen the maximized window opens on.
+    W()->resize(1024, 768);
     ClickGroup("01");
     Members()->SetChecked(0, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::FRM_MemberGup_text1));
     plxtest::Shot(W(), std::string("membergup_") + GetParam());
     plxtest::ExpectTextsFit(W(), std::string("membergup_") + GetParam());
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::Shot(W(), std::string("membergup_large_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("membergup_large_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MemberGupScreens, ::testing::Values("Chinese", "English"));

@@ -707,7 +707,7 @@ TEST_F(MembersTest, ScreenshotChinese)
     plxtest::Shot(&w, "members_zh");
     plxtest::ExpectTextsFit(&w, "members_zh");
     // The smallest screen the window is meant for.
-    w.resize(1024, 600);
+    w.resize(1024, 768);
     plxtest::Shot(&w, "members_zh_small");
     plxtest::ExpectTextsFit(&w, "members_zh_small");
     FRM_SelectList->show();

@@ -49,6 +49,12 @@ void CheckView(std::vector<std::string>& faults, QAbstractItemView* v)
         if (header && header->isVisible()) {
             const QString text = model->headerData(c, Qt::Horizontal).toString();
             Need(faults, header, text, header->sectionSizeHint(c), has);
+            // A column cut by the list's edge: it starts in view and ends
+            // out of it (columns wholly out of view are scrolled to).
+            const int left = header->sectionViewportPosition(c);
+            const int room = header->viewport()->width();
+            if (left >= 0 && left < room && left + has > room)
+                faults.push_back(Name(header, text) + ": cut by the list's edge at " + std::to_string(room));
         }
         // The widest visible cell, as the view's own delegate sizes it
         // (check box, icon and margins included).

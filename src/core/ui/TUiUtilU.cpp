@@ -138,22 +138,29 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths)
     QHeaderView* h = v->horizontalHeader();
     const int n = h->count();
     std::vector<int> need(size_t(n), 0);
-    int total = 0, shown = 0;
+    std::vector<int> design(size_t(n), 0);
+    int total = 0, shown = 0, totalDesign = 0;
     for (int c = 0; c < n; ++c) {
         if (h->isSectionHidden(c))
             continue;
         int w = h->isVisible() ? h->sectionSizeHint(c) : 0;
         w = std::max(w, static_cast<QAbstractItemView*>(v)->sizeHintForColumn(c));
         w = std::max(w, h->minimumSectionSize());
-        if (size_t(c) < minWidths.size())
-            w = std::max(w, minWidths[size_t(c)]);
         need[size_t(c)] = w;
-        total += need[size_t(c)];
+        design[size_t(c)] = size_t(c) < minWidths.size() ? std::max(w, minWidths[size_t(c)]) : w;
+        total += w;
+        totalDesign += design[size_t(c)];
         ++shown;
     }
     if (shown == 0)
         return;
     const int room = v->viewport()->width() > 0 ? v->viewport()->width() : v->width();
+    // The design widths while they leave every column in view; otherwise
+    // what the texts need, so that the list does not have to scroll.
+    if (totalDesign <= room || total > room) {
+        need = design;
+        total = totalDesign;
+    }
     const int extra = total < room ? room - total : 0;
     int given = 0;
     for (int c = 0, k = 0; c < n; ++c) {

@@ -43,7 +43,9 @@ void CentreOnScreen(QWidget* w);
 
 // Sizes the columns of a list so that every header and every cell shown
 // fits (check box and icon included), none narrower than its design width
-// in minWidths (when given); room left over is shared out evenly so that
+// in minWidths (when given) unless the design widths would push columns
+// out of the list where the texts alone fit; room left over is shared out
+// evenly so that
 // the columns still fill the list. Columns that cannot all fit get their
 // room all the same, and the list scrolls sideways. Call it after the list
 // was filled; calling it again with the same contents changes nothing.

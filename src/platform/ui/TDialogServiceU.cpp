@@ -8,9 +8,17 @@
 
 namespace plxmsg {
 namespace {
+// The window the operator works in: a box or dialog opens over it and
+// takes its skin.
+QWidget* Owner()
+{
+    QWidget* w = QApplication::activeWindow();
+    return w && w->isVisible() ? w : nullptr;
+}
+
 int ShowBox(const TBox& b)
 {
-    QMessageBox box;
+    QMessageBox box(Owner());
     switch (b.Kind) {
     case TKind::Information: box.setIcon(QMessageBox::Information); break;
     case TKind::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -40,10 +48,10 @@ std::string ChooseWithDialog(const TFileDialog& d)
         dir = dir.isEmpty() ? QString::fromStdString(d.FileName)
                             : dir + "/" + QString::fromStdString(d.FileName);
     // The program asks its own question before it overwrites a file.
-    QString r = d.Save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(d.Title), dir,
+    QString r = d.Save ? QFileDialog::getSaveFileName(Owner(), QString::fromStdString(d.Title), dir,
                                                       QString::fromStdString(d.Filter), nullptr,
                                                       QFileDialog::DontConfirmOverwrite)
-                       : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(d.Title), dir,
+                       : QFileDialog::getOpenFileName(Owner(), QString::fromStdString(d.Title), dir,
                                                       QString::fromStdString(d.Filter));
     std::string out = r.toStdString();
     if (!out.empty() && !d.DefaultExt.empty() && out.find('.', out.find_last_of('/') + 1) == std::string::npos)

@@ -18,7 +18,7 @@ TFRM_CalendarDateEdit::TFRM_CalendarDateEdit(QWidget* parent) : QDateEdit(parent
     // Shown instead of the lowest date: a blank field.
     setSpecialValueText(QStringLiteral(" "));
     if (QCalendarWidget* cal = calendarWidget())
-        cal->setMinimumWidth(300);
+        cal->setMinimumSize(300, 220);   // six weeks of days, none cut
     // A chosen date replaces a stored text shown in the field.
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (d != kDayZero && !m_Stored.empty()) {

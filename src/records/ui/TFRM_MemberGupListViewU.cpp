@@ -62,6 +62,13 @@ TFRM_MemberGupListView::TFRM_MemberGupListView(QWidget* parent) : QTableWidget(p
     connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { ScheduleFit(); });
 }
 
+void TFRM_MemberGupListView::resizeEvent(QResizeEvent* e)
+{
+    QTableWidget::resizeEvent(e);
+    // A wider list shares its new room out among the columns.
+    ScheduleFit();
+}
+
 void TFRM_MemberGupListView::ScheduleFit()
 {
     if (m_FitPending)

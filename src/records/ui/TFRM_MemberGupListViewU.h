@@ -80,6 +80,7 @@ public:
     bool AcceptsDropAt(const TFRM_MemberGupListView* source, const QPoint& global) const;
 
 protected:
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

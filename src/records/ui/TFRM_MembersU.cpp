@@ -721,12 +721,18 @@ int TFRM_Members::SyncListRows()
     }
 }
 
+void TFRM_Members::FitListColumns()
+{
+    // The design widths, or more where a number, a name or a header needs it.
+    if (m_bsLVMember)
+        plxui::FitColumns(m_bsLVMember, {80, 120, 110, 100, 150, 120});
+}
+
 int TFRM_Members::RefreshList()
 {
     const int r = CopyMembers();
     const int s = SyncListRows();
-    // The design widths, or more where a number, a name or a header needs it.
-    plxui::FitColumns(m_bsLVMember, {80, 120, 110, 100, 150, 120});
+    FitListColumns();
     return r < 0 || s < 0 ? -1 : 1;
 }
 
@@ -1537,6 +1543,9 @@ bool TFRM_Members::OnKey(QEvent* e)
 bool TFRM_Members::eventFilter(QObject* o, QEvent* e)
 {
     try {
+        // A list that changed its width shares its room out again.
+        if (m_bsLVMember && o == m_bsLVMember->viewport() && e->type() == QEvent::Resize)
+            FitListColumns();
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             if (o == m_bsLVMember && e->type() == QEvent::KeyPress &&
                 static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {

@@ -185,6 +185,8 @@ private:
     void UpdatePrevNext();
     void SetRow(int row, const TOneMember& m, bool isNew);
     bool OnKey(QEvent* e);
+    // Sizes the list's columns to their texts and the list's width.
+    void FitListColumns();
     // Empties the fields and the card of the delegate shown (none is selected).
     void ShowNoMember();
     void ClearEditor();

@@ -31,7 +31,7 @@ TFRM_Import* FRM_Import = nullptr;
 
 std::function<std::string(const std::string&, const std::string&)> TFRM_Import::FolderChooser =
     [](const std::string& title, const std::string& start) {
-        return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QString::fromStdString(start))
+        return QFileDialog::getExistingDirectory(FRM_Import, QString::fromStdString(title), QString::fromStdString(start))
             .toStdString();
     };
 
