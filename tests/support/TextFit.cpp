@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace plxtest {
 namespace {
 std::string Name(QWidget* c, const QString& text)
@@ -87,15 +89,25 @@ std::vector<std::string> TextFaults(QWidget* w)
         if (!c->isVisibleTo(w) || c->isWindow())
             continue;
         QWidget* parent = c->parentWidget();
-        // Scroll areas lay their contents out beyond their viewport on purpose.
+        // Scroll areas lay their contents out beyond their viewport on
+        // purpose; a label may reach beyond its parent as long as its text
+        // fits in the part that shows (measured below).
         if (parent && !parent->rect().contains(c->geometry()) && !qobject_cast<QAbstractItemView*>(parent) &&
-            parent->objectName() != "qt_scrollarea_viewport")
+            parent->objectName() != "qt_scrollarea_viewport" && !qobject_cast<QLabel*>(c))
             faults.push_back(Name(c, QString()) + " outside its parent");
         if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && l->pixmap().isNull() &&
                                                   l->textFormat() != Qt::RichText && !l->text().contains('<')) {
             const int margins = 2 * l->margin() + l->contentsMargins().left() + l->contentsMargins().right();
+            // The part of the label that shows inside its parent.
+            const int shows = parent ? (l->geometry() & parent->rect()).width() : l->width();
+            int need = 0;
             for (const QString& line : l->text().split('\n'))
-                Need(faults, c, line, l->fontMetrics().horizontalAdvance(line) + margins, l->width());
+                need = std::max(need, l->fontMetrics().horizontalAdvance(line));
+            // A left-aligned text needs only its own width from the left
+            // edge; otherwise the label's whole width must show.
+            const bool left = (l->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft ||
+                              (l->alignment() & Qt::AlignHorizontal_Mask) == 0;
+            Need(faults, c, l->text(), need + margins, std::min(l->width(), left ? shows : shows == l->width() ? shows : 0));
         } else if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty()) {
             QString t = b->text();
             t.remove('&');
