@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libgl-dev
   libsqlite3-dev libjpeg-dev libsodium-dev libxlsxwriter-dev libzip-dev libexpat1-dev libfreexl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
 )
 
 missing=()

@@ -52,6 +52,7 @@
 #include "TWinMsgU.h"
 
 #include "AppWindowsU.h"
+#include "TUiUtilU.h"
 
 #include <QApplication>
 
@@ -178,6 +179,7 @@ int WinMain(QApplication& app)
 {
     try {
         VaruInit();
+        plxui::UseInterfaceLanguage(g_Config->LanguageFile);
         CreateAppWindows();
         bool loggedIn = RunLogin();
         if (loggedIn) {

@@ -20,8 +20,8 @@ void BindEntry(TSqlQuery& q, const TOneConfCaldr& e)
     q.ParamByName("I004").SetString(e.I004);
     q.ParamByName("I005").SetString(e.I005);
     q.ParamByName("I006").SetString(e.I006);
-    q.ParamByName("I007").SetString(TS::DateText(e.I007));
-    q.ParamByName("I008").SetString(TS::DateText(e.I008));
+    q.ParamByName("I007").SetString(TS::StoredDateText(e.I007, e.I007Text));
+    q.ParamByName("I008").SetString(TS::StoredDateText(e.I008, e.I008Text));
     q.ParamByName("I009").SetString(e.I009);
 }
 }
@@ -56,6 +56,8 @@ int TConfCaldrOpt::LoadAll()
                 rows.emplace_back(TS::Trim(text(1)), TS::Trim(text(2)), TS::Trim(text(3)), TS::Trim(text(4)),
                                   TS::Trim(text(5)), TS::Trim(text(6)), TS::DateFromText(text(7)),
                                   TS::DateFromText(text(8)), TS::TrimRight(text(9)));
+                rows.back().I007Text = TS::UnreadDateText(text(7));
+                rows.back().I008Text = TS::UnreadDateText(text(8));
             }
         });
     } catch (...) {

@@ -55,6 +55,8 @@ int TConferenceInfoOpt::LoadAll()
                 rows.emplace_back(TS::Trim(text(1)), TS::Trim(text(2)), TS::Trim(text(3)),
                                   TS::DateFromText(text(4)), TS::DateFromText(text(5)), TS::TrimRight(text(6)),
                                   0, 0, PercentFromText(text(7)), TS::Trim(text(8)));
+                rows.back().StartDateText = TS::UnreadDateText(text(4));
+                rows.back().EndDateText = TS::UnreadDateText(text(5));
             }
         });
     } catch (...) {
@@ -89,8 +91,8 @@ int TConferenceInfoOpt::Save()
             q.ParamByName("B001").SetString(r.Title);
             q.ParamByName("B002").SetString(r.Place);
             q.ParamByName("B003").SetString(r.Attendees);
-            q.ParamByName("B004").SetString(TS::DateText(r.StartDate));
-            q.ParamByName("B005").SetString(TS::DateText(r.EndDate));
+            q.ParamByName("B004").SetString(TS::StoredDateText(r.StartDate, r.StartDateText));
+            q.ParamByName("B005").SetString(TS::StoredDateText(r.EndDate, r.EndDateText));
             q.ParamByName("B006").SetString(r.Description);
             q.ParamByName("B007").SetString(PercentText(r.SignWarnPercent));
             q.ParamByName("B008").SetString(r.VoteDisplay);

@@ -19,6 +19,10 @@ public:
     std::string I006;   // attendees
     TDateTime I007 = 0; // start date; 0 when none
     TDateTime I008 = 0; // end date; 0 when none
+    // I007 and I008 as stored when they are not dates the program reads:
+    // kept and written back unchanged while the date is 0; empty otherwise.
+    std::string I007Text;
+    std::string I008Text;
     std::string I009;   // description
 };
 

@@ -25,6 +25,11 @@ public:
     std::string Attendees;      // B003
     TDateTime StartDate = 0;    // B004; 0 when no date is set
     TDateTime EndDate = 0;      // B005; 0 when no date is set
+    // B004 and B005 as stored when they are not dates the program reads
+    // (written by another program or in another form): kept and written
+    // back unchanged while the date is 0; empty otherwise.
+    std::string StartDateText;
+    std::string EndDateText;
     std::string Description;    // B006
     int ValidSeats = 0;         // not stored
     int ExpectedCount = 0;      // not stored

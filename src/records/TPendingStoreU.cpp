@@ -65,6 +65,17 @@ TDateTime TPendingStore::DateFromText(const std::string& text)
     return dt;
 }
 
+std::string TPendingStore::UnreadDateText(const std::string& text)
+{
+    const std::string t = TrimStr(text);
+    return t.empty() || DateFromText(t) != 0 ? std::string() : t;
+}
+
+std::string TPendingStore::StoredDateText(TDateTime dt, const std::string& kept)
+{
+    return dt == 0 ? kept : DateText(dt);
+}
+
 bool TPendingStore::ReadLocked(const std::function<void()>& body)
 {
     TDBCon* db = DB();

@@ -94,6 +94,12 @@ public:
     // stored text that is not a date reads as 0 rather than failing a load.
     static std::string DateText(TDateTime dt);
     static TDateTime DateFromText(const std::string& text);
+    // A stored date text that does not read as a date, kept so that a save
+    // writes it back as it was (empty when the text is empty or a date).
+    static std::string UnreadDateText(const std::string& text);
+    // What a save writes for a date: the date, or the kept text while the
+    // date is 0.
+    static std::string StoredDateText(TDateTime dt, const std::string& kept);
 
     // Runs read under the database lock; read appends the rows it builds.
     // Then the loaded list is replaced whole. 1, or -1 (the list unchanged).

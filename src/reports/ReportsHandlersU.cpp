@@ -2,6 +2,7 @@
 
 #include "ReportCodesU.h"
 #include "TExcelConU.h"
+#include "TImportRelayU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -146,13 +147,12 @@ int StartImport(TMsgProcessThread*, int, std::uintptr_t data)
     return r;
 }
 
-// The import's codes go to the import window; a log line that cannot be
-// delivered (no window) is freed here.
-int RelayImport(TMsgProcessThread*, int code, std::uintptr_t data)
+// The import's codes go to the import window in the order the import made
+// them: the queued code is a signal, the relay holds the codes and their
+// data and posts all that wait (a log line that no window takes is freed).
+int RelayImport(TMsgProcessThread*, int, std::uintptr_t)
 {
-    bool carriesLine = code == kImportWarning || code == kImportRowRead || code == kImportFailed;
-    if (!plxwnd::Post(W_Import, code, WPARAM(data), 0) && carriesLine)
-        FreeTextBuffer(data);
+    ImportRelay().PostWaiting();
     return 1;
 }
 }

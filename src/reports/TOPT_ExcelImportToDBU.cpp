@@ -3,6 +3,7 @@
 #include "ReportCodesU.h"
 #include "TDBConU.h"
 #include "TExcelConU.h"
+#include "TImportRelayU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
@@ -16,22 +17,24 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 using plxreports::Trim;
 using plxreports::UiText;
 
 namespace {
+// The import's codes reach the window in the order they are made here.
 void Put(int code, std::uintptr_t data = 0)
 {
     if (g_MsgCon)
-        g_MsgCon->PutMsg(code, data);
+        ImportRelay().Put(g_MsgCon, code, data);
 }
 
 void PutLine(int code, const std::string& text)
 {
     if (g_MsgCon)
-        g_MsgCon->PutMsg(code, reinterpret_cast<std::uintptr_t>(plxreports::NewTextBuffer(text)));
+        ImportRelay().Put(g_MsgCon, code, reinterpret_cast<std::uintptr_t>(plxreports::NewTextBuffer(text)));
 }
 
 std::string Lang(std::string TLanguage::*member)
@@ -161,6 +164,73 @@ bool TOPT_ExcelImportToDB::IsPlainFileName(const std::string& name)
     return true;
 }
 
+std::size_t TOPT_ExcelImportToDB::CharCount(const std::string& s)
+{
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string TOPT_ExcelImportToDB::FitName(const std::string& name, const std::string& suffix, std::size_t maxChars)
+{
+    // The bytes of the first `chars` characters.
+    auto bytesOf = [](const std::string& s, std::size_t chars) {
+        std::size_t i = 0, n = 0;
+        while (i < s.size()) {
+            if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+                if (n == chars)
+                    break;
+                ++n;
+            }
+            ++i;
+        }
+        return i;
+    };
+    const std::size_t dot = name.rfind('.');
+    std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    // An extension too long to keep is cut like the rest of the name.
+    if (CharCount(ext) + CharCount(suffix) + 1 > maxChars) {
+        stem = name;
+        ext.clear();
+    }
+    const std::size_t fixed = CharCount(ext) + CharCount(suffix);
+    const std::size_t room = maxChars > fixed ? maxChars - fixed : 0;
+    if (CharCount(stem) > room)
+        stem.resize(bytesOf(stem, room));
+    return stem + suffix + ext;
+}
+
+std::vector<std::string> TOPT_ExcelImportToDB::StoredPhotoNames(const std::vector<std::string>& names,
+                                                                 std::size_t maxChars)
+{
+    // Photo names compare without case, as the photo column does.
+    auto key = [](std::string s) {
+        for (char& c : s)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::set<std::string> taken;
+    for (const std::string& n : names)
+        if (CharCount(n) <= maxChars)
+            taken.insert(key(n));
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const std::string& n : names) {
+        if (CharCount(n) <= maxChars) {
+            out.push_back(n);
+            continue;
+        }
+        std::string fitted = FitName(n, std::string(), maxChars);
+        for (int k = 1; taken.count(key(fitted)) != 0; ++k)
+            fitted = FitName(n, "_" + std::to_string(k), maxChars);
+        taken.insert(key(fitted));
+        out.push_back(fitted);
+    }
+    return out;
+}
+
 int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::string& folder, int mode)
 {
     const std::string f = Trim(file);
@@ -233,15 +303,26 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
             }
         }
 
+        // Photo names longer than the photo column are cut to it.
+        std::vector<std::string> fullPhotos;
+        fullPhotos.reserve(rows.size());
+        for (size_t r : rows)
+            fullPhotos.push_back(PhotoFileName(cell(r, 0), cell(r, 1), mode));
+        const std::vector<std::string> storedPhotos = StoredPhotoNames(fullPhotos, kPhotoNameChars);
+
         Put(plxreports::kImportReadBegin, rows.size());
         const std::string t1 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text1);
         const std::string t2 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text2);
         members.reserve(rows.size());
         bool photoDirMade = false;
-        for (size_t r : rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const size_t r = rows[i];
             const std::string number = cell(r, 0), name = cell(r, 1), card = cell(r, 16);
             const std::string head = t1 + number + t2 + name;
-            const std::string photo = PhotoFileName(number, name, mode);
+            // The source has the name the mode gives; the copy and the
+            // delegate's record the name that fits the column.
+            const std::string& photo = fullPhotos[i];
+            const std::string& stored = storedPhotos[i];
             if (card.empty())
                 PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text3));
             std::string source = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + photo;
@@ -253,13 +334,13 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                     fs::create_directories(g_PhotoPath, ec);
                     photoDirMade = true;
                 }
-                fs::copy_file(source, g_PhotoPath + photo, fs::copy_options::overwrite_existing, ec);
+                fs::copy_file(source, g_PhotoPath + stored, fs::copy_options::overwrite_existing, ec);
             } else {
                 PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text4) + source);
             }
             members.emplace_back(number, name, cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5), cell(r, 6),
                                  cell(r, 7), cell(r, 8), cell(r, 9), cell(r, 10), cell(r, 11), cell(r, 12),
-                                 cell(r, 13), cell(r, 14), cell(r, 15), nullptr, card, "0", photo);
+                                 cell(r, 13), cell(r, 14), cell(r, 15), nullptr, card, "0", stored);
             PutLine(plxreports::kImportRowRead, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text5));
         }
         Put(plxreports::kImportReadDone);

@@ -52,6 +52,18 @@ public:
     // A photo name must be a plain file name: no folder separator, no "..",
     // no control character.
     static bool IsPlainFileName(const std::string& name);
+    // The number of characters of a UTF-8 text.
+    static std::size_t CharCount(const std::string& s);
+    // A file name cut to maxChars characters with a suffix before its
+    // extension (the delegate table's photo column holds 20): the stem is
+    // cut at a character boundary, the extension kept while there is room.
+    static std::string FitName(const std::string& name, const std::string& suffix, std::size_t maxChars);
+    // The photo names as stored for the delegates: each photo name that is
+    // longer than the photo column is cut to it, with "_1", "_2" … where the
+    // cut name would equal another photo name of the same import. Names that
+    // fit are kept as they are.
+    static std::vector<std::string> StoredPhotoNames(const std::vector<std::string>& names, std::size_t maxChars);
+    static constexpr std::size_t kPhotoNameChars = 20;
 
 private:
     int Fail(const std::string& why);

@@ -4,6 +4,7 @@
 #include "TFileOpsU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
+#include "TReportTextU.h"
 #include "VaruU.h"
 
 #include <QDate>
@@ -162,17 +163,29 @@ int TWordCon::PrintNotice(std::string title, std::string place, std::string atte
         plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), Lang(&TLanguage::Msg99));
         return -1;
     };
+    // One private folder for the notices of this run, made on first use;
+    // each notice replaces the one before.
     std::error_code ec;
-    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "plenvox-notice-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        return fail("no folder for the notice");
-    std::string path = std::string(buf.data()) + "/" + SafeFileName(Lang(&TLanguage::TWordCon_Text1)) + ".docx";
+    if (m_Folder.empty() || !std::filesystem::is_directory(m_Folder, ec)) {
+        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "plenvox-notice-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data()))
+            return fail("no folder for the notice");
+        m_Folder = buf.data();
+    }
+    std::string path = m_Folder + "/" + SafeFileName(Lang(&TLanguage::TWordCon_Text1)) + ".docx";
     if (WriteNotice(path, title, place, attendees, startDate, endDate, description, TodayShortDate()) != 1)
         return fail(m_LastError);
     m_LastPath = path;
-    if (!plxfile::ShellOpen(path))
-        return fail("no program opened " + path);
+    if (!plxfile::ShellOpen(path)) {
+        // The notice is written: the operator is told where to find it.
+        m_LastError = "no program opened " + path;
+        plxmsg::Show(plxmsg::TKind::Information, Lang(&TLanguage::Msg0),
+                     plxreports::UiText("没有可以打开会议通知的程序。会议通知已写入：\n",
+                                        "No program could open the conference notice. It was written to:\n") +
+                         path);
+        return 0;
+    }
     return 1;
 }

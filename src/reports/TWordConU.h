@@ -1,7 +1,7 @@
 #pragma once
 // The conference notice: a Word document (.docx) holding one table of 20
 // rows and 6 columns with the conference information under fixed labels,
-// written to a fresh folder under the temporary directory and opened with
+// written to a private folder under the temporary directory and opened with
 // the desktop's word processor for the operator to edit, print or save.
 #include <string>
 
@@ -9,9 +9,11 @@ class TWordCon {
 public:
     TWordCon() = default;
 
-    // Builds the notice and opens it. 1 done; -1 the document could not be
-    // written or opened (the failure message Msg99 has been shown). Runs on
-    // the UI thread.
+    // Builds the notice and opens it. 1 done; 0 written, but no program
+    // opened it (the operator has been told where it is); -1 the document
+    // could not be written (the failure message Msg99 has been shown). Every
+    // notice of a run goes to the same private temporary folder. Runs on the
+    // UI thread.
     int PrintNotice(std::string title, std::string place, std::string attendees, std::string startDate,
                     std::string endDate, std::string description);
 
@@ -34,6 +36,7 @@ public:
     const std::string& LastError() const { return m_LastError; }
 
 private:
+    std::string m_Folder;
     std::string m_LastPath;
     std::string m_LastError;
 };

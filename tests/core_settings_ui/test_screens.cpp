@@ -1,6 +1,6 @@
-// Every window of this group in both languages: each caption fits its
-// control and each control lies inside its window; a picture of each is
-// saved under /tmp/plenvox-settings-shots for looking at.
+// Every window of this group in both languages: each caption, header and
+// list cell fits the space it gets and each control lies inside its window;
+// a picture of each is saved where PLENVOX_SHOTS points.
 #include "SettingsFixture.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -12,6 +12,7 @@
 #include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 #include "TWndRegistryU.h"
+#include "TextFit.h"
 
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -33,47 +34,10 @@ protected:
     std::string Language() const override { return GetParam(); }
     bool UsesAccounts() const override { return true; }
 
-    // Captions that do not fit, and controls outside their parent.
-    static std::vector<std::string> LayoutFaults(QWidget* w)
-    {
-        std::vector<std::string> faults;
-        for (QWidget* c : w->findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(w))
-                continue;
-            const std::string name = c->metaObject()->className() + std::string(" '");
-            QWidget* parent = c->parentWidget();
-            if (parent && !parent->rect().contains(c->geometry()))
-                faults.push_back(name + "' outside its parent");
-            int need = 0;
-            QString text;
-            if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && l->pixmap().isNull()) {
-                text = l->text();
-                need = l->fontMetrics().horizontalAdvance(text);
-            } else if (auto* b = qobject_cast<QPushButton*>(c)) {
-                text = b->text();
-                need = b->fontMetrics().horizontalAdvance(text) + 8;
-            } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
-                text = b->text();
-                need = b->sizeHint().width();
-            } else if (auto* b = qobject_cast<QRadioButton*>(c)) {
-                text = b->text();
-                need = b->sizeHint().width();
-            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
-                text = g->title();
-                need = g->fontMetrics().horizontalAdvance(text) + 40;
-            }
-            if (need > c->width())
-                faults.push_back(name + text.toStdString() + "' needs " + std::to_string(need) + ", has " +
-                                 std::to_string(c->width()));
-        }
-        return faults;
-    }
-
     void Check(QWidget* w, const std::string& name)
     {
         QApplication::processEvents();
-        for (const auto& f : LayoutFaults(w))
-            ADD_FAILURE() << name << ": " << f;
+        plxtest::ExpectTextsFit(w, name);
         plxtest::Shot(w, std::string(GetParam()) + "-" + name);
     }
 };

@@ -1,6 +1,7 @@
 // The project-loading window with the real project-loading thread on real
 // project files: a complete pass records the project in config.ini; a failed
 // step leaves config.ini naming the previous project and offers a way out.
+#include "TextFit.h"
 #include "CoreUiFixture.h"
 #include "TFRM_FileLoadProcU.h"
 #include "TFileOpsU.h"
@@ -67,6 +68,7 @@ TEST_F(FileLoadWindow, AFailedStepKeepsThePreviousProjectInConfigAndOffersAWayOu
     EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), m_Previous);
     EXPECT_TRUE(FRM_FileLoadProc->m_BtnClose->isVisible());
     plxtest::Shot(FRM_FileLoadProc, "file_load_failed");
+    plxtest::ExpectTextsFit(FRM_FileLoadProc, "file_load_failed");
     FRM_FileLoadProc->m_BtnClose->click();
     EXPECT_FALSE(FRM_FileLoadProc->isVisible());
     EXPECT_FALSE(FRM_FileLoadProc->Loaded());

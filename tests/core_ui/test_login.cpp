@@ -2,6 +2,7 @@
 // file: every load step is shown as it happens, a failed step or a refused
 // login brings the operator back to the login panel, and a login check that
 // never answers does not leave the window waiting for ever.
+#include "TextFit.h"
 #include "CoreUiFixture.h"
 #include "TFRM_LoginU.h"
 #include "TPlxGaugeU.h"
@@ -291,6 +292,7 @@ TEST_P(LoginShots, BothPanelsLookFinished)
     W().show();
     EXPECT_FALSE(W().m_LabUser->text().isEmpty());
     plxtest::Shot(&W(), std::string("login_") + GetParam());
+    plxtest::ExpectTextsFit(&W(), std::string("login_") + GetParam());
     // Halfway through the loading.
     int n = 0;
     plxload::SetStepOperation(9, [&] {
@@ -308,6 +310,7 @@ TEST_P(LoginShots, BothPanelsLookFinished)
     plxwnd::Post(W_Login, 0x819C);
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
     plxtest::Shot(&W(), std::string("login_progress_") + GetParam());
+    plxtest::ExpectTextsFit(&W(), std::string("login_progress_") + GetParam());
     W().ShowLoginPanel(true);
     W().hide();
 }

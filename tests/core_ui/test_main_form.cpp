@@ -2,6 +2,7 @@
 // the Images folder, hot keys only after login and never taking the key,
 // the project commands on real project files with the real loading thread,
 // and the questions asked on closing.
+#include "TextFit.h"
 #include "CoreUiFixture.h"
 #include "TFRM_FileLoadProcU.h"
 #include "TFRM_LoginU.h"
@@ -630,9 +631,11 @@ TEST_P(MainWindowShots, LooksFinishedInBothLanguages)
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
     EXPECT_FALSE(W().N1->text().isEmpty());
     plxtest::Shot(&W(), std::string("main_") + GetParam());
+    plxtest::ExpectTextsFit(&W(), std::string("main_") + GetParam());
     W().resize(1400, 900);
     plxtest::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
     plxtest::Shot(&W(), std::string("main_wide_") + GetParam());
+    plxtest::ExpectTextsFit(&W(), std::string("main_wide_") + GetParam());
     m_Boxes.Answers = {plxmsg::mrOK};
     W().close();
 }

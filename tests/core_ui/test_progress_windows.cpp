@@ -1,6 +1,7 @@
 // The progress windows: each show queues its job's start code; the job's
 // codes, relayed in whatever order the workers deliver them, move the gauge;
 // the close code closes the window; a job that stops offers a way out.
+#include "TextFit.h"
 #include "CoreUiFixture.h"
 #include "TFRM_AutoSeatMemProcU.h"
 #include "TFRM_DelMemberGupOptdetailU.h"
@@ -285,8 +286,10 @@ TEST_P(ProgressWindowShots, LooksFinishedInBothLanguages)
     EXPECT_EQ(w.m_Gauge->Percent(), 62);
     EXPECT_FALSE(w.windowTitle().isEmpty());
     plxtest::Shot(&w, std::string("progress_") + GetParam());
+    plxtest::ExpectTextsFit(&w, std::string("progress_") + GetParam());
     w.OnStallTimer();
     plxtest::Shot(&w, std::string("progress_offer_") + GetParam());
+    plxtest::ExpectTextsFit(&w, std::string("progress_offer_") + GetParam());
     w.hide();
 }
 

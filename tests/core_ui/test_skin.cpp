@@ -3,7 +3,12 @@
 #include "TSkinUnitU.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -34,6 +39,46 @@ TEST_P(ShippedSkin, LoadsItsStyleSheetAndStylesAWindow)
     QWidget w;
     TSkinUnit::Apply(&skin, &w);
     EXPECT_EQ(w.styleSheet().toStdString(), skin.StyleSheet());
+}
+
+// A list of 3,000 rows in each skin: its vertical scroll bar shows a thumb
+// that can be seen and grabbed, drawn in another colour than its track.
+TEST_P(ShippedSkin, LongListsShowAScrollBarThumb)
+{
+    plxtest::EnsureApp();
+    TSkinUnit skin(plxtest::AssetsDir() + "Skin/" + GetParam().Folder + "/skin.ini");
+    ASSERT_TRUE(skin.Loaded());
+    QWidget w;
+    TSkinUnit::Apply(&skin, &w);
+    w.resize(400, 500);
+    auto* list = new QTableWidget(3000, 2, &w);
+    list->setGeometry(0, 0, 400, 500);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int r = 0; r < 3000; ++r)
+        list->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+    w.show();
+    QApplication::processEvents();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2000);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_GE(thumb.height(), 20) << thumb.height();
+    const QImage img = bar->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    const QColor inThumb = img.pixelColor(thumb.center());
+    const QColor inTrack = img.pixelColor(bar->width() / 2, bar->height() - 5);
+    EXPECT_NE(inThumb.rgb(), inTrack.rgb()) << inThumb.name().toStdString();
+    plxtest::Shot(&w, std::string("long_list_") + GetParam().Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,

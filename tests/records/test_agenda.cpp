@@ -49,6 +49,26 @@ TEST_F(Agenda, InsertUpdateRemoveRoundTrip)
     EXPECT_EQ(Count("I09"), 0);
 }
 
+// An agenda date stored in another form is kept through an edit of the
+// entry that does not set it.
+TEST_F(Agenda, DatesInAnotherFormAreKeptAsStored)
+{
+    Exec("insert into I09 (I001, I002, I007, I008) values ('1', 'one', '2024/1/2 9:30:00', 'Jan 3, 2024')");
+    ASSERT_EQ(m_Agenda->LoadAll(), 1);
+    TOneConfCaldr e = Loaded(*m_Agenda)[0];
+    EXPECT_EQ(e.I007, plxdt::EncodeDateTime(2024, 1, 2, 9, 30, 0));   // a form the program reads
+    EXPECT_TRUE(e.I007Text.empty());
+    EXPECT_EQ(e.I008, 0);
+    EXPECT_EQ(e.I008Text, "Jan 3, 2024");
+    e.I002 = "opening";
+    m_Agenda->EditList.Append(e);
+    ASSERT_EQ(m_Agenda->Update(), 1);
+    auto row = Rows("select I002, I007, I008 from I09")[0];
+    EXPECT_EQ(row["I002"], "opening");
+    EXPECT_EQ(row["I007"], "2024-01-02 09:30:00");
+    EXPECT_EQ(row["I008"], "Jan 3, 2024");
+}
+
 // Numbers stay unique; edits and deletions of unknown numbers write nothing.
 TEST_F(Agenda, ChecksAgainstTheStoredNumbers)
 {

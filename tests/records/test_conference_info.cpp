@@ -83,6 +83,33 @@ TEST_F(ConferenceInfo, DatesNotSetAreStoredEmpty)
     EXPECT_EQ(Loaded(*m_Info)[0].EndDate, 0);
 }
 
+// A date stored in a form the program does not read loads as no date but
+// is kept: a save that does not change it writes it back as it was; a date
+// set in its place replaces it.
+TEST_F(ConferenceInfo, DatesInAnotherFormAreKeptAsStored)
+{
+    Exec("insert into B02 (B001, B004, B005) values ('t', '2024年1月2日', '02.01.2024')");
+    ASSERT_EQ(m_Info->LoadAll(), 1);
+    TOneConferenceInfo r = Loaded(*m_Info)[0];
+    EXPECT_EQ(r.StartDate, 0);
+    EXPECT_EQ(r.StartDateText, "2024年1月2日");
+    EXPECT_EQ(r.EndDateText, "02.01.2024");
+    r.Title = "t2";
+    m_Info->PendingList.Append(r);
+    ASSERT_EQ(m_Info->Save(), 1);
+    auto row = Rows("select B001, B004, B005 from B02")[0];
+    EXPECT_EQ(row["B001"], "t2");
+    EXPECT_EQ(row["B004"], "2024年1月2日");
+    EXPECT_EQ(row["B005"], "02.01.2024");
+    r.EndDate = plxdt::EncodeDateTime(2024, 1, 3);
+    m_Info->PendingList.Append(r);
+    ASSERT_EQ(m_Info->Save(), 1);
+    EXPECT_EQ(Rows("select B005 from B02")[0]["B005"], "2024-01-03 00:00:00");
+    // Dates the program reads keep no text.
+    ASSERT_EQ(m_Info->LoadAll(), 1);
+    EXPECT_TRUE(Loaded(*m_Info)[0].EndDateText.empty());
+}
+
 TEST_F(ConferenceInfo, PercentageText)
 {
     const std::vector<std::pair<float, std::string>> written = {

@@ -2,6 +2,7 @@
 // entered are stored and listed again after the project is closed and
 // reopened; every check of a save shows its message; pending new and edited
 // entries are guarded by their questions; deletions leave list and store.
+#include "TextFit.h"
 #include "test_conferenceinfo_fixture.h"
 
 #include "RecordsFormsU.h"
@@ -339,10 +340,16 @@ TEST_P(CalendarScreens, Screenshot)
     L()->SetChecked(1, true);
     Click(1);
     W()->showNormal();
-    W()->resize(TFRM_Calendar::kDesignW, TFRM_Calendar::kDesignH);
+    // The smallest screen the maximized window opens on.
+    W()->resize(1024, 768);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_CalendarU_text1));
     plxtest::Shot(W(), std::string("calendar_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("calendar_") + GetParam());
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::Shot(W(), std::string("calendar_large_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("calendar_large_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CalendarScreens, ::testing::Values("Chinese", "English"));

@@ -3,6 +3,7 @@
 // closed and reopened, every check of a save shows its own message, the
 // store's failures show theirs, the notice opens the stored information
 // through the shell, and the buttons move on to the other windows.
+#include "TextFit.h"
 #include "test_conferenceinfo_fixture.h"
 
 #include "RecordsFormsU.h"
@@ -77,6 +78,31 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 };
+
+// A date stored in a form the window does not read is shown as it is and
+// saved back unchanged; choosing a date replaces it.
+TEST_F(ConferenceInfoWindow, ADateInAnotherFormIsShownAndKeptAsStored)
+{
+    Exec("insert into B02 (B001, B002, B003, B004, B005, B006) "
+         "values ('大会', '北京', '全体代表', '2024年1月2日', '2024-01-05 00:00:00', '说明')");
+    Reopen();
+    EXPECT_EQ(W()->m_DtpStart->text().toStdString(), "2024年1月2日");
+    EXPECT_EQ(W()->m_DtpStart->Text(), "2024年1月2日");
+    EXPECT_EQ(W()->m_DtpEnd->date(), QDate(2024, 1, 5));
+    W()->m_EdtPlace->setText(QStringLiteral("上海"));
+    SaveAndWait(0);
+    auto rows = Rows("select B002, B004, B005 from B02");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["B002"], "上海");
+    EXPECT_EQ(rows[0]["B004"], "2024年1月2日");
+    EXPECT_EQ(rows[0]["B005"], "2024-01-05 00:00:00");
+
+    plxtest::WaitUntil([&] { return W()->m_EdtPlace->text() == QStringLiteral("上海"); });
+    W()->m_DtpStart->setDate(QDate(2024, 1, 2));
+    EXPECT_TRUE(W()->m_DtpStart->StoredText().empty());
+    SaveAndWait(1);
+    EXPECT_EQ(Rows("select B004 from B02")[0]["B004"], "2024-01-02 00:00:00");
+}
 
 TEST_F(ConferenceInfoWindow, EnteredInformationIsStoredAndFoundAgainAfterReopening)
 {
@@ -287,12 +313,18 @@ TEST_P(ConferenceInfoScreens, Screenshot)
 {
     Fill("第十届代表大会", "北京会议中心", "全体代表", "会议说明");
     W()->showNormal();
-    W()->resize(TFRM_ConferenceInfo::kDesignW, TFRM_ConferenceInfo::kDesignH);
+    // The smallest screen the maximized window opens on.
+    W()->resize(1024, 768);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text1));
     EXPECT_EQ(W()->m_BtnSave->text().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text18));
     EXPECT_FALSE(W()->m_GrpSettings->isVisible());
     plxtest::Shot(W(), std::string("conferenceinfo_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_") + GetParam());
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::Shot(W(), std::string("conferenceinfo_large_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_large_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));

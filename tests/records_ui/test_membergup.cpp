@@ -4,6 +4,7 @@
 // again after the project is closed and reopened; every check shows its
 // message; removals and deletions reach the store; the filter shows the
 // delegates it finds.
+#include "TextFit.h"
 #include "test_conferenceinfo_fixture.h"
 
 #include "CoreFormsU.h"
@@ -421,21 +422,27 @@ protected:
 
 TEST_P(MemberGupScreens, Screenshot)
 {
-    AddDelegate("001", "张三", Text(&TLanguage::Global_Text1), "甲团");
-    AddDelegate("002", "李四", Text(&TLanguage::Global_Text2), "乙团");
-    AddDelegate("003", "王五", Text(&TLanguage::Global_Text1), "丙团");
+    AddDelegate("D0001", "Margaret Johnson", Text(&TLanguage::Global_Text1), "甲团");
+    AddDelegate("D0002", "李四", Text(&TLanguage::Global_Text2), "乙团");
+    AddDelegate("D0003", "王五", Text(&TLanguage::Global_Text1), "丙团");
     Exec("insert into J10 (J001, J002) values ('01', '主席团')");
     Exec("insert into J10 (J001, J002) values ('02', '列席代表')");
-    Exec("insert into K11 (K001, K002) values ('01', '002')");
+    Exec("insert into K11 (K001, K002) values ('01', 'D0002')");
     Reopen();
     ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 2 && Members()->RowCount() == 3; }));
     W()->showNormal();
-    W()->resize(TFRM_MemberGup::kDesignW, TFRM_MemberGup::kDesignH);
+    // The smallest screen the maximized window opens on.
+    W()->resize(1024, 768);
     ClickGroup("01");
     Members()->SetChecked(0, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::FRM_MemberGup_text1));
     plxtest::Shot(W(), std::string("membergup_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("membergup_") + GetParam());
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::Shot(W(), std::string("membergup_large_") + GetParam());
+    plxtest::ExpectTextsFit(W(), std::string("membergup_large_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MemberGupScreens, ::testing::Values("Chinese", "English"));

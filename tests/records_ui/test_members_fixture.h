@@ -148,7 +148,8 @@ protected:
     void SetUp() override
     {
         plxtest::EnsureApp();
-        plxtest::PlaceProgramFolder(m_Dir.Path(), {"Delegate Info Template.xlsx"});
+        plxtest::PlaceProgramFolder(m_Dir.Path(),
+                                    {"Delegate Info Template.xlsx", "Delegate Info Template (English).xlsx"});
         plxtest::MakeUiGlobals(m_Dir.Path(), Language());
         fs::create_directory(g_PhotoPath);
         m_ProjectFile = m_Dir.File("meeting.plx");

@@ -300,3 +300,20 @@ TEST_F(MembersFlowTest, TheBlankTemplateIsCopiedForTheOperatorAndOpened)
     EXPECT_EQ(W().OpenTemplate(), 0);
     EXPECT_EQ(m_Boxes.Dialogs.size(), dialogs);
 }
+
+// In the English interface the operator gets the English blank workbook,
+// whose headers the import of that interface looks for.
+class MembersFlowTestEnglish : public MembersFlowTest {
+protected:
+    std::string Language() const override { return "English"; }
+};
+
+TEST_F(MembersFlowTestEnglish, TheBlankTemplateIsTheOneOfTheInterfaceLanguage)
+{
+    g_Config->LanguageFile = "English";
+    const std::string target = m_Dir.File("mine.xlsx");
+    m_Boxes.Files = {target};
+    EXPECT_EQ(W().OpenTemplate(), 1);
+    EXPECT_EQ(ReadFile(target), ReadFile(g_AppPath + "Delegate Info Template (English).xlsx"));
+    EXPECT_NE(ReadFile(target), ReadFile(g_AppPath + "Delegate Info Template.xlsx"));
+}

@@ -1,8 +1,10 @@
 // The delegate editor on its own: the list kept in step with the store, the
 // editor states, every check of a save, the pick-list drop-downs, the keys,
 // the card buttons and the screenshots. Requests are read off the queue.
+#include "TextFit.h"
 #include "test_members_fixture.h"
 
+#include <cstdio>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -98,7 +100,7 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
     g_Config->DeputationPath = "代表团7,北京,";
     w.FillPickListCombos();
     TOneMember m = Member("7");
-    m.D003 = "";   // an empty sex shows the second item
+    m.D003 = "";   // an empty sex shows blank
     m.D005 = "汉族";   // not in the (empty) ethnic-group list
     m.D008 = "A";
     m.D009 = "3";
@@ -115,7 +117,7 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
     w.RowClicked(0);
     EXPECT_EQ(T(w.m_bsEdtID->text()), "7");
     EXPECT_EQ(T(w.m_bsEdtName->text()), "代表7");
-    EXPECT_EQ(w.m_bsCBSex->currentIndex(), 1);
+    EXPECT_EQ(w.m_bsCBSex->currentIndex(), -1);
     EXPECT_EQ(T(w.m_bsCBDeputation->currentText()), "代表团7");
     EXPECT_EQ(w.m_bsCBDeputation->count(), 2);
     EXPECT_EQ(T(w.m_bsCBNation->currentText()), "汉族");
@@ -347,7 +349,7 @@ TEST_F(MembersTest, SaveQueuesTheTrimmedValuesAsAnInsertOrAnUpdate)
     EXPECT_EQ(w.m_EditIndex, -1);
 }
 
-TEST_F(MembersTest, EditKeepsAPickValueThatTheListDoesNotHold)
+TEST_F(MembersTest, EditKeepsAPickValueOrSexThatTheListDoesNotHold)
 {
     TFRM_Members& w = W();
     g_Config->DeputationPath = "北京,上海,";
@@ -356,13 +358,21 @@ TEST_F(MembersTest, EditKeepsAPickValueThatTheListDoesNotHold)
     m.D004 = "天津";
     m.D005 = "回族";
     m.D006 = "汉语";
+    // A sex stored in the other language (a project made in English) is
+    // not the other sex: it is shown and kept as it is.
+    m.D003 = "Male";
     Load({m});
     w.RowClicked(0);
+    EXPECT_EQ(T(w.m_bsCBSex->currentText()), "Male");
+    // The men's default picture for it.
+    QImage men = QImage(QString::fromStdString(g_AppPath + "Images/Pic_Men.bmp"));
+    EXPECT_EQ(w.m_ImgPhoto->Image().convertToFormat(QImage::Format_RGB32), men.convertToFormat(QImage::Format_RGB32));
     ASSERT_EQ(w.BeginEdit(), 1);
     ASSERT_EQ(w.SaveMember(), 1);
     TMemberVector edited;
     g_MemberVectorOpt->EditList.TakeAll(edited);
     ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].D003, "Male");
     EXPECT_EQ(edited[0].D004, "天津");
     EXPECT_EQ(edited[0].D005, "回族");
     EXPECT_EQ(edited[0].D006, "汉语");
@@ -633,6 +643,46 @@ TEST_F(MembersTest, ConferenceTitleOnTheCard)
     EXPECT_EQ(T(w.m_LabCardTitle->text()), "第二次");
 }
 
+// The card preview: a long title is cut at its end (the whole of it in the
+// tool tip) and kept clear of the emblem in the picture's upper left corner,
+// under which the photo frame stays too. Another project without a title
+// or delegates leaves nothing of the previous one on the card or in the
+// fields.
+TEST_F(MembersTest, CardPreviewFitsAndForgetsThePreviousProject)
+{
+    TFRM_Members& w = W();
+    TOneConferenceInfo info;
+    info.Title = "中华人民共和国第十四届全国代表大会第二次会议暨全体代表联席会议开幕式";
+    g_ConferenceInfoOpt->Items.ReplaceAll({info});
+    SendMessage(&w, plxrec::kStepConfInfoDone);
+    const QString shown = w.m_LabCardTitle->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromStdString(info.Title).startsWith(shown.left(shown.size() - 1)));
+    EXPECT_EQ(T(w.m_LabCardTitle->toolTip()), info.Title);
+    EXPECT_LE(w.m_LabCardTitle->fontMetrics().horizontalAdvance(shown), w.m_LabCardTitle->width());
+    // The emblem covers x 12..38, y 16..44 of the 250 x 158 preview.
+    const QRect emblem(12, 16, 27, 29);
+    EXPECT_FALSE(w.m_LabCardTitle->geometry().intersects(emblem));
+    EXPECT_FALSE(w.m_bsPanelCardPhoto->geometry().intersects(emblem));
+    EXPECT_GE(w.m_bsPanelCardPhoto->y(), 60);   // under the band's rule
+    EXPECT_GE(w.m_LabCardName->y(), 60);
+
+    TOneMember m = Member("7", "代表", "CARD7");
+    Load({m});
+    w.RowClicked(0);
+    EXPECT_EQ(T(w.m_LabCardName->text()), "代表7");
+
+    // Another project: no conference information, no delegates.
+    g_ConferenceInfoOpt->Items.ReplaceAll({});
+    SendMessage(&w, plxrec::Done(plxrec::kConfInfoLoad));
+    Load({});
+    EXPECT_TRUE(w.m_LabCardTitle->text().isEmpty());
+    EXPECT_EQ(T(w.m_LabCardName->text()), "姓名");
+    EXPECT_EQ(T(w.m_LabCardNo->text()), "卡号");
+    EXPECT_TRUE(w.m_bsEdtID->text().isEmpty());
+    EXPECT_TRUE(w.m_bsEdtName->text().isEmpty());
+}
+
 TEST_F(MembersTest, ScreenshotChinese)
 {
     TFRM_Members& w = W();
@@ -644,16 +694,26 @@ TEST_F(MembersTest, ScreenshotChinese)
     w.show();
     w.setWindowState(Qt::WindowNoState);
     w.resize(1180, 720);
-    Load({Member("1", "代表", "C1"), Member("2"), Member("3"), Member("10")});
+    // A full hall: 3,000 delegates numbered as an operator numbers them.
+    TMemberVector many;
+    for (int k = 1; k <= 3000; ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "D%04d", k);
+        many.push_back(Member(number, "代表", k == 1 ? "C1" : ""));
+    }
+    Load(many);
     w.SetRowChecked(1, true);
     w.RowClicked(1);
     plxtest::Shot(&w, "members_zh");
+    plxtest::ExpectTextsFit(&w, "members_zh");
     // The smallest screen the window is meant for.
-    w.resize(1024, 600);
+    w.resize(1024, 768);
     plxtest::Shot(&w, "members_zh_small");
+    plxtest::ExpectTextsFit(&w, "members_zh_small");
     FRM_SelectList->show();
     FRM_SelectList->bsSkinListBox1->setCurrentRow(0);
     plxtest::Shot(FRM_SelectList, "selectlist_zh");
+    plxtest::ExpectTextsFit(FRM_SelectList, "selectlist_zh");
 }
 
 TEST_F(MembersTestEnglish, ScreenshotEnglish)
@@ -665,12 +725,21 @@ TEST_F(MembersTestEnglish, ScreenshotEnglish)
     w.show();
     w.setWindowState(Qt::WindowNoState);
     w.resize(1180, 720);
-    TOneMember m = Member("1", "Delegate ", "C1");
+    TOneMember m = Member("D0001", "Delegate ", "C1");
+    m.D002 = "Margaret Johnson-Whitfield";
     m.D003 = "Male";
-    Load({m, Member("2", "Delegate ")});
+    TMemberVector many{m};
+    for (int k = 2; k <= 3000; ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "D%04d", k);
+        many.push_back(Member(number, "Delegate "));
+    }
+    Load(many);
     w.RowClicked(0);
     plxtest::Shot(&w, "members_en");
+    plxtest::ExpectTextsFit(&w, "members_en");
     FRM_SelectList->show();
     plxtest::Shot(FRM_SelectList, "selectlist_en");
+    plxtest::ExpectTextsFit(FRM_SelectList, "selectlist_en");
     EXPECT_EQ(T(FRM_SelectList->bsSkinListBox1->item(0)->text()), "Delegations");
 }

@@ -5,11 +5,19 @@
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
 #include "TExcelConU.h"
+#include "TFRM_ExcelSignSaveProcU.h"
 #include "TFRM_ImportU.h"
+#include "TLanguageU.h"
+#include "TPlxGaugeU.h"
+#include "TSkinUnitU.h"
+#include "TTextBufferU.h"
 #include "TMsgBoxU.h"
 #include "TMsgProcessThreadU.h"
 #include "TWndRegistryU.h"
+#include "TextFit.h"
+#include "VaruU.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,3 +143,59 @@ TEST_F(ImportWindow, ShowsAFailedImport)
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(g_Reloads.load(), 0);
 }
+
+// The import window and an export progress window as the operator sees
+// them, in each language: skinned like the other windows, every caption,
+// radio choice and gauge text fitting its space, the two photo-naming
+// choices told apart.
+class ReportWindowsLook : public ReportsFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        plxwnd::Unregister(W_Import, m_ImportWnd.get());
+        m_Lang = std::make_unique<TLanguage>(plxtest::AssetsDir(), GetParam());
+        g_Language = m_Lang.get();
+        g_SkinUnit1 = new TSkinUnit(plxtest::AssetsDir() + "Skin/XFactor_Premium/skin.ini");
+        g_SkinUnit2 = new TSkinUnit(plxtest::AssetsDir() + "Skin/AquaT/skin.ini");
+    }
+    void TearDown() override
+    {
+        delete g_SkinUnit1;
+        delete g_SkinUnit2;
+        g_SkinUnit1 = g_SkinUnit2 = nullptr;
+        g_Language = m_Language.get();
+        ReportsFixture::TearDown();
+    }
+    std::unique_ptr<TLanguage> m_Lang;
+};
+
+TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
+{
+    TFRM_Import w;
+    EXPECT_FALSE(w.styleSheet().isEmpty());
+    EXPECT_NE(w.m_RadioNumber->text(), w.m_RadioName->text());
+    w.show();
+    plxwnd::Post(W_Import, kImportReadBegin, 3000);
+    for (int k = 0; k < 1500; ++k)
+        plxwnd::Post(W_Import, kImportRowRead, WPARAM(NewTextBuffer("D" + std::to_string(k))));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.GaugeValue(), 1500);
+    plxtest::ExpectTextsFit(&w, std::string("import_") + GetParam());
+    plxtest::Shot(&w, std::string("import_") + GetParam());
+    w.hide();
+
+    TFRM_ExcelSignSaveProc p;
+    EXPECT_FALSE(p.styleSheet().isEmpty());
+    const int s = p.Spec().Start;
+    plxwnd::Post(W_ExcelSignSaveProc, s + 1, 3000);
+    for (int k = 0; k < 1234; ++k)
+        plxwnd::Post(W_ExcelSignSaveProc, s + 2);
+    QCoreApplication::processEvents();
+    // The text and the percentage apart.
+    EXPECT_TRUE(p.m_Gauge->text().endsWith(QStringLiteral(" 41%"))) << p.m_Gauge->text().toStdString();
+    plxtest::ExpectTextsFit(&p, std::string("export_progress_") + GetParam());
+    plxtest::Shot(&p, std::string("export_progress_") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReportWindowsLook, ::testing::Values("Chinese", "English"));

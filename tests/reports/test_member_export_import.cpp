@@ -5,6 +5,7 @@
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
 #include "TExcelConU.h"
+#include "TLanguageU.h"
 #include "TOPT_ExcelImportToDBU.h"
 #include "TXlsSheetU.h"
 #include "TXlsxReaderU.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -312,6 +314,79 @@ TEST_F(MemberImport, NamingModesFormThePhotoName)
     EXPECT_EQ(TOPT_ExcelImportToDB::PhotoFileName("0012", "AB", 2), "0012(AB).bmp");
 }
 
+// Photo names longer than the photo column (20 characters) are cut to it
+// as the delegate editor cuts them, and stay unique within the import; the
+// photo is still found under the name the mode gives.
+TEST_F(MemberImport, LongPhotoNamesAreCutToTheColumnAndKeptUnique)
+{
+    const std::string book = m_Dir.File("names.xlsx");
+    WriteSheet(book, Headers(),
+               {Row("7", "Margaret Johnson"), Row("8", "Margaret Johnsonson"), Row("9", "Ann"),
+                Row("10", "张三丰李四王五赵六钱七孙八周九"), Row("7", "Margaret Johnson")});
+    const std::string photos = m_Dir.File("photos");
+    fs::create_directories(photos);
+    std::ofstream(photos + "/7(Margaret Johnson).bmp") << "BM-7";
+    ASSERT_EQ(m_Import->ImportMembers(book, photos, 2), 1) << m_Import->LastError();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    std::set<std::string> names;
+    for (const auto& r : rows) {
+        EXPECT_LE(TOPT_ExcelImportToDB::CharCount(r[19]), 20u) << r[19];
+        names.insert(r[19]);
+    }
+    EXPECT_EQ(rows[0][19], "7(Margaret Johns.bmp");
+    EXPECT_EQ(rows[1][19], "8(Margaret Johns.bmp");
+    EXPECT_EQ(rows[2][19], "9(Ann).bmp");
+    EXPECT_EQ(rows[3][19], "10(张三丰李四王五赵六钱七孙八.bmp");
+    // The same delegate twice: the second cut name gets a number.
+    EXPECT_EQ(rows[4][19], "7(Margaret Joh_1.bmp");
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(Slurp(g_PhotoPath + "7(Margaret Johns.bmp"), "BM-7");
+    // A cut name never takes the name of a photo that fits.
+    EXPECT_EQ(TOPT_ExcelImportToDB::StoredPhotoNames({"abcdefghijklmnopq.bmp", "abcdefghijklmnop.bmp"}, 20),
+              (std::vector<std::string>{"abcdefghijklmn_1.bmp", "abcdefghijklmnop.bmp"}));
+}
+
+// The log lines and progress codes reach the import window in the order
+// the import made them, although four workers relay them.
+TEST_F(MemberImport, TheWindowGetsTheCodesInTheImportsOrder)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int k = 1; k <= 300; ++k)
+        rows.push_back(Row(std::to_string(1000 + k), "N", k % 3 ? "C" : ""));
+    const std::string book = m_Dir.File("order.xlsx");
+    WriteSheet(book, Headers(), rows);
+    ASSERT_EQ(m_Import->ImportMembers(book, m_Dir.File("none"), 0), 1) << m_Import->LastError();
+    ASSERT_TRUE(WaitImportEnd());
+    const auto msgs = ImportMsgs();
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.front().Code, kImportReadBegin);
+    EXPECT_EQ(msgs.back().Code, kImportDone);
+    // Phase by phase, and the lines row by row.
+    auto phase = [](int code) {
+        return code == kImportReadBegin ? 0 : code == kImportReadDone ? 2 : code == kImportWriteBegin ? 3
+             : code == kImportRowWritten ? 4 : code == kImportDone ? 5 : 1;
+    };
+    int lastPhase = 0;
+    std::string lastNumber;
+    size_t lines = 0;
+    for (const auto& m : msgs) {
+        EXPECT_GE(phase(m.Code), lastPhase) << m.Code;
+        lastPhase = phase(m.Code);
+        if (m.Code == kImportWarning || m.Code == kImportRowRead) {
+            const size_t at = m.Text.find("1");
+            ASSERT_NE(at, std::string::npos) << m.Text;
+            const std::string number = m.Text.substr(at, 4);
+            EXPECT_GE(number, lastNumber) << m.Text;
+            lastNumber = number;
+            ++lines;
+        }
+    }
+    // One read line per row, and for each row two warnings (no photo) or
+    // one (no photo, no card).
+    EXPECT_EQ(lines, 300u + 300u + 100u);
+}
+
 TEST_F(MemberImport, HeaderRowWithoutDataEmptiesTheTable)
 {
     InsertMembers(5);
@@ -403,19 +478,29 @@ TEST_F(MemberImport, AnEmptyFileNameDoesNothing)
     EXPECT_EQ(m_Queue->Count(), 0);
 }
 
-// The blank workbook the delegate window hands out has the header row the
-// import looks for, and nothing else.
-TEST_F(MemberImport, TheShippedTemplateHasTheImportHeaders)
+// The blank workbook the delegate window hands out, in each language, has
+// the header row the import looks for in that language, and nothing else.
+TEST_F(MemberImport, TheShippedTemplatesHaveTheImportHeadersOfTheirLanguage)
 {
-    const std::string tmpl = plxtest::AssetsDir() + "Delegate Info Template.xlsx";
-    TXlsxReader r;
-    ASSERT_TRUE(r.Open(tmpl)) << r.Error();
-    ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
-    TXlsSheet s;
-    ASSERT_TRUE(r.ReadSheet(0, s));
-    ASSERT_EQ(s.Rows.size(), 1u);
-    EXPECT_EQ(s.Rows[0], Headers());
-    InsertMembers(2);
-    EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
-    EXPECT_TRUE(Rows().empty());
+    const struct {
+        const char* Language;
+        const char* File;
+    } cases[] = {{"Chinese", "Delegate Info Template.xlsx"}, {"English", "Delegate Info Template (English).xlsx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TLanguage language(plxtest::AssetsDir(), c.Language);
+        g_Language = &language;
+        const std::string tmpl = plxtest::AssetsDir() + c.File;
+        TXlsxReader r;
+        ASSERT_TRUE(r.Open(tmpl)) << r.Error();
+        ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
+        TXlsSheet s;
+        ASSERT_TRUE(r.ReadSheet(0, s));
+        ASSERT_EQ(s.Rows.size(), 1u);
+        EXPECT_EQ(s.Rows[0], Headers());
+        InsertMembers(2);
+        EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
+        EXPECT_TRUE(Rows().empty());
+        g_Language = m_Language.get();
+    }
 }

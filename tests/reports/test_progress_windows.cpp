@@ -24,7 +24,7 @@
 #include "tagExcelOutInfoU.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
+#include "TPlxGaugeU.h"
 
 #include <filesystem>
 #include <fstream>

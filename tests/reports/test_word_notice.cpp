@@ -208,7 +208,7 @@ TEST_F(WordNotice, EmptyFieldsKeepTheLabelsAndTheRows)
     EXPECT_EQ(t.Rows[8][1].Paragraphs, 1);
 }
 
-TEST_F(WordNotice, PrintNoticeOpensTheDocumentOrSaysItFailed)
+TEST_F(WordNotice, PrintNoticeOpensTheDocumentOrSaysWhereItIs)
 {
     std::vector<std::string> opened;
     auto old = plxfile::SetShellOpener([&](const std::string& p) {
@@ -225,17 +225,34 @@ TEST_F(WordNotice, PrintNoticeOpensTheDocumentOrSaysItFailed)
     EXPECT_EQ(t.Rows[19][3].Text, TWordCon::TodayShortDate());
     EXPECT_FALSE(t.Rows[19][3].Text.empty());
     EXPECT_TRUE(rec.Boxes.empty());
-    std::filesystem::remove_all(std::filesystem::path(opened[0]).parent_path());
 
-    // No program to open it: the failure message, and -1.
-    plxfile::SetShellOpener([](const std::string& p) {
-        std::filesystem::remove_all(std::filesystem::path(p).parent_path());
-        return false;
-    });
+    // Every click writes into the same folder: one folder, one notice.
+    const std::filesystem::path folder = std::filesystem::path(opened[0]).parent_path();
+    EXPECT_EQ(m_Word.PrintNotice("T2", "P", "A", "S", "E", "D"), 1);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], opened[0]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(ParseTable(rtest::ReadZipPart(opened[1], "word/document.xml")).Rows[1][1].Text, "T2");
+
+    // No program to open it: the notice is there, and the operator is told
+    // where, not that it failed.
+    plxfile::SetShellOpener([](const std::string&) { return false; });
+    EXPECT_EQ(m_Word.PrintNotice("T", "P", "A", "S", "E", "D"), 0);
+    ASSERT_EQ(rec.Boxes.size(), 1u);
+    EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Information);
+    EXPECT_NE(rec.Boxes[0].Text.find(m_Word.LastPath()), std::string::npos) << rec.Boxes[0].Text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_Word.LastPath()));
+    EXPECT_EQ(rec.Boxes[0].Caption, "提示");
+
+    // A notice that cannot be written is still a failure.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directory(m_Word.LastPath());   // a folder where the file goes
+    rec.Boxes.clear();
     EXPECT_EQ(m_Word.PrintNotice("T", "P", "A", "S", "E", "D"), -1);
     ASSERT_EQ(rec.Boxes.size(), 1u);
     EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
     EXPECT_EQ(rec.Boxes[0].Text, "生成会议通知失败!");
-    EXPECT_EQ(rec.Boxes[0].Caption, "提示");
+    std::filesystem::remove_all(folder);
     plxfile::SetShellOpener(old);
 }

@@ -46,6 +46,7 @@ TFRM_ComSetBase::TFRM_ComSetBase(const TDef& def, QWidget* parent)
     setWindowTitle(QString::fromUtf8(def.Caption));
     setFixedSize(kClientW, kClientH);
     TSkinUnit::Apply(g_SkinUnit1, this);
+    SetCentred(this);
 }
 
 void TFRM_ComSetBase::Init()

@@ -426,9 +426,21 @@ void TFRM_MainForm::closeEvent(QCloseEvent* e)
         m_CloseConfirmed = true;
         TPlxForm::closeEvent(e);
         e->accept();
+        EndProgram();
     } else {
         e->ignore();
     }
+}
+
+void TFRM_MainForm::EndProgram()
+{
+    // Closing the main window ends the program: every other window goes
+    // with it (without questions of its own) and the event loop ends, also
+    // a modal loop that is running; start-up then winds the program down.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->hide();
+    QCoreApplication::exit(0);
 }
 
 bool TFRM_MainForm::eventFilter(QObject* o, QEvent* e)

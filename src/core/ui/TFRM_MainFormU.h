@@ -45,6 +45,8 @@ public:
     int SwitchProject(const std::string& name);
     // The closing questions; true when the program may end.
     bool FormClose();
+    // Hides every other window and ends the event loop.
+    void EndProgram();
     // Acts on one hot key (a Qt key code) as the program's key hook does.
     void HotKey(int key);
     // The folder of the window's pictures.

@@ -65,6 +65,7 @@ TFRM_User::TFRM_User(QWidget* parent)
         setAttribute(Qt::WA_StyledBackground, true);
         setWindowTitle("用户管理");
         setFixedSize(kClientW, kClientH);
+        SetCentred(this);
         TSkinUnit::Apply(g_SkinUnit1, this);
         BuildControls();
         SetCaptions();
@@ -344,6 +345,8 @@ int TFRM_User::FillList()
         result = -1;
     }
     store->UnlockItems();
+    // Each column as wide as its texts need, the room left shared out.
+    plxui::FitColumns(m_LvwUser);
     return result;
 }
 

@@ -3,20 +3,29 @@
 #include <QFontMetrics>
 
 #include "TLanguageU.h"
+#include "TPlxFormU.h"
 #include "VaruU.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
+#include <QTableView>
+#include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace plxui {
 namespace {
@@ -120,14 +129,91 @@ bool IsActiveForm(TWndId id)
 
 void CentreOnScreen(QWidget* w)
 {
-    if (!w)
+    // Centred now and again each time it is shown, with its size then.
+    TPlxForm::SetCentred(w);
+}
+
+void FitColumns(QTableView* v, const std::vector<int>& minWidths)
+{
+    if (!v || !v->model())
         return;
-    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
+    QHeaderView* h = v->horizontalHeader();
+    const int n = h->count();
+    std::vector<int> need(size_t(n), 0);
+    std::vector<int> design(size_t(n), 0);
+    int total = 0, shown = 0, totalDesign = 0;
+    for (int c = 0; c < n; ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        int w = h->isVisible() ? h->sectionSizeHint(c) : 0;
+        w = std::max(w, static_cast<QAbstractItemView*>(v)->sizeHintForColumn(c));
+        w = std::max(w, h->minimumSectionSize());
+        need[size_t(c)] = w;
+        design[size_t(c)] = size_t(c) < minWidths.size() ? std::max(w, minWidths[size_t(c)]) : w;
+        total += w;
+        totalDesign += design[size_t(c)];
+        ++shown;
+    }
+    if (shown == 0)
         return;
-    QRect area = s->availableGeometry();
-    QSize size = w->frameGeometry().size();
-    w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    const int room = v->viewport()->width() > 0 ? v->viewport()->width() : v->width();
+    // The design widths while they leave every column in view; otherwise
+    // what the texts need, so that the list does not have to scroll.
+    if (totalDesign <= room || total > room) {
+        need = design;
+        total = totalDesign;
+    }
+    const int extra = total < room ? room - total : 0;
+    int given = 0;
+    for (int c = 0, k = 0; c < n; ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        ++k;
+        // The last column takes what the even shares leave over.
+        const int share = k == shown ? extra - given : extra / shown;
+        given += share;
+        if (h->sectionResizeMode(c) != QHeaderView::Stretch)
+            v->setColumnWidth(c, need[size_t(c)] + share);
+    }
+}
+
+void SetElidedText(QLabel* l, const QString& text)
+{
+    if (!l)
+        return;
+    const int room = l->contentsRect().width() - 2 * l->margin();
+    l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)));
+    l->setToolTip(l->text() == text ? QString() : text);
+}
+
+bool UseInterfaceLanguage(const std::string& languageFile)
+{
+    const bool chinese = languageFile == "Chinese";
+    const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                   : QLocale(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(locale);
+    // At most one translator, owned by the application.
+    static QPointer<QTranslator> installed;
+    if (!chinese) {
+        if (installed) {
+            QCoreApplication::removeTranslator(installed);
+            delete installed;
+        }
+        return true;
+    }
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (installed)
+        return true;
+    auto* t = new QTranslator(app);
+    if (!t->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
 }
 
 QPixmap LoadPicture(const std::string& path, bool transparent)

@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
+class QLabel;
+class QTableView;
 class QWidget;
 
 namespace plxui {
@@ -35,7 +38,7 @@ void ShowModal(QWidget* w);
 QWidget* FormOf(TWndId id);
 // True when the registered window is the application's active window.
 bool IsActiveForm(TWndId id);
-// Moves a window to the centre of its screen.
+// Moves a window to the centre of its screen, now and each time it shows.
 void CentreOnScreen(QWidget* w);
 
 // Shows a control's text in a smaller font (down to 7 points) when it is
@@ -43,6 +46,25 @@ void CentreOnScreen(QWidget* w);
 // translation still shows whole. A control skinned by a style sheet gets the
 // smaller size through its style sheet.
 void FitText(QWidget* w, const QString& text, int room);
+// Sizes the columns of a list so that every header and every cell shown
+// fits (check box and icon included), none narrower than its design width
+// in minWidths (when given) unless the design widths would push columns
+// out of the list where the texts alone fit; room left over is shared out
+// evenly so that
+// the columns still fill the list. Columns that cannot all fit get their
+// room all the same, and the list scrolls sideways. Call it after the list
+// was filled; calling it again with the same contents changes nothing.
+void FitColumns(QTableView* v, const std::vector<int>& minWidths = {});
+// Sets a one-line label's text, cut with an ellipsis at its end when it
+// is wider than the label; the whole text becomes the label's tool tip.
+void SetElidedText(QLabel* l, const QString& text);
+
+// Puts Qt's own widgets (message-box buttons, file dialogs, calendars) in
+// the interface language that config.ini names ("Chinese" or "English"):
+// that language's locale becomes the default and Qt's translations for it
+// are installed (English takes them away again). Call before the windows
+// are made. True when Qt's translations were found (English needs none).
+bool UseInterfaceLanguage(const std::string& languageFile);
 
 // Loads a picture file (BMP, or any format the image reader knows); a null
 // pixmap when the file is missing or unreadable. With transparent set, the

@@ -14,9 +14,17 @@
 
 namespace plxmsg {
 namespace {
+// The window the operator works in: a box or dialog opens over it and
+// takes its skin.
+QWidget* Owner()
+{
+    QWidget* w = QApplication::activeWindow();
+    return w && w->isVisible() ? w : nullptr;
+}
+
 int ShowBox(const TBox& b)
 {
-    QMessageBox box;
+    QMessageBox box(Owner());
     switch (b.Kind) {
     case TKind::Information: box.setIcon(QMessageBox::Information); break;
     case TKind::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -45,9 +53,11 @@ std::string ChooseWithDialog(const TFileDialog& d)
     if (!d.FileName.empty())
         dir = dir.isEmpty() ? QString::fromStdString(d.FileName)
                             : dir + "/" + QString::fromStdString(d.FileName);
-    QString r = d.Save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(d.Title), dir,
-                                                      QString::fromStdString(d.Filter))
-                       : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(d.Title), dir,
+    // The program asks its own question before it overwrites a file.
+    QString r = d.Save ? QFileDialog::getSaveFileName(Owner(), QString::fromStdString(d.Title), dir,
+                                                      QString::fromStdString(d.Filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite)
+                       : QFileDialog::getOpenFileName(Owner(), QString::fromStdString(d.Title), dir,
                                                       QString::fromStdString(d.Filter));
     std::string out = r.toStdString();
     if (!out.empty() && !d.DefaultExt.empty() && out.find('.', out.find_last_of('/') + 1) == std::string::npos)

@@ -2,6 +2,12 @@
 // The base of every window of the program: a widget whose window messages
 // (posted or sent with PostMessage / SendMessage) arrive in one overridden
 // handler, its window procedure. Everything else goes to the base class.
+//
+// Placement on the screen is kept here too, so that it does not depend on a
+// window manager: a window whose state is maximized gets the screen's
+// available area each time it is shown, and a window marked as centred
+// (SetCentred, or plxui::CentreOnScreen) is centred on that area each time
+// it is shown, with its final size.
 #include "TWinMsgU.h"
 
 #include <QWidget>
@@ -12,6 +18,15 @@ public:
     explicit TPlxForm(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::Window);
 
     HWND Handle() { return this; }
+
+    void setVisible(bool visible) override;
+
+    // Centres the window on its screen now and whenever it is shown.
+    static void SetCentred(QWidget* w);
+    // Gives w its place before it shows: the available area of its screen
+    // when its state is maximized, the centre of that area when it is marked
+    // as centred. Any window may use it.
+    static void PlaceOnScreen(QWidget* w);
 
 protected:
     // Handles one window message; answer true when handled. Set msg.Result

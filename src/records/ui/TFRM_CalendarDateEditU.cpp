@@ -18,7 +18,14 @@ TFRM_CalendarDateEdit::TFRM_CalendarDateEdit(QWidget* parent) : QDateEdit(parent
     // Shown instead of the lowest date: a blank field.
     setSpecialValueText(QStringLiteral(" "));
     if (QCalendarWidget* cal = calendarWidget())
-        cal->setMinimumWidth(300);
+        cal->setMinimumSize(300, 220);   // six weeks of days, none cut
+    // A chosen date replaces a stored text shown in the field.
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (d != kDayZero && !m_Stored.empty()) {
+            m_Stored.clear();
+            setSpecialValueText(QStringLiteral(" "));
+        }
+    });
     SetToday();
 }
 
@@ -30,10 +37,12 @@ TDateTime TFRM_CalendarDateEdit::Value() const
     return TDateTime(kDayZero.daysTo(d));
 }
 
-void TFRM_CalendarDateEdit::SetValue(TDateTime dt)
+void TFRM_CalendarDateEdit::SetValue(TDateTime dt, const std::string& stored)
 {
     if (!(dt >= 1)) {
         setDate(kDayZero);
+        m_Stored = stored;
+        setSpecialValueText(stored.empty() ? QStringLiteral(" ") : QString::fromStdString(stored));
         return;
     }
     const QDate d = kDayZero.addDays(qint64(dt));
@@ -45,10 +54,15 @@ void TFRM_CalendarDateEdit::SetToday()
     setDate(QDate::currentDate());
 }
 
+std::string TFRM_CalendarDateEdit::StoredText() const
+{
+    return Value() == 0 ? m_Stored : std::string();
+}
+
 std::string TFRM_CalendarDateEdit::Text() const
 {
     if (Value() == 0)
-        return std::string();
+        return m_Stored;
     return text().trimmed().toStdString();
 }
 

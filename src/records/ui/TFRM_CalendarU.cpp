@@ -344,8 +344,8 @@ int TFRM_Calendar::ShowSelected()
     m_MemTitle->setPlainText(Q(e.I004));
     m_EdtPlace->setText(Q(e.I005));
     m_EdtAttendees->setText(Q(e.I006));
-    m_DtpStart->SetValue(e.I007);
-    m_DtpEnd->SetValue(e.I008);
+    m_DtpStart->SetValue(e.I007, e.I007Text);
+    m_DtpEnd->SetValue(e.I008, e.I008Text);
     m_MemDescription->setPlainText(Q(e.I009));
     return 1;
 }
@@ -537,6 +537,8 @@ int TFRM_Calendar::SaveEntry()
             return refuse(&TLanguage::Msg110);
         e.I007 = m_DtpStart->Value();
         e.I008 = m_DtpEnd->Value();
+        e.I007Text = m_DtpStart->StoredText();
+        e.I008Text = m_DtpEnd->StoredText();
 
         if (isNew) {
             // A new entry has no third column yet.

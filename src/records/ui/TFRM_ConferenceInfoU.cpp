@@ -347,8 +347,8 @@ int TFRM_ConferenceInfo::ShowInfo()
             m_MemTitle->setPlainText(Q(r.Title));
             m_EdtPlace->setText(Q(r.Place));
             m_EdtAttendees->setText(Q(r.Attendees));
-            m_DtpStart->SetValue(r.StartDate);
-            m_DtpEnd->SetValue(r.EndDate);
+            m_DtpStart->SetValue(r.StartDate, r.StartDateText);
+            m_DtpEnd->SetValue(r.EndDate, r.EndDateText);
             m_MemDescription->setPlainText(Q(r.Description));
             m_SpnWarn->setValue(double(r.SignWarnPercent));   // kept within 1 to 100
             if (r.VoteDisplay == TOneConferenceInfo::kVoteAuto)
@@ -397,6 +397,8 @@ int TFRM_ConferenceInfo::SaveInfo()
         auto record = std::make_unique<TOneConferenceInfo>(checks[0].Text, checks[1].Text, checks[2].Text,
                                                            m_DtpStart->Value(), m_DtpEnd->Value(), checks[5].Text,
                                                            0, 0, percent, vote);
+        record->StartDateText = m_DtpStart->StoredText();
+        record->EndDateText = m_DtpEnd->StoredText();
         QueueSave(std::move(record));
         return 1;
     } catch (const std::exception&) {
@@ -437,8 +439,8 @@ void TFRM_ConferenceInfo::NoticeClick()
                     title = r.Title;
                     place = r.Place;
                     attendees = r.Attendees;
-                    start = DateText(r.StartDate);
-                    end = DateText(r.EndDate);
+                    start = r.StartDate >= 1 ? DateText(r.StartDate) : r.StartDateText;
+                    end = r.EndDate >= 1 ? DateText(r.EndDate) : r.EndDateText;
                     description = r.Description;
                 }
             } catch (...) {

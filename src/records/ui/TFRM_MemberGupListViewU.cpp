@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include "TUiUtilU.h"
 
 namespace {
 QString Q(const std::string& s)
@@ -52,6 +55,29 @@ TFRM_MemberGupListView::TFRM_MemberGupListView(QWidget* parent) : QTableWidget(p
         if (OnDblClick)
             OnDblClick();
     });
+    // The columns follow their texts: after rows are added or changed,
+    // once, when the changes are done.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { ScheduleFit(); });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { ScheduleFit(); });
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { ScheduleFit(); });
+}
+
+void TFRM_MemberGupListView::resizeEvent(QResizeEvent* e)
+{
+    QTableWidget::resizeEvent(e);
+    // A wider list shares its new room out among the columns.
+    ScheduleFit();
+}
+
+void TFRM_MemberGupListView::ScheduleFit()
+{
+    if (m_FitPending)
+        return;
+    m_FitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_FitPending = false;
+        plxui::FitColumns(this, m_DesignWidths);
+    });
 }
 
 void TFRM_MemberGupListView::AddColumn(const std::string& caption, int width)
@@ -60,6 +86,7 @@ void TFRM_MemberGupListView::AddColumn(const std::string& caption, int width)
     setColumnCount(c + 1);
     setHorizontalHeaderItem(c, new QTableWidgetItem(Q(caption)));
     setColumnWidth(c, width);
+    m_DesignWidths.push_back(width);
 }
 
 void TFRM_MemberGupListView::SetColumnCaption(int column, const std::string& caption)

@@ -94,6 +94,7 @@ public:
     std::function<void(const QPoint& global)> OnOtherDrop;
 
 protected:
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -106,6 +107,11 @@ private:
 
     std::vector<QIcon> m_Images;
     bool m_TickBoxes = true;
+    // The widths the columns were added with: the least each keeps when the
+    // columns are fitted to their texts once the rows have changed.
+    std::vector<int> m_DesignWidths;
+    bool m_FitPending = false;
+    void ScheduleFit();
     QMenu* m_Popup = nullptr;
     QAction* m_TickAll = nullptr;
     QAction* m_UntickAll = nullptr;

@@ -28,18 +28,6 @@ bool SameContent(const std::string& a, const std::string& b)
     std::string x, y;
     return ReadAll(a, x) && ReadAll(b, y) && x == y;
 }
-
-// The byte length of the first n characters of a UTF-8 text.
-std::size_t BytesOfChars(const std::string& s, std::size_t n)
-{
-    std::size_t i = 0;
-    for (std::size_t c = 0; c < n && i < s.size(); ++c) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return i;
-}
 }
 
 QImage TFRM_MembersPhoto::LoadPicture(const std::string& path)
@@ -78,27 +66,13 @@ std::string TFRM_MembersPhoto::PhotoPathOf(const std::string& folder, const std:
 
 std::size_t TFRM_MembersPhoto::CharCount(const std::string& s)
 {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
+    return TOPT_ExcelImportToDB::CharCount(s);
 }
 
 std::string TFRM_MembersPhoto::FitName(const std::string& name, const std::string& suffix, std::size_t maxChars)
 {
-    const std::size_t dot = name.rfind('.');
-    std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
-    // An extension too long to keep is cut like the rest of the name.
-    if (CharCount(ext) + CharCount(suffix) + 1 > maxChars) {
-        stem = name;
-        ext.clear();
-    }
-    const std::size_t fixed = CharCount(ext) + CharCount(suffix);
-    const std::size_t room = maxChars > fixed ? maxChars - fixed : 0;
-    if (CharCount(stem) > room)
-        stem.resize(BytesOfChars(stem, room));
-    return stem + suffix + ext;
+    // One rule for the editor and the import.
+    return TOPT_ExcelImportToDB::FitName(name, suffix, maxChars);
 }
 
 std::string TFRM_MembersPhoto::StorePhoto(const std::string& source, const std::string& folder,

@@ -81,6 +81,28 @@ std::string Sex2()
     return Txt(&TLanguage::Global_Text2, "女");
 }
 
+// A line of the card preview: in the card's type (Arial 14), smaller down to
+// 8 points for a long text, cut with an ellipsis only when that is not
+// enough; the whole text is the tool tip then.
+void SetCardLine(QLabel* l, const QString& text)
+{
+    if (!l)
+        return;
+    QFont f = l->font();
+    f.setPointSize(14);
+    const int room = l->width() - 6;
+    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
+    plxui::SetElidedText(l, text);
+}
+
+// The male sex in the interface language or in either shipped language.
+bool IsMale(const std::string& sex)
+{
+    return sex == Sex1() || sex == "男" || sex == "Male";
+}
+
 void Info(std::string TLanguage::*text)
 {
     plxmsg::Show(plxmsg::TKind::Information, Txt(&TLanguage::Msg0), Txt(text));
@@ -121,6 +143,8 @@ const char* const kDupNumber = "已存在相同编号,请使用另外的编号";
 const char* const kPictureFilter = "Image file(*.bmp *.jpg *.jpeg *.png)";
 constexpr unsigned kXK_Control_L = 0xFFE3;
 constexpr int kListColumns = 6;
+// Where the card's title begins: right of the emblem of the card picture.
+constexpr int kCardTitleLeft = 42;
 // The card-issuing window's steps forward and back.
 constexpr int kCardNext = 0x816D;
 constexpr int kCardPrevious = 0x816E;
@@ -193,7 +217,7 @@ int TFRM_Members::BuildControls()
                          pal.color(QPalette::Active, QPalette::HighlightedText));
             m_bsLVMember->setPalette(pal);
         }
-        const int widths[kListColumns] = {80, 120, 110, 100, 150, 120};
+        const int widths[kListColumns] = {80, 120, 110, 100, 150, 120};   // as in RefreshList
         QStringList heads;
         std::string TLanguage::*const colKeys[kListColumns] = {
             &TLanguage::FRM_Members_text5, &TLanguage::FRM_Members_text6, &TLanguage::FRM_Members_text7,
@@ -397,7 +421,10 @@ int TFRM_Members::BuildControls()
         if (g_Config)
             m_ImgCardBack->SetImage(TFRM_MembersPhoto::LoadPicture(g_Config->BgpicPath));
         m_LabCardTitle = new QLabel(m_bsPanelCard);
-        m_LabCardTitle->setGeometry(4, 4, 242, 30);
+        // The title sits in the card's title band beside its emblem (the
+        // picture's upper left corner); the photo and the three lines go
+        // under the band's rule, so that nothing covers the emblem.
+        m_LabCardTitle->setGeometry(kCardTitleLeft, 12, 246 - kCardTitleLeft, 34);
         m_LabCardTitle->setAlignment(Qt::AlignCenter);
         m_LabCardTitle->setWordWrap(false);
         {
@@ -409,9 +436,9 @@ int TFRM_Members::BuildControls()
         m_bsPanelCardPhoto = new QWidget(m_bsPanelCard);
         m_bsPanelCardPhoto->setObjectName("m_bsPanelCardPhoto");
         m_bsPanelCardPhoto->setStyleSheet("#m_bsPanelCardPhoto { border: 1px solid #ffffff; }");
-        m_bsPanelCardPhoto->setGeometry(12, 42, 78, 100);
+        m_bsPanelCardPhoto->setGeometry(14, 66, 70, 88);
         m_ImgCardPhoto = new TFRM_MembersImage(m_bsPanelCardPhoto);
-        m_ImgCardPhoto->setGeometry(1, 1, 76, 98);
+        m_ImgCardPhoto->setGeometry(1, 1, 68, 86);
         m_ImgCardPhoto->SetImage(TFRM_MembersPhoto::LoadPicture(g_AppPath + "Images/Pic_Men.bmp"));
         auto cardLine = [this](const char* text, int top) {
             auto* l = new QLabel(QString::fromUtf8(text), m_bsPanelCard);
@@ -420,12 +447,12 @@ int TFRM_Members::BuildControls()
             l->setFont(f);
             l->setAlignment(Qt::AlignCenter);
             l->setStyleSheet("QLabel { background: #ffffff; color: #000000; }");
-            l->setGeometry(100, top, 140, 26);
+            l->setGeometry(94, top, 146, 26);
             return l;
         };
-        m_LabCardName = cardLine("姓名", 46);
-        m_LabCardDeputation = cardLine("代表团", 80);
-        m_LabCardNo = cardLine("卡号", 114);
+        m_LabCardName = cardLine("姓名", 66);
+        m_LabCardDeputation = cardLine("代表团", 97);
+        m_LabCardNo = cardLine("卡号", 128);
         cardLayout->addWidget(m_bsPanelCard, 0, Qt::AlignHCenter);
         m_bsBtnIssueCard = button(m_bsGBCard, "发卡", [this] { IssueCard(0); });
         m_bsBtnLoseCard = button(m_bsGBCard, "挂失", [this] { LoseCard(); });
@@ -694,10 +721,18 @@ int TFRM_Members::SyncListRows()
     }
 }
 
+void TFRM_Members::FitListColumns()
+{
+    // The design widths, or more where a number, a name or a header needs it.
+    if (m_bsLVMember)
+        plxui::FitColumns(m_bsLVMember, {80, 120, 110, 100, 150, 120});
+}
+
 int TFRM_Members::RefreshList()
 {
     const int r = CopyMembers();
     const int s = SyncListRows();
+    FitListColumns();
     return r < 0 || s < 0 ? -1 : 1;
 }
 
@@ -767,7 +802,7 @@ int TFRM_Members::LoadPhotoFile(const std::string& path)
 int TFRM_Members::ShowDefaultPhoto(const std::string& sex)
 {
     try {
-        const std::string file = g_AppPath + (sex == Sex1() ? "Images/Pic_Men.bmp" : "Images/Pic_Women.bmp");
+        const std::string file = g_AppPath + (IsMale(sex) ? "Images/Pic_Men.bmp" : "Images/Pic_Women.bmp");
         QImage img = TFRM_MembersPhoto::LoadPicture(file);
         if (img.isNull())
             return -1;
@@ -808,7 +843,7 @@ int TFRM_Members::ShowMember()
         const TOneMember& m = m_Members[size_t(row)];
         m_bsEdtID->setText(Q(m.D001));
         m_bsEdtName->setText(Q(m.D002));
-        m_LabCardName->setText(Q(m.D002));
+        SetCardLine(m_LabCardName, Q(m.D002));
         m_bsEdtSeatNo->setText(Q(m.D007));
         m_bsEdtArea->setText(Q(m.D008));
         m_bsEdtRow->setText(Q(m.D009));
@@ -819,12 +854,14 @@ int TFRM_Members::ShowMember()
         m_bsEdtPostCode->setText(Q(m.D014));
         m_bsEdtPhone->setText(Q(m.D015));
         m_bsEdtEMail->setText(Q(m.D016));
-        m_LabCardNo->setText(Q(m.D018));
-        m_bsCBSex->setCurrentIndex(m.D003 == Sex1() ? 0 : 1);
+        SetCardLine(m_LabCardNo, Q(m.D018));
+        // A sex text the list does not hold (one of the other language) is
+        // shown and kept as stored.
+        SelectPickValue(m_bsCBSex, m.D003);
         SelectPickValue(m_bsCBDeputation, m.D004);
         SelectPickValue(m_bsCBNation, m.D005);
         SelectPickValue(m_bsCBLanguage, m.D006);
-        m_LabCardDeputation->setText(Q(m.D004.empty() ? m.D011 : m.D004));
+        SetCardLine(m_LabCardDeputation, Q(m.D004.empty() ? m.D011 : m.D004));
         m_bsCBBackground->setCurrentIndex(m.D019 == "0" ? 0 : m.D019 == "1" ? 1 : -1);
         // Only a plain name inside the photo folder is read.
         if (LoadPhotoFile(TFRM_MembersPhoto::PhotoPathOf(g_PhotoPath, m.D020)) <= 0)
@@ -849,8 +886,8 @@ int TFRM_Members::ShowConferenceTitle()
             }
             g_ConferenceInfoOpt->UnlockItems();
         }
-        if (m_ConfInfo)
-            m_LabCardTitle->setText(Q(m_ConfInfo->Title));
+        // Another project may have no title: the previous one goes.
+        plxui::SetElidedText(m_LabCardTitle, m_ConfInfo ? Q(m_ConfInfo->Title) : QString());
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -1049,6 +1086,17 @@ int TFRM_Members::SaveMember()
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+void TFRM_Members::ShowNoMember()
+{
+    ClearEditor();
+    SetCardLine(m_LabCardName, Q(Txt(&TLanguage::FRM_Members_text47, "姓名")));
+    SetCardLine(m_LabCardDeputation, Q(Txt(&TLanguage::FRM_Members_text48, "代表团")));
+    SetCardLine(m_LabCardNo, Q(Txt(&TLanguage::FRM_Members_text49, "卡号")));
+    ShowDefaultPhoto(Sex1());
+    m_PhotoFile.clear();
+    m_PhotoSource.clear();
 }
 
 void TFRM_Members::ClearEditor()
@@ -1328,7 +1376,11 @@ int TFRM_Members::ExportMembers()
 int TFRM_Members::OpenTemplate()
 {
     try {
-        const std::string source = g_AppPath + "Delegate Info Template.xlsx";
+        // The blank workbook of the interface language: its headers are the
+        // ones the import looks for.
+        std::string source = g_AppPath + "Delegate Info Template.xlsx";
+        if (plxreports::EnglishInUse())
+            source = g_AppPath + "Delegate Info Template (English).xlsx";
         if (!plxfile::FileExists(source))
             return 0;
         plxmsg::TFileDialog dlg;
@@ -1491,6 +1543,9 @@ bool TFRM_Members::OnKey(QEvent* e)
 bool TFRM_Members::eventFilter(QObject* o, QEvent* e)
 {
     try {
+        // A list that changed its width shares its room out again.
+        if (m_bsLVMember && o == m_bsLVMember->viewport() && e->type() == QEvent::Resize)
+            FitListColumns();
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             if (o == m_bsLVMember && e->type() == QEvent::KeyPress &&
                 static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
@@ -1514,9 +1569,11 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             const std::string editNumber = m_EditIndex >= 0 ? TrimText(m_bsEdtID) : std::string();
             RefreshList();
             RestoreOpenEntry(editNumber);
-            // An open entry keeps what the operator typed.
-            if (m_NewIndex < 0 && m_EditIndex < 0)
-                ShowMember();
+            // An open entry keeps what the operator typed. With no delegate
+            // selected (another project has fewer or none), nothing of the
+            // delegate shown before stays.
+            if (m_NewIndex < 0 && m_EditIndex < 0 && ShowMember() == 0)
+                ShowNoMember();
             Put(plxrec::kGupLoadDetails);
             return true;
         }

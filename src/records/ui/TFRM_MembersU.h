@@ -185,6 +185,10 @@ private:
     void UpdatePrevNext();
     void SetRow(int row, const TOneMember& m, bool isNew);
     bool OnKey(QEvent* e);
+    // Sizes the list's columns to their texts and the list's width.
+    void FitListColumns();
+    // Empties the fields and the card of the delegate shown (none is selected).
+    void ShowNoMember();
     void ClearEditor();
     // Selects the item of a pick-list drop-down that equals the value; a
     // value the list does not hold is added as an extra item, so that it is

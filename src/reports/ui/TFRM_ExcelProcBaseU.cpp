@@ -6,7 +6,9 @@
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
+#include "TPlxGaugeU.h"
 #include "TReportTextU.h"
+#include "TSkinUnitU.h"
 #include "TTextBufferU.h"
 #include "VaruU.h"
 #include "tagExcelOutInfoU.h"
@@ -14,7 +16,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
-#include <QProgressBar>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -33,12 +34,17 @@ TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
     setWindowTitle(QString::fromStdString(m_Spec.FixedTexts ? std::string("正在导出")
                                                             : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text1)));
     setFixedSize(m_Spec.ClientWidth, m_Spec.ClientHeight);
+    SetCentred(this);
+    setAttribute(Qt::WA_StyledBackground, true);
+    // The shared AquaT skin, as every progress window of the program.
+    TSkinUnit::Apply(g_SkinUnit2, this);
     try {
         m_Label = new QLabel(this);
         m_Label->setGeometry(10, 10, 300, 17);
-        m_Gauge = new QProgressBar(this);
+        m_Gauge = new TPlxGauge(this);
         m_Gauge->setGeometry(m_Label->x(), m_Label->y() + m_Label->height(), m_Label->width(), 25);
-        m_Gauge->setTextVisible(true);
+        m_Gauge->SetShowPercent(true);
+        m_Gauge->SetShowProgressText(true);
         SetGauge(0, 35, std::string());
     } catch (const std::exception&) {
     }
@@ -72,11 +78,10 @@ void TFRM_ExcelProcBase::SetGauge(int value, int max, const std::string& text)
     m_Text = text;
     if (!m_Gauge)
         return;
-    // A range of 0..0 would make the bar a busy indicator: show it empty.
-    m_Gauge->setRange(0, m_Max > 0 ? m_Max : 1);
-    m_Gauge->setValue(m_Value);
-    QString f = QString::fromStdString(text);
-    m_Gauge->setFormat(f + "%p%");
+    m_Gauge->SetMinValue(0);
+    m_Gauge->SetMaxValue(m_Max);
+    m_Gauge->SetValue(m_Value);
+    m_Gauge->SetProgressText(text);
 }
 
 void* TFRM_ExcelProcBase::NewPayload() const

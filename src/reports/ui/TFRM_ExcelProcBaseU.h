@@ -13,7 +13,7 @@
 
 class QEventLoop;
 class QLabel;
-class QProgressBar;
+class TPlxGauge;
 
 class TFRM_ExcelProcBase : public TPlxForm {
     Q_OBJECT
@@ -56,7 +56,7 @@ public:
     std::string DoneText() const;
 
     QLabel* m_Label = nullptr;
-    QProgressBar* m_Gauge = nullptr;
+    TPlxGauge* m_Gauge = nullptr;
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;

@@ -6,7 +6,9 @@
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TPlxGaugeU.h"
 #include "TReportTextU.h"
+#include "TSkinUnitU.h"
 #include "TTextBufferU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
@@ -17,10 +19,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <exception>
 
 using namespace plxreports;
@@ -29,7 +31,7 @@ TFRM_Import* FRM_Import = nullptr;
 
 std::function<std::string(const std::string&, const std::string&)> TFRM_Import::FolderChooser =
     [](const std::string& title, const std::string& start) {
-        return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QString::fromStdString(start))
+        return QFileDialog::getExistingDirectory(FRM_Import, QString::fromStdString(title), QString::fromStdString(start))
             .toStdString();
     };
 
@@ -63,6 +65,9 @@ int TFRM_Import::BuildControls()
     try {
         setWindowTitle(Q(Lang(&TLanguage::FRM_Import_Text1)));
         setFixedSize(523, 503);
+        SetCentred(this);
+        setAttribute(Qt::WA_StyledBackground, true);
+        TSkinUnit::Apply(g_SkinUnit1, this);
         auto group = [this](int top, int height, const std::string& caption) {
             auto* g = new QGroupBox(Q(caption), this);
             g->setGeometry(10, top, 490, height);
@@ -102,11 +107,15 @@ int TFRM_Import::BuildControls()
         m_Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
         auto* progressGroup = group(logGroup->y() + logGroup->height() + 10, 50, Lang(&TLanguage::FRM_Import_Text16));
-        m_Gauge = new QProgressBar(progressGroup);
-        m_Gauge->setGeometry(10, 25, 390, 20);
-        m_Gauge->setTextVisible(true);
+        // The start button is as wide as its caption needs (70 at least);
+        // the gauge takes the rest of the row.
         m_StartButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text16)), progressGroup);
-        m_StartButton->setGeometry(m_Gauge->x() + m_Gauge->width() + 10, 20, 70, 26);
+        const int startW = std::max(70, m_StartButton->sizeHint().width());
+        m_Gauge = new TPlxGauge(progressGroup);
+        m_Gauge->setGeometry(10, 25, 390 + 70 - startW, 20);
+        m_Gauge->SetShowPercent(true);
+        m_Gauge->SetShowProgressText(true);
+        m_StartButton->setGeometry(m_Gauge->x() + m_Gauge->width() + 10, 20, startW, 26);
         connect(m_StartButton, &QPushButton::clicked, this, [this] { StartImport(); });
         SetGauge(0, 35, std::string());
         return 1;
@@ -122,9 +131,10 @@ void TFRM_Import::SetGauge(int value, int max, const std::string& text)
     m_Text = text;
     if (!m_Gauge)
         return;
-    m_Gauge->setRange(0, m_Max > 0 ? m_Max : 1);
-    m_Gauge->setValue(m_Value);
-    m_Gauge->setFormat(Q(text) + "%p%");
+    m_Gauge->SetMinValue(0);
+    m_Gauge->SetMaxValue(m_Max);
+    m_Gauge->SetValue(m_Value);
+    m_Gauge->SetProgressText(text);
 }
 
 void TFRM_Import::AppendLog(const std::string& line)

@@ -11,7 +11,7 @@
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
+class TPlxGauge;
 class QPushButton;
 class QRadioButton;
 
@@ -41,7 +41,7 @@ public:
     QRadioButton* m_RadioName = nullptr;
     QRadioButton* m_RadioNumberName = nullptr;
     QPlainTextEdit* m_Log = nullptr;
-    QProgressBar* m_Gauge = nullptr;
+    TPlxGauge* m_Gauge = nullptr;
     QPushButton* m_StartButton = nullptr;
 
 protected:
