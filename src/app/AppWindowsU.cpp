@@ -49,6 +49,8 @@
 #include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 
+#include "TVotingHandlersU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -75,6 +77,9 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
+    g_CoreUiLinks.EndRunningProposal = plxvote::EndVoteOnClose;
+    g_CoreUiLinks.FindProposalWithDetails = plxvote::HasUnsavedDetails;
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.

@@ -13,6 +13,10 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TProposalOptU.h"
+#include "TVoteCtrlArrangeU.h"
+#include "TVotingHandlersU.h"
+
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -49,6 +53,7 @@ void RegisterAllHandlers()
     RegisterCentralUnitHandlers();
     RegisterRecordsHandlers();
     RegisterReportsHandlers();
+    RegisterVotingHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -59,7 +64,9 @@ void SetLoadSteps()
     plxload::SetStepOperation(4, plxrecload::LoadMembers);
     plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
+    plxload::SetStepOperation(7, plxvote::LoadProposals);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+    plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
 }
 }
 
@@ -97,6 +104,9 @@ void VaruInit(const char* appPathOverride)
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    g_ProposalOpt = new TProposalOpt();
+    // 31-35: the seat maps.
+    g_VoteCtrlArrange = new TVoteCtrlArrange();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
 
