@@ -240,3 +240,26 @@ TEST_F(VoteLink, AFailedSaveTellsItsWindowAndAnEndWithoutAVoteOnlyResetsTheWindo
     EXPECT_EQ(Value("select E003 from E05"), "1");
 }
 }
+
+namespace {
+TEST_F(VoteLink, ClosingTheMainWindowEndsTheRunningVoteAndKeepsItsDetails)
+{
+    AddProposals({Proposal("P4"), Proposal("P5")});
+    StartRig();
+    EXPECT_FALSE(plxvote::HasRunningVote());
+    Open(1, 10);
+    ASSERT_EQ(Press(3, 1), 1);
+    ASSERT_EQ(Press(4, 2), 1);
+    EXPECT_TRUE(plxvote::HasRunningVote());
+    EXPECT_FALSE(plxvote::HasUnsavedDetails());
+    size_t before = m_Rig->Link->QueuedCells().size();
+    plxvote::EndVoteOnClose();
+    auto cells = m_Rig->Link->QueuedCells();
+    ASSERT_EQ(cells.size(), before + 2);
+    EXPECT_EQ(cells[before].Frame, (Bytes{0xFE, 0x02, 0x07, 0x00, 0xFC}));
+    EXPECT_EQ(cells[before + 1].Frame, (Bytes{0xFE, 0x02, 0x01, 0x00, 0xFC}));
+    EXPECT_FALSE(plxvote::HasRunningVote());
+    EXPECT_TRUE(plxvote::HasUnsavedDetails());
+    EXPECT_EQ(Value("select E003 || ',' || E049 || ',' || E050 from E05 where E001 = 'P5'"), "3,1,1");
+}
+}
