@@ -38,6 +38,8 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SelectListU.h"
 
+#include "TUndoOptU.h"
+
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -80,6 +82,10 @@ void CreateAppWindows()
     g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
     g_CoreUiLinks.EndRunningProposal = plxvote::EndVoteOnClose;
     g_CoreUiLinks.FindProposalWithDetails = plxvote::HasUnsavedDetails;
+    g_CoreUiLinks.ClearUndo = [] {
+        if (g_UndoOpt)
+            g_UndoOpt->Clear();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.

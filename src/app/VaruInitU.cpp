@@ -16,6 +16,11 @@
 #include "TProposalOptU.h"
 #include "TVoteCtrlArrangeU.h"
 #include "TVotingHandlersU.h"
+#include "TEditArrangeU.h"
+#include "TSeatOptU.h"
+#include "TSeatsHandlersU.h"
+#include "TSeatsLoadStepsU.h"
+#include "TUndoOptU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -54,6 +59,7 @@ void RegisterAllHandlers()
     RegisterRecordsHandlers();
     RegisterReportsHandlers();
     RegisterVotingHandlers();
+    RegisterSeatsHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -66,6 +72,8 @@ void SetLoadSteps()
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(7, plxvote::LoadProposals);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+    plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
+    plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
 }
 }
@@ -105,10 +113,15 @@ void VaruInit(const char* appPathOverride)
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
     g_ProposalOpt = new TProposalOpt();
-    // 31-35: the seat maps.
+    // 32, 33: the seat store and the hall-plan editor's seat map.
+    g_SeatOpt = new TSeatOpt();
+    g_EditArrange = new TEditArrange();
+    // 36: the vote control seat map.
     g_VoteCtrlArrange = new TVoteCtrlArrange();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
+    // 44: the hall-plan editor's undo history.
+    g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
     SetLoadSteps();

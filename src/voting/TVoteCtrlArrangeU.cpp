@@ -11,17 +11,6 @@
 namespace {
 using TS = TPendingStore;
 
-struct THold {
-    explicit THold(TOSMutex& m) : M(m), Held(m.Lock() == 0) {}
-    ~THold()
-    {
-        if (Held)
-            M.Unlock();
-    }
-    TOSMutex& M;
-    bool Held;
-};
-
 // The integer value of a seat number or unit ID text; 0 when it is not a
 // whole number.
 int IntOf(const std::string& text)
@@ -40,123 +29,58 @@ bool InIndex(long v)
 {
     return v >= 1 && v < TVoteCtrlArrange::kIndexSize;
 }
-
-TOneSeat ReadSeat(const TSqlQuery& q)
-{
-    auto text = [&](const char* c) { return TS::Trim(q.FieldByName(c).AsString()); };
-    auto num = [&](const char* c) { return int(q.FieldByName(c).AsInt64()); };
-    auto pic = [&](const char* c) {
-        const TSqlValue& v = q.FieldByName(c);
-        return v.IsNull() ? std::string() : v.AsBlob();
-    };
-    TOneSeat s;
-    s.L001 = text("L001");
-    s.L002 = text("L002");
-    s.L003 = num("L003");
-    s.L004 = text("L004");
-    s.L005 = num("L005");
-    s.L006 = num("L006");
-    s.L007 = num("L007");
-    s.L008 = 1;   // the map shows every seat not voted
-    s.L009 = text("L009");
-    s.L010 = text("L010");
-    s.L011 = text("L011");
-    s.L012 = text("L012");
-    s.L013 = num("L013");
-    s.L014 = num("L014");
-    s.L015 = num("L015");
-    s.L016 = num("L016");
-    s.L017 = pic("L017");
-    s.L018 = pic("L018");
-    s.L019 = pic("L019");
-    s.L020 = pic("L020");
-    s.L021 = pic("L021");
-    s.L022 = text("L022");
-    s.L023 = num("L023");
-    s.L024 = num("L024");
-    s.L025 = num("L025");
-    s.L026 = num("L026");
-    s.L027 = num("L027");
-    s.L028 = num("L028");
-    s.L029 = num("L029");
-    s.L030 = num("L030");
-    s.L031 = num("L031");
-    s.L032 = num("L032");
-    s.L033 = num("L033");
-    return s;
-}
 }
 
 TVoteCtrlArrange::TVoteCtrlArrange()
+{
+    ClearIndexes();
+}
+
+TVoteCtrlArrange::TVoteCtrlArrange(const std::string& imagesDir) : TEditArrange(imagesDir)
+{
+    ClearIndexes();
+}
+
+void TVoteCtrlArrange::ClearIndexes()
 {
     m_UnitIndex.fill(-1);
     m_MemberIndex.fill(-1);
 }
 
-int TVoteCtrlArrange::Lock()
+void TVoteCtrlArrange::SeatsReplaced()
 {
-    try {
-        return m_Lock.Lock();
-    } catch (...) {
-        return -1;
+    m_UnitIndex.fill(-1);
+    for (size_t i = 0; i < m_Seats.size(); ++i) {
+        TOneSeat& s = *m_Seats[i];
+        s.L008 = 1;   // nobody has voted on a freshly loaded plan
+        if (s.L003 == 2)
+            s.L007 = 0;   // interpreter seats are drawn opaque here
+        int u = IntOf(s.L002);
+        if (InIndex(u))
+            m_UnitIndex[size_t(u)] = int(i);
     }
 }
 
-int TVoteCtrlArrange::Unlock()
+std::string TVoteCtrlArrange::CaptionText(const TOneSeat& seat) const
 {
-    return m_Lock.Unlock();
+    if (seat.L005 <= 0)
+        return seat.L004;
+    int n = IntOf(seat.L001);
+    if (!InIndex(n))
+        return {};
+    int j = m_MemberIndex[size_t(n)];
+    return (j >= 0 && size_t(j) < m_SeatMembers.size()) ? m_SeatMembers[size_t(j)].Member.D002 : std::string();
 }
 
-int TVoteCtrlArrange::LoadSeats()
+int TVoteCtrlArrange::RedrawSeat(unsigned index)
 {
     try {
-        TSeatVector seats;
-        if (!TS::ReadLocked([&] {
-                TSqlQuery& q = TS::Statement("select * from L12 order by L001");
-                q.Open();
-                for (q.First(); !q.Eof(); q.Next())
-                    seats.push_back(ReadSeat(q));
-            }))
-            return -1;
-        THold h(m_Lock);
-        if (!h.Held)
-            return -1;
-        m_Seats.swap(seats);
-        m_UnitIndex.fill(-1);
-        for (size_t i = 0; i < m_Seats.size(); ++i) {
-            int u = IntOf(m_Seats[i].L002);
-            if (InIndex(u))
-                m_UnitIndex[size_t(u)] = int(i);
-        }
-        return 1;
-    } catch (...) {
-        return -1;
-    }
-}
-
-int TVoteCtrlArrange::LoadHallPlan()
-{
-    try {
-        int w = 0, hgt = 0;
-        std::string pic;
-        if (!TS::ReadLocked([&] {
-                TSqlQuery& q = TS::Statement("select * from M13");
-                q.Open();
-                for (q.First(); !q.Eof(); q.Next()) {
-                    w = int(q.FieldByName("M001").AsInt64());
-                    hgt = int(q.FieldByName("M002").AsInt64());
-                    const TSqlValue& v = q.FieldByName("M003");
-                    pic = v.IsNull() ? std::string() : v.AsBlob();
-                }
-            }))
-            return -1;
-        THold h(m_Lock);
-        if (!h.Held)
-            return -1;
-        m_HallWidth = w;
-        m_HallHeight = hgt;
-        m_Background.swap(pic);
-        return 1;
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return 1;
+        if (index >= m_Seats.size())
+            return 1;
+        return TEditArrange::RedrawSeat(*m_Seats[index]);
     } catch (...) {
         return -1;
     }
@@ -219,9 +143,9 @@ int TVoteCtrlArrange::LoadProposalMembers()
         if (agenda.empty())
             return -1;
         std::vector<tagVoteSeatMember> entries = ReadAssignments(agenda);
-        THold h(m_Lock);
-        if (!h.Held)
-            return -1;
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return 1;
         m_SeatMembers.swap(entries);
         m_MemberIndex.fill(-1);
         for (size_t j = 0; j < m_SeatMembers.size(); ++j) {
@@ -238,11 +162,11 @@ int TVoteCtrlArrange::LoadProposalMembers()
 int TVoteCtrlArrange::ResetSeatStates()
 {
     try {
-        THold h(m_Lock);
-        if (!h.Held)
-            return -1;
-        for (TOneSeat& s : m_Seats)
-            s.L008 = 1;
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return 1;
+        for (auto& s : m_Seats)
+            s->L008 = 1;
         return 1;
     } catch (...) {
         return -1;
@@ -256,7 +180,7 @@ int TVoteCtrlArrange::MemberOfUnitLocked(unsigned u) const
     int seat = m_UnitIndex[u];
     if (seat < 0 || size_t(seat) >= m_Seats.size())
         return -1;
-    int n = IntOf(m_Seats[size_t(seat)].L001);
+    int n = IntOf(m_Seats[size_t(seat)]->L001);
     if (!InIndex(n))
         return -1;
     int j = m_MemberIndex[size_t(n)];
@@ -268,12 +192,12 @@ int TVoteCtrlArrange::SetSeatVote(unsigned u, unsigned& index)
     if (!InIndex(long(u)))
         return 0;
     try {
-        THold h(m_Lock);
-        if (!h.Held)
-            return -1;
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return 1;
         int seat = m_UnitIndex[u];
         if (seat >= 0 && size_t(seat) < m_Seats.size()) {
-            m_Seats[size_t(seat)].L008 = 2;
+            m_Seats[size_t(seat)]->L008 = 2;
             index = unsigned(seat);
         }
         int j = MemberOfUnitLocked(u);
@@ -288,8 +212,8 @@ int TVoteCtrlArrange::SetSeatVote(unsigned u, unsigned& index)
 int TVoteCtrlArrange::SeatMember(const std::string& seatNo, TOneMember& out)
 {
     try {
-        THold h(m_Lock);
-        if (!h.Held)
+        TScopedLock lock(*this);
+        if (!lock.Held())
             return 0;
         for (const auto& e : m_SeatMembers)
             if (e.SeatNo == seatNo) {
@@ -307,8 +231,8 @@ int TVoteCtrlArrange::UnitMemberName(unsigned u, std::string& out)
     if (!InIndex(long(u)))
         return 0;
     try {
-        THold h(m_Lock);
-        if (!h.Held)
+        TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         int j = MemberOfUnitLocked(u);
         if (j >= 0)
@@ -324,8 +248,8 @@ int TVoteCtrlArrange::UnitMemberId(unsigned u, std::string& out)
     if (!InIndex(long(u)))
         return 0;
     try {
-        THold h(m_Lock);
-        if (!h.Held)
+        TScopedLock lock(*this);
+        if (!lock.Held())
             return 1;
         int j = MemberOfUnitLocked(u);
         if (j >= 0)
@@ -339,15 +263,14 @@ int TVoteCtrlArrange::UnitMemberId(unsigned u, std::string& out)
 int TVoteCtrlArrange::HitTestSeat(int x, int y, TOneSeat& out)
 {
     try {
-        THold h(m_Lock);
-        if (!h.Held)
+        TScopedLock lock(*this);
+        if (!lock.Held())
             return 0;
-        for (const TOneSeat& s : m_Seats)
-            if (s.L014 <= x && x <= s.L014 + s.L015 && s.L013 <= y && y <= s.L013 + s.L016) {
-                out = s;
-                return 1;
-            }
-        return 0;
+        int i = SeatIndexAt(x, y);
+        if (i < 0)
+            return 0;
+        out = *m_Seats[size_t(i)];
+        return 1;
     } catch (...) {
         return -1;
     }
@@ -355,35 +278,28 @@ int TVoteCtrlArrange::HitTestSeat(int x, int y, TOneSeat& out)
 
 int TVoteCtrlArrange::SeatCount()
 {
-    THold h(m_Lock);
-    return h.Held ? int(m_Seats.size()) : 0;
+    TScopedLock lock(*this);
+    return lock.Held() ? int(m_Seats.size()) : 0;
 }
 
 int TVoteCtrlArrange::SeatState(int index)
 {
-    THold h(m_Lock);
-    if (!h.Held || index < 0 || size_t(index) >= m_Seats.size())
+    TScopedLock lock(*this);
+    if (!lock.Held() || index < 0 || size_t(index) >= m_Seats.size())
         return -1;
-    return m_Seats[size_t(index)].L008;
+    return m_Seats[size_t(index)]->L008;
 }
 
 std::string TVoteCtrlArrange::SeatNumber(int index)
 {
-    THold h(m_Lock);
-    if (!h.Held || index < 0 || size_t(index) >= m_Seats.size())
+    TScopedLock lock(*this);
+    if (!lock.Held() || index < 0 || size_t(index) >= m_Seats.size())
         return {};
-    return m_Seats[size_t(index)].L001;
+    return m_Seats[size_t(index)]->L001;
 }
 
 std::vector<tagVoteSeatMember> TVoteCtrlArrange::SeatMembers()
 {
-    THold h(m_Lock);
-    return h.Held ? m_SeatMembers : std::vector<tagVoteSeatMember>{};
-}
-
-void TVoteCtrlArrange::HallSize(int& width, int& height)
-{
-    THold h(m_Lock);
-    width = m_HallWidth;
-    height = m_HallHeight;
+    TScopedLock lock(*this);
+    return lock.Held() ? m_SeatMembers : std::vector<tagVoteSeatMember>{};
 }

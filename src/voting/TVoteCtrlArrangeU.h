@@ -1,22 +1,25 @@
 #pragma once
-// The seat map of the vote control window: its own copy of the hall plan's
-// seats, shown not voted (state 1) or voted (state 2), the units' table
-// (unit number -> seat), and a copy of the seat assignments of the agenda
-// item that the current proposal names, so that a unit's delegate can be
-// found for its vote detail. One instance, g_VoteCtrlArrange.
+// The seat map of the vote control window, on the shared seat-map painter:
+// its own copy of the hall plan's seats, each shown not voted (state 1) or
+// voted (state 2), the unit table (unit number -> seat), and a copy of the
+// seat assignments of the agenda item that the current proposal names, so
+// that a unit's delegate can be found for its vote detail and seat captions
+// can show delegates' names. One instance, g_VoteCtrlArrange.
 //
-// One map lock guards every member; it is re-entrant for its owner (a
-// caption asks the map for a delegate's name while the map draws). Other
-// locks (database, proposal list) are taken before it and released first:
-// rows are read into scratch lists, and the map lock is held only while the
-// map's own lists are replaced.
+// The painter's lock guards everything here as well; it is re-entrant for
+// its owner (a caption asks the map for a delegate's name while the map
+// draws). Other locks (database, proposal list) are taken before it and
+// released first: rows are read into scratch lists, and the map lock is held
+// only while the map's own lists are replaced.
 //
 // A unit reaches its delegate through its seat: unit -> seat (unit table) ->
 // the seat's number L001 -> the assignment of that seat number. So a unit
 // finds its delegate whether or not its seat number and unit ID agree.
-#include "TOSMutexU.h"
+//
+// Interpreter seats are drawn opaque on this map whatever their L007 says:
+// the map's copies of them are loaded with L007 cleared.
+#include "TEditArrangeU.h"
 #include "TOneMemberU.h"
-#include "TOneSeatU.h"
 
 #include <array>
 #include <cstdint>
@@ -32,26 +35,25 @@ struct tagVoteSeatMember {
     TOneMember Member;
 };
 
-class TVoteCtrlArrange {
+class TVoteCtrlArrange : public TEditArrange {
 public:
     static constexpr int kIndexSize = 4000;   // numbers 1..3999 used
-    static constexpr int kDefaultWidth = 690;
-    static constexpr int kDefaultHeight = 685;
 
     TVoteCtrlArrange();
-    virtual ~TVoteCtrlArrange() = default;
-    TVoteCtrlArrange(const TVoteCtrlArrange&) = delete;
-    TVoteCtrlArrange& operator=(const TVoteCtrlArrange&) = delete;
+    explicit TVoteCtrlArrange(const std::string& imagesDir);
 
-    int Lock();
-    int Unlock();
+    // LoadSeats (the painter's) gives every seat state 1 and rebuilds the
+    // unit table; a later seat with the same unit ID wins.
 
-    // Every L12 row by L001 into the seat list, each in state 1, with the
-    // unit table rebuilt (a later seat with the same unit ID wins). 1, or -1
-    // (the map unchanged).
-    int LoadSeats();
-    // Hall size from M13 (the last row; 0 x 0 without one). 1, or -1.
-    int LoadHallPlan();
+    // Hall size and background from M13. 1, or -1.
+    int LoadHallPlan() { return LoadBackground(); }
+    // Every seat over the current picture. 1, or -1.
+    int DrawAllSeats() { return DrawSeats(); }
+    // Repaints the seat at a position of the list; a position beyond the
+    // list draws nothing. 1, or -1.
+    int RedrawSeat(unsigned index);
+    using TEditArrange::RedrawSeat;
+
     // The seat assignments of the current proposal's agenda item (E004).
     // 1; -1 when the current proposal names no agenda item (the previous
     // entries stay) or on failure.
@@ -68,7 +70,8 @@ public:
     // as it is when nobody sits there. 0 for unit 0 or 4000 and above, else 1.
     int UnitMemberName(unsigned u, std::string& out);
     int UnitMemberId(unsigned u, std::string& out);
-    // The first seat whose rectangle holds (x, y), edges included. 1 found, 0 not, -1.
+    // A copy of the first seat whose rectangle holds (x, y), edges included.
+    // 1 found, 0 not, -1.
     int HitTestSeat(int x, int y, TOneSeat& out);
 
     // --- copies for readers (the not-voted list, tests) ----------------------
@@ -76,19 +79,18 @@ public:
     int SeatState(int index);            // -1 for no such seat
     std::string SeatNumber(int index);
     std::vector<tagVoteSeatMember> SeatMembers();
-    void HallSize(int& width, int& height);
 
 protected:
+    std::string CaptionText(const TOneSeat& seat) const override;
+    void SeatsReplaced() override;
+
+private:
+    void ClearIndexes();
     // Position of unit u's assignment, or -1; caller holds the lock.
     int MemberOfUnitLocked(unsigned u) const;
     // Reads the assignments of one agenda item; the caller holds no lock.
     static std::vector<tagVoteSeatMember> ReadAssignments(const std::string& agendaId);
 
-    TOSMutex m_Lock;
-    int m_HallWidth = kDefaultWidth;
-    int m_HallHeight = kDefaultHeight;
-    std::string m_Background;                    // BMP bytes of M13.M003
-    TSeatVector m_Seats;                         // L001 order
     std::vector<tagVoteSeatMember> m_SeatMembers;
     std::array<int, kIndexSize> m_UnitIndex{};   // unit -> seat position
     std::array<int, kIndexSize> m_MemberIndex{}; // seat number -> assignment position

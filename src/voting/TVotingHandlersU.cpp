@@ -5,6 +5,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TProposalOptU.h"
+#include "TSeatsHandlersU.h"
 #include "TVoteCtrlArrangeU.h"
 #include "TVotingCodesU.h"
 #include "TWndRegistryU.h"
@@ -221,6 +222,8 @@ void RegisterVotingHandlers()
     RegisterMsgHandler(kStatesWritten, OnStatesWritten);
     for (int code : {int(kSaveBegin), int(kSaveStep), int(kSaveProposalDone), int(kSaveAllDone)})
         RegisterMsgHandler(code, OnSaveProgress);
+    // The seat reload after a hall-plan save or a seat import reloads this map too.
+    plxseats::SetSeatMapReload(plxseats::smVoteCtrl, plxvote::LoadVoteSeats);
 }
 
 namespace plxvote {

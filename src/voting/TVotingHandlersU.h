@@ -9,7 +9,8 @@
 //   relays: 0x8227 0x8228 0x8230 0x8232 0x8247, the save progress 0x8254
 //           0x8255 0x8256 0x82CE
 //
-// A window that does not exist yet is skipped by every post.
+// A window that does not exist yet is skipped by every post. Also registers
+// the vote map's reload with the seat reload of the seat handlers.
 void RegisterVotingHandlers();
 
 namespace plxvote {

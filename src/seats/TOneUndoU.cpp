@@ -1,0 +1,38 @@
+#include "TOneUndoU.h"
+
+void TOneUndo::Release(bool done)
+{
+    const bool ownsLive = (Action == uaAdd && !done) || (Action == uaDelete && done);
+    if (ownsLive && Target != utBackground)
+        for (TOneSeat* s : Live)
+            delete s;
+    Live.clear();
+}
+
+std::size_t TOneUndo::SeatBytes(const TOneSeat& s)
+{
+    std::size_t n = sizeof(TOneSeat);
+    for (const std::string* t : {&s.L001, &s.L002, &s.L004, &s.L009, &s.L010, &s.L011, &s.L012, &s.L022})
+        n += t->capacity();
+    for (int st = 0; st < 5; ++st)
+        n += s.Picture(st)->capacity();
+    return n;
+}
+
+std::size_t TOneUndo::Bytes() const
+{
+    std::size_t n = sizeof(TOneUndo) + Positions.capacity() * sizeof(int) + Live.capacity() * sizeof(void*);
+    for (const auto* list : {&Before, &After})
+        for (const auto& s : *list)
+            if (s)
+                n += SeatBytes(*s);
+    if (Action == uaAdd || Action == uaDelete)
+        for (const TOneSeat* s : Live)
+            if (s)
+                n += SeatBytes(*s);
+    if (BeforePicture)
+        n += BeforePicture->capacity();
+    if (AfterPicture)
+        n += AfterPicture->capacity();
+    return n;
+}

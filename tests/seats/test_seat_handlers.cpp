@@ -1,0 +1,143 @@
+// The worker handlers of the seat requests: replies, the save's progress
+// relayed to its window, and the seat reload after a save, which reloads the
+// maps that exist and tells the six windows that show seats.
+#include "SeatsFixture.h"
+#include "TLoadStepsU.h"
+#include "TMsgProcessThreadU.h"
+#include "TSeatCodesU.h"
+#include "TSeatsHandlersU.h"
+#include "TSeatsLoadStepsU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <set>
+
+namespace {
+using namespace plxseats;
+
+const std::vector<TWndId> kSeatWindows = {W_FieldArrange, W_SeatByMem,   W_SignSet,
+                                          W_SignControl,  W_VoteControl, W_MicControl};
+
+class SeatHandlers : public SeatsFixture {
+protected:
+    void SetUp() override
+    {
+        SeatsFixture::SetUp();
+        plxtest::EnsureApp();
+        RegisterSeatsHandlers();
+        for (TWndId id : kSeatWindows)
+            Open(id);
+        Open(W_SeatSaveProc);
+    }
+    void TearDown() override
+    {
+        for (int s = 0; s < smCount; ++s)
+            SetSeatMapReload(TSeatMapSlot(s), nullptr);
+        for (auto& [id, sink] : m_Sinks)
+            plxwnd::Unregister(id, sink.get());
+        SeatsFixture::TearDown();
+    }
+    void Open(TWndId id)
+    {
+        m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
+        plxwnd::Register(id, m_Sinks[id].get());
+    }
+    void Close(TWndId id)
+    {
+        plxwnd::Unregister(id, m_Sinks[id].get());
+        m_Sinks.erase(id);
+    }
+    void Run(int code, std::uintptr_t data = 0)
+    {
+        TMsgHandler h = FindMsgHandler(code);
+        ASSERT_NE(h, nullptr) << std::hex << code;
+        h(nullptr, code, data);
+        QCoreApplication::processEvents();
+    }
+    std::set<TWndId> Receivers(int msg)
+    {
+        QCoreApplication::processEvents();
+        std::set<TWndId> out;
+        for (auto& [id, sink] : m_Sinks)
+            if (sink->Has(msg))
+                out.insert(id);
+        return out;
+    }
+    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+};
+
+TEST_F(SeatHandlers, SaveThenReloadTheStoreAndTheMapsThatExist)
+{
+    std::vector<std::string> order;
+    // The assignment and vote maps exist; the sign-in and microphone maps not yet.
+    SetSeatMapReload(smSeatAssign, [&] { order.push_back("assign"); return 1; });
+    SetSeatMapReload(smVoteCtrl, [&] { order.push_back("vote"); return 1; });
+    ASSERT_TRUE(m_Seats->AddList.AppendAll({Seat("0001"), Seat("0002")}));
+    Close(W_SignControl);   // a window that does not exist is skipped
+
+    Run(kSeatSaveAll);
+    EXPECT_EQ(order, (std::vector<std::string>{"assign", "vote"}));
+    EXPECT_EQ(m_Seats->Items.Count(), 2u);
+    EXPECT_EQ(Receivers(kSeatsReloaded),
+              (std::set<TWndId>{W_FieldArrange, W_SeatByMem, W_SignSet, W_VoteControl, W_MicControl}));
+    EXPECT_TRUE(Receivers(kSeatSaveFailed).empty());
+}
+
+TEST_F(SeatHandlers, AFailedSaveTellsTheEditorAndReloadsNothing)
+{
+    int reloads = 0;
+    SetSeatMapReload(smSignCtrl, [&] { return ++reloads; });
+    TOneSeat bad = Seat("0001");
+    bad.L009 = std::string(101, 'n');
+    ASSERT_TRUE(m_Seats->AddList.AppendAll({bad}));
+    Run(kSeatSaveAll);
+    EXPECT_EQ(Receivers(kSeatSaveFailed), (std::set<TWndId>{W_FieldArrange}));
+    EXPECT_TRUE(Receivers(kSeatsReloaded).empty());
+    EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(SeatHandlers, RequestsReplyToTheEditor)
+{
+    Exec("insert into L12 (L001) values ('0001')");
+    for (int code : {kSeatLoad, kSeatInsert, kSeatUpdate, kSeatRemove}) {
+        Run(code);
+        EXPECT_EQ(Receivers(code + 1), (std::set<TWndId>{W_FieldArrange})) << std::hex << code;
+    }
+    SetProjectPath(GarbageFile());
+    Run(kSeatLoad);
+    EXPECT_EQ(Receivers(kSeatLoad + 2), (std::set<TWndId>{W_FieldArrange}));
+    g_SeatOpt = nullptr;   // no store: a failure, not a crash
+    Run(kSeatInsert);
+    EXPECT_EQ(Receivers(kSeatInsert + 2), (std::set<TWndId>{W_FieldArrange}));
+}
+
+TEST_F(SeatHandlers, SaveProgressGoesToTheSeatSaveWindowWithItsCount)
+{
+    Run(kSaveBegin, 42);
+    Run(kSaveStep, 7);
+    Run(kSaveEnd);
+    auto got = m_Sinks[W_SeatSaveProc]->Received();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].Msg, kSaveBegin);
+    EXPECT_EQ(got[0].WParam, WPARAM(42));
+    EXPECT_EQ(got[1].Msg, kSaveStep);
+    EXPECT_EQ(got[1].WParam, WPARAM(0));
+    EXPECT_EQ(got[2].Msg, kSaveEnd);
+}
+
+TEST_F(SeatHandlers, TheSeatLoadStepFillsTheStore)
+{
+    Exec("insert into L12 (L001) values ('0001')");
+    plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
+    EXPECT_TRUE(plxload::RunSingleStep(10));
+    EXPECT_EQ(m_Seats->Items.Count(), 1u);
+    SetProjectPath(GarbageFile());
+    EXPECT_FALSE(plxload::RunSingleStep(10));
+    g_SeatOpt = nullptr;
+    EXPECT_EQ(plxseatload::LoadSeatStore(), -1);
+    plxload::ClearStepOperations();
+}
+}
