@@ -125,12 +125,15 @@ int OnEndVote(TMsgProcessThread*, int, Data)
         std::string number;
         if (g_ProposalOpt->FindRunningProposal(number) < 0)
             return 1;
+        // The vote is closed first, so that the pass test judges the very
+        // tallies that are stored: a press handled meanwhile by another
+        // worker cannot slip in between the two.
+        g_ProposalOpt->EndRunningProposal();
         int passed = g_ProposalOpt->IsPassed();
         if (passed > 0)
             plxwnd::Post(W_LED, kPassed);
         else if (passed == 0)
             plxwnd::Post(W_LED, kNotPassed);
-        g_ProposalOpt->EndRunningProposal();
         return 1;
     } catch (...) {
         return -1;

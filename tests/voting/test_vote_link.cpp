@@ -183,7 +183,8 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
     EXPECT_EQ(Value("select N003 || '/' || N004 from N14 where N002 = '1'"), "against/D1");
     EXPECT_EQ(Value("select N003 || '/' || N004 from N14 where N002 = '33'"), "for/D33");
     EXPECT_EQ(Value("select N003 from N14 where N002 = '291'"), "0");
-    EXPECT_EQ(Value("select N004 from N14 where N002 = '305'"), "");   // no seat, no delegate
+    // Ten of the units 301..320 (whichever came first) have no seat, so no delegate.
+    EXPECT_EQ(Value("select count(*) from N14 where cast(N002 as integer) > 300 and N004 = ''"), "10");
     EXPECT_EQ(m_Sinks[W_SaveVoteDetailProc]->CountOf(plxvote::kSaveStep), 310);
     std::string n;
     EXPECT_EQ(m_Store->FindProposalWithDetails(n), -1);
