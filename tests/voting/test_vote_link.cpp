@@ -111,27 +111,27 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
     EXPECT_TRUE(m_Sinks[W_OnlyOutPut]->WaitFor(plxvote::kVoteOpened));
     EXPECT_TRUE(m_Sinks[W_LED]->WaitFor(plxvote::kVoteOpened));
 
-    // Wave 1: units 1..290 press keys 1..3, units 291..300 keys 0 and 6..14.
+    // Wave 1: units 1..289 press keys 1..3, units 290..300 keys 0 and 6..15.
     T5 want{0, 0, 0, 0, 0};
-    for (int u = 1; u <= 290; ++u) {
+    for (int u = 1; u <= 289; ++u) {
         ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u % 3 + 1));
         ++want[size_t(u % 3)];
     }
-    for (int u = 291; u <= 300; ++u)
-        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u == 291 ? 0 : u - 286));
+    for (int u = 290; u <= 300; ++u)
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u == 290 ? 0 : u - 285));
     // Units 0 and 4000 are no units.
     ASSERT_TRUE(m_Rig->Sim.SendVoteKey(0, 1));
     ASSERT_TRUE(m_Rig->Sim.SendVoteKey(4000, 1));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Store->LiveDetails().size() == 300; }));
     ASSERT_TRUE(WaitTallies(want));
 
-    // Wave 2: ten more units fill the limit of 300 tallied presses; the
-    // ten after them are refused.
+    // Wave 2: eleven more units fill the limit of 300 tallied presses; the
+    // nine after them are refused.
     for (int u = 301; u <= 320; ++u)
         ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, 1));
-    want[0] += 10;
+    want[0] += 11;
     ASSERT_TRUE(WaitTallies(want));
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Store->LiveDetails().size() == 310; }));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Store->LiveDetails().size() == 311; }));
 
     // Wave 3: units 1..30 change to key 3 (those on key 3 already change nothing).
     int changed = 0;
@@ -144,9 +144,9 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
         }
     }
     ASSERT_TRUE(WaitTallies(want));
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return Count(W_OnlyOutPut, plxvote::kTalliesChanged) == 310 + changed; }));
-    EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 310);
-    EXPECT_EQ(Count(W_OnlyOutPut, plxvote::kOneMoreVote), 310);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Count(W_OnlyOutPut, plxvote::kTalliesChanged) == 311 + changed; }));
+    EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 311);
+    EXPECT_EQ(Count(W_OnlyOutPut, plxvote::kOneMoreVote), 311);
 
     // The end.
     m_Rig->Sim.ClearReceived();
@@ -172,20 +172,21 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
     ASSERT_TRUE(m_Rig->Sim.SendVoteKey(350, 1));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return g_KeysHandled == 322 + 30 + 6; }));
     EXPECT_EQ(Tallies(), want);
-    EXPECT_EQ(m_Store->Items[0].Details.size(), 310u);
-    EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 310);
+    EXPECT_EQ(m_Store->Items[0].Details.size(), 311u);
+    EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 311);
 
     // The details saved, named: every unit once, with its delegate.
     g_MsgCon->PutMsg(plxvote::kSaveDetails);
     ASSERT_TRUE(m_Sinks[W_SaveVoteDetailProc]->WaitFor(plxvote::kSaveAllDone));
-    EXPECT_EQ(Value("select count(*) from N14 where N001 = 'P1'"), "310");
-    EXPECT_EQ(Value("select count(distinct N002) from N14"), "310");
+    EXPECT_EQ(Value("select count(*) from N14 where N001 = 'P1'"), "311");
+    EXPECT_EQ(Value("select count(distinct N002) from N14"), "311");
     EXPECT_EQ(Value("select N003 || '/' || N004 from N14 where N002 = '1'"), "against/D1");
     EXPECT_EQ(Value("select N003 || '/' || N004 from N14 where N002 = '33'"), "for/D33");
-    EXPECT_EQ(Value("select N003 from N14 where N002 = '291'"), "0");
-    // Ten of the units 301..320 (whichever came first) have no seat, so no delegate.
-    EXPECT_EQ(Value("select count(*) from N14 where cast(N002 as integer) > 300 and N004 = ''"), "10");
-    EXPECT_EQ(m_Sinks[W_SaveVoteDetailProc]->CountOf(plxvote::kSaveStep), 310);
+    EXPECT_EQ(Value("select N003 from N14 where N002 = '290'"), "0");
+    EXPECT_EQ(Value("select N003 from N14 where N002 = '300'"), "15");
+    // Eleven of the units 301..320 (whichever came first) have no seat, so no delegate.
+    EXPECT_EQ(Value("select count(*) from N14 where cast(N002 as integer) > 300 and N004 = ''"), "11");
+    EXPECT_EQ(m_Sinks[W_SaveVoteDetailProc]->CountOf(plxvote::kSaveStep), 311);
     std::string n;
     EXPECT_EQ(m_Store->FindProposalWithDetails(n), -1);
 }
