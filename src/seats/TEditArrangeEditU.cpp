@@ -76,7 +76,7 @@ std::string NotANumberMessage(const std::string& id)
 
 std::unique_ptr<TOneSeat> Copy(const TOneSeat& s)
 {
-    return std::make_unique<TOneSeat>(s);
+    return TOneUndo::GeometryCopy(s);
 }
 }
 
@@ -306,6 +306,7 @@ int TEditArrange::ResizeSeat(int left, int top, int right, int bottom, const std
             if (seat->L001 != seatId)
                 continue;
             auto rec = std::make_unique<TOneUndo>(uaModify, utOneSeat);
+            rec->GeometryOnly = true;
             rec->Before.push_back(Copy(*seat));
             seat->L013 = top;
             seat->L014 = left;
@@ -331,6 +332,7 @@ int TEditArrange::MoveSelection(int dx, int dy)
         if (m_Selection.empty() || (dx == 0 && dy == 0))
             return 1;
         auto rec = std::make_unique<TOneUndo>(uaModify, utSeats);
+        rec->GeometryOnly = true;
         for (TOneSeat* seat : m_Selection) {
             rec->Before.push_back(Copy(*seat));
             seat->L014 += dx;
@@ -463,7 +465,7 @@ int TEditArrange::Undo()
             bg = r.BeforePicture ? *r.BeforePicture : std::string();
         } else if (r.Action == uaModify) {
             for (size_t i = 0; i < r.Live.size() && i < r.Before.size(); ++i)
-                r.Live[i]->CopyFrom(r.Before[i].get());
+                r.Restore(*r.Live[i], *r.Before[i]);
         } else if (r.Action == uaDelete) {
             for (size_t j = 0; j < r.Live.size(); ++j) {
                 size_t at = std::min(size_t(std::max(r.Positions[j], 0)), m_Seats.size());
@@ -502,7 +504,7 @@ int TEditArrange::Redo()
             bg = r.AfterPicture ? *r.AfterPicture : std::string();
         } else if (r.Action == uaModify) {
             for (size_t i = 0; i < r.Live.size() && i < r.After.size(); ++i)
-                r.Live[i]->CopyFrom(r.After[i].get());
+                r.Restore(*r.Live[i], *r.After[i]);
         } else if (r.Action == uaDelete) {
             for (size_t j = r.Live.size(); j-- > 0;) {
                 size_t at = size_t(std::max(r.Positions[j], 0));

@@ -53,10 +53,11 @@ int ChangeSelected(TEditArrange& map, const TSeatRefs& seats, TChange change)
     if (seats.empty())
         return 1;
     auto rec = std::make_unique<TOneUndo>(uaModify, utSeats);
+    rec->GeometryOnly = true;
     for (TOneSeat* s : seats) {
-        rec->Before.push_back(std::make_unique<TOneSeat>(*s));
+        rec->Before.push_back(TOneUndo::GeometryCopy(*s));
         change(*s);
-        rec->After.push_back(std::make_unique<TOneSeat>(*s));
+        rec->After.push_back(TOneUndo::GeometryCopy(*s));
         rec->Live.push_back(s);
     }
     rec->Count = int(seats.size());
@@ -177,12 +178,13 @@ int Distribute(TEditArrange& map, const TSeatRefs& selection, int TOneSeat::*pos
         return 0;
     const int gap = int(free / (long long)(n - 1));
     auto rec = std::make_unique<TOneUndo>(uaModify, utSeats);
+    rec->GeometryOnly = true;
     for (size_t i = 0; i < n; ++i) {
         TOneSeat* s = order[i];
-        rec->Before.push_back(std::make_unique<TOneSeat>(*s));
+        rec->Before.push_back(TOneUndo::GeometryCopy(*s));
         if (i > 0)
             s->*pos = order[i - 1]->*pos + order[i - 1]->*size + gap;
-        rec->After.push_back(std::make_unique<TOneSeat>(*s));
+        rec->After.push_back(TOneUndo::GeometryCopy(*s));
         rec->Live.push_back(s);
     }
     rec->Count = int(n);

@@ -326,13 +326,16 @@ int TEditArrange::DrawBackground()
         if (!lock.Held())
             return 1;
         const std::string& bg = m_Streams[kBackgroundStream];
-        QImage picture = bg.empty() ? QImage() : DecodeBmp(bg);
-        if (!picture.isNull()) {
-            // The picture at its own size, then cut or widened (white) to the hall.
-            m_Bitmap = picture.convertToFormat(QImage::Format_RGB32);
-            m_Bitmap.setDotsPerMeterX(kDotsPerMeter);
-            m_Bitmap.setDotsPerMeterY(kDotsPerMeter);
-            ResizeBitmap(m_HallWidth, m_HallHeight);   // cuts a larger picture
+        const QImage* picture = bg.empty() ? nullptr : DrawnPicture(bg, false);
+        if (picture) {
+            // The picture at its own size at the top left, white beyond it,
+            // cut at the hall's size.
+            ResizeBitmap(m_HallWidth, m_HallHeight);
+            if (!m_Bitmap.isNull()) {
+                m_Bitmap.fill(Qt::white);
+                QPainter p(&m_Bitmap);
+                p.drawImage(0, 0, *picture);
+            }
         } else if (!m_Bitmap.isNull()) {
             m_Bitmap.fill(Qt::white);
         }
@@ -378,21 +381,172 @@ void TEditArrange::PaintSeat(QPainter& p, const TOneSeat& seat)
     const std::string* bytes = SeatPicture(seat);
     if (!bytes || bytes->empty() || seat.L015 <= 0 || seat.L016 <= 0)
         return;
-    QImage picture = DecodeBmp(*bytes);
-    if (picture.isNull())
-        return;
-    if (seat.L007 != 0) {
-        // Transparent: the colour of the lower-left pixel is left out.
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = picture.pixel(0, picture.height() - 1) | 0xFF000000u;
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
+    // Transparent: the colour of the lower-left pixel is left out.
+    const QImage* picture = DrawnPicture(*bytes, seat.L007 != 0, QSize(seat.L015, seat.L016));
+    if (picture)
+        p.drawImage(QPoint(seat.L014, seat.L013), *picture);
+}
+
+namespace {
+// A cheap key for a picture's bytes: its size and bytes sampled across it.
+std::uint64_t SampleKey(const std::string& bytes)
+{
+    std::uint64_t h = 1469598103934665603ull ^ bytes.size();
+    const std::size_t n = bytes.size();
+    auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+    for (std::size_t i = 0; i < 64 && n > 0; ++i)
+        mix(static_cast<unsigned char>(bytes[(n - 1) * i / 63]));
+    for (std::size_t i = n > 64 ? n - 64 : 0; i < n; ++i)
+        mix(static_cast<unsigned char>(bytes[i]));
+    return h;
+}
+
+constexpr std::size_t kPictureCacheLimit = std::size_t(64) << 20;
+constexpr std::size_t kFontCacheLimit = 64;
+}
+
+const QImage* TEditArrange::DrawnPicture(const std::string& bytes, bool transparent, QSize stretched)
+{
+    const std::uint64_t key = SampleKey(bytes);
+    TDrawnPicture* entry = nullptr;
+    auto it = m_PictureCache.find(key);
+    if (it != m_PictureCache.end())
+        for (auto& e : it->second)
+            if (e.Bytes == bytes) {
+                entry = &e;
+                break;
+            }
+    if (!entry) {
+        QImage image = DecodeBmp(bytes);
+        if (image.isNull())
+            return nullptr;
+        const std::size_t size = bytes.size() + std::size_t(image.sizeInBytes());
+        if (m_PictureCacheBytes + size > kPictureCacheLimit) {
+            m_PictureCache.clear();
+            m_PictureCacheBytes = 0;
+        }
+        auto& list = m_PictureCache[key];
+        list.push_back({bytes, std::move(image), {}});
+        m_PictureCacheBytes += size;
+        entry = &list.back();
+    }
+    if (transparent && entry->Transparent.isNull()) {
+        QImage t = entry->Image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = t.pixel(0, t.height() - 1) | 0xFF000000u;
+        for (int y = 0; y < t.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(t.scanLine(y));
+            for (int x = 0; x < t.width(); ++x)
                 if ((line[x] | 0xFF000000u) == key)
                     line[x] = 0;
         }
+        entry->Transparent = t.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    p.drawImage(QRect(seat.L014, seat.L013, seat.L015, seat.L016), picture);
+    const QImage& source = transparent ? entry->Transparent : entry->Image;
+    if (!stretched.isValid() || stretched == source.size())
+        return &source;
+    // Stretched on both axes independently, pixels repeated or left out.
+    auto& sizes = transparent ? entry->StretchedTransparent : entry->Stretched;
+    for (auto& [size, image] : sizes)
+        if (size == stretched)
+            return &image;
+    if (sizes.size() >= 8)
+        sizes.clear();
+    QImage scaled = source.scaled(stretched, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_PictureCacheBytes += std::size_t(scaled.sizeInBytes());
+    sizes.emplace_back(stretched, std::move(scaled));
+    return &sizes.back().second;
+}
+
+TEditArrange::TDrawnFont& TEditArrange::DrawnFont(const TOneSeat* seat)
+{
+    std::string key = seat ? seat->L022 + '\x1f' + std::to_string(seat->L023) + '\x1f'
+                                 + char('0' + (seat->L024 > 0)) + char('0' + (seat->L025 > 0))
+                                 + char('0' + (seat->L026 > 0)) + char('0' + (seat->L027 > 0))
+                           : std::string("\x1fstanding");
+    auto it = m_FontCache.find(key);
+    if (it != m_FontCache.end())
+        return *it->second;
+    if (m_FontCache.size() >= kFontCacheLimit)
+        m_FontCache.clear();
+    QFont font = StandingFont();
+    if (seat) {
+        font = QFont(QString::fromStdString(seat->L022));
+        font.setPointSize(std::max(1, seat->L023));
+        font.setBold(seat->L024 > 0);
+        font.setItalic(seat->L025 > 0);
+        font.setUnderline(seat->L026 > 0);
+        font.setStrikeOut(seat->L027 > 0);
+        font.setStyleStrategy(QFont::NoAntialias);
+    }
+    // Measured as on the hall's picture (96 dots per inch).
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(kDotsPerMeter);
+    probe.setDotsPerMeterY(kDotsPerMeter);
+    auto entry = std::unique_ptr<TDrawnFont>(new TDrawnFont{font, QFontMetrics(font, &probe), font, {}});
+    entry->Bold.setBold(true);
+    TDrawnFont& ref = *entry;
+    m_FontCache.emplace(std::move(key), std::move(entry));
+    return ref;
+}
+
+void TEditArrange::DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y,
+                            const std::string& text)
+{
+    std::string key = text;
+    key += bold ? '\x01' : '\x02';
+    key += std::to_string(colour.rgb());
+    auto it = font.Texts.find(key);
+    if (it == font.Texts.end()) {
+        if (font.TextBytes > (std::size_t(16) << 20)) {
+            font.Texts.clear();
+            font.TextBytes = 0;
+        }
+        // The text on a clear picture with room round it for glyphs that
+        // reach beyond their advance (italics, overhangs), then cut to its ink.
+        const QFont& f = bold ? font.Bold : font.Font;
+        const QString s = QString::fromStdString(text);
+        const int margin = font.Metrics.height();
+        QImage image(font.Metrics.horizontalAdvance(s) + 2 * margin, font.Metrics.height() + 2 * margin,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(kDotsPerMeter);
+        image.setDotsPerMeterY(kDotsPerMeter);
+        image.fill(Qt::transparent);
+        {
+            QPainter tp(&image);
+            tp.setFont(f);
+            tp.setPen(colour);
+            tp.drawText(QPoint(margin, margin + font.Metrics.ascent()), s);
+        }
+        QRect ink;
+        for (int yy = 0; yy < image.height(); ++yy) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
+            for (int xx = 0; xx < image.width(); ++xx)
+                if (qAlpha(line[xx]) != 0) {
+                    ink |= QRect(xx, yy, 1, 1);
+                }
+        }
+        TDrawnFont::TDrawnText drawn;
+        if (!ink.isNull()) {
+            drawn.Ink = image.copy(ink);
+            drawn.Offset = ink.topLeft() - QPoint(margin, margin);
+        }
+        font.TextBytes += std::size_t(drawn.Ink.sizeInBytes()) + key.size() + 64;
+        it = font.Texts.emplace(std::move(key), std::move(drawn)).first;
+    }
+    if (!it->second.Ink.isNull())
+        p.drawImage(QPoint(x, y) + it->second.Offset, it->second.Ink);
+}
+
+int TEditArrange::TextWidth(TDrawnFont& font, const std::string& text)
+{
+    auto it = font.Widths.find(text);
+    if (it != font.Widths.end())
+        return it->second;
+    if (font.Widths.size() > 20000)
+        font.Widths.clear();
+    const int w = font.Metrics.horizontalAdvance(QString::fromStdString(text));
+    font.Widths.emplace(text, w);
+    return w;
 }
 
 std::string TEditArrange::CaptionText(const TOneSeat& seat) const
@@ -407,21 +561,13 @@ int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
     const std::string text = CaptionText(seat);
     if (TS::Trim(text).empty())
         return 0;
-    QFont font(QString::fromStdString(seat.L022));
-    font.setPointSize(std::max(1, seat.L023));
-    font.setBold(seat.L024 > 0);
-    font.setItalic(seat.L025 > 0);
-    font.setUnderline(seat.L026 > 0);
-    font.setStrikeOut(seat.L027 > 0);
-    font.setStyleStrategy(QFont::NoAntialias);
+    TDrawnFont& font = DrawnFont(&seat);
     const int colours[5] = {seat.L028, seat.L029, seat.L030, seat.L031, seat.L032};
     QColor colour = Qt::black;   // the standing font colour
     if (seat.L008 >= 0 && seat.L008 <= 4)
         colour = StoredColour(colours[seat.L008]);
-    const QString qtext = QString::fromStdString(text);
-    QFontMetrics fm(font, p.device());
-    const int tw = fm.horizontalAdvance(qtext);
-    const int th = fm.height();
+    const int tw = TextWidth(font, text);   // measured with its blanks
+    const int th = font.Metrics.height();
     const int left = seat.L014, right = seat.L014 + seat.L015, bottom = seat.L013 + seat.L016;
     const int y = bottom - th - 1;
     int x = left;
@@ -429,12 +575,7 @@ int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
         x = left + Trunc((right - left - tw) * 0.5);
     else if (seat.L033 == 2)
         x = right - tw;
-    p.save();
-    p.setFont(font);
-    p.setPen(colour);
-    p.setBackgroundMode(Qt::TransparentMode);
-    p.drawText(QPoint(x, y + fm.ascent()), qtext);
-    p.restore();
+    DrawText(p, font, false, colour, x, y, text);
     return 1;
 }
 
@@ -450,21 +591,14 @@ int TEditArrange::PaintUnitId(QPainter& p, const TOneSeat& seat)
 {
     if (seat.L006 == 0)
         return 0;
-    const QString text = QString::fromStdString(seat.L002);
-    QFont font = StandingFont();
-    QFontMetrics fm(font, p.device());
-    const int tw = fm.horizontalAdvance(text);
-    const int th = fm.height();
+    TDrawnFont& font = DrawnFont(nullptr);
+    const int tw = TextWidth(font, seat.L002);
+    const int th = font.Metrics.height();
     const int left = seat.L014, top = seat.L013;
     // A 1-pixel black border round a white inside, (tw + 3) x (th + 3).
     p.fillRect(QRect(left, top, tw + 3, th + 3), Qt::black);
     p.fillRect(QRect(left + 1, top + 1, tw + 1, th + 1), Qt::white);
-    p.save();
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(255, 0, 0));
-    p.drawText(QPoint(left + 1, top + 1 + fm.ascent()), text);
-    p.restore();
+    DrawText(p, font, true, QColor(255, 0, 0), left + 1, top + 1, seat.L002);
     return 1;
 }
 

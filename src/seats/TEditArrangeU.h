@@ -24,7 +24,13 @@
 //     and repaints a seat with RedrawSeat;
 //   - may override SeatPicture to choose a seat's picture otherwise.
 // Everything else (loading the seats and the background, the extent and hall
-// size, drawing, the hit test, the lock) it takes as it is.
+// size, drawing, the hit test, the lock) it takes as it is. Its load step is
+// plxseatload::LoadSeatMap on it, and it registers its seat reload with
+// plxseats::SetSeatMapReload when it is made.
+//
+// After a load, a window calls GrowToExtent and then Redraw (a plan without a
+// background is whitened only over the picture's current size), sizes its
+// paint box to HallWidth x HallHeight and copies Bitmap under the lock.
 //
 // Locking: the operations marked "locks" take the map's lock themselves and
 // release it on every path; the others expect the caller to hold it. Windows
@@ -35,16 +41,23 @@
 //
 // Results: 1 done, -1 failure (caught inside; nothing escapes). When the
 // lock cannot be taken an operation does nothing further and answers 1.
+//
+// Drawing keeps what it decoded and laid out (pictures by content, stretched
+// copies, fonts, texts) between draws, within fixed bounds, so that a redraw
+// of a large plan costs little more than copying; a changed picture is found
+// by its bytes and never drawn from an old entry.
 #include "TOSMutexU.h"
 #include "TOneSeatU.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -123,9 +136,10 @@ public:
     // The seat list from L12 (in L001 order); empties the selection and
     // calls SeatsReplaced. Locks. 1, or -1 with the map unchanged.
     virtual int LoadSeats();
-    // Counts the seat-list replacements by LoadSeats. Whoever keeps pointers
-    // to seats across a load (the undo history) compares it with the value
-    // it saw: seats of an older list have been freed.
+    // Counts the seat-list replacements by LoadSeats (read it under the
+    // lock). Whoever keeps pointers to seats across a load (the undo history)
+    // compares it with the value it saw: seats of an older list have been
+    // freed.
     std::uint64_t SeatsGeneration() const { return m_SeatsGeneration; }
 
     // --- size ---------------------------------------------------------
@@ -279,6 +293,40 @@ protected:
     // Replaces the seat list (caller holds the lock): empties the selection,
     // counts a new generation and calls SeatsReplaced.
     void ReplaceSeats(TSeatList seats);
+
+    // Pictures and fonts as drawn, kept between draws so that a redraw of a
+    // large plan does not decode the same picture or build the same font for
+    // every seat. Found by content (a picture's bytes are compared whole), so
+    // a changed picture is never drawn from an old entry. Used under the lock.
+    struct TDrawnPicture {
+        std::string Bytes;
+        QImage Image;
+        QImage Transparent;   // made when first asked for
+        // Stretched to the sizes seats have, opaque and transparent.
+        std::vector<std::pair<QSize, QImage>> Stretched, StretchedTransparent;
+    };
+    struct TDrawnFont {
+        QFont Font;
+        QFontMetrics Metrics;
+        QFont Bold;
+        std::unordered_map<std::string, int> Widths;
+        // Texts drawn once in a colour, kept as small pictures of their ink.
+        struct TDrawnText {
+            QImage Ink;
+            QPoint Offset;   // of the ink from the text's top-left corner
+        };
+        std::unordered_map<std::string, TDrawnText> Texts;
+        std::size_t TextBytes = 0;
+    };
+    const QImage* DrawnPicture(const std::string& bytes, bool transparent, QSize stretched = QSize());
+    TDrawnFont& DrawnFont(const TOneSeat* seat);   // nullptr: the standing font
+    int TextWidth(TDrawnFont& font, const std::string& text);
+    // Draws text with its top-left corner at (x, y) in the font (or its
+    // bold) and colour.
+    void DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y, const std::string& text);
+    std::unordered_map<std::uint64_t, std::vector<TDrawnPicture>> m_PictureCache;
+    std::size_t m_PictureCacheBytes = 0;
+    std::unordered_map<std::string, std::unique_ptr<TDrawnFont>> m_FontCache;
 
     std::array<std::string, kStreamCount> m_Streams;
     int m_HallWidth = kMinHallWidth;

@@ -46,6 +46,16 @@ public:
     std::unique_ptr<std::string> BeforePicture;
     std::unique_ptr<std::string> AfterPicture;
     std::string* LivePicture = nullptr;
+    // A record of places and sizes only (moves, resizes, aligns,
+    // distributions): its copies carry no pictures, and undo and redo put
+    // back the seat's top, left, width and height alone, which is all such
+    // an edit changes. Other modify records copy the whole seat back.
+    bool GeometryOnly = false;
+
+    // A copy of a seat without its pictures, for the records of places and sizes.
+    static std::unique_ptr<TOneSeat> GeometryCopy(const TOneSeat& s);
+    // Puts back what the record keeps of a seat (all of it, or the rectangle).
+    void Restore(TOneSeat& live, const TOneSeat& kept) const;
 
     // Frees the seats the record owns in its present state: done (before the
     // history's index) or undone.

@@ -194,18 +194,25 @@ TEST_F(Editing, UndoWithNothingToUndoStillEmptiesTheSelection)
     EXPECT_TRUE(m_Map->Selection().empty());
 }
 
+// A move keeps places, not pictures: its record stays small on a plan whose
+// seats have pictures of their own, and undo puts back the places alone.
 TEST_F(Editing, MovingTheSelectionIsOneEdit)
 {
     TOneSeat* a = Put("0001", 0, 0);
     TOneSeat* b = Put("0002", 100, 0);
+    a->L018 = Bmp(60, 60, 0x123456);
     Select({b, a});
     ASSERT_EQ(m_Map->MoveSelection(5, 7), 1);
     EXPECT_EQ(LeftTop(a), std::make_pair(5, 7));
     EXPECT_EQ(LeftTop(b), std::make_pair(105, 7));
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    ASSERT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_LT(m_Undo.Bytes(), 4000u);
+    a->L004 = "renamed";   // a property change, not recorded
     ASSERT_EQ(m_Map->Undo(), 1);
     EXPECT_EQ(LeftTop(a), std::make_pair(0, 0));
     EXPECT_EQ(LeftTop(b), std::make_pair(100, 0));
+    EXPECT_EQ(a->L018, Bmp(60, 60, 0x123456));
+    EXPECT_EQ(a->L004, "renamed");
     m_Map->MoveSelection(3, 3);   // the undo emptied the selection: nothing moves
     EXPECT_EQ(m_Undo.History.size(), 1u);
 }

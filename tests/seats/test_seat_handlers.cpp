@@ -7,6 +7,7 @@
 #include "TSeatCodesU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
+#include "TEditArrangeU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -139,5 +140,38 @@ TEST_F(SeatHandlers, TheSeatLoadStepFillsTheStore)
     g_SeatOpt = nullptr;
     EXPECT_EQ(plxseatload::LoadSeatStore(), -1);
     plxload::ClearStepOperations();
+}
+
+// Both loading threads run the one step table: the seats step fills the
+// store, the hall-plan step the editor's map (seats and hall size), and each
+// done code reaches its windows.
+TEST_F(SeatHandlers, TheLoadStepsFillTheStoreAndTheEditorsMap)
+{
+    Exec("insert into L12 (L001) values ('0001'), ('0002')");
+    Exec("insert into M13 values (1200, 900, null)");
+    TEditArrange map(plxtest::AssetsDir() + "Images/");
+    g_EditArrange = &map;
+    plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
+    plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
+    Open(W_Login);
+    EXPECT_TRUE(plxload::RunLoadSteps(W_Login, [] { return 1; }));
+    plxload::ClearStepOperations();
+    g_EditArrange = nullptr;
+    EXPECT_EQ(m_Seats->Items.Count(), 2u);
+    EXPECT_EQ(map.Seats().size(), 2u);
+    EXPECT_EQ(map.HallWidth(), 1200);
+    EXPECT_EQ(Receivers(kStepSeatsDone), (std::set<TWndId>{W_Login, W_SignSet}));
+    EXPECT_EQ(Receivers(kStepPlanDone), (std::set<TWndId>{W_Login, W_FieldArrange}));
+
+    // A plan that cannot be read ends the attempt at its step.
+    SetProjectPath(GarbageFile());
+    g_EditArrange = &map;
+    plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
+    m_Sinks[W_Login]->Clear();
+    EXPECT_FALSE(plxload::RunLoadSteps(W_Login, [] { return 1; }));
+    plxload::ClearStepOperations();
+    g_EditArrange = nullptr;
+    EXPECT_TRUE(m_Sinks[W_Login]->WaitFor(kStepPlanFail));
+    EXPECT_EQ(map.Seats().size(), 2u);
 }
 }

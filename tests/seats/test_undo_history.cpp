@@ -85,10 +85,11 @@ TEST_F(UndoHistory, TheHistoryKeepsItsBoundByDroppingTheOldestEdits)
     EXPECT_EQ(undone, int(TUndoOpt::kMaxRecords));
     EXPECT_EQ(a->L014, 20);   // the 20 oldest moves can no longer be undone
 
-    // By memory: seats with large pictures.
+    // By memory: a seat with a large text (the copies of a move keep every
+    // field but the pictures).
     m_Undo.Clear();
     m_Undo.MaxBytes = 2u << 20;   // 2 MB
-    a->L018.assign(300000, 'p');
+    a->L010.assign(300000, 'z');
     for (int i = 0; i < 10; ++i) {
         Select({a});
         m_Map->MoveSelection(0, 1);   // two copies of 300 kB each
