@@ -6,6 +6,7 @@
 #include "TMsgProcessThreadU.h"
 #include "TProposalOptU.h"
 #include "TSeatsHandlersU.h"
+#include "TSeatsLoadStepsU.h"
 #include "TVoteCtrlArrangeU.h"
 #include "TVotingCodesU.h"
 #include "TWndRegistryU.h"
@@ -226,7 +227,7 @@ void RegisterVotingHandlers()
     for (int code : {int(kSaveBegin), int(kSaveStep), int(kSaveProposalDone), int(kSaveAllDone)})
         RegisterMsgHandler(code, OnSaveProgress);
     // The seat reload after a hall-plan save or a seat import reloads this map too.
-    plxseats::SetSeatMapReload(plxseats::smVoteCtrl, plxvote::LoadVoteSeats);
+    plxseats::SetSeatMapReload(plxseats::smVoteCtrl, [] { return g_VoteCtrlArrange ? g_VoteCtrlArrange->LoadSeats() : -1; });
 }
 
 namespace plxvote {
@@ -237,7 +238,7 @@ int LoadProposals()
 
 int LoadVoteSeats()
 {
-    return g_VoteCtrlArrange ? g_VoteCtrlArrange->LoadSeats() : -1;
+    return g_VoteCtrlArrange ? plxseatload::LoadSeatMap(g_VoteCtrlArrange) : -1;
 }
 
 bool HasRunningVote()

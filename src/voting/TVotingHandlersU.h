@@ -14,7 +14,8 @@
 void RegisterVotingHandlers();
 
 namespace plxvote {
-// The load steps: proposals (step 7) and the vote seat map (step 14).
+// The load steps: proposals (step 7) and the vote seat map (step 14: its
+// seats, then the hall size and background).
 int LoadProposals();
 int LoadVoteSeats();
 

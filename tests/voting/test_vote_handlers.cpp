@@ -166,3 +166,26 @@ TEST_F(VoteHandlers, TheVoteTypeFrameOfAnElectionAndARating)
     }
 }
 }
+
+namespace {
+TEST_F(VoteHandlers, LoadStepsFillTheStoreAndTheMapAndFailOnAnUnreadableTable)
+{
+    AddSeats(4);
+    Exec("insert into E05 (E001, E068) values ('A1', 0.5)");
+    Exec("insert into M13 (M001, M002) values (900, 700)");
+    EXPECT_EQ(plxvote::LoadProposals(), 1);
+    EXPECT_EQ(m_Store->Items.Count(), 1u);
+    EXPECT_EQ(plxvote::LoadVoteSeats(), 1);
+    EXPECT_EQ(m_Map->SeatCount(), 4);
+    {
+        TEditArrange::TScopedLock lock(*m_Map);
+        EXPECT_EQ(m_Map->HallWidth(), 900);
+        EXPECT_EQ(m_Map->HallHeight(), 700);
+    }
+    Exec("drop table E05");
+    Exec("drop table L12");
+    EXPECT_EQ(plxvote::LoadProposals(), -1);
+    EXPECT_EQ(plxvote::LoadVoteSeats(), -1);
+    EXPECT_EQ(m_Map->SeatCount(), 4);
+}
+}
