@@ -162,6 +162,9 @@ TEST_F(ProposalStore, AnEditKeepsTheVoteStateAndTalliesOfTheRow)
     EXPECT_EQ(row.at("E050"), "2");
     EXPECT_EQ(row.at("E051"), "1");
     EXPECT_EQ(Count("E05"), 1);   // the unknown number is skipped
+    ASSERT_EQ(m_Store->LoadAll(), 1);
+    EXPECT_EQ(m_Store->Items[0].E068, 0.75f);
+    EXPECT_EQ(m_Store->Items[0].E049, 4);
 }
 
 TEST_F(ProposalStore, RemovingAProposalLeavesItsSavedDetails)
