@@ -13,6 +13,9 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TProposalOptU.h"
+#include "TVoteCtrlArrangeU.h"
+#include "TVotingHandlersU.h"
 #include "TEditArrangeU.h"
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
@@ -68,6 +71,7 @@ void RegisterAllHandlers()
     RegisterRecordsHandlers();
     RegisterProjectionHandlers();
     RegisterReportsHandlers();
+    RegisterVotingHandlers();
     RegisterSeatsHandlers();
     RegisterSeatWithMemHandlers();
     RegisterSigninHandlers();
@@ -82,12 +86,14 @@ void SetLoadSteps()
     plxload::SetStepOperation(4, plxrecload::LoadMembers);
     plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
+    plxload::SetStepOperation(7, plxvote::LoadProposals);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
+    plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
 }
 }
 
@@ -127,10 +133,13 @@ void VaruInit(const char* appPathOverride)
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    g_ProposalOpt = new TProposalOpt();
     // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();
     g_MemSetArrange = new TMemSetArrange();
+    // 36: the vote control seat map.
+    g_VoteCtrlArrange = new TVoteCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 39: the key sign-in tasks.
     g_SignBySeatOpt = new TSignBySeatOpt();
