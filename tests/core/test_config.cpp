@@ -127,7 +127,11 @@ TEST_F(ConfigTest, FirstStartWritesEveryKeyWithItsDefaultInOrder)
     for (size_t i = 0; i < actual.size(); ++i) {
         if (expected[i].Key == "DBPassword") {
             EXPECT_TRUE(plxsecret::IsProtected(actual[i].Value)) << actual[i];
-            EXPECT_EQ(actual[i].Value.find("qx"), std::string::npos);
+            // The sealed text is random bytes in text form: it may contain
+            // "qx" by chance, so check that it opens to the password instead.
+            std::string plain;
+            EXPECT_TRUE(plxsecret::Unprotect(actual[i].Value, plain));
+            EXPECT_EQ(plain, "qx");
             continue;
         }
         EXPECT_EQ(actual[i], expected[i]);
