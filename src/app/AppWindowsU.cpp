@@ -38,6 +38,9 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SelectListU.h"
 
+#include "TUndoOptU.h"
+#include "TFRM_SeatByMemU.h"
+
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
 #include "TFRM_ComSetU.h"
@@ -80,6 +83,10 @@ void CreateAppWindows()
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
     plxsignui::LinkCoreUi();
+    g_CoreUiLinks.ClearUndo = [] {
+        if (g_UndoOpt)
+            g_UndoOpt->Clear();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -92,6 +99,7 @@ void CreateAppWindows()
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
     Create(FRM_SignSet);                  // 16
+    Create(FRM_SeatByMem);                // 18
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
     Create(FRM_RFComSet);                 // 33

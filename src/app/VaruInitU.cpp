@@ -13,9 +13,14 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TEditArrangeU.h"
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
+#include "TMemSetArrangeU.h"
+#include "TSeatWithMemHandlersU.h"
+#include "TSeatWithMemOptU.h"
+#include "TUndoOptU.h"
 
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
@@ -59,6 +64,7 @@ void RegisterAllHandlers()
     RegisterReportsHandlers();
     RegisterSeatsHandlers();
     RegisterSigninHandlers();
+    RegisterSeatWithMemHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -72,6 +78,9 @@ void SetLoadSteps()
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
+    plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
+    plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
+    plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
 }
 }
 
@@ -109,11 +118,17 @@ void VaruInit(const char* appPathOverride)
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
     // 39: the key sign-in tasks.
     g_SignBySeatOpt = new TSignBySeatOpt();
+    g_EditArrange = new TEditArrange();
+    g_MemSetArrange = new TMemSetArrange();
+    g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
+    // 44: the hall-plan editor's undo history.
+    g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
     SetLoadSteps();

@@ -34,9 +34,14 @@ std::string ContainsPattern(const std::string& text)
 
 int PutMemberFilter(TMemberFilterKind kind, const std::string& text)
 {
+    return PutMemberFilterFor(W_Count, kind, text);
+}
+
+int PutMemberFilterFor(TWndId window, TMemberFilterKind kind, const std::string& text)
+{
     if (!g_MsgCon)
         return 0;
-    auto* f = new TMemberFilter{kind, text};
+    auto* f = new TMemberFilter{kind, text, window};
     // A dropped request frees its record through the queue's deleter.
     g_MsgCon->PutMsg(plxrec::kMemberQuery, reinterpret_cast<std::uintptr_t>(f));
     return 1;

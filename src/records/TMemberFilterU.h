@@ -4,6 +4,13 @@
 // builds the statement from a fixed list of columns and binds the text as a
 // parameter; the text is matched literally (quotes, '%', '_', '[' and '\'
 // included) anywhere in the column.
+//
+// A filter either replaces the store's shared list (what every window that
+// shows the delegates sees) or, with a reply window, selects into a list of
+// that window's own: the worker posts 0x819A with a new TMemberVector as
+// lParam (the window takes and frees it) and leaves the shared list as it is.
+#include "TWndRegistryU.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +28,8 @@ enum TMemberFilterKind {
 struct TMemberFilter {
     TMemberFilterKind Kind = mfkAll;
     std::string Text;
+    // W_Count: the shared list; else the window that takes the result.
+    TWndId ReplyTo = W_Count;
 };
 
 namespace plxfilter {
@@ -32,6 +41,8 @@ std::string ContainsPattern(const std::string& text);
 // Queues the filtered delegate load (0x8199) with a new filter record that
 // the worker frees; 1 when queued, 0 without a queue.
 int PutMemberFilter(TMemberFilterKind kind, const std::string& text);
+// The same for a window that takes the selected delegates as its own list.
+int PutMemberFilterFor(TWndId window, TMemberFilterKind kind, const std::string& text);
 // Frees the record of a filter request that was dropped or handled.
 void FreeMemberFilter(int code, std::uintptr_t data);
 }

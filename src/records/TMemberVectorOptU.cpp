@@ -79,21 +79,24 @@ TOneMember TMemberVectorOpt::TMemberColumns::Read(const TSqlQuery& q) const
     return m;
 }
 
+void TMemberVectorOpt::ReadRows(const std::string& sql, const std::string* pattern, TMemberVector& rows)
+{
+    TSqlQuery& q = TS::Statement(sql);
+    if (pattern)
+        q.ParamByName("pattern").SetString(*pattern);
+    q.Open();
+    rows.reserve(size_t(q.RecordCount()));
+    if (q.Eof())
+        return;
+    TMemberColumns cols(q);
+    for (q.First(); !q.Eof(); q.Next())
+        rows.push_back(cols.Read(q));
+}
+
 int TMemberVectorOpt::LoadStatement(const std::string& sql, const std::string* pattern)
 {
     try {
-        return TS::Load<TOneMember>(Items, [&](TMemberVector& rows) {
-            TSqlQuery& q = TS::Statement(sql);
-            if (pattern)
-                q.ParamByName("pattern").SetString(*pattern);
-            q.Open();
-            rows.reserve(size_t(q.RecordCount()));
-            if (q.Eof())
-                return;
-            TMemberColumns cols(q);
-            for (q.First(); !q.Eof(); q.Next())
-                rows.push_back(cols.Read(q));
-        });
+        return TS::Load<TOneMember>(Items, [&](TMemberVector& rows) { ReadRows(sql, pattern, rows); });
     } catch (...) {
         return -1;
     }
@@ -104,17 +107,47 @@ int TMemberVectorOpt::LoadAll()
     return LoadStatement("select * from D04 order by D001", nullptr);
 }
 
+bool TMemberVectorOpt::FilterStatement(const TMemberFilter& filter, std::string& sql, std::string& pattern)
+{
+    pattern.clear();
+    if (filter.Kind == mfkAll) {
+        sql = "select * from D04";
+        return true;
+    }
+    std::string column = plxfilter::ColumnOf(filter.Kind);
+    if (column.empty())
+        return false;
+    pattern = plxfilter::ContainsPattern(filter.Text);
+    sql = "select * from D04 where " + column + " like :pattern escape '\\'";
+    return true;
+}
+
 int TMemberVectorOpt::LoadQuery(const TMemberFilter& filter)
 {
     try {
-        if (filter.Kind == mfkAll)
-            return LoadStatement("select * from D04", nullptr);
-        std::string column = plxfilter::ColumnOf(filter.Kind);
-        if (column.empty())
+        std::string sql, pattern;
+        if (!FilterStatement(filter, sql, pattern))
             return -1;
-        std::string pattern = plxfilter::ContainsPattern(filter.Text);
-        return LoadStatement("select * from D04 where " + column + " like :pattern escape '\\'", &pattern);
+        return LoadStatement(sql, filter.Kind == mfkAll ? nullptr : &pattern);
     } catch (...) {
+        return -1;
+    }
+}
+
+int TMemberVectorOpt::SelectQuery(const TMemberFilter& filter, TMemberVector& out)
+{
+    out.clear();
+    try {
+        std::string sql, pattern;
+        if (!FilterStatement(filter, sql, pattern))
+            return -1;
+        TMemberVector rows;
+        if (!TS::ReadLocked([&] { ReadRows(sql, filter.Kind == mfkAll ? nullptr : &pattern, rows); }))
+            return -1;
+        out = std::move(rows);
+        return 1;
+    } catch (...) {
+        out.clear();
         return -1;
     }
 }

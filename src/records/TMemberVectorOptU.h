@@ -63,6 +63,8 @@ public:
     // The delegates whose filter column contains the text (every delegate
     // for the all kind) into Items, in table order. 1, or -1.
     int LoadQuery(const TMemberFilter& filter);
+    // The same selection into out, Items unchanged. 1, or -1 (out empty).
+    int SelectQuery(const TMemberFilter& filter, TMemberVector& out);
     // Drain AddList: one D04 row per delegate. 1, or -1 when any delegate
     // could not be written (the others are).
     int Insert();
@@ -102,4 +104,8 @@ public:
 
 private:
     int LoadStatement(const std::string& sql, const std::string* pattern);
+    // The statement of a filter; false for an unknown kind.
+    static bool FilterStatement(const TMemberFilter& filter, std::string& sql, std::string& pattern);
+    // Reads the rows of a statement (the caller holds the database lock).
+    static void ReadRows(const std::string& sql, const std::string* pattern, TMemberVector& rows);
 };

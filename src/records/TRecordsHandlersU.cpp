@@ -109,6 +109,21 @@ int OnMemberSaveCards(TMsgProcessThread*, int code, std::uintptr_t)
 int OnMemberQuery(TMsgProcessThread*, int code, std::uintptr_t data)
 {
     std::unique_ptr<TMemberFilter> filter(reinterpret_cast<TMemberFilter*>(data));
+    if (filter && filter->ReplyTo != W_Count) {
+        // A window's own list: the shared list stays as it is.
+        auto list = std::make_unique<TMemberVector>();
+        int r = -1;
+        try {
+            r = g_MemberVectorOpt ? g_MemberVectorOpt->SelectQuery(*filter, *list) : -1;
+        } catch (...) {
+            r = -1;
+        }
+        if (r <= 0)
+            plxwnd::Post(filter->ReplyTo, plxrec::Failed(code));
+        else if (plxwnd::Post(filter->ReplyTo, plxrec::Done(code), 0, LPARAM(list.get())))
+            list.release();   // the window frees it
+        return 1;
+    }
     return Reply(g_MemberVectorOpt, code,
                  [&](TMemberVectorOpt& s) { return filter ? s.LoadQuery(*filter) : -1; },
                  {W_MemberGup, W_SeatByMem}, {W_MemberGup});

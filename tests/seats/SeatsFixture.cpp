@@ -6,7 +6,10 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstdio>
 #include <fstream>
+
+#include <jpeglib.h>
 
 namespace {
 const std::string& TemplateFile()
@@ -129,4 +132,37 @@ std::string SeatsFixture::GarbageFile()
     std::string garbage = m_Dir.File("garbage.plx");
     std::ofstream(garbage) << "this is not a database file, just some text that is long enough to be read";
     return garbage;
+}
+
+bool SeatsFixture::WriteJpeg(const std::string& path, int w, int h, unsigned rgb)
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[size_t(x) * 3] = (unsigned char)(rgb >> 16);
+        row[size_t(x) * 3 + 1] = (unsigned char)(rgb >> 8);
+        row[size_t(x) * 3 + 2] = (unsigned char)rgb;
+    }
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mem), std::streamsize(size));
+    std::free(mem);
+    return true;
 }

@@ -34,6 +34,8 @@ public:
     static TOneSeat Seat(const std::string& id, int left = 0, int top = 0, int kind = 1);
     // A small BMP file image of w x h pixels in one colour (0x00RRGGBB).
     static std::string Bmp(int w, int h, unsigned rgb);
+    // Writes a picture of one colour (0x00RRGGBB) as a JPEG file.
+    static bool WriteJpeg(const std::string& path, int w, int h, unsigned rgb);
     // Every field (pictures included) equal.
     static ::testing::AssertionResult SameSeat(const TOneSeat& a, const TOneSeat& b);
 

@@ -39,6 +39,9 @@ TEST_F(SeatStore, SaveAllRewritesTheTableAndReloadsTheSeatsUnchanged)
     a.L008 = 4;
     a.L028 = 0x0000FF;
     a.L033 = 2;
+    a.L011.clear();
+    for (int i = 0; i < 100; ++i)
+        a.L011 += "排";   // as long as the column takes, in characters
     TOneSeat b = Seat("0001", 0, 0, 0);
     TOneSeat c = Seat("0003", 200, 0, 2);
     Submit({a, b, c});
@@ -78,7 +81,11 @@ TEST_F(SeatStore, AFailedSaveLeavesTheTableAsItWas)
     };
     const std::vector<Case> cases = {
         {"over-long title", [](SeatStore&, TSeatVector& v) { v[1].L004 = std::string(101, 'x'); }},
-        {"over-long unit ID in Chinese", [](SeatStore&, TSeatVector& v) { v[2].L002 = std::string(21 * 3, '\xe4'); }},
+        {"over-long unit ID in Chinese",
+         [](SeatStore&, TSeatVector& v) {
+             for (int i = 0; i < 21; ++i)
+                 v[2].L002 += "机";
+         }},
         {"statement fails mid-way",
          [](SeatStore& t, TSeatVector&) {
              t.Exec("create trigger refuse before insert on L12 when new.L001 = '0003' "

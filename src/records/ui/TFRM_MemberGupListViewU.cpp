@@ -85,8 +85,12 @@ int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector
     const int row = rowCount();
     insertRow(row);
     auto* first = new QTableWidgetItem(Q(caption));
-    first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    first->setCheckState(Qt::Unchecked);
+    if (m_TickBoxes) {
+        first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        first->setCheckState(Qt::Unchecked);
+    } else {
+        first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
     first->setData(Qt::UserRole, image);
     if (image >= 0 && size_t(image) < m_Images.size())
         first->setIcon(m_Images[size_t(image)]);
@@ -203,7 +207,7 @@ void TFRM_MemberGupListView::mousePressEvent(QMouseEvent* e)
 {
     QTableWidget::mousePressEvent(e);
     const QPoint pos = e->position().toPoint();
-    if (e->button() == Qt::LeftButton && m_DragTarget) {
+    if (e->button() == Qt::LeftButton && (m_DragTarget || AcceptsOtherDrop)) {
         m_DragArmed = true;
         m_Dragging = false;
         m_PressPos = pos;
@@ -221,7 +225,9 @@ void TFRM_MemberGupListView::mouseMoveEvent(QMouseEvent* e)
         if (!m_Dragging && (pos - m_PressPos).manhattanLength() >= 1)
             m_Dragging = true;
         if (m_Dragging) {
-            const bool over = m_DragTarget && m_DragTarget->AcceptsDropAt(this, e->globalPosition().toPoint());
+            const QPoint global = e->globalPosition().toPoint();
+            const bool over = m_DragTarget ? m_DragTarget->AcceptsDropAt(this, global)
+                                           : AcceptsOtherDrop && AcceptsOtherDrop(global);
             viewport()->setCursor(over ? Qt::DragCopyCursor : Qt::ForbiddenCursor);
             e->accept();
             return;
@@ -239,6 +245,8 @@ void TFRM_MemberGupListView::mouseReleaseEvent(QMouseEvent* e)
         e->accept();
         if (target && target->AcceptsDropAt(this, global) && target->OnDrop)
             target->OnDrop(this);
+        else if (!target && AcceptsOtherDrop && AcceptsOtherDrop(global) && OnOtherDrop)
+            OnOtherDrop(global);
         return;
     }
     if (e->button() == Qt::LeftButton)

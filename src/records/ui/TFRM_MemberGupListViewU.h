@@ -28,6 +28,8 @@ public:
     // Columns: the first is the caption, the others the sub-items.
     void AddColumn(const std::string& caption, int width);
     void SetColumnCaption(int column, const std::string& caption);
+    // Rows added from now on carry a tick box (the default) or not.
+    void SetTickBoxes(bool on) { m_TickBoxes = on; }
     // The row images; a row names one by its index.
     void SetImages(std::vector<QIcon> images);
 
@@ -71,6 +73,8 @@ public:
     void SetDragTarget(TFRM_MemberGupListView* target) { m_DragTarget = target; }
     TFRM_MemberGupListView* DragTarget() const { return m_DragTarget; }
     bool Dragging() const { return m_Dragging; }
+    // Drops a drag that a press armed (or that runs) without dropping it.
+    void CancelDrag() { EndDrag(); }
     // Run on the target when a drag from an accepted source is released over it.
     std::function<void(TFRM_MemberGupListView* source)> OnDrop;
     // Only drags from this list are accepted (none when null).
@@ -78,6 +82,12 @@ public:
     // True when a drag from source released at the global point lands on
     // this list and is accepted.
     bool AcceptsDropAt(const TFRM_MemberGupListView* source, const QPoint& global) const;
+
+    // A drag target of another kind (a seat map): asked whether a drag over
+    // the global point would be accepted, and given the drop there. Used
+    // when no list is set as the drag target.
+    std::function<bool(const QPoint& global)> AcceptsOtherDrop;
+    std::function<void(const QPoint& global)> OnOtherDrop;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -91,6 +101,7 @@ private:
     void EndDrag();
 
     std::vector<QIcon> m_Images;
+    bool m_TickBoxes = true;
     QMenu* m_Popup = nullptr;
     QAction* m_TickAll = nullptr;
     QAction* m_UntickAll = nullptr;

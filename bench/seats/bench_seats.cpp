@@ -1,0 +1,209 @@
+// The hall plan on a plan of 4,000 seats, each with its own pictures, over a
+// background picture, on a real project file: a full redraw of the map, the
+// hit test at a point, selecting all and moving them (one undo record), and
+// saving the plan through the seat store followed by the reload of the store
+// and of a seat map, with every seat's own pictures and with the default
+// pictures. Targets: redraw under 50 ms, hit test under 0.1 ms, save and
+// reload under 1 s.
+//
+// Run from the build folder: PLENVOX_ASSETS=../assets ./bench/seats/bench_seats
+#include "TDBConU.h"
+#include "TEditArrangeU.h"
+#include "TFileOpsU.h"
+#include "TMsgConU.h"
+#include "TSeatOptU.h"
+#include "TUndoOptU.h"
+#include "VaruU.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int kSeats = 4000;
+constexpr int kPerRow = 80;
+constexpr int kPitch = 50;   // 40 x 40 seats, 10 pixels apart
+
+std::string AssetsDir()
+{
+    const char* a = std::getenv("PLENVOX_ASSETS");
+    return std::string(a ? a : "assets") + "/";
+}
+
+// A project folder with a fresh project file, removed afterwards.
+struct TProject {
+    TProject()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
+        char* d = mkdtemp(tmpl.data());
+        Dir = std::string(d ? d : "/tmp") + "/";
+        File = Dir + "meeting.plx";
+        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
+        DB->EnsureDatabase();
+        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
+        g_DBCon = DB.get();
+        g_MsgCon = &Queue;
+    }
+    ~TProject()
+    {
+        g_DBCon = nullptr;
+        g_MsgCon = nullptr;
+        DB.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    std::string Dir, File;
+    std::unique_ptr<TDBCon> DB;
+    TMsgCon Queue;
+};
+
+std::string Picture(int w, int h, QRgb colour)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    return TEditArrange::BmpBytes(img);
+}
+
+// The plan: 4,000 seats of the three kinds in rows, each with its own
+// picture for every state (60 x 60, stretched to 40 x 40), captions and
+// unit IDs shown; a background picture of 1,600 x 1,000.
+std::unique_ptr<TEditArrange> MakePlan(TUndoOpt& undo, bool ownPictures = true)
+{
+    auto map = std::make_unique<TEditArrange>(AssetsDir() + "Images/");
+    map->SetUndoHistory(&undo);
+    const std::string pics[5] = {Picture(60, 60, 0xFF808080), Picture(60, 60, 0xFF2060C0),
+                                 Picture(60, 60, 0xFF20A040), Picture(60, 60, 0xFFE0A020),
+                                 Picture(60, 60, 0xFFD04040)};
+    for (int i = 0; i < kSeats; ++i) {
+        auto s = std::make_unique<TOneSeat>(i % 3);
+        std::string n = std::to_string(i + 1);
+        s->L001 = std::string(4 - std::min<size_t>(4, n.size()), '0') + n;
+        s->L002 = n;
+        s->L009 = n;
+        s->L014 = 10 + (i % kPerRow) * kPitch;
+        s->L013 = 10 + (i / kPerRow) * kPitch;
+        s->L015 = 40;
+        s->L016 = 40;
+        s->L008 = i % 5;
+        if (ownPictures) {
+            s->L017 = pics[0];
+            s->L018 = pics[1];
+            s->L019 = pics[2];
+            s->L020 = pics[3];
+            s->L021 = pics[4];
+        }
+        map->Seats().push_back(std::move(s));
+    }
+    map->Background() = Picture(1600, 1000, 0xFFF0F0E0);
+    map->GrowToExtent();
+    return map;
+}
+
+void BM_Redraw4000(benchmark::State& state)
+{
+    TUndoOpt undo;
+    auto map = MakePlan(undo);
+    for (auto _ : state)
+        map->Redraw();
+    state.counters["width"] = map->HallWidth();
+    state.counters["height"] = map->HallHeight();
+}
+BENCHMARK(BM_Redraw4000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_HitTestLastSeat(benchmark::State& state)
+{
+    TUndoOpt undo;
+    auto map = MakePlan(undo);
+    const TOneSeat& last = *map->Seats().back();
+    const int x = last.L014 + 20, y = last.L013 + 20;   // the whole list is scanned
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map->SelectAt(x, y));
+}
+BENCHMARK(BM_HitTestLastSeat)->Unit(benchmark::kMicrosecond);
+
+void BM_HitTestMiss(benchmark::State& state)
+{
+    TUndoOpt undo;
+    auto map = MakePlan(undo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map->SelectAt(5, 5));
+}
+BENCHMARK(BM_HitTestMiss)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectAllAndMove(benchmark::State& state)
+{
+    TUndoOpt undo;
+    auto map = MakePlan(undo);
+    for (auto _ : state) {
+        map->SelectAll();
+        map->MoveSelection(1, 1);
+    }
+    state.counters["undo_records"] = double(undo.History.size());
+    state.counters["undo_MB"] = double(undo.Bytes()) / (1 << 20);
+}
+BENCHMARK(BM_SelectAllAndMove)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// state.range(0): 1 every seat has its own five pictures (about 54 kB a
+// seat, 216 MB in all), 0 the seats use the default pictures.
+void BM_SaveAllAndReload(benchmark::State& state)
+{
+    TProject project;
+    TSeatOpt store;
+    g_SeatOpt = &store;
+    TUndoOpt undo;
+    auto map = MakePlan(undo, state.range(0) != 0);
+    auto reloaded = std::make_unique<TEditArrange>(AssetsDir() + "Images/");
+    double save = 0, loadStore = 0, loadMap = 0;
+    using TClock = std::chrono::steady_clock;
+    auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (auto _ : state) {
+        // The editor hands over a copy of every seat, then the save and the reload.
+        TSeatVector copies;
+        copies.reserve(map->Seats().size());
+        for (const auto& s : map->Seats())
+            copies.push_back(*s);
+        store.AddList.AppendAll(std::move(copies));
+        auto t0 = TClock::now();
+        bool ok = store.SaveAll() == 1;
+        auto t1 = TClock::now();
+        ok = ok && store.LoadAll() == 1;
+        auto t2 = TClock::now();
+        ok = ok && reloaded->LoadSeats() == 1;
+        auto t3 = TClock::now();
+        if (!ok)
+            state.SkipWithError("save or reload failed");
+        save += ms(t1 - t0);
+        loadStore += ms(t2 - t1);
+        loadMap += ms(t3 - t2);
+        while (project.Queue.Count() > 0) {
+            tagMsgItem m;
+            project.Queue.GetMsg(&m);
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["save_ms"] = save / n;
+    state.counters["store_load_ms"] = loadStore / n;
+    state.counters["map_load_ms"] = loadMap / n;
+    state.counters["seats"] = double(store.Items.Count());
+    g_SeatOpt = nullptr;
+}
+BENCHMARK(BM_SaveAllAndReload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);   // fonts for the captions
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

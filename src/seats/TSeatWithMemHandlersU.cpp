@@ -1,0 +1,114 @@
+#include "TSeatWithMemHandlersU.h"
+
+#include "TMemSetArrangeU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TSeatWithMemCodesU.h"
+#include "TSeatWithMemOptU.h"
+#include "TSeatsHandlersU.h"
+#include "TSeatsLoadStepsU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+using namespace plxseatmem;
+
+constexpr size_t kTextBufSize = 1024;
+
+struct TBufferDelete {
+    void operator()(char* p) const { delete[] p; }
+};
+using TBuffer = std::unique_ptr<char, TBufferDelete>;
+
+std::string TextOf(const char* buf)
+{
+    return buf ? std::string(buf, strnlen(buf, kTextBufSize)) : std::string();
+}
+
+void FreeTextBuffer(int, std::uintptr_t data)
+{
+    delete[] reinterpret_cast<char*>(data);
+}
+
+int OnLoad(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    int r = -1;
+    try {
+        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->LoadAll() : -1;
+    } catch (...) {
+        r = -1;
+    }
+    plxwnd::Post(W_SeatByMem, r > 0 ? Done(code) : Failed(code));
+    return 1;
+}
+
+int OnSaveItem(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    TBuffer buf(reinterpret_cast<char*>(data));
+    int r = -1;
+    try {
+        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->SaveAgendaItem(TextOf(buf.get())) : -1;
+    } catch (...) {
+        r = -1;
+    }
+    if (r > 0) {
+        plxwnd::Post(W_SeatByMem, Done(code));
+    } else {
+        plxwnd::Post(W_SaveSeatWithMemProc, kSaveEnd);
+        plxwnd::Post(W_SeatByMem, Failed(code));
+    }
+    return 1;
+}
+
+int OnSeatByNumber(TMsgProcessThread*, int, std::uintptr_t data)
+{
+    TBuffer buf(reinterpret_cast<char*>(data));
+    int r = -1;
+    try {
+        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->SeatByNumber(TextOf(buf.get())) : -1;
+    } catch (...) {
+        r = -1;
+    }
+    if (r <= 0)
+        plxwnd::Post(W_AutoSeatMemProc, kByNumberDone);
+    if (r < 0)
+        plxwnd::Post(W_SeatByMem, kByNumberFailed);
+    return 1;
+}
+
+int Relay(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    const bool byNumber = code >= kByNumberBegin && code <= kByNumberDone;
+    const bool begin = code == kByNumberBegin || code == kSaveBegin;
+    plxwnd::Post(byNumber ? W_AutoSeatMemProc : W_SaveSeatWithMemProc, code, begin ? WPARAM(data) : 0, 0);
+    return 1;
+}
+}
+
+void RegisterSeatWithMemHandlers()
+{
+    RegisterMsgHandler(kLoad, OnLoad);
+    RegisterMsgHandler(kSaveItem, OnSaveItem);
+    TMsgCon::SetPayloadDeleter(kSaveItem, FreeTextBuffer);
+    RegisterMsgHandler(kSeatByNumber, OnSeatByNumber);
+    TMsgCon::SetPayloadDeleter(kSeatByNumber, FreeTextBuffer);
+    for (int code : {kByNumberBegin, kByNumberStep, kByNumberDone, kSaveBegin, kSaveStep, kSaveItemDone, kSaveEnd})
+        RegisterMsgHandler(code, Relay);
+    plxseats::SetSeatMapReload(plxseats::smSeatAssign, [] { return g_MemSetArrange ? g_MemSetArrange->LoadSeats() : -1; });
+}
+
+namespace plxseatload {
+int LoadMemSetArrange()
+{
+    return LoadSeatMap(g_MemSetArrange);
+}
+
+int LoadSeatAssignments()
+{
+    return g_SeatWithMemOpt ? g_SeatWithMemOpt->LoadAll() : -1;
+}
+}
