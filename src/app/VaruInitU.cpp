@@ -25,6 +25,10 @@
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
 #include "TSignLoadStepsU.h"
+#include "TRemoteSignHandlersU.h"
+#include "TRemoteSignLoadStepsU.h"
+#include "TSignByMemOptU.h"
+#include "TSignCtrlArrangeU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -65,6 +69,7 @@ void RegisterAllHandlers()
     RegisterSeatsHandlers();
     RegisterSigninHandlers();
     RegisterSeatWithMemHandlers();
+    RegisterRemoteSignHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -81,6 +86,8 @@ void SetLoadSteps()
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
+    plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
+    plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
 }
 }
 
@@ -124,13 +131,16 @@ void VaruInit(const char* appPathOverride)
     g_SignBySeatOpt = new TSignBySeatOpt();
     g_EditArrange = new TEditArrange();
     g_MemSetArrange = new TMemSetArrange();
+    g_SignCtrlArrange = new TSignCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
+    g_SignByMemOpt = new TSignByMemOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
     // 44: the hall-plan editor's undo history.
     g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
+    TSignCtrlArrange::Install(g_SignCtrlArrange);
     SetLoadSteps();
     TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
 
