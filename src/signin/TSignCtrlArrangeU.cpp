@@ -107,7 +107,7 @@ int TSignCtrlArrange::RedrawSeat(unsigned index)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         if (index >= m_Seats.size())
             return 1;
         return TEditArrange::RedrawSeat(*m_Seats[index]);
@@ -132,7 +132,7 @@ int TSignCtrlArrange::LoadTaskMembers()
             index.emplace(TSeatWithMemOpt::Key(scratch[j].SeatId), j);   // the first of a seat wins
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         m_SeatMembers.swap(scratch);
         m_SeatMemberIndex.swap(index);
         return 1;
@@ -146,7 +146,7 @@ int TSignCtrlArrange::ResetSeatStates()
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         for (auto& s : m_Seats)
             s->L008 = kNotSigned;
         m_SignedSeats.clear();
@@ -176,7 +176,7 @@ int TSignCtrlArrange::RestoreSignedSeats()
             return -1;
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         for (auto& s : m_Seats) {
             const std::string key = TSeatWithMemOpt::Key(s->L001);
             if (seats.count(key)) {
@@ -197,7 +197,7 @@ int TSignCtrlArrange::SetSeatSigned(unsigned unit, int& position)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         const int seat = SeatOfUnit(unit);
         if (seat < 0)
             return 1;
@@ -220,7 +220,7 @@ int TSignCtrlArrange::UnitMemberId(unsigned unit, std::string& id)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         if (const TOneSeatWithMem* m = MemberOfUnit(unit))
             id = m->Member.D001;
         return 1;
@@ -236,7 +236,7 @@ int TSignCtrlArrange::UnitMemberName(unsigned unit, std::string& name)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         if (const TOneSeatWithMem* m = MemberOfUnit(unit))
             name = m->Member.D002;
         return 1;
@@ -251,7 +251,7 @@ int TSignCtrlArrange::MarkSeatSigned(const std::string& seatId)
         const std::string key = TSeatWithMemOpt::Key(seatId);
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         for (auto& s : m_Seats)
             if (TSeatWithMemOpt::Key(s->L001) == key) {
                 s->L008 = kSigned;

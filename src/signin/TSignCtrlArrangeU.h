@@ -23,8 +23,9 @@
 // (it is recursive: a caption drawn under the lock looks a name up under
 // it). The database, the key sign-in store's and the assignment store's
 // locks are taken one at a time into scratch lists before the map's lock.
-// When the map's lock cannot be had an operation does nothing and answers 1
-// (the look-ups answer 0). Failures are caught inside: -1.
+// When the map's lock cannot be had an operation does nothing and answers
+// -1 (the look-ups by point and seat answer 0); other failures are caught
+// inside: -1.
 #include "TEditArrangeU.h"
 #include "TOneSeatWithMemU.h"
 #include "TSignSeatMapLinkU.h"
