@@ -599,7 +599,7 @@ int TSignBySeatOpt::GetStoredSignedCount(int& count)
 int TSignBySeatOpt::ResetLiveState()
 {
     if (LockLiveState() != 0)
-        return 1;
+        return -1;
     for (size_t u = 0; u < m_UnitSlots.size(); ++u)
         m_UnitSlots[u] = u == 0 ? kSlotClosed : kSlotOpen;
     m_SignLimit = 0;
@@ -625,7 +625,8 @@ int TSignBySeatOpt::StartSign()
                     if (t.F001 == key.Id)
                         t.ClearDetails();
         }
-        ResetLiveState();
+        if (ResetLiveState() < 0)
+            return -1;
         if (key.Id.empty())
             return 0;
         const int r = TS::RunTransaction([&] {

@@ -133,7 +133,8 @@ public:
     // rebuilt with the task's units open except those that signed before,
     // the count set to the number that signed before and written to F024.
     int ContinueSign();
-    // Every slot open, limit and count 0, live events dropped.
+    // Every slot open, limit and count 0, live events dropped; -1 (nothing
+    // changed) when the live-state lock was not obtained.
     int ResetLiveState();
     // A start or continue that could not be prepared: the running task goes
     // back to idle, no press is accepted, the states are written and 0x8245
