@@ -94,12 +94,20 @@ const TOneSeatWithMem* TSignCtrlArrange::MemberOfSeat(const std::string& seatId)
     return it == m_SeatMemberIndex.end() ? nullptr : &m_SeatMembers[it->second];
 }
 
-TOneSeatWithMem* TSignCtrlArrange::MemberOfUnit(unsigned unit)
+const TOneSeatWithMem* TSignCtrlArrange::MemberOfUnit(unsigned unit) const
 {
     const int seat = SeatOfUnit(unit);
-    if (seat < 0)
-        return nullptr;
-    return const_cast<TOneSeatWithMem*>(MemberOfSeat(m_Seats[size_t(seat)]->L001));
+    return seat < 0 ? nullptr : MemberOfSeat(m_Seats[size_t(seat)]->L001);
+}
+
+void TSignCtrlArrange::MarkSigned(TOneSeat& seat)
+{
+    const std::string key = TSeatWithMemOpt::Key(seat.L001);
+    seat.L008 = kSigned;
+    m_SignedSeats.insert(key);
+    const auto it = m_SeatMemberIndex.find(key);
+    if (it != m_SeatMemberIndex.end())
+        m_SeatMembers[it->second].State = kSigned;
 }
 
 int TSignCtrlArrange::RedrawSeat(unsigned index)
@@ -135,6 +143,10 @@ int TSignCtrlArrange::LoadTaskMembers()
             return -1;
         m_SeatMembers.swap(scratch);
         m_SeatMemberIndex.swap(index);
+        // The assignments follow their seats: a seat shown signed (before a
+        // continue, say) has its delegate signed too.
+        for (TOneSeatWithMem& e : m_SeatMembers)
+            e.State = m_SignedSeats.count(TSeatWithMemOpt::Key(e.SeatId)) ? kSigned : kNotSigned;
         return 1;
     } catch (...) {
         return -1;
@@ -149,6 +161,8 @@ int TSignCtrlArrange::ResetSeatStates()
             return -1;
         for (auto& s : m_Seats)
             s->L008 = kNotSigned;
+        for (TOneSeatWithMem& e : m_SeatMembers)
+            e.State = kNotSigned;
         m_SignedSeats.clear();
         return 1;
     } catch (...) {
@@ -179,10 +193,8 @@ int TSignCtrlArrange::RestoreSignedSeats()
             return -1;
         for (auto& s : m_Seats) {
             const std::string key = TSeatWithMemOpt::Key(s->L001);
-            if (seats.count(key)) {
-                s->L008 = kSigned;
-                m_SignedSeats.insert(key);
-            }
+            if (seats.count(key))
+                MarkSigned(*s);
         }
         return 1;
     } catch (...) {
@@ -201,12 +213,8 @@ int TSignCtrlArrange::SetSeatSigned(unsigned unit, int& position)
         const int seat = SeatOfUnit(unit);
         if (seat < 0)
             return 1;
-        TOneSeat& s = *m_Seats[size_t(seat)];
-        s.L008 = kSigned;
-        m_SignedSeats.insert(TSeatWithMemOpt::Key(s.L001));
+        MarkSigned(*m_Seats[size_t(seat)]);
         position = seat;
-        if (TOneSeatWithMem* m = MemberOfUnit(unit))
-            m->State = kSigned;
         return 1;
     } catch (...) {
         return -1;
@@ -254,8 +262,7 @@ int TSignCtrlArrange::MarkSeatSigned(const std::string& seatId)
             return -1;
         for (auto& s : m_Seats)
             if (TSeatWithMemOpt::Key(s->L001) == key) {
-                s->L008 = kSigned;
-                m_SignedSeats.insert(key);
+                MarkSigned(*s);
                 break;
             }
         return 1;
