@@ -28,6 +28,10 @@
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
 #include "TSignLoadStepsU.h"
+#include "TRemoteSignHandlersU.h"
+#include "TRemoteSignLoadStepsU.h"
+#include "TSignByMemOptU.h"
+#include "TSignCtrlArrangeU.h"
 #include "TProjectFileOptU.h"
 #include "TProjectionHandlersU.h"
 #include "TProjectionLoadStepsU.h"
@@ -75,6 +79,7 @@ void RegisterAllHandlers()
     RegisterSeatsHandlers();
     RegisterSeatWithMemHandlers();
     RegisterSigninHandlers();
+    RegisterRemoteSignHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -91,8 +96,10 @@ void SetLoadSteps()
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
+    plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
+    plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
     plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
 }
 }
@@ -138,9 +145,11 @@ void VaruInit(const char* appPathOverride)
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();
     g_MemSetArrange = new TMemSetArrange();
+    g_SignCtrlArrange = new TSignCtrlArrange();
     // 36: the vote control seat map.
     g_VoteCtrlArrange = new TVoteCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
+    g_SignByMemOpt = new TSignByMemOpt();
     // 39: the key sign-in tasks.
     g_SignBySeatOpt = new TSignBySeatOpt();
     // 43: the central unit's command queue (send timer running, link check off).
@@ -149,6 +158,7 @@ void VaruInit(const char* appPathOverride)
     g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
+    TSignCtrlArrange::Install(g_SignCtrlArrange);
     SetLoadSteps();
     TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
 
