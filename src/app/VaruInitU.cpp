@@ -97,10 +97,10 @@ void SetLoadSteps()
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
+    plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
     plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
-    plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
 }
 }
 
