@@ -56,6 +56,8 @@
 #include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 
+#include "TVotingHandlersU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -82,6 +84,9 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
+    g_CoreUiLinks.EndRunningProposal = plxvote::EndVoteOnClose;
+    g_CoreUiLinks.FindProposalWithDetails = plxvote::HasUnsavedDetails;
     g_CoreUiLinks.ClearUndo = [] {
         if (g_UndoOpt)
             g_UndoOpt->Clear();

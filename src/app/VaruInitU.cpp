@@ -13,6 +13,9 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 
+#include "TProposalOptU.h"
+#include "TVoteCtrlArrangeU.h"
+#include "TVotingHandlersU.h"
 #include "TEditArrangeU.h"
 #include "TSeatOptU.h"
 #include "TSeatsHandlersU.h"
@@ -59,6 +62,7 @@ void RegisterAllHandlers()
     RegisterCentralUnitHandlers();
     RegisterRecordsHandlers();
     RegisterReportsHandlers();
+    RegisterVotingHandlers();
     RegisterSeatsHandlers();
     RegisterSeatWithMemHandlers();
 }
@@ -71,11 +75,13 @@ void SetLoadSteps()
     plxload::SetStepOperation(4, plxrecload::LoadMembers);
     plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
+    plxload::SetStepOperation(7, plxvote::LoadProposals);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
+    plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
 }
 }
 
@@ -114,11 +120,14 @@ void VaruInit(const char* appPathOverride)
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    g_ProposalOpt = new TProposalOpt();
     // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();
     g_MemSetArrange = new TMemSetArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
+    // 36: the vote control seat map.
+    g_VoteCtrlArrange = new TVoteCtrlArrange();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
     // 44: the hall-plan editor's undo history.

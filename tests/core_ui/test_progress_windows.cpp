@@ -265,6 +265,23 @@ TEST_F(ProgressWindows, CloseGuardHoldsUntilTheGaugeIsFullButNeverBlocksTheOffer
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(ProgressWindows, AFailedVoteDetailSaveIsShownAndNeverLooksFinished)
+{
+    TFRM_SaveVoteDetailProc w;
+    w.m_CloseGuard = 1;
+    w.show();
+    TakeQueued();
+    plxwnd::Post(W_SaveVoteDetailProc, 0x8254, 3);
+    plxwnd::Post(W_SaveVoteDetailProc, 0x8255);
+    plxwnd::Post(W_SaveVoteDetailProc, 0x8225);   // the details were not saved
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w.CloseOffered(); }));
+    EXPECT_EQ(w.m_Gauge->ProgressText(), g_Language->Msg8);
+    EXPECT_NE(w.m_Gauge->Value(), w.m_Gauge->MaxValue());
+    EXPECT_TRUE(w.isVisible());
+    w.m_BtnClose->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 class ProgressWindowShots : public TCoreUiTest, public ::testing::WithParamInterface<const char*> {
 protected:
     std::string Language() const override { return GetParam(); }

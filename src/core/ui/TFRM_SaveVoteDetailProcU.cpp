@@ -15,6 +15,7 @@ TProcForm::TDef TFRM_SaveVoteDetailProc::Definition()
     d.StepCode = 0x8255;
     d.DoneCode = 0x8256;
     d.CloseCode = 0x82CE;
+    d.FailCode = 0x8225;   // the details could not be saved (they are kept)
     d.Caption = &TLanguage::FRM_SaveSeatWithMemProc_Text1;
     d.BeginText = &TLanguage::FRM_VoteControl_text15;
     d.StepText = &TLanguage::FRM_VoteControl_text16;

@@ -1,0 +1,28 @@
+#pragma once
+// The worker handlers of proposals and voting, and the entry points the rest
+// of the program uses.
+//
+//   0x814F 0x8152 0x8155 0x8158   proposal store: load, insert, update, remove
+//   0x8224 0x8226                 start and end the vote on the current proposal
+//   0x822F                        a unit's vote key (tagVoteKeyRec, freed here)
+//   0x82CC                        save the vote details
+//   relays: 0x8227 0x8228 0x8230 0x8232 0x8247, the save progress 0x8254
+//           0x8255 0x8256 0x82CE
+//
+// A window that does not exist yet is skipped by every post. Also registers
+// the vote map's reload with the seat reload of the seat handlers.
+void RegisterVotingHandlers();
+
+namespace plxvote {
+// The load steps: proposals (step 7) and the vote seat map (step 14).
+int LoadProposals();
+int LoadVoteSeats();
+
+// Closing the main window: a vote is running; end it (the central unit's
+// clear and end commands queued, the proposal ended on the calling thread,
+// its key presses kept as unsaved details); a proposal holds details that
+// were not saved.
+bool HasRunningVote();
+void EndVoteOnClose();
+bool HasUnsavedDetails();
+}

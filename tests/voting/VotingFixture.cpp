@@ -1,0 +1,210 @@
+#include "VotingFixture.h"
+
+#include "CentralUnitTypesU.h"
+#include "TFileOpsU.h"
+#include "VaruU.h"
+
+#include <cstdio>
+
+namespace {
+const std::string& TemplateFile()
+{
+    static plxtest::TTempDir dir;
+    static const std::string file = [] {
+        TDBCon db(dir.Path(), [] { return dir.File("missing.plx"); });
+        db.EnsureDatabase();
+        return db.TemplatePath();
+    }();
+    return file;
+}
+
+void Bind(TSqlQuery& q, const std::map<std::string, std::string>& params)
+{
+    for (const auto& [k, v] : params)
+        q.ParamByName(k).SetString(v);
+}
+}
+
+void VotingFixture::SetUp()
+{
+    m_ProjectFile = m_Dir.File("meeting.plx");
+    m_ProjectPath = m_ProjectFile;
+    m_DB = new TDBCon(m_Dir.Path(), [this] { return m_ProjectPath; });
+    ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_DB->TemplatePath()));
+    ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_ProjectFile));
+    ASSERT_EQ(m_DB->EnsureDatabase(), 1);
+    m_Queue = new TMsgCon();
+    m_Store = new TProposalOpt();
+    m_Map = new TVoteCtrlArrange();
+    g_DBCon = m_DB;
+    g_MsgCon = m_Queue;
+    g_ProposalOpt = m_Store;
+    g_VoteCtrlArrange = m_Map;
+}
+
+void VotingFixture::TearDown()
+{
+    g_DBCon = nullptr;
+    g_MsgCon = nullptr;
+    g_ProposalOpt = nullptr;
+    g_VoteCtrlArrange = nullptr;
+    delete m_Map;
+    delete m_Store;
+    delete m_Queue;
+    delete m_DB;
+}
+
+void VotingFixture::Exec(const std::string& sql, const std::map<std::string, std::string>& params)
+{
+    TSqlQuery q;
+    q.SetConnectionString(m_ProjectFile);
+    q.SetSQL(sql);
+    Bind(q, params);
+    q.ExecSQL();
+}
+
+std::vector<std::map<std::string, std::string>> VotingFixture::Rows(const std::string& sql,
+                                                                    const std::map<std::string, std::string>& params)
+{
+    TSqlQuery q;
+    q.SetConnectionString(m_ProjectFile);
+    q.SetSQL(sql);
+    Bind(q, params);
+    q.Open();
+    std::vector<std::map<std::string, std::string>> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+        std::map<std::string, std::string> row;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            row[q.FieldName(i)] = q.Fields(i).AsString();
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+int VotingFixture::Count(const std::string& table)
+{
+    return std::stoi(Rows("select count(*) as n from " + table).at(0).at("n"));
+}
+
+std::string VotingFixture::Value(const std::string& sql, const std::map<std::string, std::string>& params)
+{
+    auto rows = Rows(sql, params);
+    if (rows.empty() || rows[0].empty())
+        return "<none>";
+    return rows[0].begin()->second;
+}
+
+std::vector<tagMsgItem> VotingFixture::TakeQueued()
+{
+    std::vector<tagMsgItem> out;
+    while (m_Queue->Count() > 0) {
+        tagMsgItem m;
+        m_Queue->GetMsg(&m);
+        out.push_back(m);
+    }
+    return out;
+}
+
+std::vector<int> VotingFixture::TakeCodes()
+{
+    std::vector<int> out;
+    for (const auto& m : TakeQueued())
+        out.push_back(m.code);
+    return out;
+}
+
+TOneProposal VotingFixture::Proposal(const std::string& number, int type, int named, int firstPress)
+{
+    TOneProposal p;
+    p.E001 = number;
+    p.E002 = "proposal " + number;
+    p.E005 = type;
+    p.E006 = named;
+    p.E007 = firstPress;
+    p.E033 = "for";
+    p.E035 = "abstain";
+    p.E037 = "against";
+    p.E039 = "key four";
+    p.E041 = "key five";
+    return p;
+}
+
+void VotingFixture::AddProposals(const std::vector<TOneProposal>& proposals)
+{
+    for (const auto& p : proposals)
+        ASSERT_TRUE(m_Store->AddList.Append(p));
+    ASSERT_EQ(m_Store->Insert(), 1);
+    ASSERT_EQ(m_Store->LoadAll(), 1);
+    TakeQueued();
+}
+
+void VotingFixture::AddSeats(int n, const std::string& agenda)
+{
+    TSqlQuery q;
+    q.SetConnectionString(m_ProjectFile);
+    q.SetSQL("BEGIN");
+    q.ExecSQL();
+    for (int i = 1; i <= n; ++i) {
+        char seat[16];
+        std::snprintf(seat, sizeof seat, "%04d", i);
+        const std::string unit = std::to_string(i);
+        q.SetSQL("insert into L12 (L001, L002, L003, L004, L008, L013, L014, L015, L016) "
+                 "values (:s, :u, 1, 'seat', 1, :top, :left, 60, 60)");
+        q.ParamByName("s").SetString(seat);
+        q.ParamByName("u").SetString(unit);
+        q.ParamByName("top").SetInteger((i - 1) / 20 * 70);
+        q.ParamByName("left").SetInteger((i - 1) % 20 * 70);
+        q.ExecSQL();
+        if (!agenda.empty()) {
+            q.SetSQL("insert into D04 (D001, D002) values (:d, :name)");
+            q.ParamByName("d").SetString("D" + unit);
+            q.ParamByName("name").SetString("delegate " + unit);
+            q.ExecSQL();
+            q.SetSQL("insert into P15 (P001, P002, P003) values (:a, :s, :d)");
+            q.ParamByName("a").SetString(agenda);
+            q.ParamByName("s").SetString(seat);
+            q.ParamByName("d").SetString("D" + unit);
+            q.ExecSQL();
+        }
+    }
+    q.SetSQL("COMMIT");
+    q.ExecSQL();
+}
+
+void VotingFixture::Open(int p, std::uint32_t limit)
+{
+    // A custom expected total, in the list and in the file, as the editor
+    // would have stored it.
+    std::string number;
+    ASSERT_EQ(m_Store->LockItems(), 0);
+    if (p >= 0 && size_t(p) < m_Store->Items.size()) {
+        auto& x = m_Store->Items[size_t(p)];
+        x.E024 = 0;
+        x.E025 = int(limit);
+        number = x.E001;
+    }
+    m_Store->UnlockItems();
+    ASSERT_FALSE(number.empty());
+    Exec("update E05 set E024 = 0, E025 = :n where E001 = :e", {{"n", std::to_string(limit)}, {"e", number}});
+    ASSERT_EQ(m_Store->SetProposalState(p, 2), 1);
+    ASSERT_EQ(m_Store->ClearVoteDetails(), 1);
+    std::uint32_t n = 0;
+    ASSERT_EQ(m_Store->ExpectedTotal(n), 1);
+    ASSERT_EQ(n, limit);
+    TakeQueued();
+}
+
+int VotingFixture::Press(int unit, int key, std::uint32_t* tallies)
+{
+    std::uint32_t t[5] = {};
+    tagVoteKeyRec rec{unit, key};
+    int r = m_Store->RecordKey(rec, tallies ? tallies : t);
+    return r;
+}
+
+std::vector<std::uint32_t> VotingFixture::Tallies()
+{
+    std::uint32_t t[5] = {};
+    m_Store->GetTallies(t);
+    return {t[0], t[1], t[2], t[3], t[4]};
+}

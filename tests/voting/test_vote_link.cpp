@@ -1,0 +1,266 @@
+// A whole vote through the central-unit link: the start, the presses of 300
+// units sent by the simulated unit over a pseudo-terminal, the end and the
+// saving of the details, with the real worker pool running the handlers.
+#include "LinkFixture.h"
+#include "TMsgProcessThreadU.h"
+#include "TVotingCodesU.h"
+#include "TVotingHandlersU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+#include "VotingFixture.h"
+
+#include <atomic>
+#include <memory>
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+using T5 = std::vector<std::uint32_t>;
+
+// The voting handler of the vote key, counted, so that a test knows when
+// every key press it sent has been handled (also those that change nothing).
+TMsgHandler g_VoteKeyHandler = nullptr;
+std::atomic<int> g_KeysHandled{0};
+int CountingVoteKey(TMsgProcessThread* w, int code, std::uintptr_t data)
+{
+    int r = g_VoteKeyHandler(w, code, data);
+    ++g_KeysHandled;
+    return r;
+}
+
+class VoteLink : public VotingFixture {
+protected:
+    void SetUp() override
+    {
+        VotingFixture::SetUp();
+        plxtest::EnsureApp();
+        for (TWndId id : {W_VoteControl, W_OnlyOutPut, W_LED, W_MiniCtrl, W_Proposal, W_SaveVoteDetailProc}) {
+            m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
+            plxwnd::Register(id, m_Sinks[id].get());
+        }
+    }
+    void TearDown() override
+    {
+        m_Rig.reset();
+        for (auto& [id, sink] : m_Sinks)
+            plxwnd::Unregister(id, sink.get());
+        VotingFixture::TearDown();
+    }
+    void StartRig()
+    {
+        m_Rig = std::make_unique<cutest::TLinkRig>(7, 30);
+        RegisterVotingHandlers();   // the vote key goes to the voting handler
+        g_VoteKeyHandler = FindMsgHandler(cucode::VoteKey);
+        RegisterMsgHandler(cucode::VoteKey, CountingVoteKey);
+        g_KeysHandled = 0;
+        ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
+    }
+    // Writes the queued commands one by one, as the send timer does, each
+    // after the unit's echo has taken the one before.
+    void Flush()
+    {
+        for (int guard = 0; guard < 20 && !m_Rig->Link->QueuedCells().empty(); ++guard) {
+            size_t before = m_Rig->Link->QueuedCells().size();
+            m_Rig->Link->SendQueueHead();
+            ASSERT_TRUE(m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() < before; }));
+        }
+    }
+    bool WaitCells(size_t n)
+    {
+        return m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() >= n; });
+    }
+    std::vector<Bytes> Frames()
+    {
+        std::vector<Bytes> out;
+        for (const auto& r : m_Rig->Sim.Received())
+            out.push_back(r.Frame);
+        return out;
+    }
+    int Count(TWndId id, int msg) { return m_Sinks[id]->CountOf(msg); }
+    bool WaitTallies(const T5& want)
+    {
+        return plxtest::WaitUntil([&] { return Tallies() == want; });
+    }
+
+    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+    std::unique_ptr<cutest::TLinkRig> m_Rig;
+};
+
+TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
+{
+    AddSeats(300, "AG1");
+    ASSERT_EQ(m_Map->LoadSeats(), 1);
+    TOneProposal p = Proposal("P1", 0, 1, 0);
+    p.E004 = "AG1";
+    p.E008 = 1;
+    p.E025 = 300;
+    AddProposals({p});
+    StartRig();
+
+    // The window's part: the state, then the start code.
+    ASSERT_EQ(m_Store->SetProposalState(0, 2), 1);
+    g_MsgCon->PutMsg(plxvote::kStartVote);
+    ASSERT_TRUE(m_Sinks[W_MiniCtrl]->WaitFor(plxvote::kVoteStartedPanel));
+    EXPECT_EQ(m_Store->FirstPressLimit(), 300u);   // in place before the start goes out
+    ASSERT_TRUE(WaitCells(4));
+    Flush();
+    EXPECT_EQ(Frames(), (std::vector<Bytes>{{0xFE, 0x02, 0x03, 0x01, 0xFC},
+                                            {0xFE, 0x02, 0x00, 0x00, 0xFC},
+                                            {0xFE, 0x00, 0x00, 0x02, 0xFC},
+                                            {0xFE, 0x02, 0x02, 0x00, 0xFC}}));
+    EXPECT_TRUE(m_Sinks[W_VoteControl]->WaitFor(plxvote::kVoteStarted));
+    EXPECT_TRUE(m_Sinks[W_OnlyOutPut]->WaitFor(plxvote::kVoteOpened));
+    EXPECT_TRUE(m_Sinks[W_LED]->WaitFor(plxvote::kVoteOpened));
+
+    // Wave 1: units 1..290 press keys 1..3, units 291..300 keys 0 and 6..14.
+    T5 want{0, 0, 0, 0, 0};
+    for (int u = 1; u <= 290; ++u) {
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u % 3 + 1));
+        ++want[size_t(u % 3)];
+    }
+    for (int u = 291; u <= 300; ++u)
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u == 291 ? 0 : u - 286));
+    // Units 0 and 4000 are no units.
+    ASSERT_TRUE(m_Rig->Sim.SendVoteKey(0, 1));
+    ASSERT_TRUE(m_Rig->Sim.SendVoteKey(4000, 1));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Store->LiveDetails().size() == 300; }));
+    ASSERT_TRUE(WaitTallies(want));
+
+    // Wave 2: ten more units fill the limit of 300 tallied presses; the
+    // ten after them are refused.
+    for (int u = 301; u <= 320; ++u)
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, 1));
+    want[0] += 10;
+    ASSERT_TRUE(WaitTallies(want));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Store->LiveDetails().size() == 310; }));
+
+    // Wave 3: units 1..30 change to key 3 (those on key 3 already change nothing).
+    int changed = 0;
+    for (int u = 1; u <= 30; ++u) {
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, 3));
+        if (u % 3 + 1 != 3) {
+            --want[size_t(u % 3)];
+            ++want[2];
+            ++changed;
+        }
+    }
+    ASSERT_TRUE(WaitTallies(want));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Count(W_OnlyOutPut, plxvote::kTalliesChanged) == 310 + changed; }));
+    EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 310);
+    EXPECT_EQ(Count(W_OnlyOutPut, plxvote::kOneMoreVote), 310);
+
+    // The end.
+    m_Rig->Sim.ClearReceived();
+    g_MsgCon->PutMsg(plxvote::kEndVote);
+    ASSERT_TRUE(WaitCells(2));
+    Flush();
+    EXPECT_EQ(Frames(), (std::vector<Bytes>{{0xFE, 0x02, 0x07, 0x00, 0xFC}, {0xFE, 0x02, 0x01, 0x00, 0xFC}}));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Value("select E003 from E05") == "3"; }));
+    EXPECT_TRUE(m_Sinks[W_VoteControl]->WaitFor(plxvote::kVoteEndedPanel));
+    EXPECT_TRUE(m_Sinks[W_Proposal]->WaitFor(plxvote::kListChanged));
+    // want[0] of 300 expected is not more than half: not passed.
+    ASSERT_TRUE(m_Sinks[W_LED]->WaitFor(plxvote::kNotPassed));
+    EXPECT_FALSE(m_Sinks[W_LED]->Has(plxvote::kPassed));
+    auto row = Rows("select E049, E050, E051, E052, E053 from E05").at(0);
+    EXPECT_EQ(row.at("E049"), std::to_string(want[0]));
+    EXPECT_EQ(row.at("E050"), std::to_string(want[1]));
+    EXPECT_EQ(row.at("E051"), std::to_string(want[2]));
+    EXPECT_EQ(row.at("E052"), "0");
+
+    // Presses after the end are neither counted nor recorded.
+    for (int u = 1; u <= 5; ++u)
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, 2));
+    ASSERT_TRUE(m_Rig->Sim.SendVoteKey(350, 1));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_KeysHandled == 322 + 30 + 6; }));
+    EXPECT_EQ(Tallies(), want);
+    EXPECT_EQ(m_Store->Items[0].Details.size(), 310u);
+    EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 310);
+
+    // The details saved, named: every unit once, with its delegate.
+    g_MsgCon->PutMsg(plxvote::kSaveDetails);
+    ASSERT_TRUE(m_Sinks[W_SaveVoteDetailProc]->WaitFor(plxvote::kSaveAllDone));
+    EXPECT_EQ(Value("select count(*) from N14 where N001 = 'P1'"), "310");
+    EXPECT_EQ(Value("select count(distinct N002) from N14"), "310");
+    EXPECT_EQ(Value("select N003 || '/' || N004 from N14 where N002 = '1'"), "against/D1");
+    EXPECT_EQ(Value("select N003 || '/' || N004 from N14 where N002 = '33'"), "for/D33");
+    EXPECT_EQ(Value("select N003 from N14 where N002 = '291'"), "0");
+    // Ten of the units 301..320 (whichever came first) have no seat, so no delegate.
+    EXPECT_EQ(Value("select count(*) from N14 where cast(N002 as integer) > 300 and N004 = ''"), "10");
+    EXPECT_EQ(m_Sinks[W_SaveVoteDetailProc]->CountOf(plxvote::kSaveStep), 310);
+    std::string n;
+    EXPECT_EQ(m_Store->FindProposalWithDetails(n), -1);
+}
+
+TEST_F(VoteLink, AFirstPressVoteKeepsFirstKeysAndSavesAnonymously)
+{
+    TOneProposal p = Proposal("P2", 0, 0, 1);
+    p.E025 = 20;
+    p.E067 = 1;
+    p.E068 = 0.5f;
+    AddProposals({p});
+    StartRig();
+    ASSERT_EQ(m_Store->SetProposalState(0, 2), 1);
+    g_MsgCon->PutMsg(plxvote::kStartVote);
+    ASSERT_TRUE(WaitCells(4));
+    Flush();
+    EXPECT_EQ(Frames().at(0), (Bytes{0xFE, 0x02, 0x03, 0x10, 0xFC}));
+    for (int u = 1; u <= 20; ++u)
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u <= 10 ? 1 : 2));
+    ASSERT_TRUE(WaitTallies({10, 10, 0, 0, 0}));
+    for (int u = 1; u <= 20; ++u)
+        ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, 3));   // changes do not count
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_KeysHandled == 40; }));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Count(W_OnlyOutPut, plxvote::kTalliesChanged) == 20; }));
+    g_MsgCon->PutMsg(plxvote::kEndVote);
+    ASSERT_TRUE(m_Sinks[W_LED]->WaitFor(plxvote::kPassed));   // 10 of 20 is at least 50%
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Value("select E003 from E05") == "3"; }));
+    EXPECT_EQ(Tallies(), (T5{10, 10, 0, 0, 0}));
+    EXPECT_EQ(Count(W_OnlyOutPut, plxvote::kTalliesChanged), 20);
+    g_MsgCon->PutMsg(plxvote::kSaveDetails);
+    ASSERT_TRUE(m_Sinks[W_SaveVoteDetailProc]->WaitFor(plxvote::kSaveAllDone));
+    EXPECT_EQ(Value("select count(*) from N14 where N003 = '不记名'"), "20");
+}
+
+TEST_F(VoteLink, AFailedSaveTellsItsWindowAndAnEndWithoutAVoteOnlyResetsTheWindows)
+{
+    AddProposals({Proposal("P3")});
+    StartRig();
+    m_Store->Items.Lock();
+    m_Store->Items[0].Details = {{"P3", "4", 1, ""}};
+    m_Store->Items.Unlock();
+    Exec("drop table N14");
+    g_MsgCon->PutMsg(plxvote::kSaveDetails);
+    ASSERT_TRUE(m_Sinks[W_SaveVoteDetailProc]->WaitFor(plxvote::kVoteDetailsSaveFailed));
+    EXPECT_FALSE(m_Sinks[W_SaveVoteDetailProc]->Has(plxvote::kSaveAllDone));
+    EXPECT_EQ(m_Store->Items[0].Details.size(), 1u);
+
+    g_MsgCon->PutMsg(plxvote::kEndVote);
+    ASSERT_TRUE(m_Sinks[W_VoteControl]->WaitFor(plxvote::kVoteEndedPanel));
+    ASSERT_TRUE(m_Sinks[W_MiniCtrl]->WaitFor(plxvote::kShowResult));
+    EXPECT_FALSE(m_Sinks[W_LED]->Has(plxvote::kPassed) || m_Sinks[W_LED]->Has(plxvote::kNotPassed));
+    EXPECT_EQ(m_Store->Items[0].Details.size(), 1u);
+    EXPECT_EQ(Value("select E003 from E05"), "1");
+}
+}
+
+namespace {
+TEST_F(VoteLink, ClosingTheMainWindowEndsTheRunningVoteAndKeepsItsDetails)
+{
+    AddProposals({Proposal("P4"), Proposal("P5")});
+    StartRig();
+    EXPECT_FALSE(plxvote::HasRunningVote());
+    Open(1, 10);
+    ASSERT_EQ(Press(3, 1), 1);
+    ASSERT_EQ(Press(4, 2), 1);
+    EXPECT_TRUE(plxvote::HasRunningVote());
+    EXPECT_FALSE(plxvote::HasUnsavedDetails());
+    size_t before = m_Rig->Link->QueuedCells().size();
+    plxvote::EndVoteOnClose();
+    auto cells = m_Rig->Link->QueuedCells();
+    ASSERT_EQ(cells.size(), before + 2);
+    EXPECT_EQ(cells[before].Frame, (Bytes{0xFE, 0x02, 0x07, 0x00, 0xFC}));
+    EXPECT_EQ(cells[before + 1].Frame, (Bytes{0xFE, 0x02, 0x01, 0x00, 0xFC}));
+    EXPECT_FALSE(plxvote::HasRunningVote());
+    EXPECT_TRUE(plxvote::HasUnsavedDetails());
+    EXPECT_EQ(Value("select E003 || ',' || E049 || ',' || E050 from E05 where E001 = 'P5'"), "3,1,1");
+}
+}
