@@ -44,6 +44,9 @@
 
 #include "TUndoOptU.h"
 #include "TFRM_SeatByMemU.h"
+#include "ProjectionFormsU.h"
+#include "TFRM_FullViewU.h"
+#include "TFRM_ProjectFileU.h"
 
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
@@ -91,6 +94,10 @@ void CreateAppWindows()
         if (g_UndoOpt)
             g_UndoOpt->Clear();
     };
+    g_CoreUiLinks.ProjectFileOutput = [] {
+        if (FRM_ProjectFile)
+            FRM_ProjectFile->OutputProjection();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -100,6 +107,8 @@ void CreateAppWindows()
     Create(FRM_About);                    // 4
     Create(FRM_ConferenceInfo);           // 5
     Create(FRM_Members);                  // 7
+    Create(FRM_ProjectFile);              // 9
+    Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
     Create(FRM_FieldArrange);             // 17

@@ -24,6 +24,9 @@
 #include "TSeatWithMemHandlersU.h"
 #include "TSeatWithMemOptU.h"
 #include "TUndoOptU.h"
+#include "TProjectFileOptU.h"
+#include "TProjectionHandlersU.h"
+#include "TProjectionLoadStepsU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -61,6 +64,7 @@ void RegisterAllHandlers()
     RegisterCoreHandlers();
     RegisterCentralUnitHandlers();
     RegisterRecordsHandlers();
+    RegisterProjectionHandlers();
     RegisterReportsHandlers();
     RegisterVotingHandlers();
     RegisterSeatsHandlers();
@@ -72,6 +76,7 @@ void SetLoadSteps()
 {
     plxload::SetStepOperation(1, [] { return g_LoginVectorOperator ? g_LoginVectorOperator->LoadAll() : -1; });
     plxload::SetStepOperation(2, plxrecload::LoadConferenceInfo);
+    plxload::SetStepOperation(3, plxprojload::LoadProjectFiles);
     plxload::SetStepOperation(4, plxrecload::LoadMembers);
     plxload::SetStepOperation(5, plxrecload::LoadMemberGups);
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
@@ -117,6 +122,7 @@ void VaruInit(const char* appPathOverride)
     // 24-29: the stores.
     g_LoginVectorOperator = new TLoginVectorOperator();
     g_ConferenceInfoOpt = new TConferenceInfoOpt();
+    g_ProjectFileOpt = new TProjectFileOpt();
     g_MemberVectorOpt = new TMemberVectorOpt();
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();

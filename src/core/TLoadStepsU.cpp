@@ -13,7 +13,7 @@ std::vector<TLoadStep> MakeSteps()
         {2, 0x8120, 0x8121, 0x8129, "FRM_Login_Text25", "FRM_Login_Text26", "FRM_Login_Text27",
          {W_ConferenceInfo, W_Members, W_SaveCard, W_ShowSeat, W_ShowSeatMic}},
         {3, 0x812B, 0x812C, 0x812D, "FRM_Login_Text28", "FRM_Login_Text29", "FRM_Login_Text30",
-         {W_ProjectFile, W_MiniCtrl}},
+         {W_ProjectFile, W_Proposal, W_MiniCtrl}},
         {4, 0x813D, 0x813E, 0x813F, "FRM_Login_Text31", "FRM_Login_Text32", "FRM_Login_Text33",
          {W_Members, W_MemberGup, W_SeatByMem, W_SignByMemSet}},
         {5, 0x817E, 0x817F, 0x8180, "FRM_Login_Text40", "FRM_Login_Text41", "FRM_Login_Text42", {W_MemberGup}},

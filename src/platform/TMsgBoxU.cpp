@@ -8,6 +8,8 @@ namespace {
 std::mutex g_Mutex;
 TResponder g_Responder;
 TFileResponder g_FileResponder;
+TColorResponder g_ColorResponder;
+TFontResponder g_FontResponder;
 }
 
 int Show(const TBox& box)
@@ -47,6 +49,40 @@ TFileResponder SetFileResponder(TFileResponder r)
     return r;
 }
 
+bool ChooseColor(const std::string& title, unsigned& rgb)
+{
+    TColorResponder r;
+    {
+        std::lock_guard<std::mutex> g(g_Mutex);
+        r = g_ColorResponder;
+    }
+    return r ? r(title, rgb) : false;
+}
+
+bool ChooseFont(const std::string& title, TFontChoice& font)
+{
+    TFontResponder r;
+    {
+        std::lock_guard<std::mutex> g(g_Mutex);
+        r = g_FontResponder;
+    }
+    return r ? r(title, font) : false;
+}
+
+TColorResponder SetColorResponder(TColorResponder r)
+{
+    std::lock_guard<std::mutex> g(g_Mutex);
+    std::swap(g_ColorResponder, r);
+    return r;
+}
+
+TFontResponder SetFontResponder(TFontResponder r)
+{
+    std::lock_guard<std::mutex> g(g_Mutex);
+    std::swap(g_FontResponder, r);
+    return r;
+}
+
 TRecorder::TRecorder()
 {
     m_Old = SetResponder([this](const TBox& b) {
@@ -66,11 +102,29 @@ TRecorder::TRecorder()
         Files.erase(Files.begin());
         return f;
     });
+    m_OldColor = SetColorResponder([this](const std::string&, unsigned& rgb) {
+        ColorsShown.push_back(rgb);
+        if (Colors.empty())
+            return false;
+        rgb = Colors.front();
+        Colors.erase(Colors.begin());
+        return true;
+    });
+    m_OldFont = SetFontResponder([this](const std::string&, TFontChoice& font) {
+        FontsShown.push_back(font);
+        if (Fonts.empty())
+            return false;
+        font = Fonts.front();
+        Fonts.erase(Fonts.begin());
+        return true;
+    });
 }
 
 TRecorder::~TRecorder()
 {
     SetResponder(m_Old);
     SetFileResponder(m_OldFile);
+    SetColorResponder(m_OldColor);
+    SetFontResponder(m_OldFont);
 }
 }

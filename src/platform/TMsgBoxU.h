@@ -43,6 +43,24 @@ using TFileResponder = std::function<std::string(const TFileDialog&)>;
 std::string ChooseFile(const TFileDialog& dlg);
 TFileResponder SetFileResponder(TFileResponder r);
 
+// The colour and font dialogs. A colour is 0xRRGGBB. Each answers true on
+// OK with the choice written back, false (nothing changed) on Cancel.
+struct TFontChoice {
+    std::string Name;
+    double Size = 0;           // points
+    unsigned Color = 0;        // 0xRRGGBB
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+using TColorResponder = std::function<bool(const std::string& title, unsigned& rgb)>;
+using TFontResponder = std::function<bool(const std::string& title, TFontChoice& font)>;
+bool ChooseColor(const std::string& title, unsigned& rgb);
+bool ChooseFont(const std::string& title, TFontChoice& font);
+TColorResponder SetColorResponder(TColorResponder r);
+TFontResponder SetFontResponder(TFontResponder r);
+
 // A responder for tests: records every box and answers from a queue
 // (mrOK when the queue is empty, or the first button offered).
 class TRecorder {
@@ -53,8 +71,16 @@ public:
     std::vector<int> Answers;
     std::vector<std::string> Files;    // answers for file dialogs
     std::vector<TFileDialog> Dialogs;
+    // Answers of the colour and font dialogs (Cancel when none is left),
+    // and what each dialog was shown with.
+    std::vector<unsigned> Colors;
+    std::vector<TFontChoice> Fonts;
+    std::vector<unsigned> ColorsShown;
+    std::vector<TFontChoice> FontsShown;
 private:
     TResponder m_Old;
     TFileResponder m_OldFile;
+    TColorResponder m_OldColor;
+    TFontResponder m_OldFont;
 };
 }

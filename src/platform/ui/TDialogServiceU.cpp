@@ -3,8 +3,14 @@
 #include "TMsgBoxU.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace plxmsg {
 namespace {
@@ -48,11 +54,74 @@ std::string ChooseWithDialog(const TFileDialog& d)
         out += "." + d.DefaultExt;
     return out;
 }
+
+bool ChooseColorWithDialog(const std::string& title, unsigned& rgb)
+{
+    QColor c = QColorDialog::getColor(QColor::fromRgb(QRgb(rgb & 0xFFFFFF)), nullptr,
+                                      QString::fromStdString(title));
+    if (!c.isValid())
+        return false;
+    rgb = unsigned(c.rgb() & 0xFFFFFF);
+    return true;
+}
+
+// The font dialog with the text colour beside it, as one dialog.
+bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
+{
+    QDialog dlg;
+    dlg.setWindowTitle(QString::fromStdString(title));
+    auto* fonts = new QFontDialog(&dlg);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons);
+    QFont f(QString::fromStdString(choice.Name));
+    if (choice.Size > 0)
+        f.setPointSizeF(choice.Size);
+    f.setBold(choice.Bold);
+    f.setItalic(choice.Italic);
+    f.setUnderline(choice.Underline);
+    f.setStrikeOut(choice.StrikeOut);
+    fonts->setCurrentFont(f);
+    unsigned color = choice.Color;
+    // The text colour: a swatch that opens the colour dialog.
+    auto* colorBtn = new QPushButton(&dlg);
+    colorBtn->setFixedSize(48, 24);
+    auto paint = [&] {
+        colorBtn->setStyleSheet(QString("background-color: #%1").arg(color & 0xFFFFFF, 6, 16, QChar('0')));
+    };
+    paint();
+    QObject::connect(colorBtn, &QPushButton::clicked, &dlg, [&] {
+        if (ChooseColorWithDialog(title, color))
+            paint();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* lay = new QVBoxLayout(&dlg);
+    lay->addWidget(fonts);
+    auto* row = new QHBoxLayout();
+    row->addWidget(colorBtn);
+    row->addStretch(1);
+    row->addWidget(buttons);
+    lay->addLayout(row);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QFont chosen = fonts->currentFont();
+    choice.Name = chosen.family().toStdString();
+    choice.Size = chosen.pointSizeF();
+    choice.Bold = chosen.bold();
+    choice.Italic = chosen.italic();
+    choice.Underline = chosen.underline();
+    choice.StrikeOut = chosen.strikeOut();
+    choice.Color = color;
+    return true;
+}
 }
 
 void InstallWidgetDialogs()
 {
     SetResponder(ShowBox);
     SetFileResponder(ChooseWithDialog);
+    SetColorResponder(ChooseColorWithDialog);
+    SetFontResponder(ChooseFontWithDialog);
 }
 }

@@ -211,6 +211,8 @@ void TFRM_MemberGupListView::mousePressEvent(QMouseEvent* e)
         m_DragArmed = true;
         m_Dragging = false;
         m_PressPos = pos;
+        const QModelIndex at = indexAt(pos);
+        m_PressRow = at.isValid() ? at.row() : -1;
     }
     if (OnMouseDown) {
         const QModelIndex at = indexAt(pos);
@@ -243,8 +245,12 @@ void TFRM_MemberGupListView::mouseReleaseEvent(QMouseEvent* e)
         const QPoint global = e->globalPosition().toPoint();
         EndDrag();
         e->accept();
-        if (target && target->AcceptsDropAt(this, global) && target->OnDrop)
+        if (target && target->AcceptsDropAt(this, global) && target->OnDrop) {
+            const QModelIndex at = target->indexAt(target->viewport()->mapFromGlobal(global));
+            target->m_DropRow = at.isValid() ? at.row() : -1;
             target->OnDrop(this);
+            target->m_DropRow = -1;
+        }
         else if (!target && AcceptsOtherDrop && AcceptsOtherDrop(global) && OnOtherDrop)
             OnOtherDrop(global);
         return;

@@ -82,6 +82,10 @@ public:
     // True when a drag from source released at the global point lands on
     // this list and is accepted.
     bool AcceptsDropAt(const TFRM_MemberGupListView* source, const QPoint& global) const;
+    // The row the drag started on, and on the target while its OnDrop runs,
+    // the row under the release point (-1 when none).
+    int DragRow() const { return m_PressRow; }
+    int DropRow() const { return m_DropRow; }
 
     // A drag target of another kind (a seat map): asked whether a drag over
     // the global point would be accepted, and given the drop there. Used
@@ -111,4 +115,6 @@ private:
     bool m_DragArmed = false;
     bool m_Dragging = false;
     QPoint m_PressPos;
+    int m_PressRow = -1;
+    int m_DropRow = -1;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// One item of projection material: a row of table C03, one field per column
+// in column order. The content is an in-memory byte stream that the item
+// owns: a picture in its own file format (BMP or JPEG) for kind 1, a rich
+// text document as RTF for kind 0. Every holder keeps its own deep copy.
+#include <string>
+#include <vector>
+
+class TOneProjectFile {
+public:
+    static constexpr int kRichText = 0;
+    static constexpr int kPicture = 1;
+    static constexpr int kWhite = 0xFFFFFF;   // colours are 0x00BBGGRR
+
+    TOneProjectFile() = default;
+    TOneProjectFile(int id, std::string title, std::string content, int color, int kind, int play);
+
+    // A deep copy of source; 1, or -1 when the copy failed.
+    int CopyFrom(const TOneProjectFile& source);
+
+    int C001 = 0;            // item number 1..n, also the display order
+    std::string C002;        // title
+    std::string C003;        // content bytes
+    int C004 = 0;            // background colour
+    int C005 = kRichText;    // kind: 1 picture, 0 rich text
+    int C006 = 0;            // play flag, 1 or 0
+};
+
+using TProjectFileVector = std::vector<TOneProjectFile>;

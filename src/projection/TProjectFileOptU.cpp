@@ -1,0 +1,162 @@
+#include "TProjectFileOptU.h"
+
+#include "TPendingStoreU.h"
+#include "TSqlQueryU.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+using TS = TPendingStore;
+
+int Checked(int r)
+{
+    if (r < 0)
+        throw EDatabaseError("check failed");
+    return r;
+}
+
+void BindItem(TSqlQuery& q, const TOneProjectFile& f)
+{
+    q.ParamByName("C002").SetString(f.C002);
+    q.ParamByName("Picture").SetBlob(f.C003);
+    q.ParamByName("C004").SetInteger(f.C004);
+    q.ParamByName("C005").SetInteger(f.C005);
+    q.ParamByName("C006").SetInteger(f.C006);
+}
+}
+
+int TProjectFileOpt::CountRows()
+{
+    TSqlQuery& q = TS::Statement("select count(*) from C03");
+    q.Open();
+    return q.Eof() ? 0 : q.Fields(0).AsInteger();
+}
+
+int TProjectFileOpt::Exists(const std::string& id)
+{
+    try {
+        const std::string t = TS::Trim(id);
+        char* end = nullptr;
+        const long n = std::strtol(t.c_str(), &end, 10);
+        if (t.empty() || !end || *end != '\0')
+            return 0;
+        TSqlQuery& q = TS::Statement("select C001 from C03 where C001 = :C001 limit 1");
+        q.ParamByName("C001").SetInteger(n);
+        q.Open();
+        return q.RecordCount() > 0 ? 1 : 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void TProjectFileOpt::RenumberRows()
+{
+    TSqlQuery& q = TS::Statement("select rowid from C03 order by C001, rowid");
+    q.Open();
+    std::vector<long long> rows;
+    for (q.First(); !q.Eof(); q.Next())
+        rows.push_back(q.Fields(0).AsInt64());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        TSqlQuery& u = TS::Statement("update C03 set C001 = :C001 where rowid = :r");
+        u.ParamByName("C001").SetInteger(long(k + 1));
+        u.ParamByName("r").SetInteger(rows[k]);
+        u.ExecSQL();
+    }
+}
+
+int TProjectFileOpt::LoadAll()
+{
+    try {
+        return TS::Load<TOneProjectFile>(Items, [](TProjectFileVector& rows) {
+            TSqlQuery& q = TS::Statement("select C001, C002, C003, C004, C005, C006 from C03 order by C001");
+            q.Open();
+            rows.reserve(size_t(q.RecordCount()));
+            for (q.First(); !q.Eof(); q.Next())
+                rows.emplace_back(q.Fields(0).AsInteger(), TS::Trim(q.Fields(1).AsString()), q.Fields(2).AsBlob(),
+                                  q.Fields(3).AsInteger(), q.Fields(4).AsInteger(), q.Fields(5).AsInteger());
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TProjectFileOpt::Insert()
+{
+    try {
+        int next = -1;   // the number of the next row, read at the first item
+        return TS::WriteEach<TOneProjectFile>(AddList, [&](const TOneProjectFile& f) {
+            if (next < 0)
+                next = CountRows() + 1;
+            TSqlQuery& q = TS::Statement("insert into C03 (C001, C002, C003, C004, C005, C006) "
+                                         "values (:C001, :C002, :Picture, :C004, :C005, :C006)");
+            q.ParamByName("C001").SetInteger(next);
+            BindItem(q, f);
+            q.ExecSQL();
+            ++next;
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TProjectFileOpt::Update()
+{
+    try {
+        return TS::WriteAll<TOneProjectFile>(EditList, [this](const TProjectFileVector& batch) {
+            for (const TOneProjectFile& f : batch) {
+                if (Checked(Exists(std::to_string(f.C001))) != 1)
+                    continue;
+                TSqlQuery& q = TS::Statement("update C03 set C002 = :C002, C003 = :Picture, C004 = :C004, "
+                                             "C005 = :C005, C006 = :C006 where C001 = :C001");
+                BindItem(q, f);
+                q.ParamByName("C001").SetInteger(f.C001);
+                q.ExecSQL();
+            }
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TProjectFileOpt::Remove()
+{
+    try {
+        return TS::WriteAll<TOneProjectFile>(DelList, [this](const TProjectFileVector& batch) {
+            for (const TOneProjectFile& f : batch) {
+                if (Checked(Exists(std::to_string(f.C001))) != 1)
+                    continue;
+                TSqlQuery& q = TS::Statement("delete from C03 where C001 = :C001");
+                q.ParamByName("C001").SetInteger(f.C001);
+                q.ExecSQL();
+            }
+            RenumberRows();
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TProjectFileOpt::RowCount()
+{
+    int n = -1;
+    try {
+        if (!TS::ReadLocked([&] { n = CountRows(); }))
+            return -1;
+        return n;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TProjectFileOpt::Renumber()
+{
+    try {
+        return TS::RunTransaction([] {
+            RenumberRows();
+            return true;
+        });
+    } catch (...) {
+        return -1;
+    }
+}

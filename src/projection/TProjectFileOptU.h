@@ -1,0 +1,69 @@
+#pragma once
+// The projection material store: table C03 in memory (Items, by C001) with
+// the pending lists of the projection material editor. One instance,
+// g_ProjectFileOpt.
+//
+// Requests: 0x812E LoadAll, 0x8131 Insert, 0x8134 Update (an edit),
+// 0x8137 Remove, 0x813A Update (a move); replies + 1 / + 2.
+//
+// The numbers C001 run 1..n without gaps and give the display order:
+// Insert numbers new items after the current row count, inside the same hold
+// of the database lock as the count, so that two inserts never share a
+// number; Remove deletes and closes the gaps in one transaction. An edit or
+// a move writes each record into the row whose C001 is the record's id.
+//
+// Results: 1 done (also for an empty pending list, or ids that no row has),
+// -1 failed. The pending-list rules are those of TPendingStore: records not
+// written because the lock or the transaction could not be had go back to
+// their pending list; a record whose statements fail is undone and dropped,
+// and the operation answers -1.
+#include "TOneProjectFileU.h"
+#include "TRecordListU.h"
+
+#include <string>
+
+class TProjectFileOpt {
+public:
+    TProjectFileOpt() = default;
+    TProjectFileOpt(const TProjectFileOpt&) = delete;
+    TProjectFileOpt& operator=(const TProjectFileOpt&) = delete;
+
+    TRecordList<TOneProjectFile> Items;     // the loaded rows by C001
+    TRecordList<TOneProjectFile> AddList;   // new items (their id is given here)
+    TRecordList<TOneProjectFile> DelList;   // items to delete (by id)
+    TRecordList<TOneProjectFile> EditList;  // changed or moved items (by id)
+
+    int LockItems() { return Items.Lock(); }
+    int UnlockItems() { return Items.Unlock(); }
+    int LockAddList() { return AddList.Lock(); }
+    int UnlockAddList() { return AddList.Unlock(); }
+    int LockDelList() { return DelList.Lock(); }
+    int UnlockDelList() { return DelList.Unlock(); }
+    int LockEditList() { return EditList.Lock(); }
+    int UnlockEditList() { return EditList.Unlock(); }
+
+    // Every C03 row by C001 into Items, titles trimmed. 1, or -1 (Items unchanged).
+    int LoadAll();
+    // Drains AddList: the i-th item becomes row count + i + 1 (failed items
+    // take no number). 1, or -1.
+    int Insert();
+    // Drains EditList and writes all of it in one transaction: C002..C006 of
+    // the row whose C001 is the item's id; unknown ids are skipped. 1, or -1
+    // (nothing written).
+    int Update();
+    // Drains DelList: deletes the rows of the items' ids and renumbers the
+    // rest 1..n in their order, in one transaction. 1, or -1 (nothing changed).
+    int Remove();
+    // The number of C03 rows; -1 on a failure.
+    int RowCount();
+    // Inside the caller's database lock: 1 when a row has this C001 (the
+    // decimal text, blanks around it ignored), 0 when none, -1 on a failure.
+    int Exists(const std::string& id);
+    // C001 of all rows rewritten as 1..n in their order. 1, or -1.
+    int Renumber();
+
+private:
+    // Inside the caller's database lock.
+    static int CountRows();
+    static void RenumberRows();
+};

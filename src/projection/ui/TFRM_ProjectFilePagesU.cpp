@@ -1,0 +1,302 @@
+// The content pages of the projection material editor: the picture page and
+// the subtitle page, the type box, loading pictures and subtitles, the
+// subtitle's formatting, the full-screen preview and the output to the
+// projection screen.
+#include "TFRM_ProjectFileU.h"
+
+#include "ProjectionContentU.h"
+#include "ProjectionFormsU.h"
+#include "TConfigU.h"
+#include "TFRM_FullViewU.h"
+#include "TFileOpsU.h"
+#include "TIniFileU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TProjectPictureU.h"
+#include "TProjectionCodesU.h"
+#include "TRichTextAreaU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string Lang(TText m)
+{
+    return g_Language ? g_Language->*m : std::string();
+}
+
+std::string LangOr(TText m, const char* def)
+{
+    const std::string t = Lang(m);
+    return t.empty() ? std::string(def) : t;
+}
+
+void ErrorBox(TText m)
+{
+    plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), Lang(m), plxmsg::mbOK);
+}
+
+std::string PictureFilter()
+{
+    return Lang(&TLanguage::TFRM_ProjectFileU_text24) + " (*.bmp *.jpg *.BMP *.JPG)";
+}
+
+std::string SubtitleFilter()
+{
+    return "RTF" + Lang(&TLanguage::TFRM_ProjectFileU_text26) + " (*.rtf *.RTF)";
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return std::filesystem::path(path).parent_path().string();
+}
+}
+
+void TFRM_ProjectFile::ShowPicturePage()
+{
+    m_Pages->setCurrentWidget(m_Picture);
+}
+
+void TFRM_ProjectFile::ShowSubtitlePage()
+{
+    m_Pages->setCurrentWidget(m_RichText);
+}
+
+void TFRM_ProjectFile::SetPagesEditable(bool on)
+{
+    m_RichText->setReadOnly(!on);
+    m_CmbType->setEnabled(on);
+    m_BtnLoad->setEnabled(on);
+    m_BtnOutput->setEnabled(!on);
+    for (QAction* a : {m_ActLoad, m_ActFont, m_ActBack, m_ActLeft, m_ActCenter, m_ActRight})
+        a->setEnabled(on);
+}
+
+std::string TFRM_ProjectFile::PageContent() const
+{
+    return m_CmbType->currentIndex() == 1 ? m_Picture->Bytes() : m_RichText->SaveRtf();
+}
+
+int TFRM_ProjectFile::PageKind() const
+{
+    return m_CmbType->currentIndex() == 1 ? 1 : 0;
+}
+
+int TFRM_ProjectFile::PageColor() const
+{
+    return m_Pages->currentWidget() == m_RichText ? m_RichText->BackgroundColor() : TOneProjectFile::kWhite;
+}
+
+int TFRM_ProjectFile::ShowPicture(const std::string& content)
+{
+    try {
+        if (content.empty()) {
+            ErrorBox(&TLanguage::Msg84);
+            ShowPicturePage();
+            m_Picture->LoadDefault();
+            return 1;
+        }
+        ShowPicturePage();
+        m_Picture->SetContent(content);   // bytes that are no picture: no message
+        return 1;
+    } catch (const std::exception&) {
+        ErrorBox(&TLanguage::Msg71);
+        m_Picture->LoadDefault();
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::ShowSubtitle(const std::string& content, int color)
+{
+    try {
+        ShowSubtitlePage();
+        if (content.empty()) {
+            ErrorBox(&TLanguage::Msg85);
+            m_RichText->clear();
+        } else if (!m_RichText->LoadRtf(content)) {
+            ErrorBox(&TLanguage::Msg86);
+            return -1;
+        }
+        m_RichText->SetBackgroundColor(color);
+        return 1;
+    } catch (const std::exception&) {
+        ErrorBox(&TLanguage::Msg86);
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::LoadFile()
+{
+    try {
+        const bool subtitle = m_CmbType->currentIndex() == 0;
+        plxmsg::TFileDialog dlg;
+        dlg.Title = LangOr(&TLanguage::FRM_MainForm_Text10, "打开文件");
+        dlg.Filter = subtitle ? SubtitleFilter() : PictureFilter();
+        dlg.InitialDir = m_OpenDir;
+        const std::string name = TrimStr(plxmsg::ChooseFile(dlg));
+        if (name.empty())
+            return 0;
+        if (subtitle)
+            LoadSubtitleFile(name);
+        else
+            LoadPictureFile(name);
+        m_OpenDir = FolderOf(name);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::LoadPictureFile(const std::string& name)
+{
+    try {
+        if (TrimStr(name).empty())
+            return 0;
+        ShowPicturePage();
+        if (!plxfile::FileExists(name)) {
+            ErrorBox(&TLanguage::Msg84);
+            m_Picture->LoadDefault();
+            return 0;
+        }
+        if (!m_Picture->LoadFile(name)) {
+            ErrorBox(&TLanguage::Msg71);
+            m_Picture->LoadDefault();
+            return -1;
+        }
+        return 1;
+    } catch (const std::exception&) {
+        ErrorBox(&TLanguage::Msg71);
+        m_Picture->LoadDefault();
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::LoadSubtitleFile(const std::string& name)
+{
+    try {
+        if (TrimStr(name).empty())
+            return 0;
+        if (!plxfile::FileExists(name)) {
+            ErrorBox(&TLanguage::Msg85);
+            return 0;
+        }
+        ShowSubtitlePage();
+        if (!m_RichText->LoadRtfFile(name)) {
+            ErrorBox(&TLanguage::Msg86);
+            return -1;
+        }
+        return 1;
+    } catch (const std::exception&) {
+        ErrorBox(&TLanguage::Msg86);
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::LoadSubtitle()
+{
+    try {
+        plxmsg::TFileDialog dlg;
+        dlg.Title = LangOr(&TLanguage::FRM_MainForm_Text10, "打开文件");
+        dlg.Filter = SubtitleFilter();
+        dlg.InitialDir = m_OpenDir;
+        const std::string name = TrimStr(plxmsg::ChooseFile(dlg));
+        if (name.empty())
+            return 0;
+        LoadSubtitleFile(name);
+        m_OpenDir = FolderOf(name);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::SetTextFont()
+{
+    try {
+        if (m_NewRow < 0 && m_EditRow < 0)
+            return 0;
+        if (!m_RichText->ChooseSelectionFont(LangOr(&TLanguage::FRM_FieldArrangeNew_Text2, "选择字体")))
+            return 0;
+        const plxmsg::TFontChoice f = m_RichText->SelectionFont();
+        const int size = int(std::lround(f.Size));
+        if (s_SetDisplayFont)
+            s_SetDisplayFont(f.Name, size);
+        if (g_Config) {
+            g_Config->FontNamePath = f.Name;
+            g_Config->FontSizePath = size;
+            g_Config->WriteFontName(f.Name);
+            g_Config->WriteFontSize(size);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::SetBackgroundColor()
+{
+    if (m_NewRow < 0 && m_EditRow < 0)
+        return 0;
+    return m_RichText->ChooseBackground(LangOr(&TLanguage::FRM_FieldArrangeNew_Text3, "选择颜色")) ? 1 : 0;
+}
+
+int TFRM_ProjectFile::SaveTextAs()
+{
+    return m_RichText->SaveAsRtfFile(LangOr(&TLanguage::FRM_FieldArrangeNew_Text6, "保存文件"),
+                                     "字幕文件 (*.rtf)");
+}
+
+int TFRM_ProjectFile::PreviewFullScreen()
+{
+    try {
+        if (!FRM_FullView)
+            return 0;
+        FullViewContent c;
+        c.Content = PageContent();
+        c.Color = m_RichText->BackgroundColor();
+        c.Kind = PageKind();
+        c.ReadOnly = m_RichText->isReadOnly() ? 1 : 0;
+        FRM_FullView->ShowContent(c);
+        plxui::ShowModal(FRM_FullView);
+        // The full view's text and background come back into the page.
+        if (FRM_FullView->ShowsText()) {
+            m_RichText->LoadRtf(FRM_FullView->TextRtf());
+            m_RichText->SetBackgroundColor(FRM_FullView->TextBackground());
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_ProjectFile::OutputProjection()
+{
+    try {
+        auto* rec = new ProjectionContent;
+        rec->Content = PageContent();
+        rec->Color = m_RichText->BackgroundColor();
+        rec->Kind = PageKind();
+        rec->Source = 0;
+        if (!g_MsgCon) {
+            delete rec;
+            return -1;
+        }
+        // From here the record is the receiver's (the queue frees it when
+        // it has to drop the message).
+        g_MsgCon->PutMsg(plxproj::kContent, std::uintptr_t(rec));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}

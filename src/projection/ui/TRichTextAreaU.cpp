@@ -1,0 +1,187 @@
+#include "TRichTextAreaU.h"
+
+#include "TFileOpsU.h"
+#include "TIniFileU.h"
+#include "TLanguageU.h"
+#include "TRtfCodecU.h"
+#include "VaruU.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QMenu>
+#include <QTextCursor>
+
+#include <fstream>
+#include <sstream>
+
+TRichTextArea::TRichTextArea(QWidget* parent) : QTextEdit(parent)
+{
+    setLineWrapMode(QTextEdit::NoWrap);
+    setReadOnly(true);
+    setAcceptRichText(false);   // pasted text keeps the area's formatting
+    SetBackgroundColor(0xFFFFFF);
+}
+
+QColor TRichTextArea::ToQColor(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int TRichTextArea::FromQColor(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+bool TRichTextArea::LoadRtf(const std::string& rtf, std::string* error)
+{
+    if (!TRtfCodec::Read(rtf, *document(), error))
+        return false;
+    Relayout();
+    return true;
+}
+
+void TRichTextArea::Relayout()
+{
+    // Without word wrap the area lays its text out over its width only when
+    // the layout has seen aligned paragraphs, and over no width at all
+    // otherwise, where centred and right-aligned paragraphs show on the
+    // left; it looks again only when its width changes. After a new text or
+    // alignment (which the layout has just seen): the layout of a resize.
+    QResizeEvent e(viewport()->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(viewport(), &e);
+}
+
+bool TRichTextArea::LoadRtfFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || std::uint64_t(size) > TRtfCodec::kMaxBytes)
+        return false;
+    in.seekg(0);
+    std::string bytes(size_t(size), '\0');
+    if (size > 0 && !in.read(bytes.data(), size))
+        return false;
+    return LoadRtf(bytes);
+}
+
+std::string TRichTextArea::SaveRtf() const
+{
+    return TRtfCodec::Write(*document());
+}
+
+void TRichTextArea::SetBackgroundColor(int color)
+{
+    m_Back = color & 0xFFFFFF;
+    const QColor c = ToQColor(m_Back);
+    // Our own sheet: the window's skin does not override it.
+    setStyleSheet(QString("QTextEdit { background-color: %1; }").arg(c.name()));
+    QPalette p = palette();
+    p.setColor(QPalette::Base, c);
+    setPalette(p);
+}
+
+plxmsg::TFontChoice TRichTextArea::SelectionFont() const
+{
+    const QTextCharFormat f = currentCharFormat();
+    const QFont def = document()->defaultFont();
+    plxmsg::TFontChoice c;
+    const QFont font = f.font().resolve(def);
+    c.Name = (font.families().isEmpty() ? font.family() : font.families().first()).toStdString();
+    c.Size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : def.pointSizeF();
+    c.Bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : def.bold();
+    c.Italic = f.fontItalic();
+    c.Underline = f.fontUnderline();
+    c.StrikeOut = f.fontStrikeOut();
+    const QColor col = f.foreground().style() != Qt::NoBrush ? f.foreground().color() : palette().color(QPalette::Text);
+    c.Color = unsigned(col.rgb() & 0xFFFFFF);
+    return c;
+}
+
+void TRichTextArea::ApplyFont(const plxmsg::TFontChoice& c)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({QString::fromStdString(c.Name)});
+    if (c.Size > 0)
+        f.setFontPointSize(c.Size);
+    f.setFontWeight(c.Bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.Italic);
+    f.setFontUnderline(c.Underline);
+    f.setFontStrikeOut(c.StrikeOut);
+    f.setForeground(QColor::fromRgb(QRgb(c.Color & 0xFFFFFF)));
+    mergeCurrentCharFormat(f);
+}
+
+void TRichTextArea::AlignSelection(Qt::Alignment a)
+{
+    setAlignment(a | (a & (Qt::AlignLeft | Qt::AlignRight) ? Qt::AlignAbsolute : Qt::Alignment()));
+    Relayout();
+}
+
+bool TRichTextArea::ChooseSelectionFont(const std::string& title)
+{
+    plxmsg::TFontChoice c = SelectionFont();
+    if (!plxmsg::ChooseFont(title, c))
+        return false;
+    ApplyFont(c);
+    return true;
+}
+
+bool TRichTextArea::ChooseBackground(const std::string& title)
+{
+    const QColor cur = ToQColor(m_Back);
+    unsigned rgb = unsigned(cur.rgb() & 0xFFFFFF);
+    if (!plxmsg::ChooseColor(title, rgb))
+        return false;
+    SetBackgroundColor(FromQColor(QColor::fromRgb(QRgb(rgb))));
+    return true;
+}
+
+std::string TRichTextArea::RtfFileName(const std::string& chosen)
+{
+    std::string name = TrimStr(chosen);
+    if (!name.empty() && name.find(".rtf") == std::string::npos)
+        name += ".rtf";
+    return name;
+}
+
+int TRichTextArea::SaveAsRtfFile(const std::string& title, const std::string& filter, const std::string& initialDir)
+{
+    try {
+        plxmsg::TFileDialog dlg;
+        dlg.Save = true;
+        dlg.Title = title;
+        dlg.Filter = filter;
+        dlg.InitialDir = initialDir;
+        const std::string name = RtfFileName(plxmsg::ChooseFile(dlg));
+        if (name.empty())
+            return 0;
+        if (plxfile::FileExists(name)) {
+            const std::string caption = g_Language ? g_Language->Msg0 : std::string();
+            const std::string text = g_Language ? g_Language->Msg96 : std::string();
+            if (plxmsg::Show(plxmsg::TKind::Warning, caption, text, plxmsg::mbYes | plxmsg::mbNo) != plxmsg::mrYes)
+                return 0;
+        }
+        const std::string rtf = SaveRtf();
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(rtf.data(), std::streamsize(rtf.size())))
+            return -1;
+        out.close();
+        return out ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void TRichTextArea::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!m_Popup) {
+        QTextEdit::contextMenuEvent(e);
+        return;
+    }
+    m_Popup->popup(e->globalPos());
+    e->accept();
+}

@@ -1,0 +1,314 @@
+// The projection material store on a real project file: numbering on insert
+// and after removal, edits and moves by id, content byte for byte, titles as
+// typed, failures that keep pending items, and concurrent inserts.
+#include "ProjectionContentU.h"
+#include "TDBConU.h"
+#include "TFileOpsU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TWndRegistryU.h"
+#include "TProjectFileOptU.h"
+#include "TProjectionCodesU.h"
+#include "TProjectionHandlersU.h"
+#include "TProjectionLoadStepsU.h"
+#include "TSqlQueryU.h"
+#include "TestSupport.h"
+#include "VaruU.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <thread>
+
+namespace {
+const std::string& TemplateFile()
+{
+    static plxtest::TTempDir dir;
+    static const std::string file = [] {
+        TDBCon db(dir.Path(), [] { return dir.File("missing.plx"); });
+        db.EnsureDatabase();
+        return db.TemplatePath();
+    }();
+    return file;
+}
+
+std::string Bytes(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = char(rng() & 0xFF);
+    return s;
+}
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_File = m_Dir.File("meeting.plx");
+        m_DB = new TDBCon(m_Dir.Path(), [this] { return m_Path; });
+        m_Path = m_File;
+        ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_File));
+        g_DBCon = m_DB;
+        g_ProjectFileOpt = &m_Store;
+    }
+    void TearDown() override
+    {
+        g_ProjectFileOpt = nullptr;
+        g_DBCon = nullptr;
+        delete m_DB;
+    }
+
+    static TOneProjectFile Item(const std::string& title, std::string content = "x", int kind = 0)
+    {
+        return TOneProjectFile(0, title, std::move(content), 0x123456, kind, 1);
+    }
+    void Add(std::initializer_list<std::string> titles)
+    {
+        for (const auto& t : titles)
+            ASSERT_TRUE(m_Store.AddList.Append(Item(t, "content " + t)));
+        ASSERT_EQ(m_Store.Insert(), 1);
+    }
+    // (C001, C002) of every row by C001.
+    std::vector<std::pair<int, std::string>> Rows()
+    {
+        TSqlQuery q;
+        q.SetConnectionString(m_File);
+        q.SetSQL("select C001, C002 from C03 order by C001");
+        q.Open();
+        std::vector<std::pair<int, std::string>> out;
+        for (q.First(); !q.Eof(); q.Next())
+            out.emplace_back(q.Fields(0).AsInteger(), q.Fields(1).AsString());
+        return out;
+    }
+    TProjectFileVector Loaded()
+    {
+        EXPECT_EQ(m_Store.LoadAll(), 1);
+        TProjectFileVector v;
+        m_Store.Items.CopyAll(v);
+        return v;
+    }
+
+    plxtest::TTempDir m_Dir;
+    std::string m_File, m_Path;
+    TDBCon* m_DB = nullptr;
+    TProjectFileOpt m_Store;
+};
+
+using TRows = std::vector<std::pair<int, std::string>>;
+
+TEST_F(Store, EmptyTableLoadsEmptyAndInsertsNumberInOrder)
+{
+    EXPECT_TRUE(Loaded().empty());
+    EXPECT_EQ(m_Store.RowCount(), 0);
+    Add({"a", "b", "c"});
+    EXPECT_EQ(Rows(), (TRows{{1, "a"}, {2, "b"}, {3, "c"}}));
+    Add({"d", "e"});
+    Add({"f", "g"});
+    EXPECT_EQ(Rows().back(), (std::pair<int, std::string>{7, "g"}));
+    EXPECT_EQ(m_Store.RowCount(), 7);
+    EXPECT_EQ(m_Store.AddList.Count(), 0u);
+}
+
+TEST_F(Store, RemovingRenumbersInTheOldOrder)
+{
+    Add({"1", "2", "3", "4", "5"});
+    ASSERT_TRUE(m_Store.DelList.Append(TOneProjectFile(2, "", "", 0, 0, 0)));
+    EXPECT_EQ(m_Store.Remove(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "1"}, {2, "3"}, {3, "4"}, {4, "5"}}));
+    // Several at once, first and last.
+    ASSERT_TRUE(m_Store.DelList.AppendAll({TOneProjectFile(1, "", "", 0, 0, 0), TOneProjectFile(4, "", "", 0, 0, 0)}));
+    EXPECT_EQ(m_Store.Remove(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "3"}, {2, "4"}}));
+    // An id no row has changes nothing and is no failure, for delete and edit.
+    ASSERT_TRUE(m_Store.DelList.Append(TOneProjectFile(9, "", "", 0, 0, 0)));
+    EXPECT_EQ(m_Store.Remove(), 1);
+    ASSERT_TRUE(m_Store.EditList.Append(TOneProjectFile(9, "nine", "z", 0, 0, 0)));
+    EXPECT_EQ(m_Store.Update(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "3"}, {2, "4"}}));
+}
+
+TEST_F(Store, ContentTitleAndColumnsSurviveALoadExactly)
+{
+    const std::string picture = Bytes(300000, 7);   // any bytes, NULs included
+    const std::string rtf = "{\\rtf1\\ansi {\\b bold}\\par}";
+    ASSERT_TRUE(m_Store.AddList.Append(TOneProjectFile(0, "It's \"quoted\"; drop table C03;--", picture, 0xFFFFFF, 1, 0)));
+    ASSERT_TRUE(m_Store.AddList.Append(TOneProjectFile(0, "中文标题", rtf, 0xFF0000, 0, 1)));
+    ASSERT_EQ(m_Store.Insert(), 1);
+    // A title padded in the column loads without its blanks.
+    TSqlQuery q;
+    q.SetConnectionString(m_File);
+    q.SetSQL("update C03 set C002 = '  padded   ' where C001 = 2");
+    q.ExecSQL();
+
+    TProjectFileVector v = Loaded();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].C001, 1);
+    EXPECT_EQ(v[0].C002, "It's \"quoted\"; drop table C03;--");
+    EXPECT_EQ(v[0].C003, picture);
+    EXPECT_EQ(v[0].C004, 0xFFFFFF);
+    EXPECT_EQ(v[0].C005, 1);
+    EXPECT_EQ(v[0].C006, 0);
+    EXPECT_EQ(v[1].C002, "padded");
+    EXPECT_EQ(v[1].C003, rtf);
+    EXPECT_EQ(v[1].C004, 0xFF0000);
+    EXPECT_EQ(v[1].C005, 0);
+    EXPECT_EQ(v[1].C006, 1);
+
+    // Items are deep copies.
+    TOneProjectFile copy;
+    EXPECT_EQ(copy.CopyFrom(v[0]), 1);
+    v[0].C003[0] ^= 1;
+    EXPECT_EQ(copy.C003, picture);
+}
+
+TEST_F(Store, AMoveRewritesTheRowsWhoseContentsChangePlaces)
+{
+    Add({"1", "2", "3", "4", "5"});
+    TProjectFileVector v = Loaded();
+    // Row 4 dragged onto row 1: items 2, 3, 4 move down one id, item 5 takes id 2.
+    std::vector<TOneProjectFile> edits = {v[1], v[2], v[3], v[4]};
+    edits[0].C001 = 3;
+    edits[1].C001 = 4;
+    edits[2].C001 = 5;
+    edits[3].C001 = 2;
+    ASSERT_TRUE(m_Store.EditList.AppendAll(edits));
+    EXPECT_EQ(m_Store.Update(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "1"}, {2, "5"}, {3, "2"}, {4, "3"}, {5, "4"}}));
+    v = Loaded();
+    EXPECT_EQ(v[1].C003, "content 5");
+}
+
+TEST_F(Store, FailuresAreReportedAndNothingPendingIsLost)
+{
+    Add({"kept"});
+    // A title longer than its column: that item fails, the other is written.
+    ASSERT_TRUE(m_Store.AddList.AppendAll({Item(std::string(201, 'x')), Item("ok")}));
+    EXPECT_EQ(m_Store.Insert(), -1);
+    EXPECT_EQ(Rows(), (TRows{{1, "kept"}, {2, "ok"}}));
+
+    // An edit batch is all or nothing.
+    ASSERT_TRUE(m_Store.EditList.AppendAll(
+        {TOneProjectFile(1, "changed", "c", 0, 0, 0), TOneProjectFile(2, std::string(201, 'y'), "c", 0, 0, 0)}));
+    EXPECT_EQ(m_Store.Update(), -1);
+    EXPECT_EQ(Rows(), (TRows{{1, "kept"}, {2, "ok"}}));
+
+    // The project file cannot be opened: every operation fails, the loaded
+    // list stays, and pending items wait for the next request.
+    TProjectFileVector before = Loaded();
+    m_Path = m_Dir.File("no/such/folder/x.plx");
+    EXPECT_EQ(m_Store.LoadAll(), -1);
+    TProjectFileVector after;
+    m_Store.Items.CopyAll(after);
+    EXPECT_EQ(after.size(), before.size());
+    ASSERT_TRUE(m_Store.AddList.Append(Item("later")));
+    ASSERT_TRUE(m_Store.DelList.Append(TOneProjectFile(1, "", "", 0, 0, 0)));
+    EXPECT_EQ(m_Store.Insert(), -1);
+    EXPECT_EQ(m_Store.Remove(), -1);
+    EXPECT_EQ(m_Store.RowCount(), -1);
+    EXPECT_EQ(m_Store.AddList.Count(), 1u);
+    EXPECT_EQ(m_Store.DelList.Count(), 1u);
+    m_Path = m_File;
+    EXPECT_EQ(m_Store.Insert(), 1);
+    EXPECT_EQ(m_Store.Remove(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "ok"}, {2, "later"}}));
+}
+
+TEST_F(Store, AListWhoseLockIsHeldElsewhereIsNotReportedAsDone)
+{
+    ASSERT_TRUE(m_Store.AddList.Append(Item("a")));
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder([&] {
+        m_Store.LockAddList();
+        held = true;
+        while (!release)
+            std::this_thread::yield();
+        m_Store.UnlockAddList();
+    });
+    while (!held)
+        std::this_thread::yield();
+    std::atomic<int> result{0};
+    std::thread worker([&] { result = m_Store.Insert(); });
+    std::this_thread::yield();
+    EXPECT_EQ(result.load(), 0);   // still waiting for the list
+    release = true;
+    worker.join();
+    holder.join();
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "a"}}));
+}
+
+TEST_F(Store, ConcurrentInsertsNeverShareANumber)
+{
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&, w] {
+            for (int k = 0; k < 10; ++k) {
+                m_Store.AddList.Append(Item("w" + std::to_string(w) + "-" + std::to_string(k)));
+                m_Store.Insert();
+            }
+        });
+    for (auto& t : workers)
+        t.join();
+    std::set<int> ids;
+    for (const auto& [id, title] : Rows())
+        ids.insert(id);
+    EXPECT_EQ(ids.size(), 40u);
+    EXPECT_EQ(*ids.begin(), 1);
+    EXPECT_EQ(*ids.rbegin(), 40);
+}
+
+TEST_F(Store, HandlersReplyToTheirWindowsAndTheLoadStepLoads)
+{
+    plxtest::EnsureApp();
+    TMsgCon queue;
+    g_MsgCon = &queue;
+    RegisterProjectionHandlers();
+    plxtest::TMsgSink editor, proposal, mini, output;
+    plxwnd::Register(W_ProjectFile, &editor);
+    plxwnd::Register(W_Proposal, &proposal);
+    plxwnd::Register(W_MiniCtrl, &mini);
+    auto run = [](int code, std::uintptr_t data = 0) { return FindMsgHandler(code)(nullptr, code, data); };
+
+    Add({"a"});
+    EXPECT_EQ(plxprojload::LoadProjectFiles(), 1);
+    EXPECT_EQ(m_Store.Items.Count(), 1u);
+
+    ASSERT_TRUE(m_Store.AddList.Append(Item("b")));
+    run(plxproj::kInsert);
+    run(plxproj::kLoad);
+    ASSERT_TRUE(m_Store.EditList.Append(TOneProjectFile(2, "b2", "y", 0, 0, 0)));
+    run(plxproj::kUpdate);
+    run(plxproj::kReorder);   // nothing pending: done
+    ASSERT_TRUE(m_Store.DelList.Append(TOneProjectFile(1, "", "", 0, 0, 0)));
+    run(plxproj::kRemove);
+    EXPECT_EQ(Rows(), (TRows{{1, "b2"}}));
+    m_Path = m_Dir.File("no/such/folder/x.plx");
+    run(plxproj::kLoad);
+    ASSERT_TRUE(m_Store.AddList.Append(Item("c")));
+    run(plxproj::kInsert);
+    m_Path = m_File;
+
+    for (int code : {0x8132, 0x812F, 0x8135, 0x813B, 0x8138, 0x8130, 0x8133})
+        EXPECT_TRUE(editor.WaitFor(code)) << std::hex << code;
+    EXPECT_EQ(proposal.CountOf(0x812F), 1);
+    EXPECT_EQ(mini.CountOf(0x812F), 1);
+    EXPECT_EQ(proposal.CountOf(0x8130) + mini.CountOf(0x8130), 0);
+
+    // Content with no output screen to take it is freed by the relay; with
+    // one, it is posted on unread.
+    run(plxproj::kContent, std::uintptr_t(new ProjectionContent{"bytes", 1, 0, 0}));
+    plxwnd::Register(W_OnlyOutPut, &output);
+    auto* rec = new ProjectionContent{"bytes", 1, 0, 0};
+    run(plxproj::kContent, std::uintptr_t(rec));
+    ASSERT_TRUE(output.WaitFor(plxproj::kContent));
+    EXPECT_EQ(output.Received().back().WParam, WPARAM(rec));
+    delete rec;
+
+    for (auto [id, sink] : {std::pair{W_ProjectFile, &editor}, {W_Proposal, &proposal}, {W_MiniCtrl, &mini},
+                            {W_OnlyOutPut, &output}})
+        plxwnd::Unregister(id, sink);
+    g_MsgCon = nullptr;
+}
+}

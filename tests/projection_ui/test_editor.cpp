@@ -1,0 +1,416 @@
+// The projection material editor on a real project with real workers: ten
+// items of every kind kept byte for byte and with their formatting across a
+// restart; the checks of a save; deletion of the checked rows; moves by the
+// buttons and by dragging; the questions that guard an open entry.
+#include "ProjectionUiFixture.h"
+#include "TRichTextAreaU.h"
+#include "TProjectPictureU.h"
+#include "TRtfCodecU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QStackedWidget>
+#include <QTextCursor>
+
+namespace {
+using namespace projui;
+
+class Editor : public TProjectionWindowTest {
+protected:
+    // Opens a new entry, fills it with f, saves and waits for the reload.
+    void AddItem(const std::string& title, bool play, const std::function<void()>& fill)
+    {
+        const int before = L()->RowCount();
+        const int boxes = BoxCount(Text(&TLanguage::Msg78));
+        ASSERT_EQ(W()->NewItem(), 1);
+        W()->m_EdtTitle->setText(QString::fromStdString(title));
+        W()->m_ChkPlay->setChecked(play);
+        fill();
+        ASSERT_EQ(W()->SaveItem(), 1);
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78), boxes + 1));
+        ASSERT_TRUE(WaitForRows(before + 1));
+    }
+
+    void TypeSubtitle()
+    {
+        TRichTextArea* t = W()->m_RichText;
+        W()->m_CmbType->setCurrentIndex(0);
+        t->clear();
+        QTextCursor c = t->textCursor();
+        c.insertText(QStringLiteral("开幕式"));
+        c.insertBlock();
+        c.insertText(QStringLiteral("Welcome"));
+        t->setTextCursor(c);
+        // The second line: a font and colour from the font dialog, centred.
+        c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        t->setTextCursor(c);
+        plxmsg::TFontChoice f;
+        f.Name = "DejaVu Serif";
+        f.Size = 26;
+        f.Bold = true;
+        f.Underline = true;
+        f.Color = 0x00AA00;
+        m_Boxes.Fonts.push_back(f);
+        ASSERT_EQ(W()->SetTextFont(), 1);
+        t->AlignSelection(Qt::AlignHCenter);
+        m_Boxes.Colors.push_back(0x000080);   // navy background
+        ASSERT_EQ(W()->SetBackgroundColor(), 1);
+    }
+};
+
+TEST_F(Editor, TenItemsKeepTheirContentAndFormattingAcrossARestart)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(Picture("p" + std::to_string(i) + ".bmp", QColor(40 * i, 90, 200)));
+    for (int i = 0; i < 3; ++i)
+        files.push_back(Picture("j" + std::to_string(i) + ".jpg", QColor(200, 30 * i, 60)));
+    const std::string data = PLX_PROJECTION_DATA;
+
+    for (int i = 0; i < 6; ++i)
+        AddItem("图片 " + std::to_string(i), i % 2 == 0, [&] {
+            W()->m_CmbType->setCurrentIndex(1);
+            m_Boxes.Files.push_back(files[size_t(i)]);
+            ASSERT_EQ(W()->LoadFile(), 1);
+            EXPECT_EQ(W()->m_Pages->currentWidget(), W()->m_Picture);
+        });
+    for (const char* f : {"chinese.rtf", "english.rtf"})
+        AddItem(std::string("字幕 ") + f, true, [&] {
+            W()->m_CmbType->setCurrentIndex(0);
+            m_Boxes.Files.push_back(data + f);
+            ASSERT_EQ(W()->LoadFile(), 1);
+            EXPECT_FALSE(W()->m_RichText->toPlainText().isEmpty());
+        });
+    AddItem("typed", false, [&] { TypeSubtitle(); });
+    AddItem("It's the last one", true, [&] {
+        W()->m_CmbType->setCurrentIndex(0);
+        W()->m_RichText->setPlainText(QStringLiteral("闭幕"));
+        m_Boxes.Colors.push_back(0xFFFF00);
+        ASSERT_EQ(W()->SetBackgroundColor(), 1);
+    });
+    ASSERT_EQ(L()->RowCount(), 10);
+    EXPECT_TRUE(m_Boxes.FontsShown.size() == 1);
+
+    const auto stored = Rows();
+    ASSERT_EQ(stored.size(), 10u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored[size_t(i)].at("C001"), std::to_string(i + 1));
+        EXPECT_EQ(stored[size_t(i)].at("C003"), ReadFile(files[size_t(i)]));   // the file, byte for byte
+        EXPECT_EQ(stored[size_t(i)].at("C004"), std::to_string(0xFFFFFF));
+        EXPECT_EQ(stored[size_t(i)].at("C005"), "1");
+        EXPECT_EQ(stored[size_t(i)].at("C006"), i % 2 == 0 ? "1" : "0");
+    }
+    EXPECT_EQ(stored[8].at("C004"), std::to_string(0x800000));   // navy as 0x00BBGGRR
+    EXPECT_EQ(stored[8].at("C005"), "0");
+    EXPECT_EQ(L()->SubItem(0, 1), Text(&TLanguage::TFRM_ProjectFileU_text38));
+    EXPECT_EQ(L()->SubItem(8, 1), Text(&TLanguage::TFRM_ProjectFileU_text37));
+    EXPECT_EQ(L()->SubItem(0, 2), "√");
+    EXPECT_EQ(L()->SubItem(1, 2), "");
+
+    // Each item previewed full screen.
+    for (int r = 0; r < 10; ++r) {
+        Click(r);
+        WhenFullViewShows([&] {
+            EXPECT_TRUE(FRM_FullView->isVisible());
+            EXPECT_EQ(FRM_FullView->ShowsText(), r >= 6);
+            if (r < 6)
+                EXPECT_FALSE(FRM_FullView->m_Picture->Image().isNull());
+            else
+                EXPECT_EQ(FRM_FullView->PlainText(), W()->m_RichText->toPlainText());
+        });
+        ASSERT_EQ(W()->PreviewFullScreen(), 1);
+        EXPECT_FALSE(FRM_FullView->isVisible());
+    }
+
+    Reopen();
+    ASSERT_TRUE(WaitForRows(10));
+    EXPECT_EQ(Rows(), stored);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(W()->m_Items[size_t(i)].C003, stored[size_t(i)].at("C003"));
+    }
+    // The typed subtitle shows with its formatting.
+    Click(8);
+    EXPECT_EQ(W()->m_EdtTitle->text(), "typed");
+    EXPECT_FALSE(W()->m_ChkPlay->isChecked());
+    EXPECT_EQ(W()->m_CmbType->currentIndex(), 0);
+    EXPECT_EQ(W()->m_RichText->BackgroundColor(), 0x800000);
+    QTextDocument* doc = W()->m_RichText->document();
+    ASSERT_EQ(doc->blockCount(), 2);
+    const QTextBlock second = doc->findBlockByNumber(1);
+    EXPECT_EQ(second.text(), "Welcome");
+    EXPECT_TRUE(second.blockFormat().alignment() & Qt::AlignHCenter);
+    const QTextCharFormat fmt = second.begin().fragment().charFormat();
+    EXPECT_EQ(fmt.fontFamilies().toStringList().value(0), "DejaVu Serif");
+    EXPECT_EQ(fmt.fontPointSize(), 26);
+    EXPECT_EQ(fmt.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(fmt.fontUnderline());
+    EXPECT_EQ(fmt.foreground().color(), QColor(0, 0xAA, 0));
+    // A loaded subtitle shows as the word processor wrote it.
+    Click(6);
+    EXPECT_TRUE(W()->m_RichText->toPlainText().startsWith(QStringLiteral("第十届代表大会第一次会议")));
+    Click(0);
+    EXPECT_EQ(W()->m_Pages->currentWidget(), W()->m_Picture);
+    EXPECT_EQ(W()->m_Picture->Image().pixelColor(10, 10), QColor(0, 90, 200));
+}
+
+TEST_F(Editor, SaveChecksAndFailedStoreRequests)
+{
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(L()->Caption(0), Text(&TLanguage::FRM_ProposalNew_Text6));
+    W()->m_EdtTitle->setText("   ");
+    EXPECT_EQ(W()->SaveItem(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg90));
+    EXPECT_EQ(W()->m_NewRow, 0);
+    EXPECT_EQ(L()->RowCount(), 1);
+    W()->m_EdtTitle->setText("title");
+    W()->m_CmbType->setCurrentIndex(0);
+    W()->m_RichText->clear();
+    EXPECT_EQ(W()->SaveItem(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg91));
+    // Enter in the title box saves.
+    W()->m_RichText->setPlainText("text");
+    W()->m_EdtTitle->setFocus();
+    QMetaObject::invokeMethod(W()->m_EdtTitle, "returnPressed");
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
+    ASSERT_TRUE(WaitForRows(1));
+    EXPECT_EQ(L()->Caption(0), "1");
+    EXPECT_EQ(W()->m_NewRow, -1);
+
+    // The table cannot be written: one failure box, nothing listed.
+    auto exec = [this](const char* sql) {
+        TSqlQuery q;
+        q.SetConnectionString(m_ProjectFile);
+        q.SetSQL(sql);
+        q.ExecSQL();
+    };
+    exec("alter table C03 rename to C03_away");
+    ASSERT_EQ(W()->NewItem(), 1);
+    W()->m_EdtTitle->setText("second");
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg79)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->RowCount() == 1; }));
+    EXPECT_EQ(BoxCount(Text(&TLanguage::Msg79)), 1);
+    EXPECT_EQ(BoxCount(Text(&TLanguage::Msg78)), 1);
+    exec("alter table C03_away rename to C03");
+    ASSERT_EQ(W()->NewItem(), 1);
+    W()->m_EdtTitle->setText("third");
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78), 2));
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_EQ(L()->SubItem(1, 0), "third");
+
+    // An edit keeps the number and changes the title.
+    Click(0);
+    ASSERT_EQ(W()->EditItem(), 1);
+    EXPECT_EQ(W()->NewItem(), 0);   // never both
+    W()->m_EdtTitle->setText("first, changed");
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg82)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->SubItem(0, 0) == "first, changed"; }));
+
+    // Edit with nothing selected.
+    L()->Select(-1);
+    EXPECT_EQ(W()->EditItem(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg89));
+}
+
+TEST_F(Editor, AReloadDuringANewEntryKeepsTheNewRowLast)
+{
+    ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "stored", "{\\rtf1 a}", 0, 0, 1)));
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(W()->m_NewRow, 0);
+    // The reply of an earlier save arrives: the stored item is listed and
+    // the new row is still the last one.
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Items.size() == 1; }));
+    ASSERT_EQ(L()->RowCount(), 2);
+    EXPECT_EQ(L()->Caption(0), "1");
+    EXPECT_EQ(L()->Caption(1), Text(&TLanguage::FRM_ProposalNew_Text6));
+    EXPECT_EQ(W()->m_NewRow, 1);
+    EXPECT_EQ(L()->Selected(), 1);
+    // Saving adds an item; the stored one is untouched.
+    W()->m_EdtTitle->setText("added");
+    W()->m_CmbType->setCurrentIndex(0);
+    W()->m_RichText->setPlainText("new words");
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
+    ASSERT_TRUE(WaitForRows(2));
+    const auto rows = Rows();
+    EXPECT_EQ(rows[0].at("C002"), "stored");
+    EXPECT_EQ(rows[0].at("C003"), "{\\rtf1 a}");
+    EXPECT_EQ(rows[1].at("C002"), "added");
+}
+
+TEST_F(Editor, CheckedRowsAreDeletedAndButtonsFollowTheTicks)
+{
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "item" + std::to_string(i), "{\\rtf1 x}", 0, 0, 1)));
+    }
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(WaitForRows(4));
+
+    // Edit and Delete follow the tick of the clicked row; a double click
+    // edits whether it is ticked or not.
+    L()->SetChecked(1, true);
+    Click(1);
+    EXPECT_TRUE(W()->m_BtnEdit->isEnabled());
+    EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+    Click(2);
+    EXPECT_FALSE(W()->m_BtnEdit->isEnabled());
+    EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
+    W()->CheckAll();
+    EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+    W()->UncheckAll();
+    EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
+
+    // Nothing ticked: nothing asked. Cancel: nothing deleted.
+    const size_t boxes = m_Boxes.Boxes.size();
+    EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.size(), boxes);
+    L()->SetChecked(0, true);
+    L()->SetChecked(2, true);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_EQ(L()->RowCount(), 4);
+    // Nothing is deleted while an entry is open (the Delete key).
+    Click(3);
+    ASSERT_EQ(W()->EditItem(), 1);
+    EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_EQ(L()->RowCount(), 4);
+    EXPECT_EQ(W()->LeaveEntry(), 1);
+    // OK: the ticked rows go, whichever row is selected.
+    Click(3);
+    EXPECT_EQ(W()->DeleteChecked(), 1);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg92));
+    EXPECT_EQ(L()->RowCount(), 2);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        return L()->RowCount() == 2 && L()->Caption(0) == "1" && L()->SubItem(0, 0) == "item1"
+            && L()->Caption(1) == "2" && L()->SubItem(1, 0) == "item3";
+    }));
+}
+
+TEST_F(Editor, MovesByButtonsAndByDraggingARowOntoAnother)
+{
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "t" + std::to_string(i), "c" + std::to_string(i), 0, 0, 1)));
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(WaitForRows(5));
+    auto titles = [&] {
+        std::vector<std::string> t;
+        for (int r = 0; r < L()->RowCount(); ++r)
+            t.push_back(L()->SubItem(r, 0));
+        return t;
+    };
+
+    // No selection: the question, and nothing moves.
+    L()->Select(-1);
+    EXPECT_EQ(W()->MoveUp(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg95));
+    Click(0);
+    EXPECT_FALSE(W()->m_BtnUp->isEnabled());
+    EXPECT_TRUE(W()->m_BtnDown->isEnabled());
+    EXPECT_EQ(W()->MoveUp(), 0);
+    Click(4);
+    EXPECT_EQ(W()->MoveDown(), 0);
+    EXPECT_TRUE(W()->m_BtnUp->isEnabled());
+    EXPECT_FALSE(W()->m_BtnDown->isEnabled());
+
+    // The last of five dragged onto the second row with the mouse.
+    W()->resize(1000, 700);
+    W()->show();
+    QWidget* vp = L()->viewport();
+    const QPoint from = L()->visualRect(L()->model()->index(4, 1)).center();
+    const QPoint to = L()->visualRect(L()->model()->index(1, 1)).center();
+    auto mouse = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(type, QPointF(p), QPointF(vp->mapToGlobal(p)), b, bs, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, from + QPoint(0, -3), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(L()->Selected(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t5", "t2", "t3", "t4"}; }));
+    EXPECT_EQ(g_ProjectFileOpt->EditList.Count(), 0u);
+    const auto rows = Rows();
+    EXPECT_EQ(rows[1].at("C003"), "c5");
+    EXPECT_EQ(rows[4].at("C003"), "c4");
+
+    // Down by the button, then up again.
+    Click(1);
+    ASSERT_EQ(W()->MoveDown(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t2", "t5", "t3", "t4"}; }));
+    Click(2);
+    ASSERT_EQ(W()->MoveUp(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t5", "t2", "t3", "t4"}; }));
+    // A move onto the new row of an entry moves nothing, nor any move while
+    // an entry is open.
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(W()->MoveItem(0, 5), 0);
+    EXPECT_EQ(W()->MoveItem(0, 1), 0);
+    EXPECT_EQ(W()->LeaveEntry(), 1);
+    Click(3);
+    ASSERT_EQ(W()->EditItem(), 1);
+    EXPECT_EQ(W()->MoveItem(3, 0), 0);
+    EXPECT_EQ(L()->Selected(), 3);
+    W()->hide();
+}
+
+TEST_F(Editor, AnOpenEntryIsGuardedByItsQuestions)
+{
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "t" + std::to_string(i), "{\\rtf1 s}", 0xFF, 0, 1)));
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(WaitForRows(2));
+
+    // New while a picture is shown starts from that picture, title and play flag.
+    const std::string pic = Picture("a.bmp", Qt::red);
+    Click(0);
+    ASSERT_EQ(W()->EditItem(), 1);
+    W()->m_CmbType->setCurrentIndex(1);
+    ASSERT_EQ(W()->LoadPictureFile(pic), 1);
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg82)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Items.size() == 2 && W()->m_Items[0].C005 == 1; }));
+    Click(0);
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(W()->m_EdtTitle->text(), "t1");
+    EXPECT_EQ(W()->m_CmbType->currentIndex(), 1);
+    EXPECT_EQ(W()->PageContent(), ReadFile(pic));
+    EXPECT_EQ(W()->EditItem(), 0);   // never both
+
+    // Another row during a new entry: Cancel keeps it and selects the new row again.
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    Click(1);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg93));
+    EXPECT_EQ(W()->m_NewRow, 2);
+    EXPECT_EQ(L()->Selected(), 2);
+    // OK drops the new row and shows the clicked item.
+    Click(1);
+    EXPECT_EQ(W()->m_NewRow, -1);
+    EXPECT_EQ(L()->RowCount(), 2);
+    EXPECT_EQ(W()->m_EdtTitle->text(), "t2");
+    EXPECT_FALSE(W()->m_BtnSave->isEnabled());
+
+    // Closing during an edit asks; Cancel keeps the window and the entry.
+    W()->show();
+    ASSERT_EQ(W()->EditItem(), 1);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_FALSE(W()->close());
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg94));
+    EXPECT_TRUE(W()->isVisible());
+    EXPECT_EQ(W()->m_EditRow, 1);
+    EXPECT_TRUE(W()->close());
+    EXPECT_EQ(W()->m_EditRow, -1);
+}
+}
