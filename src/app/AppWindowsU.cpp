@@ -60,6 +60,9 @@
 #include "TFRM_UserU.h"
 
 #include "TVotingHandlersU.h"
+#include "SigninFormsU.h"
+#include "TFRM_SignSetU.h"
+#include "TSigninUiLinksU.h"
 
 #include "TSkinUnitU.h"
 #include "VaruU.h"
@@ -98,6 +101,7 @@ void CreateAppWindows()
         if (FRM_ProjectFile)
             FRM_ProjectFile->OutputProjection();
     };
+    plxsignui::LinkCoreUi();
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -111,6 +115,7 @@ void CreateAppWindows()
     Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
+    Create(FRM_SignSet);                  // 16
     Create(FRM_FieldArrange);             // 17
     Create(FRM_SeatByMem);                // 18
     Create(FRM_ComSet);                   // 30

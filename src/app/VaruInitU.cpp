@@ -28,6 +28,10 @@
 #include "TProjectionHandlersU.h"
 #include "TProjectionLoadStepsU.h"
 
+#include "TSignBySeatOptU.h"
+#include "TSignHandlersU.h"
+#include "TSignLoadStepsU.h"
+
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -69,6 +73,7 @@ void RegisterAllHandlers()
     RegisterVotingHandlers();
     RegisterSeatsHandlers();
     RegisterSeatWithMemHandlers();
+    RegisterSigninHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -87,6 +92,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
+    plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
 }
 }
 
@@ -134,6 +140,8 @@ void VaruInit(const char* appPathOverride)
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 36: the vote control seat map.
     g_VoteCtrlArrange = new TVoteCtrlArrange();
+    // 39: the key sign-in tasks.
+    g_SignBySeatOpt = new TSignBySeatOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
     // 44: the hall-plan editor's undo history.

@@ -1,0 +1,185 @@
+#pragma once
+// The key sign-in store: the tasks of F06, the seats of each task (G07 with
+// the seats of L12), the settings window's pending lists, and the live state
+// of the running task. One instance, g_SignBySeatOpt.
+//
+// Locks (each its own mutex; an operation holds at most one at a time and
+// releases a list's lock before it takes the database lock, and the
+// database lock before it takes a list's):
+//   LockTasks       m_Tasks and m_CurrentTask
+//   LockPending*    the three pending lists of the settings window
+//   LockTaskSeats   m_TaskSeats
+//   LockLiveState   the slot table, the live events, the limit and the count
+// Readers outside the store take LockTasks / LockTaskSeats, copy what they
+// need and unlock at once.
+//
+// Live key sign-in. A unit's press is accepted (SeatSigned) when the current
+// task has not ended, the unit is 1..3999, its slot is open (-1) and fewer
+// presses than the limit were accepted; the test and the update of the
+// slot, the count and the event list happen under one hold of the live-state
+// lock, so a unit signs at most once and the count never passes the limit.
+// The limit is 0 (every press refused) from the moment a task's state is
+// changed or a run is ended until the worker that starts or continues the
+// run has opened the task's units and computed the expected count
+// (GetExpectedCount sets the limit last), so no press is ever judged against
+// a half-prepared slot table.
+//
+// A run's accepted presses go to the task when it ends and wait in its
+// detail list until they are written to G07. A continued task keeps what it
+// had: only its own units open again (by seat), units that signed before
+// stay closed, and the count goes on from the number already signed.
+//
+// Results: 1 done, 0 nothing done, -1 failure (a lock not obtained or a
+// statement that failed never reports success).
+#include "TOneSignU.h"
+#include "TOSMutexU.h"
+#include "TRecordListU.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TSignBySeatOpt {
+public:
+    static constexpr int kMaxUnit = 3999;
+    // Slot values: open, not one of the task's units, signed in an earlier
+    // run of the task (a unit that signed in this run holds its event's
+    // position in the live list, 0 and up).
+    static constexpr int kSlotOpen = -1;
+    static constexpr int kSlotClosed = 0;
+    static constexpr int kSlotSignedBefore = -2;
+
+    TSignBySeatOpt();
+    TSignBySeatOpt(const TSignBySeatOpt&) = delete;
+    TSignBySeatOpt& operator=(const TSignBySeatOpt&) = delete;
+
+    TRecordList<TOneSign> m_Tasks;            // F06 in F001 order
+    TOneSign m_CurrentTask;                   // guarded by LockTasks
+    TRecordList<TOneSign> m_PendingInserts;
+    TRecordList<TOneSign> m_PendingUpdates;
+    TRecordList<TOneSign> m_PendingDeletes;
+    TRecordList<TOneSignBySeat> m_TaskSeats;  // one entry per task that has seats
+    // Seats the settings window removes from a task's seat list (task id and
+    // seat numbers), taken by the worker of 0x82E8.
+    TRecordList<TOneSignBySeat> m_PendingSeatRemovals;
+
+    int LockTasks() { return m_Tasks.Lock(); }
+    int UnlockTasks() { return m_Tasks.Unlock(); }
+    int LockPendingInserts() { return m_PendingInserts.Lock(); }
+    int UnlockPendingInserts() { return m_PendingInserts.Unlock(); }
+    int LockPendingUpdates() { return m_PendingUpdates.Lock(); }
+    int UnlockPendingUpdates() { return m_PendingUpdates.Unlock(); }
+    int LockPendingDeletes() { return m_PendingDeletes.Lock(); }
+    int UnlockPendingDeletes() { return m_PendingDeletes.Unlock(); }
+    int LockTaskSeats() { return m_TaskSeats.Lock(); }
+    int UnlockTaskSeats() { return m_TaskSeats.Unlock(); }
+    int LockLiveState();
+    int UnlockLiveState();
+
+    // --- tasks and their seats -------------------------------------------
+    // F06 into m_Tasks. Events a task still holds unwritten stay with it
+    // (matched by id). 1, or -1 with m_Tasks unchanged.
+    int LoadTasks();
+    // Drain the pending inserts; a task whose id is stored already is
+    // skipped. 1, or -1 when a task could not be written.
+    int InsertTask();
+    // Inside the caller's database lock: 1 when F06 has the trimmed id, 0 not, -1 failure.
+    int TaskExists(const std::string& id);
+    // Drain the pending updates: the settings of each task's row. The task's
+    // state (F003) and signed count (F024) stay as stored: an edit never
+    // stops a running task or reopens an ended one.
+    int UpdateTask();
+    // Drain the pending deletes: the tasks' F06 and G07 rows, one
+    // transaction per task.
+    int RemoveTask();
+    // m_TaskSeats rebuilt from F06, G07 and L12 (a seat listed twice for a
+    // task keeps its first row). 1, or -1 with m_TaskSeats unchanged.
+    int LoadTaskSeats();
+    static int FindTaskSeats(const TSignBySeatVector& list, const std::string& id);
+    static int FindSeatTime(const TSeatTimeVector& list, const std::string& seatNo);
+    // Rewrites the task's G07 rows from its entry in m_TaskSeats in one
+    // transaction; puts 0x82E2 (count), 0x82E3 per seat and 0x82E4 (also when
+    // the task has no entry: its rows then stay). No 0x82E4 after a failure.
+    int SaveTaskSeats(const std::string& id);
+    // In memory: adds a copy of the seat (with its time text) unless the
+    // task holds that seat number already.
+    int AddTaskSeat(const std::string& id, const TOneSeat* seat, const std::string& signTime);
+    int RemoveTaskSeat(const std::string& id, const std::string& seatNo);
+    // Drains m_PendingSeatRemovals: puts 0x82E9 (number of seats), removes
+    // each seat from its task's list in memory with 0x82EA after each, then
+    // 0x82EB. 1, or -1 when the list could not be drained.
+    int RemovePendingSeats();
+
+    // --- live key sign-in ------------------------------------------------
+    // Sets the state of the task at pos (2 start or continue, 3 end) and
+    // makes it current; every other task not ended becomes idle; the states
+    // are written to F06 and 0x8245 is queued. A position outside the list
+    // changes nothing (0).
+    int SetTaskState(int pos, int state);
+    // Ends the running task (or the current one when the quick panel has
+    // ended it already), hands the run's events to it, writes its signed
+    // count and the states, queues 0x8245.
+    int EndRunningTask();
+    // The current task's expected count, which becomes the limit. 0 when
+    // there is no current task (count and limit untouched).
+    int GetExpectedCount(int& count);
+    int GetStoredSignedCount(int& count);
+    // Start: the task's G07 times back to not signed (not by seat: its rows
+    // deleted), its unwritten events of an earlier run dropped, the live
+    // state reset, F024 = 0.
+    int StartSign();
+    // Continue: not by seat, rows still not signed deleted; the slot table
+    // rebuilt with the task's units open except those that signed before,
+    // the count set to the number that signed before and written to F024.
+    int ContinueSign();
+    // Every slot open, limit and count 0, live events dropped; -1 (nothing
+    // changed) when the live-state lock was not obtained.
+    int ResetLiveState();
+    // A start or continue that could not be prepared: the running task goes
+    // back to idle, no press is accepted, the states are written and 0x8245
+    // is queued. 1, or -1 when the states could not be written.
+    int AbandonRun();
+    // By seat: only the units of the task's seats open. 0 with no current
+    // task or when the task does not sign by seat.
+    int OpenTaskUnits();
+    // 1 accepted, 0 refused, -1 refused because the current task has ended.
+    int SeatSigned(std::uint32_t unit);
+    // Queues 0x821A with the unit number (0 for a text that is no number).
+    int QueueSeatSign(const std::string& taskId, const std::string& unitText, int notBySeat);
+    // F024 of the current task's row := the live count. 0 with no current task.
+    int WriteSignedCount();
+    // Position and id of the first task running / holding unwritten events; -1 none.
+    int FindRunningTask(std::string& id);
+    int FindTaskWithDetails(std::string& id);
+
+    // --- inspection (windows, tests) -------------------------------------
+    struct TLiveView {
+        std::uint32_t Limit = 0;
+        std::uint32_t Signed = 0;
+        TSignDetailVector Events;
+    };
+    // A copy of the live state; false when the lock was not obtained.
+    bool LiveView(TLiveView& out);
+    // The slot of a unit (kSlotClosed outside 1..3999).
+    int SlotOf(std::uint32_t unit);
+    // A copy of the current task.
+    TOneSign CurrentTask();
+
+private:
+    struct TTaskKey {
+        std::string Id;
+        int NotBySeat = 0;
+        int Expected = 0;
+    };
+    bool CurrentKey(TTaskKey& key);
+    // The unit numbers (1..3999) of the task's seats, or of its signed rows.
+    bool ReadTaskUnits(const std::string& id, bool notBySeat, bool signedOnly, std::vector<int>& units);
+    int WriteStates(const std::vector<std::pair<std::string, int>>& states);
+
+    TOSMutex m_LiveMutex;
+    std::array<std::int32_t, kMaxUnit + 1> m_UnitSlots{};   // index = unit number; 0 unused
+    TSignDetailVector m_LiveEvents;
+    std::uint32_t m_SignLimit = 0;
+    std::uint32_t m_SignedCount = 0;
+};

@@ -1,0 +1,272 @@
+#include "TSignHandlersU.h"
+
+#include "TComConOptU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TSignBySeatOptU.h"
+#include "TSignCodesU.h"
+#include "TSignSeatMapLinkU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+
+#include <cstring>
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+using namespace plxsign;
+using TWnds = std::initializer_list<TWndId>;
+
+void PostTo(TWnds wnds, int msg, WPARAM w = 0, LPARAM l = 0)
+{
+    for (TWndId id : wnds)
+        plxwnd::Post(id, msg, w, l);
+}
+
+template <class TOp>
+int Reply(int code, TOp op, TWnds okWnds, TWnds failWnds)
+{
+    int r = -1;
+    try {
+        r = g_SignBySeatOpt ? op(*g_SignBySeatOpt) : -1;
+    } catch (...) {
+        r = -1;
+    }
+    PostTo(r > 0 ? okWnds : failWnds, r > 0 ? code + 1 : code + 2);
+    return 1;
+}
+
+int OnTaskLoad(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code, [](TSignBySeatOpt& s) { return s.LoadTasks(); },
+                 {W_SignSet, W_SignControl, W_Proposal, W_MiniCtrl, W_AllReport}, {W_SignSet});
+}
+
+int OnTaskInsert(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code, [](TSignBySeatOpt& s) { return s.InsertTask(); }, {W_SignSet}, {W_SignSet});
+}
+
+int OnTaskUpdate(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code, [](TSignBySeatOpt& s) { return s.UpdateTask(); }, {W_SignSet}, {W_SignSet});
+}
+
+// The reply tells whether the tasks went; the seat lists are reloaded either
+// way, so that those of the deleted tasks disappear.
+int OnTaskRemove(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code,
+                 [](TSignBySeatOpt& s) {
+                     const int removed = s.RemoveTask();
+                     const int reloaded = s.LoadTaskSeats();
+                     return (removed > 0 && reloaded > 0) ? 1 : -1;
+                 },
+                 {W_SignSet}, {W_SignSet});
+}
+
+void FreeTextBuffer(int, std::uintptr_t data)
+{
+    delete[] reinterpret_cast<char*>(data);
+}
+
+// The reply reports the write itself as well as the reload after it.
+int OnSeatsSave(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    std::unique_ptr<char[]> buf(reinterpret_cast<char*>(data));
+    std::string id;
+    if (buf)
+        id.assign(buf.get(), strnlen(buf.get(), 1024));
+    int r = -1;
+    try {
+        if (g_SignBySeatOpt && !id.empty()) {
+            const int saved = g_SignBySeatOpt->SaveTaskSeats(id);
+            const int reloaded = g_SignBySeatOpt->LoadTaskSeats();
+            r = (saved > 0 && reloaded > 0) ? 1 : -1;
+        }
+    } catch (...) {
+        r = -1;
+    }
+    if (r > 0)
+        plxwnd::Post(W_SignSet, kTaskSeatsLoaded);
+    else
+        PostTo({W_SignSet, W_MakeSeatSignDetail}, kTaskSeatsFailed);
+    return 1;
+}
+
+int RelayProgress(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    switch (code) {
+    case kSeatsSaveBegin:
+        plxwnd::Post(W_MakeSeatSignDetail, code, WPARAM(data), 0);
+        break;
+    case kSeatsSaveStep:
+    case kSeatsSaveEnd:
+        plxwnd::Post(W_MakeSeatSignDetail, code);
+        break;
+    case kDetailsRemoveBegin:
+        plxwnd::Post(W_DelSeatSignDetailProc, code, WPARAM(data), 0);
+        break;
+    case kDetailsRemoveStep:
+        plxwnd::Post(W_DelSeatSignDetailProc, code);
+        break;
+    case kDetailsRemoveEnd:
+        plxwnd::Post(W_DelSeatSignDetailProc, code);
+        plxwnd::Post(W_SignSet, code);   // the settings window refills its seat list
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int OnDetailsRemove(TMsgProcessThread*, int, std::uintptr_t)
+{
+    try {
+        return g_SignBySeatOpt ? g_SignBySeatOpt->RemovePendingSeats() : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int OnStatesChanged(TMsgProcessThread*, int, std::uintptr_t)
+{
+    plxwnd::Post(W_SignSet, kTasksLoaded);
+    return 1;
+}
+
+void PostRunning()
+{
+    plxwnd::Post(W_SignControl, kSignStarted);
+    plxwnd::Post(W_OnlyOutPut, kSignExpected);
+    plxwnd::Post(W_LED, kSignExpected);
+    plxwnd::Post(W_MiniCtrl, kSignRunning);
+    plxwnd::Post(W_SignControl, kSignRunning);
+}
+
+// A run that could not be prepared is not started on the unit: the task goes
+// back to idle and the windows that show the run are told it ended.
+int Abandon(TSignBySeatOpt& s)
+{
+    s.AbandonRun();
+    plxwnd::Post(W_MiniCtrl, kSignEnded);
+    plxwnd::Post(W_SignControl, kSignEnded);
+    return -1;
+}
+
+// Start: the task's units are opened before the expected count, which sets
+// the limit, is computed: until then every press is refused, so no press of
+// another unit can slip in between the reset and the opening.
+int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
+{
+    try {
+        TSignBySeatOpt* s = g_SignBySeatOpt;
+        if (!s)
+            return -1;
+        int n = 0;
+        if (s->StartSign() < 0 || s->OpenTaskUnits() < 0 || s->GetExpectedCount(n) < 0)
+            return Abandon(*s);
+        if (g_ComConOpt) {
+            g_ComConOpt->SendSignPrelude();
+            g_ComConOpt->SendSignStart(n);
+        }
+        auto map = plxsign::SignSeatMap();
+        map->LoadTaskMembers();
+        map->ResetSeatStates();
+        PostRunning();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int OnContinueSign(TMsgProcessThread*, int, std::uintptr_t)
+{
+    try {
+        TSignBySeatOpt* s = g_SignBySeatOpt;
+        if (!s)
+            return -1;
+        int n = 0;
+        if (s->ContinueSign() < 0 || s->GetExpectedCount(n) < 0)
+            return Abandon(*s);
+        if (g_ComConOpt) {
+            g_ComConOpt->SendSignPrelude();
+            g_ComConOpt->SendSignStart(n);
+        }
+        auto map = plxsign::SignSeatMap();
+        map->LoadTaskMembers();
+        map->RestoreSignedSeats();
+        PostRunning();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int OnEndSign(TMsgProcessThread*, int, std::uintptr_t)
+{
+    try {
+        if (g_ComConOpt)
+            g_ComConOpt->SendSignEnd();
+        if (g_SignBySeatOpt) {
+            g_SignBySeatOpt->EndRunningTask();
+            g_SignBySeatOpt->LoadTaskSeats();
+        }
+        plxwnd::Post(W_MiniCtrl, kSignEnded);
+        plxwnd::Post(W_SignControl, kSignEnded);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int OnSeatSign(TMsgProcessThread*, int, std::uintptr_t data)
+{
+    try {
+        if (!g_SignBySeatOpt)
+            return -1;
+        const auto unit = std::uint32_t(data > 0xFFFFFFFFu ? 0 : data);
+        if (g_SignBySeatOpt->SeatSigned(unit) <= 0)
+            return 1;
+        int position = -1;
+        plxsign::SignSeatMap()->SetSeatSigned(unit, position);
+        // A unit without a seat on the map has no position to show.
+        if (position >= 0)
+            plxwnd::Post(W_SignControl, kSeatSigned, WPARAM(position), 0);
+        plxwnd::Post(W_OnlyOutPut, kSignCounted, 0, 0);
+        plxwnd::Post(W_LED, kSignCounted, WPARAM(unit), 0);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int OnHandSignRefresh(TMsgProcessThread*, int, std::uintptr_t)
+{
+    plxwnd::Post(W_SignControl, kSignStarted);
+    plxwnd::Post(W_OnlyOutPut, kSignCounted, 0, 0);
+    return 1;
+}
+}
+
+void RegisterSigninHandlers()
+{
+    RegisterMsgHandler(kTaskLoad, OnTaskLoad);
+    RegisterMsgHandler(kTaskInsert, OnTaskInsert);
+    RegisterMsgHandler(kTaskUpdate, OnTaskUpdate);
+    RegisterMsgHandler(kTaskRemove, OnTaskRemove);
+    RegisterMsgHandler(kSeatsSave, OnSeatsSave);
+    TMsgCon::SetPayloadDeleter(kSeatsSave, FreeTextBuffer);
+    for (int code : {kSeatsSaveBegin, kSeatsSaveStep, kSeatsSaveEnd, kDetailsRemoveBegin, kDetailsRemoveStep,
+                     kDetailsRemoveEnd})
+        RegisterMsgHandler(code, RelayProgress);
+    RegisterMsgHandler(kDetailsRemove, OnDetailsRemove);
+    RegisterMsgHandler(kStatesChanged, OnStatesChanged);
+    RegisterMsgHandler(kStartSign, OnStartSign);
+    RegisterMsgHandler(kContinueSign, OnContinueSign);
+    RegisterMsgHandler(kEndSign, OnEndSign);
+    RegisterMsgHandler(kSeatSign, OnSeatSign);
+    RegisterMsgHandler(kHandSignRefresh, OnHandSignRefresh);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The worker handlers of key sign-in by seat:
+//
+//   0x81CF 0x81D2 0x81D5 0x81D8   load, insert, update, delete tasks; replies
+//                                 to the settings window (0x81D0 also to the
+//                                 sign-in control window, the proposal
+//                                 editor, the quick panel and the reports)
+//   0x81EA                        save one task's seats (data: the task id in
+//                                 a 1,024-byte buffer), then reload every
+//                                 task's seats; 0x81EB when both worked,
+//                                 else 0x81EC (also to the progress window)
+//   0x82E2-0x82E4, 0x82E9-0x82EB  progress, relayed to the two seat-detail
+//                                 progress windows (0x82EB also to the
+//                                 settings window, which refills its list)
+//   0x82E8                        remove the seats the settings window put
+//                                 in the store's removal list
+//   0x8245                        task states written: 0x81CD to the settings window
+//   0x8210 0x8213 0x8214          start, continue, end a key sign-in
+//   0x821A                        a unit's sign-in key (data: unit number)
+//   0x821B                        refresh after hand sign-ins
+//
+// Also registers the deleter of 0x81EA's buffer. Call once at start-up,
+// before the workers take messages.
+void RegisterSigninHandlers();

@@ -1,0 +1,3 @@
+#include "SigninFormsU.h"
+
+TFRM_SignSet* FRM_SignSet = nullptr;

@@ -1,0 +1,510 @@
+// The task operations of the key sign-in settings window: the task list
+// kept in line with the store, showing a task in the editors, new, edit,
+// cancel, save and delete, and the window procedure.
+#include "TFRM_SignSetU.h"
+
+#include "TConfCaldrOptU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TPendingStoreU.h"
+#include "TSeatCodesU.h"
+#include "TSignBySeatOptU.h"
+#include "TSignCodesU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include <exception>
+
+using plxui::Q;
+using plxui::S;
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string Lang(TText m)
+{
+    return g_Language ? g_Language->*m : std::string();
+}
+
+std::string Cap(TText m, const char* def)
+{
+    const std::string t = Lang(m);
+    return t.empty() ? std::string(def) : t;
+}
+
+int Box(plxmsg::TKind kind, const std::string& text, int buttons = plxmsg::mbOK)
+{
+    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), text, buttons);
+}
+
+bool Confirmed(TText text)
+{
+    return Box(plxmsg::TKind::Confirmation, Lang(text), plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
+}
+
+void Put(int code)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, 0);
+}
+
+// Holds a list lock for a scope; Held tells whether it was obtained.
+struct THold {
+    THold(int (TSignBySeatOpt::*lock)(), int (TSignBySeatOpt::*unlock)())
+        : Unlock(unlock), Held(g_SignBySeatOpt && (g_SignBySeatOpt->*lock)() == 0)
+    {
+    }
+    ~THold()
+    {
+        if (Held)
+            (g_SignBySeatOpt->*Unlock)();
+    }
+    int (TSignBySeatOpt::*Unlock)();
+    bool Held;
+};
+}
+
+std::string TFRM_SignSet::NewRowCaption()
+{
+    return Cap(&TLanguage::FRM_ProposalNew_Text6, "新建");
+}
+
+std::string TFRM_SignSet::StateText(int state)
+{
+    switch (state) {
+    case 0: return Cap(&TLanguage::FRM_SignSetNew_Text1, "未签到");
+    case 1: return Cap(&TLanguage::FRM_SignSetNew_Text2, "准备签到");
+    case 2: return Cap(&TLanguage::FRM_SignSetNew_Text3, "正在签到");
+    case 3: return Cap(&TLanguage::FRM_SignSetNew_Text4, "结束签到");
+    default: return {};
+    }
+}
+
+// Row i shows task i of the store; rows that stay keep their ticks and the
+// selection. A new-task row being entered stays at the end.
+int TFRM_SignSet::RefreshTaskList()
+{
+    try {
+        THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
+        if (!hold.Held)
+            return 0;
+        const TSignVector& tasks = g_SignBySeatOpt->m_Tasks.Raw();
+        // A new-task row being entered stays, at the end of the list.
+        const bool keepNew = m_NewRow >= 0;
+        const bool newSelected = keepNew && m_lvTasks->Selected() == m_NewRow;
+        if (keepNew) {
+            m_lvTasks->DeleteRow(m_NewRow);
+            m_NewRow = -1;
+        }
+        const int rows = m_lvTasks->RowCount();
+        const int n = int(tasks.size());
+        for (int i = 0; i < n; ++i) {
+            const TOneSign& t = tasks[size_t(i)];
+            if (i < rows) {
+                m_lvTasks->SetCaption(i, t.F001);
+                m_lvTasks->SetSubItem(i, 0, t.F002);
+                m_lvTasks->SetSubItem(i, 1, StateText(t.F003));
+            } else {
+                m_lvTasks->AddRow(t.F001, {t.F002, StateText(t.F003)});
+            }
+        }
+        for (int i = rows - 1; i >= n; --i)
+            m_lvTasks->DeleteRow(i);
+        if (keepNew) {
+            m_NewRow = AddNewRow();
+            if (newSelected)
+                m_lvTasks->Select(m_NewRow);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::RefreshAgendaCombo()
+{
+    try {
+        m_cbSeatSource->clear();
+        if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+            return 0;
+        try {
+            for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
+                m_cbSeatSource->addItem(Q(e.I002));
+        } catch (...) {
+            g_ConfCaldrOpt->UnlockItems();
+            throw;
+        }
+        g_ConfCaldrOpt->UnlockItems();
+        m_cbSeatSource->setCurrentIndex(-1);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::string TFRM_SignSet::AgendaIdAt(int pos) const
+{
+    std::string id;
+    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+        return id;
+    if (pos < int(g_ConfCaldrOpt->Items.size()))
+        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
+    g_ConfCaldrOpt->UnlockItems();
+    return id;
+}
+
+std::string TFRM_SignSet::SelectedTaskId() const
+{
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0 || sel == m_NewRow)
+        return {};
+    return TPendingStore::Trim(m_lvTasks->Caption(sel));
+}
+
+int TFRM_SignSet::ShowTask()
+{
+    try {
+        const int sel = m_lvTasks->Selected();
+        if (sel < 0)
+            return 0;
+        const std::string id = TPendingStore::Trim(m_lvTasks->Caption(sel));
+        TOneSign t;
+        {
+            THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
+            if (hold.Held)
+                for (const TOneSign& s : g_SignBySeatOpt->m_Tasks)
+                    if (s.F001 == id) {
+                        t.Assign(s);
+                        break;
+                    }
+        }
+        m_edNumber->setText(Q(t.F001));
+        m_edName->setText(Q(t.F002));
+        int source = -1;
+        if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
+            for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
+                if (g_ConfCaldrOpt->Items[i].I001 == t.F004) {
+                    source = int(i);
+                    break;
+                }
+            g_ConfCaldrOpt->UnlockItems();
+        }
+        m_cbSeatSource->setCurrentIndex(source < m_cbSeatSource->count() ? source : -1);
+        if (t.F005 == 1)
+            m_rbText->setChecked(true);
+        else if (t.F005 == 2)
+            m_rbPie->setChecked(true);
+        else if (t.F005 == 3)
+            m_rbBar->setChecked(true);
+        const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
+        for (int i = 0; i < 6; ++i)
+            PaintSwatch(i, colours[i]);
+        m_edExpectedCap->setText(Q(t.F009));
+        m_edArrivedCap->setText(Q(t.F011));
+        m_edAbsentCap->setText(Q(t.F013));
+        m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
+        m_neTitleSize->setValue(t.F016);
+        m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
+        m_neTextSize->setValue(t.F018);
+        m_ckNotBySeat->setChecked(t.F019 != 0);
+        m_neExpected->setValue(t.F020);
+        m_meTitle->setPlainText(Q(t.F021));
+        m_ckTitleBold->setChecked(t.F022 != 0);
+        m_ckTextBold->setChecked(t.F023 != 0);
+        m_ShownSignedCount = t.F024;
+        ShowTaskSeats();
+        if (!m_ckNotBySeat->isChecked())
+            m_neExpected->setValue(0);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::OnTaskClick()
+{
+    try {
+        const int r = m_lvTasks->Selected();
+        if (r < 0 || r == m_NewRow || r == m_EditRow)
+            return 0;
+        if (AskSavePending() <= 0) {
+            if (m_NewRow >= 0)
+                m_lvTasks->Select(m_NewRow);
+            else if (m_EditRow >= 0)
+                m_lvTasks->Select(m_EditRow);
+            return 0;
+        }
+        ShowTask();
+        const bool ticked = m_lvTasks->Checked(r);
+        m_btnEdit->setEnabled(ticked);
+        m_btnDelete->setEnabled(ticked);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::AddNewRow()
+{
+    return m_lvTasks->AddRow(NewRowCaption(), {"", ""});
+}
+
+int TFRM_SignSet::RemoveNewRow()
+{
+    const int last = m_lvTasks->RowCount() - 1;
+    if (m_NewRow >= 0 && m_NewRow <= last)
+        m_lvTasks->DeleteRow(m_NewRow);
+    return 1;
+}
+
+int TFRM_SignSet::NewTask()
+{
+    try {
+        if (m_EditRow >= 0 || m_NewRow >= 0)
+            return 0;
+        SetNewMode();
+        m_NewRow = AddNewRow();
+        m_lvTasks->Select(m_NewRow);
+        if (m_edNumber->isVisible())
+            m_edNumber->setFocus();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::EditTask()
+{
+    try {
+        if (m_NewRow >= 0)
+            return 0;
+        const int sel = m_lvTasks->Selected();
+        if (sel < 0) {
+            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg142));
+            return 0;
+        }
+        SetEditMode();
+        m_EditRow = sel;
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::AskSavePending()
+{
+    try {
+        if (m_NewRow >= 0) {
+            if (!Confirmed(&TLanguage::Msg111))
+                return 0;
+            RemoveNewRow();
+            m_NewRow = -1;
+        }
+        if (m_EditRow >= 0) {
+            if (!Confirmed(&TLanguage::Msg112))
+                return 0;
+            m_EditRow = -1;
+        }
+        SetBrowseMode();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::OnNotBySeatChange(bool ticked)
+{
+    m_neExpected->setEnabled(ticked && m_ckNotBySeat->isEnabled());
+    if (!ticked)
+        m_neExpected->setValue(0);
+    return 1;
+}
+
+TOneSign TFRM_SignSet::TaskFromEditors(int state, int signedCount) const
+{
+    const int style = m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
+    auto trim = [](const QLineEdit* e) { return TPendingStore::Trim(S(e->text())); };
+    return TOneSign(trim(m_edNumber), trim(m_edName), state, AgendaIdAt(m_cbSeatSource->currentIndex()), style,
+                    SwatchColour(0), SwatchColour(1), SwatchColour(2), trim(m_edExpectedCap), SwatchColour(3),
+                    trim(m_edArrivedCap), SwatchColour(4), trim(m_edAbsentCap), SwatchColour(5),
+                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
+                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), m_ckNotBySeat->isChecked() ? 1 : 0,
+                    m_neExpected->value(), S(m_meTitle->toPlainText()), m_ckTitleBold->isChecked() ? 1 : 0,
+                    m_ckTextBold->isChecked() ? 1 : 0, signedCount);
+}
+
+int TFRM_SignSet::SaveTask()
+{
+    try {
+        const bool isNew = m_NewRow >= 0;
+        const bool isEdit = !isNew && m_EditRow >= 0;
+        if (!isNew && !isEdit)
+            return 0;
+        const std::string id = TPendingStore::Trim(S(m_edNumber->text()));
+        if (id.empty()) {
+            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg143));
+            return 0;
+        }
+        if (isNew) {
+            bool taken = false;
+            for (int r = 0; r < m_lvTasks->RowCount() && !taken; ++r)
+                taken = r != m_NewRow && TPendingStore::Trim(m_lvTasks->Caption(r)) == id;
+            THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
+            if (hold.Held)
+                for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
+                    taken = taken || t.F001 == id;
+            if (taken) {
+                Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg144));
+                return 0;
+            }
+        }
+        if (TPendingStore::Trim(S(m_edName->text())).empty()) {
+            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg145));
+            return 0;
+        }
+        const std::pair<QLineEdit*, TText> captions[] = {{m_edExpectedCap, &TLanguage::Msg147},
+                                                         {m_edArrivedCap, &TLanguage::Msg148},
+                                                         {m_edAbsentCap, &TLanguage::Msg149}};
+        for (const auto& [edit, msg] : captions)
+            if (TPendingStore::Trim(S(edit->text())).empty()) {
+                Box(plxmsg::TKind::Warning, Lang(msg));
+                return 0;
+            }
+        if (!g_SignBySeatOpt)
+            return -1;
+        if (isNew) {
+            // A new task starts idle with nothing signed.
+            if (!g_SignBySeatOpt->m_PendingInserts.Append(TaskFromEditors(1, 0)))
+                return -1;
+            RemoveNewRow();
+            m_NewRow = -1;
+            Put(plxsign::kTaskInsert);
+        } else {
+            // The store keeps an edited task's state and signed count as stored.
+            if (!g_SignBySeatOpt->m_PendingUpdates.Append(TaskFromEditors(1, m_ShownSignedCount)))
+                return -1;
+            m_EditRow = -1;
+            Put(plxsign::kTaskUpdate);
+        }
+        SetBrowseMode();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::DeleteTask()
+{
+    try {
+        if (m_NewRow >= 0 || m_EditRow >= 0)
+            return 0;   // not while an entry is pending
+        if (m_lvTasks->CheckedCount() == 0) {
+            Box(plxmsg::TKind::Information, Lang(&TLanguage::Msg50));
+            return 0;
+        }
+        if (!Confirmed(&TLanguage::Msg141))
+            return 0;
+        // The ticked rows name their tasks by id; a row whose id the store no
+        // longer holds is only taken off the list.
+        TSignVector gone;
+        {
+            THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
+            if (!hold.Held)
+                return -1;
+            for (int r = 0; r < m_lvTasks->RowCount(); ++r) {
+                if (!m_lvTasks->Checked(r))
+                    continue;
+                const std::string id = TPendingStore::Trim(m_lvTasks->Caption(r));
+                for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
+                    if (t.F001 == id) {
+                        TOneSign c;
+                        c.Assign(t);
+                        gone.push_back(std::move(c));
+                        break;
+                    }
+            }
+        }
+        if (!g_SignBySeatOpt->m_PendingDeletes.AppendAll(std::move(gone)))
+            return -1;
+        // The worker reloads every task's seats from G07 after the deletion,
+        // which also drops the deleted tasks' seat lists; nothing is cleared
+        // here that the reload could not restore.
+        Put(plxsign::kTaskRemove);
+        m_edNumber->clear();
+        m_edName->clear();
+        m_lvDetails->ClearRows();
+        for (int r = m_lvTasks->RowCount() - 1; r >= 0; --r)
+            if (m_lvTasks->Checked(r))
+                m_lvTasks->DeleteRow(r);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_SignSet::WndProc(TWinMsgEvent& msg)
+{
+    try {
+        using namespace plxsign;
+        auto error = [](TText text) { Box(plxmsg::TKind::Error, Lang(text)); };
+        auto info = [](TText text) { Box(plxmsg::TKind::Information, Lang(text)); };
+        switch (msg.Msg) {
+        case 0x8170:   // agenda loaded
+        case 0x8173:   // agenda reloaded
+            RefreshAgendaCombo();
+            break;
+        case plxseats::kStepSeatsDone:   // 0x81AC
+        case plxseats::kSeatsReloaded:   // 0x81BE
+            RefreshAllSeats();
+            break;
+        case kTasksLoaded:        // 0x81CD
+        case kTaskLoad + 1:       // 0x81D0
+            RefreshTaskList();
+            break;
+        case kTaskInsert + 1:
+            info(&TLanguage::Msg133);
+            Put(kTaskLoad);
+            break;
+        case kTaskInsert + 2:
+            error(&TLanguage::Msg134);
+            break;
+        case kTaskUpdate + 1:
+            info(&TLanguage::Msg135);
+            Put(kTaskLoad);
+            break;
+        case kTaskUpdate + 2:
+            error(&TLanguage::Msg136);
+            break;
+        case kTaskRemove + 1:
+            info(&TLanguage::Msg137);
+            Put(kTaskLoad);
+            ShowTaskSeats();
+            break;
+        case kTaskRemove + 2:
+            error(&TLanguage::Msg138);
+            Put(kTaskLoad);
+            break;
+        case kTaskSeatsFailed:    // 0x81EC
+            error(&TLanguage::Msg140);
+            break;
+        case kDetailsRemoveEnd:   // 0x82EB: the removal job is done
+            ShowTaskSeats();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return TPlxForm::WndProc(msg);
+}

@@ -1,0 +1,240 @@
+// The seat details of the key sign-in settings window: every seat of the
+// hall plan, the seats of the selected task, adding seats by dragging ticked
+// rows onto the task's list, removing ticked seats, and saving the list.
+#include "TFRM_SignSetU.h"
+
+#include "SigninFormsU.h"
+#include "TDateTimeU.h"
+#include "TFRM_MakeSeatSignDetailU.h"
+#include "CoreFormsU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TPendingStoreU.h"
+#include "TSeatOptU.h"
+#include "TSignBySeatOptU.h"
+#include "TSignCodesU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QPushButton>
+
+#include <exception>
+#include <unordered_map>
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string Cap(TText m, const char* def)
+{
+    const std::string t = g_Language ? g_Language->*m : std::string();
+    return t.empty() ? std::string(def) : t;
+}
+
+void Info(TText m, const char* def)
+{
+    plxmsg::Show(plxmsg::TKind::Information, g_Language ? g_Language->Msg0 : std::string(), Cap(m, def));
+}
+
+void Put(int code)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, 0);
+}
+}
+
+int TFRM_SignSet::RefreshAllSeats()
+{
+    try {
+        if (!g_SeatOpt || g_SeatOpt->LockItems() != 0)
+            return 0;
+        try {
+            const auto& seats = g_SeatOpt->Items.Raw();
+            const int n = int(seats.size());
+            const int rows = m_lvAllSeats->RowCount();
+            for (int i = 0; i < n; ++i) {
+                const TOneSeat& s = seats[size_t(i)];
+                if (i < rows) {
+                    m_lvAllSeats->SetCaption(i, s.L001);
+                    m_lvAllSeats->SetSubItem(i, 0, s.L002);
+                    m_lvAllSeats->SetSubItem(i, 1, s.L004);
+                    m_lvAllSeats->SetSubItem(i, 2, s.L009);
+                } else {
+                    m_lvAllSeats->AddRow(s.L001, {s.L002, s.L004, s.L009});
+                }
+            }
+            for (int i = rows - 1; i >= n; --i)
+                m_lvAllSeats->DeleteRow(i);
+        } catch (...) {
+            g_SeatOpt->UnlockItems();
+            throw;
+        }
+        g_SeatOpt->UnlockItems();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::ShowTaskSeats()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty() && m_lvTasks->Selected() < 0)
+            return 0;
+        TOneSignBySeat copy;
+        if (g_SignBySeatOpt && g_SignBySeatOpt->LockTaskSeats() == 0) {
+            try {
+                const int k = TSignBySeatOpt::FindTaskSeats(g_SignBySeatOpt->m_TaskSeats.Raw(), id);
+                if (k >= 0)
+                    copy.Assign(g_SignBySeatOpt->m_TaskSeats[size_t(k)]);
+            } catch (...) {
+                g_SignBySeatOpt->UnlockTaskSeats();
+                throw;
+            }
+            g_SignBySeatOpt->UnlockTaskSeats();
+        }
+        m_lvDetails->ClearRows();
+        for (const TOneSeatTime& st : copy.Seats)
+            m_lvDetails->AddRow(st.Seat.L001, {st.Seat.L002, st.Seat.L004, st.Seat.L009});
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::OnDetailDragDrop()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty()) {
+            Info(&TLanguage::TFRM_SignSetU_New_Text1, "请选择要分配明细的签到任务.");
+            return 0;
+        }
+        // The ticked rows name their seats by number; a row the seat store no
+        // longer holds (a list a refresh has not caught up with) adds nothing.
+        std::vector<std::string> ticked;
+        for (int r = 0; r < m_lvAllSeats->RowCount(); ++r)
+            if (m_lvAllSeats->Checked(r))
+                ticked.push_back(m_lvAllSeats->Caption(r));
+        TSeatVector copies;
+        if (!ticked.empty() && g_SeatOpt && g_SeatOpt->LockItems() == 0) {
+            try {
+                const auto& seats = g_SeatOpt->Items.Raw();
+                std::unordered_map<std::string, size_t> byNumber;
+                for (size_t k = 0; k < seats.size(); ++k)
+                    byNumber.emplace(seats[k].L001, k);
+                for (const std::string& no : ticked) {
+                    auto it = byNumber.find(no);
+                    if (it == byNumber.end())
+                        continue;
+                    TOneSeat c;
+                    c.CopyFrom(&seats[it->second]);
+                    copies.push_back(std::move(c));
+                }
+            } catch (...) {
+                g_SeatOpt->UnlockItems();
+                throw;
+            }
+            g_SeatOpt->UnlockItems();
+        }
+        if (g_SignBySeatOpt)
+            for (const TOneSeat& s : copies)
+                g_SignBySeatOpt->AddTaskSeat(id, &s, plxdt::kNotSignedIso);
+        ShowTaskSeats();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::SaveDetailsClick()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty()) {
+            Info(&TLanguage::TFRM_SignSetU_New_Text2, "请选择要保存明细的签到任务");
+            return 0;
+        }
+        // The progress window queues the save with the id when it is shown.
+        if (FRM_MakeSeatSignDetail) {
+            FRM_MakeSeatSignDetail->m_Param = id;
+            FRM_MakeSeatSignDetail->ShowModal();
+        } else if (g_MsgCon) {
+            g_MsgCon->PutMsg(plxsign::kSeatsSave, reinterpret_cast<std::uintptr_t>(TProcForm::MakeTextBuffer(id)));
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The removal job runs on a worker: the window hands it the task id and the
+// ticked seat numbers as they stand now, through the store's removal list,
+// and refills its list when the job's done code comes back.
+namespace {
+int QueueRemoval(const std::string& id, const std::vector<std::string>& seatNos)
+{
+    if (!g_SignBySeatOpt)
+        return -1;
+    TOneSignBySeat gone(id);
+    for (const std::string& no : seatNos) {
+        TOneSeat s;
+        s.L001 = no;
+        gone.Seats.emplace_back(&s, "");
+    }
+    if (!g_SignBySeatOpt->m_PendingSeatRemovals.Append(std::move(gone)))
+        return -1;
+    if (!plxui::ShowFormModal(W_DelSeatSignDetailProc))
+        Put(plxsign::kDetailsRemove);
+    return 1;
+}
+}
+
+int TFRM_SignSet::DeleteDetailsClick()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty() || m_lvDetails->Selected() < 0 || m_lvDetails->CheckedCount() == 0) {
+            Info(&TLanguage::TFRM_SignSetU_New_Text3, "请选择要删除的明细列表");
+            return 0;
+        }
+        return OnDetailKeyDown();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::OnDetailKeyDown()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty() || m_lvDetails->Selected() < 0) {
+            Info(&TLanguage::TFRM_SignSetU_New_Text3, "请选择要删除的明细列表");
+            return 0;
+        }
+        std::vector<std::string> seatNos;
+        for (int r = 0; r < m_lvDetails->RowCount(); ++r)
+            if (m_lvDetails->Checked(r))
+                seatNos.push_back(m_lvDetails->Caption(r));
+        return QueueRemoval(id, seatNos);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignSet::ClearTaskSeats()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty() || !g_SignBySeatOpt)
+            return -1;
+        for (int r = 0; r < m_lvDetails->RowCount(); ++r)
+            g_SignBySeatOpt->RemoveTaskSeat(id, m_lvDetails->Caption(r));
+        ShowTaskSeats();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}

@@ -1,0 +1,614 @@
+#include "TFRM_SignSetU.h"
+
+#include "SigninFormsU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TRollGroupU.h"
+#include "TSkinUnitU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+using plxui::Q;
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string Cap(TText m, const char* def)
+{
+    const std::string t = g_Language ? g_Language->*m : std::string();
+    return t.empty() ? std::string(def) : t;
+}
+
+QFont SongTi(int points)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSize(points);
+    return f;
+}
+
+// A swatch: a frame that paints its colour with a black outline.
+class TSwatch : public QFrame {
+public:
+    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
+    QColor Colour = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.setBrush(Colour);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Stored colours are 0x00BBGGRR.
+QColor FromStored(int c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int ToStored(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+// Layout sizes of the window, in pixels.
+constexpr int kMargin = 5;
+constexpr int kLeftW = 350, kPanelH = 635;
+constexpr int kMiddleW = 335, kRightW = 322;
+constexpr int kGap = 5;
+constexpr int kBottomX = 280, kBottomGapY = 20, kBottomW = 100, kBottomH = 33, kBottomSpacing = 20;
+}
+
+std::function<bool(QColor&)> TFRM_SignSet::ChooseColour = [](QColor& colour) {
+    const QColor c = QColorDialog::getColor(colour, nullptr, QStringLiteral("选择颜色"));
+    if (!c.isValid())
+        return false;
+    colour = c;
+    return true;
+};
+
+TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TPlxForm(parent)
+{
+    try {
+        setWindowTitle(QStringLiteral("按键签到设置"));
+        setAttribute(Qt::WA_StyledBackground, true);
+        BuildControls();
+        SetBrowseMode();
+        SetLanguageTexts();
+    } catch (const std::exception&) {
+        // used as far as it was built
+    }
+    plxwnd::Register(W_SignSet, this);
+}
+
+TFRM_SignSet::~TFRM_SignSet()
+{
+    plxwnd::Unregister(W_SignSet, this);
+    if (FRM_SignSet == this)
+        FRM_SignSet = nullptr;
+}
+
+int TFRM_SignSet::BuildControls()
+{
+    try {
+        TSkinUnit::Apply(g_SkinUnit1, this);
+        resize(1024, 700);
+        setWindowState(Qt::WindowMaximized);
+
+        auto button = [&](QWidget* parent, const char* text, auto action) {
+            auto* b = new QPushButton(QString::fromUtf8(text), parent);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, action);
+            return b;
+        };
+        auto label = [](QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); };
+        auto seatList = [&](QWidget* parent) {
+            auto* l = new TFRM_MemberGupListView(parent);
+            l->AddColumn("座位编号", 80);
+            l->AddColumn("单元ID", 70);
+            l->AddColumn("座位标题", 90);
+            l->AddColumn("座位号", 85);
+            l->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Seat.bmp", true))});
+            return l;
+        };
+
+        // --- left column: a scrolled panel of stacked groups
+        m_LeftPanel = new QScrollArea(this);
+        m_LeftPanel->setGeometry(kMargin, kMargin, kLeftW, kPanelH);
+        m_LeftPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_LeftPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_LeftPanel->setWidgetResizable(true);
+        auto* content = new QWidget(m_LeftPanel);
+        auto* stack = new QVBoxLayout(content);
+        stack->setContentsMargins(2, 2, 2, 2);
+        stack->setSpacing(3);
+        m_LeftPanel->setWidget(content);
+
+        // task list
+        m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
+        m_grpTasks->setFixedHeight(265);
+        stack->addWidget(m_grpTasks);
+        auto* tv = new QVBoxLayout(m_grpTasks);
+        tv->setContentsMargins(6, 16, 6, 6);
+        m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
+        m_lvTasks->setFixedHeight(210);
+        m_lvTasks->AddColumn("编号", 80);
+        m_lvTasks->AddColumn("名称", 140);
+        m_lvTasks->AddColumn("状态", 100);
+        m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
+        m_lvTasks->OnClick = [this] { OnTaskClick(); };
+        m_lvTasks->OnDblClick = [this] {
+            if (m_lvTasks->Selected() >= 0)
+                EditTask();
+        };
+        m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
+        m_lvTasks->OnTickAll = [this](bool ticked) {
+            if (m_lvTasks->RowCount() > 0 && m_NewRow == -1 && m_EditRow == -1) {
+                m_btnEdit->setEnabled(ticked);
+                m_btnDelete->setEnabled(ticked);
+            }
+        };
+        tv->addWidget(m_lvTasks);
+        auto* tb = new QHBoxLayout();
+        tb->setContentsMargins(9, 0, 0, 0);
+        tb->setSpacing(6);
+        tv->addLayout(tb);
+        m_btnNew = button(m_grpTasks, "新建", [this] { NewTask(); });
+        m_btnEdit = button(m_grpTasks, "编辑", [this] { EditTask(); });
+        m_btnDelete = button(m_grpTasks, "删除", [this] { DeleteTask(); });
+        m_btnCancel = button(m_grpTasks, "取消", [this] { AskSavePending(); });
+        for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
+            b->setMinimumWidth(65);
+            tb->addWidget(b);
+        }
+        m_btnEdit->setEnabled(false);
+        m_btnDelete->setEnabled(false);
+        m_btnCancel->setEnabled(false);
+        tb->addStretch(1);
+
+        // basic information
+        m_grpBasic = new TRollGroup(QStringLiteral("签到基本信息"), 123, content);
+        stack->addWidget(m_grpBasic);
+        auto* bg = new QGridLayout(m_grpBasic->Body());
+        bg->setContentsMargins(0, 0, 0, 0);
+        m_lblNumber = label(m_grpBasic->Body(), "编        号:");
+        m_edNumber = new QLineEdit(m_grpBasic->Body());
+        m_lblName = label(m_grpBasic->Body(), "名        称:");
+        m_edName = new QLineEdit(m_grpBasic->Body());
+        m_lblSeatSource = label(m_grpBasic->Body(), "座位来源:");
+        m_cbSeatSource = new QComboBox(m_grpBasic->Body());
+        for (QWidget* w : {static_cast<QWidget*>(m_edNumber), static_cast<QWidget*>(m_edName),
+                           static_cast<QWidget*>(m_cbSeatSource)})
+            w->setFixedWidth(240);
+        bg->addWidget(m_lblNumber, 0, 0);
+        bg->addWidget(m_edNumber, 0, 1);
+        bg->addWidget(m_lblName, 1, 0);
+        bg->addWidget(m_edName, 1, 1);
+        bg->addWidget(m_lblSeatSource, 2, 0);
+        bg->addWidget(m_cbSeatSource, 2, 1);
+
+        // display style
+        m_grpStyle = new TRollGroup(QStringLiteral("签到显示方式"), 50, content);
+        stack->addWidget(m_grpStyle);
+        auto* sh = new QHBoxLayout(m_grpStyle->Body());
+        sh->setContentsMargins(0, 0, 0, 0);
+        m_rbText = new QRadioButton(QStringLiteral("文字方式"), m_grpStyle->Body());
+        m_rbPie = new QRadioButton(QStringLiteral("饼型图方式"), m_grpStyle->Body());
+        m_rbBar = new QRadioButton(QStringLiteral("柱型图方式"), m_grpStyle->Body());
+        for (QRadioButton* r : {m_rbText, m_rbPie, m_rbBar}) {
+            r->setMinimumWidth(100);
+            sh->addWidget(r);
+        }
+        m_rbText->setChecked(true);
+
+        // colours: three swatches with their buttons under them
+        m_grpColours = new TRollGroup(QStringLiteral("颜色设置"), 75, content);
+        stack->addWidget(m_grpColours);
+        auto* cg = new QGridLayout(m_grpColours->Body());
+        cg->setContentsMargins(0, 0, 0, 0);
+        cg->setHorizontalSpacing(10);
+        cg->setVerticalSpacing(5);
+        const char* colourTexts[3] = {"背景颜色", "标题颜色", "文字颜色"};
+        const QColor colourDefaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
+        for (int i = 0; i < 6; ++i) {
+            auto* sw = new TSwatch(this);
+            sw->Colour = colourDefaults[i];
+            m_Swatch[i] = sw;
+        }
+        for (int i = 0; i < 3; ++i) {
+            m_Swatch[i]->setParent(m_grpColours->Body());
+            m_Swatch[i]->setFixedHeight(20);
+            m_Swatch[i]->setMinimumWidth(80);
+            m_btnColour[i] = button(m_grpColours->Body(), colourTexts[i], [this, i] { ChooseSwatchColour(i); });
+            m_btnColour[i]->setMinimumSize(80, 20);
+            cg->addWidget(m_Swatch[i], 0, i);
+            cg->addWidget(m_btnColour[i], 1, i);
+        }
+        cg->setColumnStretch(3, 1);
+
+        // count captions (rolled up at first)
+        m_grpCaptions = new TRollGroup(QStringLiteral("签到文字"), 105, content);
+        stack->addWidget(m_grpCaptions);
+        auto* kg = new QGridLayout(m_grpCaptions->Body());
+        kg->setContentsMargins(0, 0, 0, 0);
+        kg->setVerticalSpacing(4);
+        QLabel** capLabels[3] = {&m_lblExpectedCap, &m_lblArrivedCap, &m_lblAbsentCap};
+        QLineEdit** capEdits[3] = {&m_edExpectedCap, &m_edArrivedCap, &m_edAbsentCap};
+        const char* capLabelTexts[3] = {"应到人数:", "已到人数:", "未到人数:"};
+        const char* capTexts[3] = {"应到:", "已到:", "未到:"};
+        for (int i = 0; i < 3; ++i) {
+            *capLabels[i] = label(m_grpCaptions->Body(), capLabelTexts[i]);
+            *capEdits[i] = new QLineEdit(QString::fromUtf8(capTexts[i]), m_grpCaptions->Body());
+            (*capEdits[i])->setFixedWidth(90);
+            m_Swatch[3 + i]->setParent(m_grpCaptions->Body());
+            m_Swatch[3 + i]->setFixedSize(60, 20);
+            m_btnColour[3 + i] = button(m_grpCaptions->Body(), "图形颜色", [this, i] { ChooseSwatchColour(3 + i); });
+            m_btnColour[3 + i]->setMinimumSize(70, 20);
+            kg->addWidget(*capLabels[i], i, 0);
+            kg->addWidget(*capEdits[i], i, 1);
+            kg->addWidget(m_Swatch[3 + i], i, 2);
+            kg->addWidget(m_btnColour[3 + i], i, 3);
+        }
+        kg->setColumnStretch(4, 1);
+        m_grpCaptions->SetRolledUp(true);
+
+        // title and text fonts (rolled up at first)
+        auto fontGroup = [&](const char* title, QLabel*& lblFont, const char* fontText, QFontComboBox*& font,
+                             QLabel*& lblSize, const char* sizeText, QSpinBox*& size, int sizeValue,
+                             QCheckBox*& bold, const char* boldText) {
+            auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
+            stack->addWidget(g);
+            auto* gl = new QGridLayout(g->Body());
+            gl->setContentsMargins(0, 0, 0, 0);
+            lblFont = label(g->Body(), fontText);
+            font = new QFontComboBox(g->Body());
+            font->setFixedWidth(120);
+            font->setCurrentFont(QFont(QStringLiteral("Arial")));
+            lblSize = label(g->Body(), sizeText);
+            size = new QSpinBox(g->Body());
+            size->setRange(1, 100);
+            size->setValue(sizeValue);
+            size->setAlignment(Qt::AlignCenter);
+            bold = new QCheckBox(QString::fromUtf8(boldText), g->Body());
+            bold->setChecked(true);
+            gl->addWidget(lblFont, 0, 0);
+            gl->addWidget(font, 0, 1);
+            gl->addWidget(lblSize, 1, 0);
+            gl->addWidget(size, 1, 1);
+            gl->addWidget(bold, 1, 2);
+            gl->setColumnStretch(3, 1);
+            g->SetRolledUp(true);
+            return g;
+        };
+        m_grpTitleFont = fontGroup("标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont, m_lblTitleSize, "标题大小:",
+                                   m_neTitleSize, 50, m_ckTitleBold, "加粗");
+        m_grpTextFont = fontGroup("文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize, "文字大小:",
+                                  m_neTextSize, 40, m_ckTextBold, "加粗");
+
+        // mode and expected count
+        m_grpMode = new TRollGroup(QStringLiteral("签到模式与人数设置"), 50, content);
+        stack->addWidget(m_grpMode);
+        auto* mh = new QHBoxLayout(m_grpMode->Body());
+        mh->setContentsMargins(0, 0, 0, 0);
+        m_ckNotBySeat = new QCheckBox(QStringLiteral("不按座位签到"), m_grpMode->Body());
+        m_ckNotBySeat->setChecked(true);
+        connect(m_ckNotBySeat, &QCheckBox::clicked, this, [this](bool on) { OnNotBySeatChange(on); });
+        m_lblExpected = label(m_grpMode->Body(), "应到人数:");
+        m_neExpected = new QSpinBox(m_grpMode->Body());
+        m_neExpected->setRange(0, 4000);
+        m_neExpected->setFixedWidth(100);
+        mh->addWidget(m_ckNotBySeat);
+        mh->addWidget(m_lblExpected);
+        mh->addWidget(m_neExpected);
+        mh->addStretch(1);
+        stack->addStretch(1);
+
+        // --- middle column: the title, then the task's seats
+        const int midX = kMargin + kLeftW + kGap;
+        m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
+        m_grpTitle->setGeometry(midX, kMargin, kMiddleW, 75);
+        auto* ttl = new QVBoxLayout(m_grpTitle);
+        ttl->setContentsMargins(6, 16, 6, 6);
+        m_meTitle = new QTextEdit(m_grpTitle);
+        m_meTitle->setFont(SongTi(12));
+        m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
+        m_meTitle->setAcceptRichText(false);
+        // Every line centred, as the projection page shows the title.
+        QTextOption centred(Qt::AlignHCenter);
+        centred.setWrapMode(QTextOption::NoWrap);
+        m_meTitle->document()->setDefaultTextOption(centred);
+        ttl->addWidget(m_meTitle);
+
+        m_grpDetails = new QGroupBox(QStringLiteral("座位明细"), this);
+        m_grpDetails->setGeometry(midX, kMargin + 75 + kGap, kMiddleW, kPanelH - 75 - kGap);
+        m_lvDetails = seatList(m_grpDetails);
+        m_lvDetails->setGeometry(6, 18, kMiddleW - 12, 490);
+        m_lvDetails->OnDrop = [this](TFRM_MemberGupListView*) { OnDetailDragDrop(); };
+        m_lvDetails->OnDeleteKey = [this] { OnDetailKeyDown(); };
+        m_btnSaveDetails = button(m_grpDetails, "保存明细", [this] { SaveDetailsClick(); });
+        m_btnDeleteDetails = button(m_grpDetails, "删除明细", [this] { DeleteDetailsClick(); });
+        m_btnSaveDetails->setGeometry(20, 18 + 490 + 12, 130, 26);
+        m_btnDeleteDetails->setGeometry(20 + 130 + 10, 18 + 490 + 12, 130, 26);
+
+        // --- right column: every seat of the hall plan
+        const int rightX = midX + kMiddleW + kGap;
+        m_grpAllSeats = new QGroupBox(QStringLiteral("全部座位列表"), this);
+        m_grpAllSeats->setGeometry(rightX, kMargin, kRightW, kPanelH);
+        auto* av = new QVBoxLayout(m_grpAllSeats);
+        av->setContentsMargins(6, 16, 6, 6);
+        m_lvAllSeats = seatList(m_grpAllSeats);
+        m_lvAllSeats->SetDragTarget(m_lvDetails);
+        m_lvDetails->SetAcceptedSource(m_lvAllSeats);
+        av->addWidget(m_lvAllSeats);
+
+        // --- bottom row
+        m_btnSave = button(this, "保存数据", [this] { SaveTask(); });
+        m_btnConfInfo = button(this, "会议参数", [this] { plxui::MoveToForm(this, W_ConferenceInfo); });
+        m_btnCalendar = button(this, "会议日程", [this] { plxui::MoveToForm(this, W_Calendar); });
+        m_btnProjectFile = button(this, "投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
+        m_btnProposal = button(this, "议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
+        m_btnBack = button(this, "返回上级", [this] { close(); });
+        for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnProposal, m_btnBack})
+            b->setFont(SongTi(11));
+        FitButtons();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// Buttons keep their designed sizes unless a caption needs more; the bottom
+// row then starts further left so that it stays on the window.
+void TFRM_SignSet::FitButtons()
+{
+    std::vector<QPushButton*> row = {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnProposal,
+                                     m_btnBack};
+    int total = 0;
+    std::vector<int> widths;
+    for (QPushButton* b : row) {
+        widths.push_back(std::max(kBottomW, b->sizeHint().width()));
+        total += widths.back();
+    }
+    total += kBottomSpacing * int(row.size() - 1);
+    const int rightEdge = kMargin + kLeftW + kGap + kMiddleW + kGap + kRightW;
+    int x = std::max(kMargin, std::min(kBottomX, rightEdge - total));
+    const int y = kMargin + kPanelH + kBottomGapY;
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i]->setGeometry(x, y, widths[i], kBottomH);
+        x += widths[i] + kBottomSpacing;
+    }
+    for (QPushButton* b : {m_btnSaveDetails, m_btnDeleteDetails})
+        b->setFixedWidth(std::max(130, b->sizeHint().width()));
+    m_btnDeleteDetails->move(m_btnSaveDetails->x() + m_btnSaveDetails->width() + 10, m_btnDeleteDetails->y());
+    // The colour buttons share their rows with other controls in the narrow
+    // left panel: a caption too long for the row gets a smaller font.
+    const int avail = kLeftW - m_LeftPanel->verticalScrollBar()->sizeHint().width() - 4 - 12 - 4;
+    for (TRollGroup* g : {m_grpColours, m_grpCaptions}) {
+        QLayout* lay = g->Body()->layout();
+        for (int step = 0; step < 8 && lay && lay->sizeHint().width() > avail; ++step) {
+            for (QPushButton* b : m_btnColour) {
+                if (b->parentWidget() != g->Body())
+                    continue;
+                QFont f = b->font();
+                f.setPointSizeF(std::max(6.5, f.pointSizeF() - 0.5));
+                b->setFont(f);
+            }
+            lay->invalidate();
+        }
+    }
+    for (TRollGroup* g : {m_grpBasic, m_grpStyle, m_grpColours, m_grpCaptions, m_grpTitleFont, m_grpTextFont, m_grpMode})
+        g->FitToContents();
+    // A column is as wide as designed, or as its caption needs.
+    for (TFRM_MemberGupListView* l : {m_lvTasks, m_lvDetails, m_lvAllSeats}) {
+        const QFontMetrics fm(l->horizontalHeader()->font());
+        for (int c = 0; c < l->columnCount(); ++c) {
+            const QTableWidgetItem* h = l->horizontalHeaderItem(c);
+            const int need = h ? fm.horizontalAdvance(h->text()) + 16 : 0;
+            if (l->columnWidth(c) < need)
+                l->setColumnWidth(c, need);
+        }
+    }
+}
+
+int TFRM_SignSet::SetLanguageTexts()
+{
+    try {
+        auto q = [](TText m, const char* def) { return Q(Cap(m, def)); };
+        using L = TLanguage;
+        setWindowTitle(q(&L::TFRM_SignSetU_text1, "按键签到设置"));
+        m_grpTasks->setTitle(q(&L::TFRM_SignSetU_text2, "签到任务列表"));
+        m_grpBasic->setTitle(q(&L::TFRM_SignSetU_text3, "签到基本信息"));
+        m_lblNumber->setText(q(&L::TFRM_SignSetU_text4, "编        号:"));
+        m_lblName->setText(q(&L::TFRM_SignSetU_text5, "名        称:"));
+        m_lblSeatSource->setText(q(&L::TFRM_SignSetU_text6, "座位来源:"));
+        m_grpStyle->setTitle(q(&L::TFRM_SignSetU_text7, "签到显示方式"));
+        m_grpColours->setTitle(q(&L::TFRM_SignSetU_text8, "颜色设置"));
+        m_grpCaptions->setTitle(q(&L::TFRM_SignSetU_text9, "签到文字"));
+        m_lblExpectedCap->setText(q(&L::TFRM_SignSetU_text10, "应到人数:"));
+        m_lblArrivedCap->setText(q(&L::TFRM_SignSetU_text11, "已到人数:"));
+        m_lblAbsentCap->setText(q(&L::TFRM_SignSetU_text12, "未到人数:"));
+        m_grpTitleFont->setTitle(q(&L::TFRM_SignSetU_text122, "标题设置"));
+        m_lblTitleFont->setText(q(&L::TFRM_SignSetU_text13, "标题字体:"));
+        m_lblTitleSize->setText(q(&L::TFRM_SignSetU_text14, "标题大小:"));
+        m_grpTextFont->setTitle(q(&L::TFRM_SignSetU_text15, "文字设置"));
+        m_lblTextFont->setText(q(&L::TFRM_SignSetU_text16, "文字字体:"));
+        m_lblTextSize->setText(q(&L::TFRM_SignSetU_text17, "文字大小:"));
+        m_grpMode->setTitle(q(&L::TFRM_SignSetU_text18, "签到模式与人数设置"));
+        m_lblExpected->setText(q(&L::TFRM_SignSetU_text19, "应到人数:"));
+        m_grpTitle->setTitle(q(&L::TFRM_SignSetU_text20, "标题"));
+        m_grpDetails->setTitle(q(&L::TFRM_SignSetU_text21, "座位明细"));
+        m_grpAllSeats->setTitle(q(&L::TFRM_SignSetU_text22, "全部座位列表"));
+        m_lvTasks->SetColumnCaption(0, Cap(&L::TFRM_SignSetU_text23, "编号"));
+        m_lvTasks->SetColumnCaption(1, Cap(&L::TFRM_SignSetU_text26, "名称"));
+        m_lvTasks->SetColumnCaption(2, Cap(&L::TFRM_SignSetU_text27, "状态"));
+        m_lvDetails->SetColumnCaption(0, Cap(&L::TFRM_SignSetU_text24, "座位编号"));
+        m_lvAllSeats->SetColumnCaption(0, Cap(&L::TFRM_SignSetU_text25, "座位编号"));
+        m_lvDetails->SetColumnCaption(1, Cap(&L::TFRM_SignSetU_text28, "单元ID"));
+        m_lvAllSeats->SetColumnCaption(1, Cap(&L::TFRM_SignSetU_text29, "单元ID"));
+        m_lvDetails->SetColumnCaption(2, Cap(&L::TFRM_SignSetU_text30, "座位标题"));
+        m_lvAllSeats->SetColumnCaption(2, Cap(&L::TFRM_SignSetU_text31, "座位标题"));
+        m_lvDetails->SetColumnCaption(3, Cap(&L::TFRM_SignSetU_text32, "座位号"));
+        m_lvAllSeats->SetColumnCaption(3, Cap(&L::TFRM_SignSetU_text33, "座位号"));
+        m_btnNew->setText(q(&L::TFRM_SignSetU_text34, "新建"));
+        m_btnEdit->setText(q(&L::TFRM_SignSetU_text35, "编辑"));
+        m_btnDelete->setText(q(&L::TFRM_SignSetU_text36, "删除"));
+        m_btnCancel->setText(q(&L::TFRM_SignSetU_text37, "取消"));
+        m_btnColour[0]->setText(q(&L::TFRM_SignSetU_text38, "背景颜色"));
+        m_btnColour[1]->setText(q(&L::TFRM_SignSetU_text39, "标题颜色"));
+        m_btnColour[2]->setText(q(&L::TFRM_SignSetU_text40, "文字颜色"));
+        m_btnColour[3]->setText(q(&L::TFRM_SignSetU_text41, "图形颜色"));
+        m_btnColour[4]->setText(q(&L::TFRM_SignSetU_text42, "图形颜色"));
+        m_btnColour[5]->setText(q(&L::TFRM_SignSetU_text43, "图形颜色"));
+        m_btnSaveDetails->setText(q(&L::TFRM_SignSetU_text44, "保存明细"));
+        m_btnDeleteDetails->setText(q(&L::TFRM_SignSetU_text45, "删除明细"));
+        m_btnSave->setText(q(&L::TFRM_SignSetU_text46, "保存数据"));
+        m_btnConfInfo->setText(q(&L::TFRM_SignSetU_text47, "会议参数"));
+        m_btnCalendar->setText(q(&L::TFRM_SignSetU_text48, "会议日程"));
+        m_btnProjectFile->setText(q(&L::TFRM_SignSetU_text49, "投影资料"));
+        m_btnProposal->setText(q(&L::TFRM_SignSetU_text50, "议案编辑"));
+        m_btnBack->setText(q(&L::TFRM_SignSetU_text51, "返回上级"));
+        m_rbText->setText(q(&L::TFRM_SignSetU_text52, "文字方式"));
+        m_rbPie->setText(q(&L::TFRM_SignSetU_text53, "饼型图方式"));
+        m_rbBar->setText(q(&L::TFRM_SignSetU_text54, "柱型图方式"));
+        m_ckTitleBold->setText(q(&L::TFRM_SignSetU_text55, "加粗"));
+        m_ckTextBold->setText(q(&L::TFRM_SignSetU_text56, "加粗"));
+        m_ckNotBySeat->setText(q(&L::TFRM_SignSetU_text57, "不按座位签到"));
+        m_edExpectedCap->setText(q(&L::FRM_MiniCtrl_text22, "应到:"));
+        m_edArrivedCap->setText(q(&L::FRM_MiniCtrl_text23, "已到:"));
+        m_edAbsentCap->setText(q(&L::FRM_MiniCtrl_text24, "未到:"));
+        m_lvTasks->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选签到"), Cap(&L::FRM_Members_text54, "清除选择"));
+        m_lvDetails->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选明细"),
+                                      Cap(&L::FRM_Members_text54, "清除选择"));
+        m_lvAllSeats->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选座位"),
+                                       Cap(&L::FRM_Members_text54, "清除选择"));
+        FitButtons();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// ----------------------------------------------------------- the modes ---
+
+void TFRM_SignSet::SetEditorsEnabled(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_edName, m_cbSeatSource, m_rbText, m_rbPie, m_rbBar, m_edExpectedCap, m_edArrivedCap, m_edAbsentCap,
+             m_cbTitleFont, m_neTitleSize, m_ckTitleBold, m_cbTextFont, m_neTextSize, m_ckTextBold, m_ckNotBySeat,
+             m_meTitle})
+        w->setEnabled(on);
+    for (QPushButton* b : m_btnColour)
+        b->setEnabled(on);
+    m_neExpected->setEnabled(on && m_ckNotBySeat->isChecked());
+}
+
+void TFRM_SignSet::SetBrowseMode()
+{
+    m_btnNew->setEnabled(true);
+    m_btnCancel->setEnabled(false);
+    m_btnSave->setEnabled(false);
+    m_edNumber->setEnabled(false);
+    SetEditorsEnabled(false);
+    m_btnSaveDetails->setEnabled(true);
+    m_btnDeleteDetails->setEnabled(true);
+}
+
+void TFRM_SignSet::SetNewMode()
+{
+    m_btnNew->setEnabled(false);
+    m_btnEdit->setEnabled(false);
+    m_btnDelete->setEnabled(false);
+    m_btnCancel->setEnabled(true);
+    m_btnSave->setEnabled(true);
+    m_edNumber->setEnabled(true);
+    SetEditorsEnabled(true);
+    m_btnSaveDetails->setEnabled(false);
+    m_btnDeleteDetails->setEnabled(false);
+}
+
+void TFRM_SignSet::SetEditMode()
+{
+    SetNewMode();
+    m_edNumber->setEnabled(false);
+}
+
+// ------------------------------------------------------------ swatches ---
+
+int TFRM_SignSet::SwatchColour(int swatch) const
+{
+    if (swatch < 0 || swatch >= 6)
+        return 0;
+    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
+}
+
+void TFRM_SignSet::PaintSwatch(int swatch, int colour)
+{
+    if (swatch < 0 || swatch >= 6)
+        return;
+    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
+    m_Swatch[swatch]->update();
+}
+
+int TFRM_SignSet::ChooseSwatchColour(int swatch)
+{
+    try {
+        if (swatch < 0 || swatch >= 6 || !ChooseColour)
+            return 0;
+        QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
+        if (!ChooseColour(c))
+            return 0;
+        PaintSwatch(swatch, ToStored(c));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// -------------------------------------------------------------- events ---
+
+void TFRM_SignSet::showEvent(QShowEvent* e)
+{
+    TPlxForm::showEvent(e);
+    if (!e->spontaneous()) {
+        m_btnSaveDetails->setEnabled(false);
+        m_btnDeleteDetails->setEnabled(false);
+    }
+}
+
+void TFRM_SignSet::closeEvent(QCloseEvent* e)
+{
+    if (AskSavePending() <= 0) {
+        e->ignore();
+        return;
+    }
+    TPlxForm::closeEvent(e);
+}

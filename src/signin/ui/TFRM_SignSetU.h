@@ -1,0 +1,172 @@
+#pragma once
+// The key sign-in settings window: the task list with new, edit and delete
+// and the editors of a task's columns (left), the title text and the seats
+// of the selected task (middle), and every seat of the hall plan (right).
+//
+// The window never writes the database: it puts new, edited and deleted
+// tasks into the pending lists of the task store and queues the store's
+// request; the worker's reply (a window message) brings the message box and
+// the reload of the task list. A task's seats are edited in the store's
+// in-memory seat lists (seats dragged from the all-seats list, ticked seats
+// removed) and written by Save details.
+//
+// Modes: browse, new (a placeholder row at the end of the task list,
+// m_NewRow) and edit (the row m_EditRow). Which of new and edit a save is
+// follows from the mode, never from a row's caption.
+//
+// Layout here; the task operations in TFRM_SignSetActionsU.cpp and the seat
+// details in TFRM_SignSetDetailsU.cpp.
+#include "TOneSignU.h"
+#include "TPlxFormU.h"
+#include "TWndRegistryU.h"
+
+#include <QColor>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTextEdit;
+class TFRM_MemberGupListView;
+class TRollGroup;
+
+class TFRM_SignSet : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_SignSet(QWidget* parent = nullptr);
+    ~TFRM_SignSet() override;
+
+    // The colour dialog; tests replace it. Answers false when cancelled.
+    static std::function<bool(QColor& colour)> ChooseColour;
+
+    int BuildControls();
+    int SetLanguageTexts();
+    void SetBrowseMode();
+    void SetNewMode();
+    void SetEditMode();
+
+    // --- tasks (TFRM_SignSetActionsU.cpp) ---------------------------------
+    int RefreshTaskList();
+    int RefreshAgendaCombo();
+    int ShowTask();
+    int OnTaskClick();
+    int NewTask();
+    int EditTask();
+    int DeleteTask();
+    // Has the operator drop a pending new or edited entry: 1 dropped (or
+    // none pending), 0 the operator keeps it.
+    int AskSavePending();
+    int SaveTask();
+    int AddNewRow();
+    int RemoveNewRow();
+    int OnNotBySeatChange(bool ticked);
+    int ChooseSwatchColour(int swatch);
+    // The task the editors describe, with the given state and signed count.
+    TOneSign TaskFromEditors(int state, int signedCount) const;
+    // I001 of the agenda item at a combo position ("" for none).
+    std::string AgendaIdAt(int pos) const;
+    static std::string StateText(int state);
+    static std::string NewRowCaption();
+
+    // --- seat details (TFRM_SignSetDetailsU.cpp) --------------------------
+    int RefreshAllSeats();
+    int ShowTaskSeats();
+    int OnDetailDragDrop();
+    int SaveDetailsClick();
+    int DeleteDetailsClick();
+    int OnDetailKeyDown();
+    int ClearTaskSeats();
+    // The id of the selected task row ("" when none, or the new-task row).
+    std::string SelectedTaskId() const;
+
+    // The colour of a swatch (0..5: background, title, text, expected,
+    // arrived, absent) as a stored colour (0x00BBGGRR).
+    int SwatchColour(int swatch) const;
+    void PaintSwatch(int swatch, int colour);
+
+    int m_NewRow = -1;
+    int m_EditRow = -1;
+    int m_ShownSignedCount = 0;
+
+    // left column
+    QScrollArea* m_LeftPanel = nullptr;
+    QGroupBox* m_grpTasks = nullptr;
+    TFRM_MemberGupListView* m_lvTasks = nullptr;
+    QPushButton* m_btnNew = nullptr;
+    QPushButton* m_btnEdit = nullptr;
+    QPushButton* m_btnDelete = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    TRollGroup* m_grpBasic = nullptr;
+    QLabel* m_lblNumber = nullptr;
+    QLineEdit* m_edNumber = nullptr;
+    QLabel* m_lblName = nullptr;
+    QLineEdit* m_edName = nullptr;
+    QLabel* m_lblSeatSource = nullptr;
+    QComboBox* m_cbSeatSource = nullptr;
+    TRollGroup* m_grpStyle = nullptr;
+    QRadioButton* m_rbText = nullptr;
+    QRadioButton* m_rbPie = nullptr;
+    QRadioButton* m_rbBar = nullptr;
+    TRollGroup* m_grpColours = nullptr;
+    QFrame* m_Swatch[6] = {};
+    QPushButton* m_btnColour[6] = {};
+    TRollGroup* m_grpCaptions = nullptr;
+    QLabel* m_lblExpectedCap = nullptr;
+    QLabel* m_lblArrivedCap = nullptr;
+    QLabel* m_lblAbsentCap = nullptr;
+    QLineEdit* m_edExpectedCap = nullptr;
+    QLineEdit* m_edArrivedCap = nullptr;
+    QLineEdit* m_edAbsentCap = nullptr;
+    TRollGroup* m_grpTitleFont = nullptr;
+    QLabel* m_lblTitleFont = nullptr;
+    QFontComboBox* m_cbTitleFont = nullptr;
+    QLabel* m_lblTitleSize = nullptr;
+    QSpinBox* m_neTitleSize = nullptr;
+    QCheckBox* m_ckTitleBold = nullptr;
+    TRollGroup* m_grpTextFont = nullptr;
+    QLabel* m_lblTextFont = nullptr;
+    QFontComboBox* m_cbTextFont = nullptr;
+    QLabel* m_lblTextSize = nullptr;
+    QSpinBox* m_neTextSize = nullptr;
+    QCheckBox* m_ckTextBold = nullptr;
+    TRollGroup* m_grpMode = nullptr;
+    QCheckBox* m_ckNotBySeat = nullptr;
+    QLabel* m_lblExpected = nullptr;
+    QSpinBox* m_neExpected = nullptr;
+    // middle and right columns
+    QGroupBox* m_grpTitle = nullptr;
+    QTextEdit* m_meTitle = nullptr;
+    QGroupBox* m_grpDetails = nullptr;
+    TFRM_MemberGupListView* m_lvDetails = nullptr;
+    QPushButton* m_btnSaveDetails = nullptr;
+    QPushButton* m_btnDeleteDetails = nullptr;
+    QGroupBox* m_grpAllSeats = nullptr;
+    TFRM_MemberGupListView* m_lvAllSeats = nullptr;
+    // bottom row
+    QPushButton* m_btnSave = nullptr;
+    QPushButton* m_btnConfInfo = nullptr;
+    QPushButton* m_btnCalendar = nullptr;
+    QPushButton* m_btnProjectFile = nullptr;
+    QPushButton* m_btnProposal = nullptr;
+    QPushButton* m_btnBack = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SetEditorsEnabled(bool on);
+    void FitButtons();
+};

@@ -1,0 +1,403 @@
+// The key sign-in settings window on a real project with real workers and
+// the real progress windows: tasks created, edited and deleted with every
+// check and question, the editors, the seats of a task given by dragging
+// ticked seats and saved, ticked seats removed, and the layout in both
+// languages with a hall of 3,999 seats.
+#include "SignSetFixture.h"
+#include "TRollGroupU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTextEdit>
+
+using namespace signui;
+
+namespace {
+class SignSetWindow : public TSignSetTest {
+protected:
+    void NewTask(const std::string& id, const std::string& name)
+    {
+        const int saved = BoxCount(Text(&TLanguage::Msg133));
+        ASSERT_EQ(W()->NewTask(), 1);
+        W()->m_edNumber->setText(QString::fromStdString(id));
+        W()->m_edName->setText(QString::fromStdString(name));
+        W()->m_btnSave->click();
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg133), saved + 1));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return RowOf(Tasks(), id) >= 0; }));
+    }
+};
+
+TEST_F(SignSetWindow, ANewTaskIsStoredWithWhatTheEditorsShow)
+{
+    AddAgenda("A1", "第一次会议");
+    AddAgenda("A2", "第二次会议");
+    Reopen();
+    W()->show();
+    ASSERT_EQ(W()->m_cbSeatSource->count(), 2);
+    EXPECT_TRUE(W()->m_btnNew->isEnabled());
+    EXPECT_FALSE(W()->m_btnSave->isEnabled());
+    EXPECT_FALSE(W()->m_edNumber->isEnabled());
+
+    ASSERT_EQ(W()->NewTask(), 1);
+    EXPECT_EQ(Tasks()->Caption(0), Text(&TLanguage::FRM_ProposalNew_Text6));
+    EXPECT_TRUE(W()->m_edNumber->isEnabled());
+    W()->m_edNumber->setText(" S1 ");
+    W()->m_edName->setText("上午签到");
+    W()->m_cbSeatSource->setCurrentIndex(1);
+    W()->m_rbBar->setChecked(true);
+    TFRM_SignSet::ChooseColour = [](QColor& c) {
+        c = QColor(1, 2, 3);
+        return true;
+    };
+    W()->m_btnColour[0]->click();
+    W()->m_btnColour[4]->click();
+    W()->m_neTitleSize->setValue(33);
+    W()->m_ckNotBySeat->setChecked(true);
+    W()->OnNotBySeatChange(true);
+    W()->m_neExpected->setValue(120);
+    W()->m_meTitle->setPlainText("  大会签到 ");
+    W()->m_btnSave->click();
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg133)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Captions(Tasks()) == std::vector<std::string>{"S1"}; }));
+    EXPECT_EQ(Tasks()->SubItem(0, 1), Text(&TLanguage::FRM_SignSetNew_Text2));
+    auto r = Rows("select * from F06").at(0);
+    EXPECT_EQ(r["F001"], "S1");
+    EXPECT_EQ(r["F003"], "1");
+    EXPECT_EQ(r["F004"], "A2");
+    EXPECT_EQ(r["F005"], "3");
+    EXPECT_EQ(r["F006"], std::to_string(1 | (2 << 8) | (3 << 16)));
+    EXPECT_EQ(r["F012"], std::to_string(1 | (2 << 8) | (3 << 16)));
+    EXPECT_EQ(r["F016"], "33");
+    EXPECT_EQ(r["F019"], "1");
+    EXPECT_EQ(r["F020"], "120");
+    EXPECT_EQ(r["F021"], "  大会签到 ");
+    EXPECT_EQ(r["F024"], "0");
+    EXPECT_EQ(r["F009"], Text(&TLanguage::FRM_MiniCtrl_text22));
+    EXPECT_FALSE(W()->m_btnSave->isEnabled());
+
+    // Shown again after a reopen.
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 1; }));
+    ClickTask("S1");
+    EXPECT_EQ(W()->m_edName->text().toStdString(), "上午签到");
+    EXPECT_EQ(W()->m_cbSeatSource->currentIndex(), 1);
+    EXPECT_TRUE(W()->m_rbBar->isChecked());
+    EXPECT_EQ(W()->SwatchColour(0), 1 | (2 << 8) | (3 << 16));
+    EXPECT_EQ(W()->m_neExpected->value(), 120);
+}
+
+TEST_F(SignSetWindow, EveryCheckShowsItsMessageAndQueuesNothing)
+{
+    AddTaskRow("T1", "one");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 1; }));
+    ASSERT_EQ(W()->NewTask(), 1);
+    struct TCase {
+        const char* Id;
+        const char* Name;
+        const char* Expected;
+        std::string Message;
+    } cases[] = {
+        {"  ", "x", "E", Text(&TLanguage::Msg143)},
+        {" T1 ", "x", "E", Text(&TLanguage::Msg144)},
+        {"T2", " ", "E", Text(&TLanguage::Msg145)},
+        {"T2", "x", " ", Text(&TLanguage::Msg147)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Id);
+        W()->m_edNumber->setText(QString::fromUtf8(c.Id));
+        W()->m_edName->setText(QString::fromUtf8(c.Name));
+        W()->m_edExpectedCap->setText(QString::fromUtf8(c.Expected));
+        m_Boxes.Boxes.clear();
+        EXPECT_EQ(W()->SaveTask(), 0);
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, c.Message);
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    }
+    W()->m_edExpectedCap->setText("E");
+    W()->m_edArrivedCap->setText("");
+    EXPECT_EQ(W()->SaveTask(), 0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg148));
+    W()->m_edArrivedCap->setText("P");
+    W()->m_edAbsentCap->setText(" ");
+    EXPECT_EQ(W()->SaveTask(), 0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg149));
+    EXPECT_EQ(g_SignBySeatOpt->m_PendingInserts.Count(), 0u);
+    EXPECT_EQ(W()->m_NewRow, 1);
+
+    // A task may be numbered as the new-task row's caption: new versus edit
+    // follows the window's state.
+    W()->m_edAbsentCap->setText("A");
+    W()->m_edNumber->setText(QString::fromStdString(Text(&TLanguage::FRM_ProposalNew_Text6)));
+    W()->m_btnSave->click();
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg133)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from F06").size() == 2; }));
+
+    // Edit with nothing selected.
+    Tasks()->Select(-1);
+    EXPECT_EQ(W()->EditTask(), 0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg142));
+}
+
+TEST_F(SignSetWindow, AnEditedTaskKeepsItsStateAndCount)
+{
+    AddTaskRow("RUN", "running", 2, 17);
+    AddTaskRow("END", "ended", 3, 40);
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 2; }));
+    for (const char* id : {"END", "RUN"}) {
+        SCOPED_TRACE(id);
+        ClickTask(id);
+        ASSERT_EQ(W()->EditTask(), 1);
+        EXPECT_FALSE(W()->m_edNumber->isEnabled()) << "an edit never changes the id";
+        W()->m_edName->setText("renamed");
+        const int saved = BoxCount(Text(&TLanguage::Msg135));
+        W()->m_btnSave->click();
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg135), saved + 1));
+    }
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->SubItem(RowOf(Tasks(), "RUN"), 0) == "renamed"; }));
+    auto rows = Rows("select F001, F002, F003, F024 from F06 order by F001");
+    EXPECT_EQ(rows[0]["F003"], "3");
+    EXPECT_EQ(rows[0]["F024"], "40");
+    EXPECT_EQ(rows[1]["F003"], "2");
+    EXPECT_EQ(rows[1]["F024"], "17");
+    EXPECT_EQ(Tasks()->SubItem(RowOf(Tasks(), "RUN"), 1), Text(&TLanguage::FRM_SignSetNew_Text3));
+}
+
+TEST_F(SignSetWindow, PendingEntriesAreDroppedOnlyWhenTheOperatorAgrees)
+{
+    AddTaskRow("T1", "one");
+    AddTaskRow("T2", "two");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 2; }));
+    ASSERT_EQ(W()->NewTask(), 1);
+    EXPECT_EQ(W()->EditTask(), 0);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    ClickTask("T1");
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg111));
+    EXPECT_EQ(Tasks()->Selected(), 2);
+    // A reload of the list keeps the new-task row being entered.
+    plxwnd::Post(W_SignSet, 0x81D0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Tasks()->RowCount(), 3);
+    EXPECT_EQ(W()->m_NewRow, 2);
+    // Closing asks; Cancel keeps the window and the entry.
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    W()->close();
+    EXPECT_TRUE(W()->isVisible());
+    EXPECT_EQ(W()->m_NewRow, 2);
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W()->m_btnCancel->click();
+    EXPECT_EQ(W()->m_NewRow, -1);
+    EXPECT_EQ(Tasks()->RowCount(), 2);
+
+    ClickTask("T2");
+    ASSERT_EQ(W()->EditTask(), 1);
+    m_Boxes.Answers = {plxmsg::mrOK};
+    ClickTask("T1");
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg112));
+    EXPECT_EQ(W()->m_EditRow, -1);
+    EXPECT_EQ(W()->m_edName->text().toStdString(), "one");
+}
+
+TEST_F(SignSetWindow, TheExpectedCountFollowsTheNotBySeatBox)
+{
+    ASSERT_EQ(W()->NewTask(), 1);
+    EXPECT_TRUE(W()->m_ckNotBySeat->isChecked());
+    EXPECT_TRUE(W()->m_neExpected->isEnabled());
+    W()->m_neExpected->setValue(30);
+    W()->m_ckNotBySeat->click();
+    EXPECT_FALSE(W()->m_neExpected->isEnabled());
+    EXPECT_EQ(W()->m_neExpected->value(), 0);
+    W()->m_ckNotBySeat->click();
+    EXPECT_TRUE(W()->m_neExpected->isEnabled());
+}
+
+TEST_F(SignSetWindow, DeletingTasksAsksAndNeedsATick)
+{
+    AddSeats(1, 3);
+    AddTaskRow("T1", "one");
+    AddTaskRow("T2", "two");
+    Exec("insert into G07 values ('T1', '0001', '2000-01-01 00:00:01', '')");
+    Exec("insert into G07 values ('T2', '0002', '2000-01-01 00:00:01', '')");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 2; }));
+    m_Boxes.Boxes.clear();
+    EXPECT_EQ(W()->DeleteTask(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(&TLanguage::Msg50));
+    EXPECT_EQ(g_SignBySeatOpt->m_PendingDeletes.Count(), 0u);
+
+    ClickTask("T2");
+    Tasks()->SetChecked(RowOf(Tasks(), "T1"), true);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(W()->DeleteTask(), 0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg141));
+    EXPECT_EQ(Tasks()->RowCount(), 2);
+    EXPECT_EQ(W()->DeleteTask(), 1);
+    EXPECT_EQ(Captions(Tasks()), std::vector<std::string>{"T2"});
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg137)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from F06").size() == 1; }));
+    EXPECT_TRUE(Rows("select * from G07 where G001 = 'T1'").empty());
+    // The task that stays keeps its seats.
+    ClickTask("T2");
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        W()->ShowTaskSeats();
+        return Captions(Details()) == std::vector<std::string>{"0002"};
+    }));
+}
+
+TEST_F(SignSetWindow, SeatsDraggedOntoATaskAreSavedAndTickedOnesRemoved)
+{
+    AddSeats(1, 6);
+    AddTaskRow("T1", "one");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 1 && AllSeats()->RowCount() == 6; }));
+    EXPECT_EQ(AllSeats()->SubItem(2, 0), "3");
+    EXPECT_EQ(AllSeats()->SubItem(2, 2), "A-3");
+
+    // No task selected: only the message.
+    AllSeats()->SetChecked(0, true);
+    DragSeats(0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::TFRM_SignSetU_New_Text1));
+    EXPECT_EQ(Details()->RowCount(), 0);
+
+    ClickTask("T1");
+    for (int r : {1, 3})
+        AllSeats()->SetChecked(r, true);
+    DragSeats(3);
+    EXPECT_EQ(Captions(Details()), (std::vector<std::string>{"0001", "0002", "0004"}));
+    AllSeats()->TickAll(true);
+    DragSeats(5);
+    EXPECT_EQ(Details()->RowCount(), 6) << "seats the task holds are not added twice";
+    EXPECT_TRUE(Rows("select * from G07").empty()) << "nothing stored before Save details";
+
+    Modal([&] { W()->m_btnSaveDetails->click(); });
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from G07").size() == 6; }));
+    for (auto& r : Rows("select G003, G004 from G07")) {
+        EXPECT_EQ(r["G003"], "2000-01-01 00:00:01");
+        EXPECT_EQ(r["G004"], "");
+    }
+
+    // Removing: checks first, then the ticked seats through the progress window.
+    Details()->Select(-1);
+    EXPECT_EQ(W()->DeleteDetailsClick(), 0);
+    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::TFRM_SignSetU_New_Text3));
+    Details()->Select(0);
+    Details()->TickAll(false);
+    EXPECT_EQ(W()->DeleteDetailsClick(), 0);
+    Details()->SetChecked(0, true);
+    Details()->SetChecked(4, true);
+    Modal([&] { W()->m_btnDeleteDetails->click(); });
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Details()->RowCount() == 4; }));
+    EXPECT_EQ(Captions(Details()), (std::vector<std::string>{"0002", "0003", "0004", "0006"}));
+    EXPECT_EQ(Rows("select * from G07").size(), 6u) << "removals reach G07 with the next save";
+    Modal([&] { W()->SaveDetailsClick(); });
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from G07").size() == 4; }));
+
+    // The Delete key with nothing ticked still runs the job, with a count of 0.
+    Details()->TickAll(false);
+    Details()->Select(0);
+    Modal([&] { W()->OnDetailKeyDown(); });
+    EXPECT_EQ(Details()->RowCount(), 4);
+
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 1; }));
+    ClickTask("T1");
+    EXPECT_EQ(Captions(Details()), (std::vector<std::string>{"0002", "0003", "0004", "0006"}));
+}
+
+TEST_F(SignSetWindow, AFailedDetailSaveIsShown)
+{
+    AddSeats(1, 2);
+    AddTaskRow("T1", "one");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 1; }));
+    ClickTask("T1");
+    TOneSeat bad(1);
+    bad.L001 = std::string(31, '7');   // longer than G002 takes
+    g_SignBySeatOpt->AddTaskSeat("T1", &bad, "2000-01-01 00:00:01");
+    W()->ShowTaskSeats();
+    // The progress window offers its close once the failure reaches it; the
+    // operator takes it.
+    QTimer operatorCloses;
+    QObject::connect(&operatorCloses, &QTimer::timeout, [&] {
+        if (FRM_MakeSeatSignDetail->isVisible() && FRM_MakeSeatSignDetail->CloseOffered())
+            FRM_MakeSeatSignDetail->m_BtnClose->click();
+    });
+    operatorCloses.start(10);
+    Modal([&] { W()->SaveDetailsClick(); });
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg140)));
+    EXPECT_EQ(LastBox()->Kind, plxmsg::TKind::Error);
+    EXPECT_TRUE(Rows("select * from G07").empty());
+}
+
+// The layout in both languages at 1024 x 768 with every seat of a full hall.
+class SignSetLayout : public TSignSetTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(SignSetLayout, EveryCaptionFitsWithAFullHall)
+{
+    AddSeats(1, 3999);
+    AddAgenda("A1", "全体会议");
+    for (int i = 1; i <= 40; ++i)
+        AddTaskRow("S" + std::to_string(100 + i), "签到任务 " + std::to_string(i), 1 + i % 3, i);
+    Exec("insert into G07 select 'S101', L001, '2000-01-01 00:00:01', '' from L12 where L002 + 0 <= 300");
+    Reopen();
+    W()->setWindowState(Qt::WindowNoState);
+    W()->resize(1024, 768);
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return AllSeats()->RowCount() == 3999 && Tasks()->RowCount() == 40; }));
+    ClickTask("S101");
+    EXPECT_EQ(Details()->RowCount(), 300);
+    W()->m_grpCaptions->SetRolledUp(false);
+    QCoreApplication::processEvents();
+
+    for (QPushButton* b : W()->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(W()))
+            continue;
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        const QRect r(b->mapTo(W(), QPoint(0, 0)), b->size());
+        EXPECT_LE(r.right(), 1024);
+        EXPECT_LE(r.bottom(), 768);
+    }
+    for (QLabel* l : W()->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(W()))
+            continue;
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->sizeHint().width());
+    }
+    for (QAbstractButton* b : W()->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(b) || !b->isVisibleTo(W()))
+            continue;
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+    }
+    plxtest::Shot(W(), std::string("signset_") + GetParam());
+    ASSERT_EQ(W()->NewTask(), 1);
+    W()->m_grpTitleFont->SetRolledUp(false);
+    W()->m_LeftPanel->ensureWidgetVisible(W()->m_ckTitleBold);
+    QCoreApplication::processEvents();
+    plxtest::Shot(W(), std::string("signset_new_") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SignSetLayout, ::testing::Values("Chinese", "English"));
+}
