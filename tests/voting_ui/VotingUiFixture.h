@@ -179,6 +179,7 @@ protected:
         const int n = int(g_ProposalOpt->Items.Count());
         plxwnd::Post(W_Proposal, plxvote::kLoaded);
         plxwnd::Post(W_VoteControl, plxvote::kLoaded);
+        QCoreApplication::processEvents();
         ASSERT_TRUE(plxtest::WaitUntil([&] { return PList()->RowCount() == n && VList()->RowCount() == n; }));
     }
     static TOneProposal Proposal(const std::string& number, int type = 0)
@@ -266,24 +267,28 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // Runs f while a modal window is shown; the action closes it when it is
-    // up (a guard closes it after a while so that a fault cannot hang the run).
+    // Runs f, which shows w modally; action runs once w is up. A window
+    // still up after a while is hidden so that a fault cannot hang the run;
+    // the answer is false then.
     template <class F, class A>
-    void WhileModal(QWidget* w, F f, A action)
+    bool WhileModal(QWidget* w, F f, A action)
     {
         QPointer<QWidget> guarded(w);
         QTimer poll;
         int ticks = 0;
+        bool acted = false, late = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (guarded && guarded->isVisible()) {
-                poll.stop();
+            if (!acted && guarded && guarded->isVisible()) {
+                acted = true;
                 action();
-            } else if (++ticks > 400 && guarded) {
+            } else if (++ticks > 800 && guarded && guarded->isVisible()) {
+                late = true;
                 guarded->hide();
             }
         });
         poll.start(10);
         f();
+        return !late;
     }
 
     plxtest::TTempDir m_Dir;

@@ -320,7 +320,12 @@ int TFRM_Proposal::ShowProposal()
         const int agenda = FindAgendaEntry(p.E004, name);
         m_cbSeatSource->setCurrentIndex(agenda < m_cbSeatSource->count() ? agenda : -1);
 
-        Check(m_rbType, p.E005);   // runs ShowKeyCaptions
+        // Checking the type runs ShowKeyCaptions; a type checked already
+        // gets its captions all the same.
+        if (p.E005 >= 0 && size_t(p.E005) < m_rbType.size() && m_rbType[size_t(p.E005)]->isChecked())
+            ShowKeyCaptions(p.E005);
+        else
+            Check(m_rbType, p.E005);
         Check(m_rbNamed, p.E006);
         Check(m_rbCounting, p.E007);
         Check(m_rbMode, p.E008);

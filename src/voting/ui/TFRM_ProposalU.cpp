@@ -54,7 +54,7 @@ constexpr int kLightBlue = 0xDEB421, kWhite = 0xFFFFFF, kYellow = 0x00FFFF, kLim
               kSilver = 0xC0C0C0, kBlue = 0xFF0000, kOrange = 0x0080FF;
 
 // A scrolled column of groups stacked from the top.
-QVBoxLayout* Column(QWidget* owner, QScrollArea*& area, int x, int width)
+QVBoxLayout* Column(QWidget* owner, QScrollArea*& area, int x, int width, int spacing = 2)
 {
     area = new QScrollArea(owner);
     area->setGeometry(x, 0, width, kColumnH);
@@ -65,7 +65,7 @@ QVBoxLayout* Column(QWidget* owner, QScrollArea*& area, int x, int width)
     auto* content = new QWidget(area);
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(2, 2, 2, 2);
-    stack->setSpacing(2);
+    stack->setSpacing(spacing);
     area->setWidget(content);
     return stack;
 }
@@ -112,6 +112,7 @@ QTextEdit* TitleMemo(QWidget* body)
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(0, 0, 0, 0);
     auto* m = new QTextEdit(body);
+    m->setFixedHeight(48);
     m->setFont(SongTi(12));
     m->setLineWrapMode(QTextEdit::NoWrap);
     m->setAcceptRichText(false);
@@ -165,7 +166,7 @@ int TFRM_Proposal::BuildControls()
         };
 
         // ================================================== left column
-        QVBoxLayout* left = Column(this, m_LeftColumn, 0, kLeftW);
+        QVBoxLayout* left = Column(this, m_LeftColumn, 0, kLeftW, 0);
 
         m_grpList = new QGroupBox(QStringLiteral("议案任务列表"), left->parentWidget());
         m_grpList->setFixedHeight(260);
@@ -256,7 +257,7 @@ int TFRM_Proposal::BuildControls()
                 m_Swatch[first + i]->setParent(b);
                 m_Swatch[first + i]->setFixedSize(80, 20);
                 QPushButton* cb = colourButton(b, first + i, texts[i]);
-                cb->setFixedWidth(80);
+                cb->setMinimumWidth(80);   // wider when its caption needs it
                 g->addWidget(m_Swatch[first + i], 0, i);
                 g->addWidget(cb, 1, i);
             }
@@ -270,13 +271,14 @@ int TFRM_Proposal::BuildControls()
             auto* g = new QGridLayout(b);
             g->setContentsMargins(0, 0, 0, 0);
             g->setVerticalSpacing(3);
+            g->setHorizontalSpacing(4);
             for (int i = 0; i < rows; ++i) {
                 labels[i] = label(b, labelTexts[i]);
                 edits[i] = new QLineEdit(b);
                 edits[i]->setFixedWidth(90);
                 m_Swatch[firstSwatch + i]->setParent(b);
                 m_Swatch[firstSwatch + i]->setFixedSize(60, 20);
-                colourButton(b, firstSwatch + i, buttonTexts[i]);
+                colourButton(b, firstSwatch + i, buttonTexts[i])->setFixedWidth(76);
                 g->addWidget(labels[i], i, 0);
                 g->addWidget(edits[i], i, 1);
                 g->addWidget(m_Swatch[firstSwatch + i], i, 2);
@@ -331,11 +333,15 @@ int TFRM_Proposal::BuildControls()
             m_lblTotal = label(b, "议案总票数:");
             m_neTotal = new TNumberEdit(0, 4000, 0, b);
             m_neTotal->setFixedWidth(90);
+            // 180 wide, narrower when longer captions of the buttons need the room.
             m_cbKeyTask = new QComboBox(b);
-            m_cbKeyTask->setFixedWidth(180);
+            m_cbKeyTask->setMinimumWidth(110);
+            m_cbKeyTask->setMaximumWidth(180);
             m_cbRemoteTask = new QComboBox(b);
-            m_cbRemoteTask->setFixedWidth(180);
+            m_cbRemoteTask->setMinimumWidth(110);
+            m_cbRemoteTask->setMaximumWidth(180);
             auto* customRow = new QHBoxLayout();
+            customRow->setSpacing(8);
             customRow->addWidget(m_rbTotal[0]);
             customRow->addWidget(m_lblTotal);
             customRow->addWidget(m_neTotal);
@@ -407,7 +413,7 @@ int TFRM_Proposal::BuildControls()
             m_lblSpaceBelow = label(b, "提示标题下间距:");
             m_neSpaceBelow = new TNumberEdit(1, 100, 30, b);
             m_neSpaceBelow->setFixedWidth(80);
-            g->addWidget(m_ckPageOnly, 0, 0, Qt::AlignLeft);
+            g->addWidget(m_ckPageOnly, 0, 0, 1, 3, Qt::AlignLeft);
             g->addWidget(m_lblPromptFont, 1, 0);
             g->addWidget(m_cbPromptFont, 1, 1, 1, 2);
             g->addWidget(m_lblPromptSize, 2, 0);
@@ -652,7 +658,7 @@ void TFRM_Proposal::FitTexts()
     }
     for (int i = 0; i < swCount; ++i) {
         const bool triple = (i >= swProcBack && i <= swProcText) || (i >= swResBack && i <= swResText);
-        plxui::FitText(m_btnColour[i], m_btnColour[i]->text(), triple ? 80 - 6 : 100);
+        plxui::FitText(m_btnColour[i], m_btnColour[i]->text(), triple ? 100 : 70);
     }
     for (TRollGroup* g : {m_grpProcTitle, m_grpProcStyle, m_grpProcColours, m_grpProcTexts, m_grpProcTitleFont,
                           m_grpProcTextFont, m_grpTotal, m_grpPage, m_grpRelated})
@@ -662,7 +668,8 @@ void TFRM_Proposal::FitTexts()
         QWidget* body = g->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         if (!body)
             continue;
-        const int need = body->sizeHint().height() + 16 + 4 + 4;
+        const int need = body->minimumSizeHint().height() + 16 + 4 + g->contentsMargins().top() +
+                         g->contentsMargins().bottom();
         if (need > g->height())
             g->setFixedHeight(need);
     }

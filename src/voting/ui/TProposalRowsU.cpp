@@ -6,6 +6,9 @@
 #include "TUiUtilU.h"
 #include "VaruU.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <exception>
 
 namespace plxvoteui {
@@ -68,6 +71,14 @@ int FillProposalRows(TFRM_MemberGupListView* list)
         }
         for (int r = list->RowCount() - 1; r >= n; --r)
             list->DeleteRow(r);
+        // The number column shows whole numbers (tick box and picture beside them).
+        const QFontMetrics fm(list->font());
+        int need = 0;
+        for (int i = 0; i < n; ++i)
+            need = std::max(need, fm.horizontalAdvance(QString::fromStdString(items[size_t(i)].E001)));
+        need += list->RowCount() > 0 && (list->item(0, 0)->flags() & Qt::ItemIsUserCheckable) ? 52 : 32;
+        if (list->columnWidth(0) < need)
+            list->setColumnWidth(0, need);
     } catch (const std::exception&) {
         g_ProposalOpt->UnlockItems();
         return -1;
