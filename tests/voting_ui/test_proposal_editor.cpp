@@ -147,6 +147,9 @@ TEST_F(ProposalEditor, AStoredHalfShowsAsFiftyAndTheCustomTotalIsKept)
     p.E025 = 42;
     AddProposals({p});
     Click(0);
+    // An empty page is shown as an empty page, without an error.
+    EXPECT_EQ(BoxCount(Lang(&TLanguage::Msg86)), 0);
+    EXPECT_EQ(FRM_FullView->TextBackground(), 0xFF0000);
     EXPECT_EQ(P()->m_nePassRate->text(), "50");
     EXPECT_EQ(P()->m_neTotal->value(), 42);
     EXPECT_EQ(P()->m_neTotal->text(), "42");

@@ -240,8 +240,9 @@ TEST_F(VoteThroughTheUnit, SeatsTurnAsPressesArriveTheListShowsWhoHasNotVotedAnd
     TOneProposal election = Proposal("P2", 1);
     TOneProposal rating = Proposal("P3", 2);
     AddProposals({plain, election, rating});
-    V()->ReloadSeatMap();
+    // The load step of the vote map has sized the window's map.
     EXPECT_EQ(V()->m_PaintBox->width(), g_VoteCtrlArrange->HallWidth());
+    EXPECT_EQ(V()->m_PaintBox->height(), g_VoteCtrlArrange->HallHeight());
     EXPECT_GE(g_VoteCtrlArrange->HallWidth(), 20 * 70);
 
     // Before any vote the list of those who have not voted is empty.

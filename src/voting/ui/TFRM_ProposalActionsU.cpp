@@ -370,7 +370,9 @@ int TFRM_Proposal::ShowProposal()
         m_neResTextSize->setValue(p.E048);
 
         if (FRM_FullView) {
-            if (FRM_FullView->LoadText(p.E054, p.E054_2) > 0)
+            // A proposal without a page shows an empty page on its colour.
+            static const std::string kEmptyPage = "{\\rtf1\\ansi}";
+            if (FRM_FullView->LoadText(p.E054.empty() ? kEmptyPage : p.E054, p.E054_2) > 0)
                 m_mePreview->setPlainText(Q(Trim(PreviewText(FRM_FullView->PlainText()))));
             else
                 m_mePreview->clear();
