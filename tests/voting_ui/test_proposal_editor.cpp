@@ -59,6 +59,8 @@ TEST_F(ProposalEditor, TheFormSavesEveryColumnAsTheMappingSaysAndShowsItBack)
     P()->m_edNumber->setText("  7 ");
     P()->m_edName->setText(" 预算报告 ");
     P()->m_cbSeatSource->setCurrentIndex(1);
+    emit P()->m_cbSeatSource->activated(1);   // as the operator's choice
+    EXPECT_EQ(P()->m_cbSeatSource->toolTip(), "第二次全体会议");
     P()->m_rbType[1]->setChecked(true);     // election
     P()->m_rbNamed[1]->setChecked(true);
     P()->m_rbCounting[1]->setChecked(true);
@@ -128,6 +130,11 @@ TEST_F(ProposalEditor, TheFormSavesEveryColumnAsTheMappingSaysAndShowsItBack)
     Click(0);
     EXPECT_EQ(P()->m_edNumber->text(), "7");
     EXPECT_EQ(P()->m_cbSeatSource->currentIndex(), 1);
+    // The agenda reloaded in the middle of an edit empties the choice.
+    plxwnd::Post(W_Proposal, 0x8173);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(P()->m_cbSeatSource->currentIndex(), -1);
+    EXPECT_EQ(P()->m_cbSeatSource->count(), 2);
     EXPECT_TRUE(P()->m_rbType[1]->isChecked());
     EXPECT_EQ(P()->m_edKey[4]->text(), "候选人五");   // its own caption, not the type's
     EXPECT_TRUE(P()->m_edKey[4]->isVisibleTo(P()));

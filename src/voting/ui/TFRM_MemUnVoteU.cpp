@@ -111,8 +111,10 @@ int TFRM_MemUnVote::FillList()
 void TFRM_MemUnVote::showEvent(QShowEvent* e)
 {
     TPlxForm::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        plxui::CentreOnScreen(this);
         FillList();
+    }
 }
 
 bool TFRM_MemUnVote::WndProc(TWinMsgEvent& msg)
