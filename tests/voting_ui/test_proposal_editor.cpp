@@ -201,11 +201,17 @@ TEST_F(ProposalEditor, ASaveIsRefusedWithTheRightTextAndKeepsTheEntry)
     }
     Settle();
     EXPECT_EQ(Value("select count(*) from E05"), "1");
-    // Case and width count: "a1" is another number.
+    // The list's check compares exactly: "a1" passes it, and the table,
+    // whose numbers compare without case, refuses it with the same text.
     P()->m_rbTotal[0]->setChecked(true);
     P()->m_edNumber->setText("a1");
     P()->m_edName->setText("名称");
+    m_Boxes.Boxes.clear();
     EXPECT_EQ(P()->SaveProposal(), 1);
+    EXPECT_TRUE(WaitForBox("已存在相同编号,请使用另外的编号"));
+    Settle();
+    EXPECT_EQ(Value("select count(*) from E05"), "1");
+    EXPECT_EQ(PList()->RowCount(), 1);
 }
 
 TEST_F(ProposalEditor, ANewProposalCopiesTheShownSettingsWithAnEmptyBluePage)
