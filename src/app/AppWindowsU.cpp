@@ -59,10 +59,14 @@
 #include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 
+#include "TVotingHandlersU.h"
 #include "SigninFormsU.h"
 #include "TFRM_SignSetU.h"
 #include "TSigninUiLinksU.h"
-#include "TVotingHandlersU.h"
+#include "TFRM_MemUnVoteU.h"
+#include "TFRM_ProposalU.h"
+#include "TFRM_VoteControlU.h"
+#include "VotingFormsU.h"
 
 #include "TSkinUnitU.h"
 #include "VaruU.h"
@@ -102,6 +106,10 @@ void CreateAppWindows()
         if (FRM_ProjectFile)
             FRM_ProjectFile->OutputProjection();
     };
+    g_CoreUiLinks.VoteControlProject = [] {
+        if (FRM_VoteControl)
+            FRM_VoteControl->ProjectProposal();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -110,11 +118,13 @@ void CreateAppWindows()
     Create(FRM_User);                     // 3
     Create(FRM_About);                    // 4
     Create(FRM_ConferenceInfo);           // 5
+    Create(FRM_Proposal);                 // 6
     Create(FRM_Members);                  // 7
     Create(FRM_ProjectFile);              // 9
     Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
     Create(FRM_MemberGup);                // 14
+    Create(FRM_VoteControl);              // 15
     Create(FRM_SignSet);                  // 16
     Create(FRM_FieldArrange);             // 17
     Create(FRM_SeatByMem);                // 18
@@ -149,6 +159,7 @@ void CreateAppWindows()
     Create(FRM_DelSeatSignDetailProc);    // 60
     Create(FRM_DelMemberGupOptdetail);    // 61
     Create(FRM_DelMember);                // 63
+    Create(FRM_MemUnVote);                // 64
     Create(FRM_ExcelFarSignSaveProc);     // 66
     Create(FRM_ExcelFarSignExSaveProc);   // 67
 }

@@ -173,6 +173,15 @@ int TFRM_MemberGupListView::ImageOf(int row) const
     return it ? it->data(Qt::UserRole).toInt() : -1;
 }
 
+void TFRM_MemberGupListView::SetImage(int row, int image)
+{
+    QTableWidgetItem* it = Cell(row, 0);
+    if (!it || it->data(Qt::UserRole).toInt() == image)
+        return;
+    it->setData(Qt::UserRole, image);
+    it->setIcon(image >= 0 && size_t(image) < m_Images.size() ? m_Images[size_t(image)] : QIcon());
+}
+
 bool TFRM_MemberGupListView::Checked(int row) const
 {
     QTableWidgetItem* it = Cell(row, 0);

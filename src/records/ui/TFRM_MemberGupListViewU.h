@@ -45,6 +45,8 @@ public:
     void SetCaption(int row, const std::string& text);
     void SetSubItem(int row, int k, const std::string& text);
     int ImageOf(int row) const;
+    // Sets a row's image; the icon is set again only when the index changes.
+    void SetImage(int row, int image);
 
     bool Checked(int row) const;
     void SetChecked(int row, bool on);

@@ -1,0 +1,227 @@
+#pragma once
+// The proposal editor: the list of every proposal with its state, and a form
+// with every setting of one proposal (number and name, seat source, type,
+// counting, the process and result displays, the expected total's source,
+// the proposal's own projection page and the pass rule).
+//
+// The window never writes the database: a save or a deletion puts a copy of
+// a record into a pending list of the proposal store and queues the store's
+// request; the worker's reply (a window message) brings the message box and
+// the reload of the list.
+//
+// Modes: browse (both indices -1), new (m_NewRow: the placeholder row at the
+// end of the list) and edit (m_EditRow). Whether a save adds or edits
+// follows from the mode, never from a row's caption; a list reload during a
+// new entry keeps the placeholder row last. The store's edit keeps a
+// proposal's state and tallies as they are stored, so a vote started or
+// ended while the editor was open is not undone by its save.
+//
+// The proposal's projection page lives in the full view while the form is
+// in use: showing a proposal loads it there, New clears it, Save takes it.
+//
+// Layout here; the operations in TFRM_ProposalActionsU.cpp.
+#include "TOneProposalU.h"
+#include "TPlxFormU.h"
+#include "TWndRegistryU.h"
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTextEdit;
+class TColorSwatch;
+class TFRM_MemberGupListView;
+class TNumberEdit;
+class TRollGroup;
+
+class TFRM_Proposal : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_Proposal(QWidget* parent = nullptr);
+    ~TFRM_Proposal() override;
+
+    // The swatches, in the order of their colour buttons.
+    enum TSwatchId {
+        swProcBack, swProcTitle, swProcText, swExpected, swPressed, swNotPressed,
+        swResBack, swResTitle, swResText, swKey1, swKey2, swKey3, swKey4, swKey5, swNoPress,
+        swCount
+    };
+
+    int BuildControls();
+    bool SetCaptions();
+    int RefreshList();
+    int FillAgendaCombo();
+    int FillKeyTaskCombo();
+    int FillRemoteTaskCombo();
+    int EnterBrowseMode();
+    int EnterNewMode();
+    int EnterEditMode();
+
+    // --- operations (TFRM_ProposalActionsU.cpp) ------------------------------
+    int ShowProposal();
+    int ShowKeyCaptions(int type);
+    int NewProposal();
+    int EditProposal();
+    int CancelEditing();
+    int SaveProposal();
+    int DeleteProposal();
+    int PushCheckedToDelete();
+    int QueueAddition(const TOneProposal& p);
+    int QueueModification(const TOneProposal& p);
+    int PickColour(int swatch);
+    int PaintSwatch(int swatch, int colour);
+    int AddPlaceholderRow();
+    int RemovePlaceholderRow();
+    int EditProjectionPage();
+    int OutputProjectionPage();
+    int OnListClick();
+    int OnTickAll(bool ticked);
+
+    // Look-ups in the agenda and the two task lists: position, and the name
+    // found; -1 when none.
+    int FindAgendaEntry(const std::string& number, std::string& name);
+    int FindKeyTask(const std::string& id, std::string& name);
+    int FindRemoteTask(const std::string& id, std::string& name);
+    // Number or id at a position: the position, or -1 (text unchanged).
+    int AgendaNumberAt(int pos, std::string& number);
+    int KeyTaskIdAt(int pos, std::string& id);
+    int RemoteTaskIdAt(int pos, std::string& id);
+
+    // The proposal the form describes (state and tallies as given).
+    TOneProposal ProposalFromForm() const;
+    int SwatchColour(int swatch) const;
+    static std::string PlaceholderCaption();
+
+    int m_NewRow = -1;
+    int m_EditRow = -1;
+    int m_CapturedState = 1;
+    int m_CapturedTallies[5] = {0, 0, 0, 0, 0};
+
+    // left column
+    QScrollArea* m_LeftColumn = nullptr;
+    QGroupBox* m_grpList = nullptr;
+    TFRM_MemberGupListView* m_lvProposals = nullptr;
+    QPushButton* m_btnNew = nullptr;
+    QPushButton* m_btnEdit = nullptr;
+    QPushButton* m_btnDelete = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    QGroupBox* m_grpBasic = nullptr;
+    QLabel* m_lblNumber = nullptr;
+    QLineEdit* m_edNumber = nullptr;
+    QLabel* m_lblName = nullptr;
+    QLineEdit* m_edName = nullptr;
+    QLabel* m_lblSeatSource = nullptr;
+    QComboBox* m_cbSeatSource = nullptr;
+    QGroupBox* m_grpType = nullptr;
+    std::vector<QRadioButton*> m_rbType;          // E005 0..2
+    QGroupBox* m_grpNamed = nullptr;
+    std::vector<QRadioButton*> m_rbNamed;         // E006
+    QGroupBox* m_grpCounting = nullptr;
+    std::vector<QRadioButton*> m_rbCounting;      // E007
+    QGroupBox* m_grpMode = nullptr;
+    std::vector<QRadioButton*> m_rbMode;          // E008
+    QGroupBox* m_grpResultShow = nullptr;
+    std::vector<QRadioButton*> m_rbResultShow;    // E066
+
+    // middle column
+    QScrollArea* m_MiddleColumn = nullptr;
+    TRollGroup* m_grpProcTitle = nullptr;
+    QTextEdit* m_meProcTitle = nullptr;
+    TRollGroup* m_grpProcStyle = nullptr;
+    std::vector<QRadioButton*> m_rbProcStyle;     // E010
+    TRollGroup* m_grpProcColours = nullptr;
+    TRollGroup* m_grpProcTexts = nullptr;
+    QLabel* m_lblProcCap[3] = {};
+    QLineEdit* m_edProcCap[3] = {};
+    TRollGroup* m_grpProcTitleFont = nullptr;
+    QLabel* m_lblProcTitleFont = nullptr;
+    QFontComboBox* m_cbProcTitleFont = nullptr;
+    QLabel* m_lblProcTitleSize = nullptr;
+    TNumberEdit* m_neProcTitleSize = nullptr;
+    QCheckBox* m_ckProcTitleBold = nullptr;
+    TRollGroup* m_grpProcTextFont = nullptr;
+    QLabel* m_lblProcTextFont = nullptr;
+    QFontComboBox* m_cbProcTextFont = nullptr;
+    QLabel* m_lblProcTextSize = nullptr;
+    TNumberEdit* m_neProcTextSize = nullptr;
+    QCheckBox* m_ckProcTextBold = nullptr;
+    TRollGroup* m_grpTotal = nullptr;
+    std::vector<QRadioButton*> m_rbTotal;         // E024
+    QLabel* m_lblTotal = nullptr;
+    TNumberEdit* m_neTotal = nullptr;
+    QComboBox* m_cbKeyTask = nullptr;
+    QComboBox* m_cbRemoteTask = nullptr;
+    TRollGroup* m_grpPage = nullptr;
+    QTextEdit* m_mePreview = nullptr;
+    QPushButton* m_btnPage = nullptr;
+    QPushButton* m_btnOutput = nullptr;
+    TRollGroup* m_grpRelated = nullptr;
+    QCheckBox* m_ckPageOnly = nullptr;
+    QLabel* m_lblPromptFont = nullptr;
+    QFontComboBox* m_cbPromptFont = nullptr;
+    QLabel* m_lblPromptSize = nullptr;
+    TNumberEdit* m_nePromptSize = nullptr;
+    QCheckBox* m_ckPromptBold = nullptr;
+    QLabel* m_lblPrompt = nullptr;
+    QLineEdit* m_edPrompt = nullptr;
+    QLabel* m_lblSpaceAbove = nullptr;
+    TNumberEdit* m_neSpaceAbove = nullptr;
+    QLabel* m_lblSpaceBelow = nullptr;
+    TNumberEdit* m_neSpaceBelow = nullptr;
+
+    // right column
+    QScrollArea* m_RightColumn = nullptr;
+    QGroupBox* m_grpResTitle = nullptr;
+    QTextEdit* m_meResTitle = nullptr;
+    QGroupBox* m_grpResStyle = nullptr;
+    std::vector<QRadioButton*> m_rbResStyle;      // E029
+    QGroupBox* m_grpResColours = nullptr;
+    QGroupBox* m_grpResTexts = nullptr;
+    QLabel* m_lblKey[6] = {};                      // keys 1..5, did not press
+    QLineEdit* m_edKey[6] = {};
+    QGroupBox* m_grpResTitleFont = nullptr;
+    QLabel* m_lblResTitleFont = nullptr;
+    QFontComboBox* m_cbResTitleFont = nullptr;
+    QLabel* m_lblResTitleSize = nullptr;
+    TNumberEdit* m_neResTitleSize = nullptr;
+    QCheckBox* m_ckResTitleBold = nullptr;
+    QGroupBox* m_grpResTextFont = nullptr;
+    QLabel* m_lblResTextFont = nullptr;
+    QFontComboBox* m_cbResTextFont = nullptr;
+    QLabel* m_lblResTextSize = nullptr;
+    TNumberEdit* m_neResTextSize = nullptr;
+    QCheckBox* m_ckResTextBold = nullptr;
+    QGroupBox* m_grpPass = nullptr;
+    QLabel* m_lblPassCompare = nullptr;
+    QComboBox* m_cbPassCompare = nullptr;
+    QLabel* m_lblPassRate = nullptr;
+    TNumberEdit* m_nePassRate = nullptr;
+    QLabel* m_lblPercent = nullptr;
+
+    TColorSwatch* m_Swatch[swCount] = {};
+    QPushButton* m_btnColour[swCount] = {};
+
+    // bottom bar
+    QPushButton* m_btnSave = nullptr;
+    QPushButton* m_btnConfInfo = nullptr;
+    QPushButton* m_btnCalendar = nullptr;
+    QPushButton* m_btnProjectFile = nullptr;
+    QPushButton* m_btnSignSet = nullptr;
+    QPushButton* m_btnBack = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SetInputsEnabled(bool on);
+    void FitTexts();
+};

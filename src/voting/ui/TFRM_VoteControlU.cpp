@@ -1,0 +1,447 @@
+#include "TFRM_VoteControlU.h"
+
+#include "CoreFormsU.h"
+#include "ProjectionContentU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TMsgConU.h"
+#include "TProjectionCodesU.h"
+#include "TProposalOptU.h"
+#include "TProposalRowsU.h"
+#include "TRollupGroupU.h"
+#include "TSeatMapBoxU.h"
+#include "TSeatsHandlersU.h"
+#include "TSignBySeatOptU.h"
+#include "TSkinUnitU.h"
+#include "TUiUtilU.h"
+#include "TVoteCtrlArrangeU.h"
+#include "TVotingCodesU.h"
+#include "VaruU.h"
+#include "VotingFormsU.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+using plxui::Q;
+using plxvoteui::Cap;
+using plxvoteui::Lang;
+
+namespace {
+constexpr int kStripW = 12, kPanelW = 220;
+constexpr int kButtonX = 10, kButtonW = 200, kButtonH = 25, kButtonGap = 10;
+
+// The code of the seat maps' reload after a hall-plan save or a seat import.
+constexpr int kSeatsReloaded = 0x81BE;
+// The vote seat map's load step: its seats are loaded.
+constexpr int kVoteSeatsLoaded = 0x8221;
+
+void Put(int code)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, 0);
+}
+}
+
+TFRM_VoteControl::TFRM_VoteControl(QWidget* parent) : TPlxForm(parent)
+{
+    try {
+        setWindowTitle(QStringLiteral("议程控制"));
+        setAttribute(Qt::WA_StyledBackground, true);
+        BuildControls();
+        SetCaptions();
+    } catch (const std::exception&) {
+    }
+    plxwnd::Register(W_VoteControl, this);
+}
+
+TFRM_VoteControl::~TFRM_VoteControl()
+{
+    plxwnd::Unregister(W_VoteControl, this);
+    if (FRM_VoteControl == this)
+        FRM_VoteControl = nullptr;
+}
+
+int TFRM_VoteControl::BuildControls()
+{
+    try {
+        TSkinUnit::Apply(g_SkinUnit1, this);
+        resize(1024, 768);
+        setWindowState(Qt::WindowMaximized);
+
+        auto* root = new QHBoxLayout(this);
+        root->setContentsMargins(0, 0, 0, 0);
+        root->setSpacing(0);
+
+        // --- the seat map, scrolled
+        m_MapArea = new QScrollArea(this);
+        m_MapArea->setWidgetResizable(false);
+        m_MapArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_MapArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_PaintBox = new TSeatMapBox();
+        m_PaintBox->SetMap(g_VoteCtrlArrange);
+        m_PaintBox->setFixedSize(200, 200);
+        m_PaintBox->installEventFilter(this);
+        m_MapArea->setWidget(m_PaintBox);
+        root->addWidget(m_MapArea, 1);
+
+        // --- the right-hand panel: four groups stacked from the top
+        m_RightPanel = new QWidget(this);
+        m_RightPanel->setFixedWidth(kPanelW);
+        root->addWidget(m_RightPanel);
+        auto* stack = new QVBoxLayout(m_RightPanel);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+
+        auto button = [&](QWidget* parent, int top, auto action) {
+            auto* b = new QPushButton(parent);
+            b->setAutoDefault(false);
+            b->setGeometry(kButtonX, top, kButtonW, kButtonH);
+            connect(b, &QPushButton::clicked, this, action);
+            return b;
+        };
+
+        m_grpProposals = new TRollupGroup(QStringLiteral("议案任务列表"), 340, m_RightPanel);
+        stack->addWidget(m_grpProposals);
+        m_lvProposals = new TFRM_MemberGupListView(m_grpProposals);
+        m_lvProposals->SetTickBoxes(false);
+        m_lvProposals->setGeometry(2, 20, kPanelW - 4, 340 - 22);
+        m_lvProposals->AddColumn("", 70);
+        m_lvProposals->AddColumn("", 140);
+        m_lvProposals->AddColumn("", 100);
+        m_lvProposals->SetImages(plxvoteui::StateIcons());
+        m_lvProposals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_lvProposals->OnClick = [this] {
+            if (m_lvProposals->Selected() >= 0)
+                m_btnStart->setEnabled(true);
+        };
+
+        m_grpControl = new TRollupGroup(QStringLiteral("议案控制面板"), 140, m_RightPanel);
+        stack->addWidget(m_grpControl);
+        m_btnStart = button(m_grpControl, 25, [this] { StartVote(); });
+        m_btnEnd = button(m_grpControl, 25 + kButtonH + kButtonGap, [this] { EndVote(); });
+        m_btnNotVoted = button(m_grpControl, 25 + 2 * (kButtonH + kButtonGap), [this] { ShowNotVoted(); });
+        m_btnStart->setEnabled(false);
+        m_btnEnd->setEnabled(false);
+
+        m_grpProjection = new TRollupGroup(QStringLiteral("议案投影面板"), 135, m_RightPanel);
+        stack->addWidget(m_grpProjection);
+        m_btnProcess = button(m_grpProjection, 25, [this] { ProjectProcess(); });
+        m_btnResult = button(m_grpProjection, 25 + kButtonH + kButtonGap, [this] { ProjectResult(); });
+        m_btnRelated = button(m_grpProjection, 25 + 2 * (kButtonH + kButtonGap), [this] { ProjectProposal(); });
+
+        m_grpSave = new TRollupGroup(QStringLiteral("保存进度"), 70, m_RightPanel);
+        stack->addWidget(m_grpSave);
+        m_btnSaveDetails = button(m_grpSave, 30, [this] { SaveProgress(); });
+        stack->addStretch(1);
+
+        // --- the side strip with the picture that hides and shows the panel
+        m_SideStrip = new QWidget(this);
+        m_SideStrip->setFixedWidth(kStripW);
+        m_ToggleImage = new QLabel(m_SideStrip);
+        m_ToggleImage->setGeometry(0, std::max(0, 768 / 2 - 60), kStripW, 130);
+        m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/hide.bmp"));
+        m_ToggleImage->setCursor(Qt::PointingHandCursor);
+        m_ToggleImage->installEventFilter(this);
+        m_SideStrip->installEventFilter(this);
+        root->addWidget(m_SideStrip);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_VoteControl::SetCaptions()
+{
+    try {
+        using L = TLanguage;
+        auto q = [](plxvoteui::TText m, const char* def) { return Q(Cap(m, def)); };
+        setWindowTitle(q(&L::FRM_VoteControl_text1, "议程控制"));
+        m_grpProposals->setTitle(q(&L::FRM_VoteControl_text2, "议案任务列表"));
+        m_grpControl->setTitle(q(&L::FRM_VoteControl_text3, "议案控制面板"));
+        m_grpProjection->setTitle(q(&L::FRM_VoteControl_text4, "议案投影面板"));
+        m_grpSave->setTitle(q(&L::FRM_VoteControl_text5, "保存进度"));
+        const std::pair<QPushButton*, std::pair<plxvoteui::TText, const char*>> buttons[] = {
+            {m_btnStart, {&L::FRM_VoteControl_text6, "启动表决"}},
+            {m_btnEnd, {&L::FRM_VoteControl_text7, "结束表决"}},
+            {m_btnNotVoted, {&L::FRM_VoteControl_text18, "查看未表决明细"}},
+            {m_btnProcess, {&L::FRM_VoteControl_text8, "投影议案过程"}},
+            {m_btnResult, {&L::FRM_VoteControl_text9, "投影议案结果"}},
+            {m_btnRelated, {&L::FRM_VoteControl_text10, "投影议案相关"}},
+            {m_btnSaveDetails, {&L::FRM_VoteControl_text11, "保存表决明细"}}};
+        for (const auto& [b, text] : buttons) {
+            const QString t = q(text.first, text.second);
+            b->setText(t);
+            plxui::FitText(b, t, kButtonW - 8);
+        }
+        m_lvProposals->SetColumnCaption(0, Lang(&L::FRM_VoteControl_text12));
+        m_lvProposals->SetColumnCaption(1, Lang(&L::FRM_VoteControl_text13));
+        m_lvProposals->SetColumnCaption(2, Lang(&L::FRM_VoteControl_text14));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int TFRM_VoteControl::FillProposals()
+{
+    return plxvoteui::FillProposalRows(m_lvProposals);
+}
+
+int TFRM_VoteControl::SizeSeatMap()
+{
+    try {
+        int w = 0, h = 0;
+        if (g_VoteCtrlArrange && g_VoteCtrlArrange->Lock() == 0) {
+            try {
+                g_VoteCtrlArrange->GrowToExtent();
+                w = g_VoteCtrlArrange->HallWidth();
+                h = g_VoteCtrlArrange->HallHeight();
+            } catch (...) {
+                g_VoteCtrlArrange->Unlock();
+                return -1;
+            }
+            g_VoteCtrlArrange->Unlock();
+        }
+        m_PaintBox->setFixedSize(w, h);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_VoteControl::PaintSeatMap()
+{
+    // The paint box copies the map's picture under the map's lock.
+    if (m_PaintBox)
+        m_PaintBox->update();
+    return 1;
+}
+
+int TFRM_VoteControl::ReloadSeatMap()
+{
+    try {
+        if (!g_VoteCtrlArrange)
+            return 0;
+        g_VoteCtrlArrange->LoadHallPlan();
+        g_VoteCtrlArrange->GrowToExtent();
+        g_VoteCtrlArrange->Redraw();
+        SizeSeatMap();
+        PaintSeatMap();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_VoteControl::StartVote()
+{
+    using plxmsg::TKind;
+    try {
+        std::string task;
+        if (g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(task) >= 0) {
+            plxvoteui::Box(TKind::Information, "签到未结束前不能启动表决！");
+            return 0;
+        }
+        const int row = m_lvProposals->Selected();
+        if (row < 0)
+            return 0;
+        if (!plxvoteui::Ask(TKind::Information, Lang(&TLanguage::Msg131)))
+            return 0;
+        // A state that could not be written starts nothing: the central unit
+        // would vote on a proposal the store does not hold as running.
+        if (!g_ProposalOpt || g_ProposalOpt->SetProposalState(row, 2) <= 0) {
+            plxvoteui::Box(TKind::Error, Lang(&TLanguage::Msg8));
+            return -1;
+        }
+        Put(plxvote::kStartVote);
+        VoteStarted();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_VoteControl::EndVote()
+{
+    try {
+        if (!plxvoteui::Ask(plxmsg::TKind::Information, Cap(&TLanguage::FRM_MembersNew_Msg2, "确定要结束当前的表决任务吗?")))
+            return 0;
+        if (m_lvProposals->Selected() < 0)
+            return 0;
+        Put(plxvote::kEndVote);
+        VoteEnded();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_VoteControl::VoteStarted()
+{
+    m_lvProposals->setEnabled(false);
+    m_btnStart->setEnabled(false);
+    m_btnEnd->setEnabled(true);
+    return 1;
+}
+
+int TFRM_VoteControl::VoteEnded()
+{
+    m_lvProposals->setEnabled(true);
+    m_btnStart->setEnabled(true);
+    m_btnEnd->setEnabled(false);
+    return 1;
+}
+
+int TFRM_VoteControl::FollowStartedProposal()
+{
+    try {
+        if (!m_lvProposals->isEnabled() || !g_ProposalOpt)
+            return 0;
+        std::string number;
+        const int p = g_ProposalOpt->FindRunningProposal(number);
+        if (p < 0)
+            return 0;
+        m_lvProposals->Select(p);
+        VoteStarted();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_VoteControl::ProjectProcess()
+{
+    Put(plxvote::kProjectProcess);
+    return 1;
+}
+
+int TFRM_VoteControl::ProjectResult()
+{
+    Put(plxvote::kProjectResult);
+    return 1;
+}
+
+int TFRM_VoteControl::ProjectProposal()
+{
+    try {
+        const int row = m_lvProposals->Selected();
+        if (row < 0 || !g_ProposalOpt || !g_MsgCon)
+            return 0;
+        TOneProposal copy;
+        if (g_ProposalOpt->LockItems() == 0) {
+            try {
+                if (size_t(row) < g_ProposalOpt->Items.size())
+                    copy.Assign(g_ProposalOpt->Items[size_t(row)]);
+            } catch (...) {
+                g_ProposalOpt->UnlockItems();
+                return -1;
+            }
+            g_ProposalOpt->UnlockItems();
+        }
+        if (copy.E001.empty())
+            return 0;
+        auto* rec = new ProjectionContent;
+        rec->Content = copy.E054;
+        rec->Color = copy.E054_2;
+        rec->Kind = 0;
+        rec->Source = 1;
+        // From here the record is the receiver's.
+        g_MsgCon->PutMsg(plxproj::kContent, std::uintptr_t(rec));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_VoteControl::SaveProgress()
+{
+    plxui::ShowFormModal(W_SaveVoteDetailProc);
+    return 1;
+}
+
+int TFRM_VoteControl::ShowNotVoted()
+{
+    plxui::ShowForm(W_MemUnVote);
+    return 1;
+}
+
+int TFRM_VoteControl::ToggleSidePanel()
+{
+    try {
+        if (m_RightPanel->isVisible()) {
+            m_RightPanel->hide();
+            m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/Open.bmp"));
+        } else {
+            m_RightPanel->show();
+            m_SideStrip->hide();
+            m_SideStrip->show();
+            m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/hide.bmp"));
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TFRM_VoteControl::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_ToggleImage && e->type() == QEvent::MouseButtonPress) {
+        ToggleSidePanel();
+        return true;
+    }
+    if (o == m_PaintBox && e->type() == QEvent::MouseButtonDblClick) {
+        m_RightPanel->show();
+        return true;
+    }
+    if (o == m_SideStrip && e->type() == QEvent::Resize)
+        m_ToggleImage->move(0, std::max(0, m_SideStrip->height() / 2 - 60));
+    return TPlxForm::eventFilter(o, e);
+}
+
+bool TFRM_VoteControl::WndProc(TWinMsgEvent& msg)
+{
+    try {
+        using namespace plxvote;
+        switch (msg.Msg) {
+        case kSeatsReloaded:
+        case kVoteSeatsLoaded:
+            ReloadSeatMap();
+            break;
+        case kLoaded:
+        case kListChanged:
+            FillProposals();
+            break;
+        case kSeatVoted:
+            if (g_VoteCtrlArrange)
+                g_VoteCtrlArrange->RedrawSeat(unsigned(msg.WParam));
+            PaintSeatMap();
+            // Keep the map and the window responsive while many units press
+            // at once.
+            QCoreApplication::processEvents();
+            break;
+        case kVoteStarted:
+            if (g_VoteCtrlArrange)
+                g_VoteCtrlArrange->DrawAllSeats();
+            PaintSeatMap();
+            break;
+        case kVoteStartedPanel:
+            FollowStartedProposal();
+            break;
+        case kVoteEndedPanel:
+            VoteEnded();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return TPlxForm::WndProc(msg);
+}

@@ -1,0 +1,99 @@
+#include "TProposalRowsU.h"
+
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TProposalOptU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <exception>
+
+namespace plxvoteui {
+std::string Lang(TText m)
+{
+    return g_Language ? g_Language->*m : std::string();
+}
+
+std::string Cap(TText m, const char* def)
+{
+    std::string t = Lang(m);
+    return t.empty() ? std::string(def) : t;
+}
+
+std::string StateText(int state)
+{
+    switch (state) {
+    case 0: return Lang(&TLanguage::FRM_ProposalNew_Text1);
+    case 1: return Lang(&TLanguage::FRM_ProposalNew_Text2);
+    case 2: return Lang(&TLanguage::FRM_ProposalNew_Text3);
+    case 3: return Lang(&TLanguage::FRM_ProposalNew_Text4);
+    default: return {};
+    }
+}
+
+int StateImage(int state)
+{
+    return state == 2 ? 1 : state == 3 ? 2 : 0;
+}
+
+std::vector<QIcon> StateIcons()
+{
+    std::vector<QIcon> icons;
+    for (const char* name : {"Ico_NoCard.bmp", "Ico_UsedCard.bmp", "Ico_SuperCard.bmp"})
+        icons.emplace_back(plxui::LoadPicture(g_AppPath + "Images/" + name, true));
+    return icons;
+}
+
+int FillProposalRows(TFRM_MemberGupListView* list)
+{
+    if (!list || !g_ProposalOpt)
+        return -1;
+    if (g_ProposalOpt->LockItems() != 0)
+        return 1;
+    try {
+        const TProposalVector& items = g_ProposalOpt->Items.Raw();
+        const int n = int(items.size());
+        const int rows = list->RowCount();
+        for (int i = 0; i < n; ++i) {
+            const TOneProposal& p = items[size_t(i)];
+            const std::string state = StateText(p.E003);
+            if (i < rows) {
+                list->SetCaption(i, p.E001);
+                list->SetSubItem(i, 0, p.E002);
+                list->SetSubItem(i, 1, state);
+                list->SetImage(i, StateImage(p.E003));
+            } else {
+                list->AddRow(p.E001, {p.E002, state}, StateImage(p.E003));
+            }
+        }
+        for (int r = list->RowCount() - 1; r >= n; --r)
+            list->DeleteRow(r);
+        // The number column shows whole numbers (tick box and picture beside them).
+        const QFontMetrics fm(list->font());
+        int need = 0;
+        for (int i = 0; i < n; ++i)
+            need = std::max(need, fm.horizontalAdvance(QString::fromStdString(items[size_t(i)].E001)));
+        need += list->RowCount() > 0 && (list->item(0, 0)->flags() & Qt::ItemIsUserCheckable) ? 52 : 32;
+        if (list->columnWidth(0) < need)
+            list->setColumnWidth(0, need);
+    } catch (const std::exception&) {
+        g_ProposalOpt->UnlockItems();
+        return -1;
+    }
+    g_ProposalOpt->UnlockItems();
+    return 1;
+}
+
+int Box(plxmsg::TKind kind, const std::string& text, int buttons)
+{
+    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), text, buttons);
+}
+
+bool Ask(plxmsg::TKind kind, const std::string& text)
+{
+    return Box(kind, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
+}
+}
