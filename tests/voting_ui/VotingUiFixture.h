@@ -23,6 +23,8 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 #include "TSeatMapBoxU.h"
+#include "TRemoteSignLoadStepsU.h"
+#include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
 #include "TSignLoadStepsU.h"
@@ -71,6 +73,7 @@ protected:
         plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
         plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
         plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
+        plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
         FRM_FullView = new TFRM_FullView();
         FRM_SaveVoteDetailProc = new TFRM_SaveVoteDetailProc();
         FRM_Proposal = new TFRM_Proposal();
@@ -100,6 +103,7 @@ protected:
         g_ProposalOpt = new TProposalOpt();
         g_ConfCaldrOpt = new TConfCaldrOpt();
         g_SignBySeatOpt = new TSignBySeatOpt();
+        g_SignByMemOpt = new TSignByMemOpt();
         g_VoteCtrlArrange = new TVoteCtrlArrange(g_AppPath + "Images/");
         FRM_VoteControl->m_PaintBox->SetMap(g_VoteCtrlArrange);
         m_Pool = new TThreadCon(*g_MsgCon, false, 4);
@@ -114,6 +118,8 @@ protected:
         QCoreApplication::processEvents();
         delete g_VoteCtrlArrange;
         delete g_SignBySeatOpt;
+        delete g_SignByMemOpt;
+        g_SignByMemOpt = nullptr;
         delete g_ConfCaldrOpt;
         delete g_ProposalOpt;
         g_VoteCtrlArrange = nullptr;
@@ -236,6 +242,13 @@ protected:
              "F015, F016, F017, F018, F019, F020, F021, F022, F023, F024) values ('" + id + "', '" + name + "', " +
              std::to_string(state) + ", '', 1, 0, 0, 0, 'E:', 0, 'P:', 0, 'A:', 0, 'Arial', 30, 'Arial', 20, 1, 5, "
              "'T', 1, 0, 0)");
+    }
+
+    void AddRemoteTask(const std::string& id, const std::string& name)
+    {
+        Exec("insert into Q16 (Q001, Q002, Q003, Q004, Q005, Q006, Q007, Q008, Q009, Q010, Q011, Q012, Q013, Q014, "
+             "Q015, Q016, Q017, Q018, Q019, Q020, Q021, Q022, Q023, Q024) values ('" + id + "', '" + name + "', 1, "
+             "'', 1, 0, 0, 0, 'E:', 0, 'P:', 0, 'A:', 0, 'Arial', 30, 'Arial', 20, 0, 0, 'T', 1, 0, 0)");
     }
 
     int RowOf(TFRM_MemberGupListView* l, const std::string& caption)

@@ -147,6 +147,32 @@ TEST_F(ProposalEditor, TheFormSavesEveryColumnAsTheMappingSaysAndShowsItBack)
     EXPECT_FALSE(P()->m_btnSave->isEnabled());
 }
 
+TEST_F(ProposalEditor, TheTotalFromARemoteTaskIsChosenFromTheRemoteTasks)
+{
+    AddRemoteTask("R1", "门禁签到");
+    AddRemoteTask("R2", "补签");
+    Reopen();
+    ASSERT_EQ(P()->m_cbRemoteTask->count(), 2);
+    EXPECT_EQ(P()->m_cbRemoteTask->itemText(1), "补签");
+
+    ASSERT_EQ(P()->NewProposal(), 1);
+    P()->m_edNumber->setText("9");
+    P()->m_edName->setText("决议");
+    P()->m_rbTotal[2]->setChecked(true);
+    P()->m_cbRemoteTask->setCurrentIndex(1);
+    ASSERT_EQ(P()->SaveProposal(), 1);
+    ASSERT_TRUE(WaitForBox(Lang(&TLanguage::Msg38)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return PList()->RowCount() == 1; }));
+    auto r = Rows("select * from E05").at(0);
+    EXPECT_EQ(r["E024"], "2");
+    EXPECT_EQ(r["E027"], "R2");
+
+    P()->m_cbRemoteTask->setCurrentIndex(-1);
+    Click(0);
+    EXPECT_TRUE(P()->m_rbTotal[2]->isChecked());
+    EXPECT_EQ(P()->m_cbRemoteTask->currentIndex(), 1);
+}
+
 TEST_F(ProposalEditor, AStoredHalfShowsAsFiftyAndTheCustomTotalIsKept)
 {
     TOneProposal p = Proposal("A1");

@@ -17,6 +17,7 @@
 #include "TProjectionCodesU.h"
 #include "TProposalOptU.h"
 #include "TProposalRowsU.h"
+#include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
 #include "TUiUtilU.h"
 #include "TVotingCodesU.h"
@@ -149,30 +150,54 @@ int TFRM_Proposal::FillAgendaCombo()
     }
 }
 
-int TFRM_Proposal::FillKeyTaskCombo()
+// The key and the remote sign-in stores both hold their tasks as a list of
+// TOneSign under LockTasks; the combo boxes list them in that order.
+namespace {
+template <class TStore>
+int FillTaskCombo(QComboBox* box, TStore* store)
 {
     try {
-        m_cbKeyTask->clear();
-        THold<TSignBySeatOpt> hold(g_SignBySeatOpt, &TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
+        box->clear();
+        THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
         if (!hold.Held)
             return 1;
-        for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
-            m_cbKeyTask->addItem(Q(t.F002));
-        m_cbKeyTask->setCurrentIndex(-1);
+        for (const TOneSign& t : store->m_Tasks)
+            box->addItem(Q(t.F002));
+        box->setCurrentIndex(-1);
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-// The remote sign-in store is not part of this build: its combo box stays
-// empty, and a proposal whose total comes from a remote task keeps the id it
-// has only while it is not saved again.
-int TFRM_Proposal::FillRemoteTaskCombo()
+template <class TStore>
+int FindTask(TStore* store, const std::string& id, std::string& name)
 {
-    m_cbRemoteTask->clear();
-    return 1;
+    THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
+    if (!hold.Held)
+        return -1;
+    for (size_t i = 0; i < store->m_Tasks.size(); ++i)
+        if (store->m_Tasks[i].F001 == id) {
+            name = store->m_Tasks[i].F002;
+            return int(i);
+        }
+    return -1;
 }
+
+template <class TStore>
+int TaskIdAt(TStore* store, int pos, std::string& id)
+{
+    THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
+    if (!hold.Held || pos < 0 || size_t(pos) >= store->m_Tasks.size())
+        return -1;
+    id = store->m_Tasks[size_t(pos)].F001;
+    return pos;
+}
+}
+
+int TFRM_Proposal::FillKeyTaskCombo() { return FillTaskCombo(m_cbKeyTask, g_SignBySeatOpt); }
+
+int TFRM_Proposal::FillRemoteTaskCombo() { return FillTaskCombo(m_cbRemoteTask, g_SignByMemOpt); }
 
 int TFRM_Proposal::FindAgendaEntry(const std::string& number, std::string& name)
 {
@@ -189,20 +214,12 @@ int TFRM_Proposal::FindAgendaEntry(const std::string& number, std::string& name)
 
 int TFRM_Proposal::FindKeyTask(const std::string& id, std::string& name)
 {
-    THold<TSignBySeatOpt> hold(g_SignBySeatOpt, &TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
-    if (!hold.Held)
-        return -1;
-    for (size_t i = 0; i < g_SignBySeatOpt->m_Tasks.size(); ++i)
-        if (g_SignBySeatOpt->m_Tasks[i].F001 == id) {
-            name = g_SignBySeatOpt->m_Tasks[i].F002;
-            return int(i);
-        }
-    return -1;
+    return FindTask(g_SignBySeatOpt, id, name);
 }
 
-int TFRM_Proposal::FindRemoteTask(const std::string&, std::string&)
+int TFRM_Proposal::FindRemoteTask(const std::string& id, std::string& name)
 {
-    return -1;
+    return FindTask(g_SignByMemOpt, id, name);
 }
 
 int TFRM_Proposal::AgendaNumberAt(int pos, std::string& number)
@@ -214,19 +231,9 @@ int TFRM_Proposal::AgendaNumberAt(int pos, std::string& number)
     return pos;
 }
 
-int TFRM_Proposal::KeyTaskIdAt(int pos, std::string& id)
-{
-    THold<TSignBySeatOpt> hold(g_SignBySeatOpt, &TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
-    if (!hold.Held || pos < 0 || size_t(pos) >= g_SignBySeatOpt->m_Tasks.size())
-        return -1;
-    id = g_SignBySeatOpt->m_Tasks[size_t(pos)].F001;
-    return pos;
-}
+int TFRM_Proposal::KeyTaskIdAt(int pos, std::string& id) { return TaskIdAt(g_SignBySeatOpt, pos, id); }
 
-int TFRM_Proposal::RemoteTaskIdAt(int, std::string&)
-{
-    return -1;
-}
+int TFRM_Proposal::RemoteTaskIdAt(int pos, std::string& id) { return TaskIdAt(g_SignByMemOpt, pos, id); }
 
 // ------------------------------------------------------------ the form ---
 
