@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 namespace fs = std::filesystem;
 using plxreports::Trim;
@@ -117,19 +118,18 @@ bool TOPT_ExcelImportToDB::ReadWorkbookSheet(const std::string& path, const std:
         return false;
     }
     auto readWith = [&](auto& reader) {
+        const bool english = plxreports::EnglishInUse();
         if (!reader.Open(path)) {
-            error = UiText("无法读取工作簿（", "the workbook cannot be read (") + reader.Error() + UiText("）", ")");
+            error = plxsheet::ErrorText(reader.LastError(), english) + " (" + path + ")";
             return false;
         }
         int idx = reader.FindSheet(sheetName);
         if (idx < 0) {
-            error = UiText("工作簿中没有名为 ", "the workbook has no sheet named ") + sheetName +
-                    UiText(" 的工作表", "");
+            error = plxsheet::ErrorText({plxsheet::TErrorKind::NoSheet, sheetName, sheetName}, english) + " (" + path + ")";
             return false;
         }
         if (!reader.ReadSheet(idx, out)) {
-            error = UiText("无法读取工作表 ", "the sheet ") + sheetName + UiText("（", " cannot be read (") +
-                    reader.Error() + UiText("）", ")");
+            error = plxsheet::ErrorText(reader.LastError(), english) + " (" + path + ")";
             return false;
         }
         return true;
@@ -176,7 +176,15 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     try {
         ResetQuery();
         SetWorkbook(f);
+        // Only the columns named by a header are kept below the header row.
         TXlsSheet sheet;
+        sheet.KeepColumn = [&headers](size_t, const std::string& text) {
+            const std::string t = Trim(text);
+            for (const auto& h : headers)
+                if (!Trim(h).empty() && SameHeader(t, Trim(h)))
+                    return true;
+            return false;
+        };
         std::string err;
         if (!ReadWorkbookSheet(m_Workbook, "sheet1", sheet, err)) {
             ResetQuery();
@@ -188,7 +196,7 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
         // Every column is found by its header text in the first row.
         std::vector<size_t> col(headers.size());
         std::string missing;
-        const size_t width = sheet.Rows.empty() ? 0 : sheet.Rows[0].size();
+        const size_t width = sheet.Width(0);
         for (size_t k = 0; k < headers.size(); ++k) {
             const std::string h = Trim(headers[k]);
             size_t found = size_t(-1);
@@ -209,14 +217,9 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
 
         // Data rows: every row below the header that holds anything.
         std::vector<size_t> rows;
-        for (size_t r = 1; r < sheet.Rows.size(); ++r) {
-            for (const auto& c : sheet.Rows[r]) {
-                if (!Trim(c).empty()) {
-                    rows.push_back(r);
-                    break;
-                }
-            }
-        }
+        for (const auto& r : sheet.StoredRows())
+            if (r.Index > 0 && r.Filled)
+                rows.push_back(r.Index);
         auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
 
         // A photo name comes from the sheet: it must stay a plain name
@@ -264,6 +267,10 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
         }
         Put(plxreports::kImportReadDone);
         Unlock();
+    } catch (const std::bad_alloc&) {
+        ResetQuery();
+        Unlock();
+        return Fail(UiText("内存不足，无法读取工作簿", "there is not enough memory to read the workbook"));
     } catch (const std::exception& e) {
         ResetQuery();
         Unlock();

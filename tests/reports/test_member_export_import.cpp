@@ -84,7 +84,7 @@ TEST_F(MemberExport, FourThousandDelegatesGoOutAndComeBackUnchanged)
     const std::vector<std::string> headers = {"代表编号", "姓名", "性别", "代表团", "民族", "语言",
                                               "座号", "区号", "行号", "列号", "公司", "职务",
                                               "地址", "邮编", "电话", "邮箱", "16进制卡号"};
-    ASSERT_EQ(s.Rows.at(0), headers);
+    ASSERT_EQ(s.RowTexts(0), headers);
     auto sorted = inserted;
     std::sort(sorted.begin(), sorted.end(), [](const TRow& a, const TRow& b) {
         auto lower = [](std::string x) {
@@ -94,7 +94,7 @@ TEST_F(MemberExport, FourThousandDelegatesGoOutAndComeBackUnchanged)
         };
         return lower(a[0]) < lower(b[0]);
     });
-    ASSERT_EQ(s.Rows.size(), 4001u);
+    ASSERT_EQ(s.RowCount(), 4001u);
     for (size_t i = 0; i < sorted.size(); ++i) {
         for (size_t c = 0; c < 16; ++c)
             ASSERT_EQ(s.Cell(i + 1, c), sorted[i][c]) << "row " << i + 2 << " column " << c + 1;
@@ -141,7 +141,7 @@ TEST_F(MemberExport, EmptyTableGivesTheHeaderAndOneEmptyRow)
             EXPECT_EQ(m.WParam, 2u);
     EXPECT_EQ(m_ExportWnd->CountOf(S + 2), 1);
     TXlsSheet s = ReadBack(target);
-    EXPECT_EQ(s.Rows.size(), 1u);
+    EXPECT_EQ(s.RowCount(), 1u);
     EXPECT_EQ(s.Cell(0, 16), "16进制卡号");
     std::string xml = rtest::ReadZipPart(target, "xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<row r=\"2\" ht=\"16\" customHeight=\"1\"/>"), std::string::npos) << xml;
@@ -153,7 +153,7 @@ TEST_F(MemberExport, AnExistingTargetIsReplacedWhole)
     const std::string target = m_Dir.File("old.xlsx");
     std::ofstream(target) << "previous content that is much longer than nothing at all";
     ASSERT_EQ(RunExport(target), 0u);
-    EXPECT_EQ(ReadBack(target).Rows.size(), 4u);
+    EXPECT_EQ(ReadBack(target).RowCount(), 4u);
 }
 
 // A failed export tells the progress window so (the done code carries the
@@ -413,8 +413,8 @@ TEST_F(MemberImport, TheShippedTemplateHasTheImportHeaders)
     ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
     TXlsSheet s;
     ASSERT_TRUE(r.ReadSheet(0, s));
-    ASSERT_EQ(s.Rows.size(), 1u);
-    EXPECT_EQ(s.Rows[0], Headers());
+    ASSERT_EQ(s.RowCount(), 1u);
+    EXPECT_EQ(s.RowTexts(0), Headers());
     InsertMembers(2);
     EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
     EXPECT_TRUE(Rows().empty());
