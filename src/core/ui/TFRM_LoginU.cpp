@@ -261,6 +261,12 @@ void TFRM_Login::FormShow()
 {
     try {
         m_EdtPassword->setFocus();
+        // Stored passwords that cannot be opened: say why, and leave the
+        // login to the operator, who types them again.
+        if (g_Config && g_Config->SecretsUnreadable()) {
+            Warn(plxsecret::KeyProblemText(g_Config->SecretProblem(), g_Config->EnglishInUse()));
+            return;
+        }
         if (g_Config && g_Config->LastAutoLogin) {
             m_EdtPassword->setText(Q(m_LastPasswordText));
             DoLogin();
@@ -334,6 +340,7 @@ int TFRM_Login::SaveLoginConfig()
         return -1;
     try {
         TConfig& c = *g_Config;
+        TConfig::TUpdate once(c);
         c.WriteLastUser(c.LastUser);
         c.WriteLastPassword(c.LastPassword);
         c.AddServer(TrimStr(S(m_CbxServer->currentText())));
