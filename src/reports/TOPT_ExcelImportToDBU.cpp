@@ -313,9 +313,14 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                 }
                 return true;
             } catch (const std::exception& e) {
+                // The database's account of the failure, in the interface language.
+                std::string reason = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(),
+                                                             q.ConnectionString(), plxreports::EnglishInUse());
+                if (reason.empty())
+                    reason = e.what();
                 why = i < members.size() ? UiText("写入代表 ", "writing delegate ") + members[i].D001 +
-                                               UiText(" 时出错（", " failed (") + e.what() + UiText("）", ")")
-                                         : std::string(e.what());
+                                               UiText(" 时出错：", " failed: ") + reason
+                                         : reason;
                 return false;
             }
         });

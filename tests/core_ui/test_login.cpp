@@ -181,6 +181,20 @@ TEST_F(LoginWindow, AFailedStepReportsItsTextAndOkRepeatsTheWholeLoading)
     EXPECT_EQ(W().m_LoginOK, 1);
 }
 
+// A step that fails on the project file: the box names the file and says
+// what is wrong with it.
+TEST_F(LoginWindow, AStepThatFailsOnTheProjectFileNamesItAndTheFault)
+{
+    plxload::SetStepOperation(1, [] { return g_DBCon->ExecSQL("select * from A01_GONE"); });
+    ShowAndLogIn("x");
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return OnLoginPanel(); }));
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    const std::string text = m_Boxes.Boxes[0].Text;
+    EXPECT_EQ(text.rfind(g_Language->FRM_Login_Text24, 0), 0u) << text;
+    EXPECT_NE(text.find("缺少数据表 A01_GONE"), std::string::npos) << text;
+    EXPECT_NE(text.find(g_DBCon->ConnectionString()), std::string::npos) << text;
+}
+
 TEST_F(LoginWindow, ARefusedLoginWritesNothingAndTheNextOkTriesAgain)
 {
     const std::string userBefore = ReadIni("LastLogin", "LastUser");

@@ -390,6 +390,9 @@ TEST_F(MemberImport, AFailingInsertRestoresThePreviousDelegates)
     EXPECT_EQ(m_Import->ImportMembers(book, "", 0), -1);
     EXPECT_EQ(Rows(), before);
     EXPECT_NE(m_Import->LastError().find("写入代表 3"), std::string::npos) << m_Import->LastError();
+    // The reason in the interface language, naming the column.
+    EXPECT_NE(m_Import->LastError().find("字段 D002 的长度"), std::string::npos) << m_Import->LastError();
+    EXPECT_EQ(m_Import->LastError().find("constraint"), std::string::npos) << m_Import->LastError();
     ASSERT_TRUE(WaitImportEnd());
     for (const auto& m : ImportMsgs())
         EXPECT_NE(m.Code, kImportDone);

@@ -452,6 +452,15 @@ void TFRM_Login::ReleaseStartUpThread()
         g_SysInitThread->ReleaseLogin();
 }
 
+namespace {
+// A failure text with the database's account of which file is wrong and how.
+std::string WithReason(const std::string& text)
+{
+    const std::string reason = plxload::LastFailureReason();
+    return reason.empty() ? text : text + "\n" + reason;
+}
+}
+
 bool TFRM_Login::WndProc(TWinMsgEvent& msg)
 {
     const int code = msg.Msg;
@@ -474,8 +483,8 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
             LightUserCheck(true);
         } else if (code == plxload::kDbFail) {
             if (!GetAttemptEnded())
-                EndAttempt(txt(&TLanguage::Msg16) + txt(&TLanguage::Msg17) + txt(&TLanguage::Msg18)
-                           + (g_Config ? g_Config->DBServerName : std::string()) + txt(&TLanguage::Msg20));
+                EndAttempt(WithReason(txt(&TLanguage::Msg16) + txt(&TLanguage::Msg17) + txt(&TLanguage::Msg18)
+                                      + (g_Config ? g_Config->DBServerName : std::string()) + txt(&TLanguage::Msg20)));
         } else if (step) {
             StepGauge();
             const std::string text = plxui::LangText(plxload::TextKeyOfCode(code));
@@ -486,7 +495,7 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
                 // A failure of an attempt that was already given up is not
                 // reported again.
                 if (!GetAttemptEnded())
-                    EndAttempt(text);
+                    EndAttempt(WithReason(text));
             }
         } else if (code == plxload::kAllLoaded) {
             StepGauge();
