@@ -2,6 +2,7 @@
 
 #include "ReportCodesU.h"
 #include "TDBConU.h"
+#include "TDBSchemaU.h"
 #include "TExcelConU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
@@ -38,6 +39,15 @@ void PutLine(int code, const std::string& text)
 std::string Lang(std::string TLanguage::*member)
 {
     return g_Language ? g_Language->*member : std::string();
+}
+
+// Characters of a UTF-8 text, as the database counts a value's length.
+size_t CharCount(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
 }
 
 bool SameHeader(const std::string& a, const std::string& b)
@@ -221,6 +231,33 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
             if (r.Index > 0 && r.Filled)
                 rows.push_back(r.Index);
         auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
+
+        // Past the limit, or a value longer than its column: refused before
+        // any delegate is built (the insert would refuse it anyway).
+        if (rows.size() > kMaxDelegates) {
+            Unlock();
+            return Fail(UiText("工作表 sheet1 有 " + std::to_string(rows.size()) + " 行代表，一次最多导入 " +
+                                   std::to_string(kMaxDelegates) + " 行",
+                               "the sheet sheet1 holds " + std::to_string(rows.size()) +
+                                   " delegate rows, more than the " + std::to_string(kMaxDelegates) +
+                                   " one import takes"));
+        }
+        if (const auto* d04 = plxschema::FindTable("D04")) {
+            for (size_t r : rows) {
+                for (size_t k = 0; k < headers.size(); ++k) {
+                    const size_t c = k < 16 ? k : 17;   // the card number fills D018
+                    const int width = c < d04->Columns.size() ? d04->Columns[c].Width : 0;
+                    const std::string v = cell(r, k);
+                    if (width <= 0 || v.size() <= size_t(width) || CharCount(v) <= size_t(width))
+                        continue;
+                    Unlock();
+                    return Fail(UiText("第 " + std::to_string(r + 1) + " 行“" + Trim(headers[k]) + "”列的值超过 " +
+                                           std::to_string(width) + " 个字符",
+                                       "row " + std::to_string(r + 1) + ": the value in column \"" + Trim(headers[k]) +
+                                           "\" is longer than " + std::to_string(width) + " characters"));
+                }
+            }
+        }
 
         // A photo name comes from the sheet: it must stay a plain name
         // inside the photo folder. Checked for every row before anything

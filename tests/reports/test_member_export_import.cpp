@@ -355,6 +355,8 @@ TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
         {"dots in name", [&] { WriteSheet(m_Dir.File("p2.xlsx"), Headers(), {Row("0001", "..")}); return m_Dir.File("p2.xlsx"); }, 1, "不是单纯的文件名"},
         {"backslash", [&] { WriteSheet(m_Dir.File("p3.xlsx"), Headers(), {Row("0001", "a\\b")}); return m_Dir.File("p3.xlsx"); }, 2, "a\\b"},
         {"absolute path", [&] { WriteSheet(m_Dir.File("p4.xlsx"), Headers(), {Row("/tmp/ok", "A")}); return m_Dir.File("p4.xlsx"); }, 0, "/tmp/ok.bmp"},
+        {"name longer than its column", [&] { WriteSheet(m_Dir.File("long.xlsx"), Headers(), {Row("1", "A"), Row("3", std::string(21, 'x'))}); return m_Dir.File("long.xlsx"); }, 0, "第 3 行“姓名”列的值超过 20 个字符"},
+        {"card longer than its column", [&] { WriteSheet(m_Dir.File("card.xlsx"), Headers(), {Row("1", "A", std::string(21, '7'))}); return m_Dir.File("card.xlsx"); }, 0, "“16进制卡号”列的值超过 20 个字符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -379,14 +381,16 @@ TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
     EXPECT_NE(FailureText().find("代表数据保持不变"), std::string::npos);
 }
 
-// A row the table refuses (a name longer than its column) fails the write
-// part-way: the whole replacement is rolled back and the previous
-// delegates are all still there.
+// A row the table refuses fails the write part-way: the whole replacement
+// is rolled back and the previous delegates are all still there.
 TEST_F(MemberImport, AFailingInsertRestoresThePreviousDelegates)
 {
     auto before = InsertMembers(30);
-    const std::string book = m_Dir.File("long.xlsx");
-    WriteSheet(book, Headers(), {Row("1", "A"), Row("2", "B"), Row("3", std::string(40, 'x')), Row("4", "D")});
+    // The project file refuses the third delegate (a rule of its own).
+    Exec("create trigger refuse_3 before insert on D04 when NEW.D001 = '3' "
+         "begin select raise(abort, 'CHECK constraint failed: length(D002)<=20'); end");
+    const std::string book = m_Dir.File("refused.xlsx");
+    WriteSheet(book, Headers(), {Row("1", "A"), Row("2", "B"), Row("3", "C"), Row("4", "D")});
     EXPECT_EQ(m_Import->ImportMembers(book, "", 0), -1);
     EXPECT_EQ(Rows(), before);
     EXPECT_NE(m_Import->LastError().find("写入代表 3"), std::string::npos) << m_Import->LastError();

@@ -262,3 +262,24 @@ TEST_F(WorkbookImportLimits, RefusalIsInTheInterfaceLanguage)
     EXPECT_FALSE(HasCjk(en)) << en;
     EXPECT_EQ(Rows(), before);
 }
+
+TEST_F(WorkbookImportLimits, MoreDelegateRowsThanAnImportTakesAreRefused)
+{
+    auto before = InsertMembers(2);
+    const auto headers = TExcelCon::MemberHeaders();
+    std::string data = "<row r=\"1\">";
+    for (size_t c = 0; c < headers.size(); ++c)
+        data += Inline(std::string(1, char('A' + c)) + "1", headers[c]);
+    data += "</row>";
+    const size_t rows = TOPT_ExcelImportToDB::kMaxDelegates + 1;
+    for (size_t r = 2; r <= rows + 1; ++r) {
+        const std::string n = std::to_string(r);
+        data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    const std::string path = m_Dir.File("many.xlsx");
+    ASSERT_TRUE(RawWorkbook(path, data));
+    EXPECT_EQ(m_Import->ImportMembers(path, "", 2), -1);
+    EXPECT_NE(m_Import->LastError().find("有 " + std::to_string(rows) + " 行代表"), std::string::npos)
+        << m_Import->LastError();
+    EXPECT_EQ(Rows(), before);
+}
