@@ -62,6 +62,8 @@ private:
     // the change remembered while updating.
     bool Changed(bool linesMoved);
     void BuildIndex();
+    // Adds line i to the index (the lines are already in place).
+    void IndexLine(int i);
 
     // Index of the first line of each section and of each key, by lower-case name.
     std::map<std::string, int> m_SectionIndex;

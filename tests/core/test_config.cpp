@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 using plxtest::TTempDir;
@@ -474,4 +475,43 @@ TEST_F(ConfigTest, StartUpWritesTheFileAtMostOnce)
     cfg->WriteByteSize(7);
     EXPECT_EQ(cfg->FileWrites(), 2u);
     EXPECT_EQ(ValueOf(Ini(), "COM_Setup", "ByteSize"), "7");
+}
+
+// The INI layer keeps its index of sections and keys right as lines are
+// inserted, within one batch of writes and across batches: every key reads
+// back as a fresh reading of the file gives it, and a key of a section that
+// comes twice goes to its first occurrence.
+TEST(IniFile, WritesInABatchKeepEveryKeyWhereAFreshReadingFindsIt)
+{
+    TTempDir dir;
+    const std::string path = dir.File("t.ini");
+    WriteFile(path, "; head\r\n[A]\r\na1=1\r\n\r\n[B]\r\nb1=1\r\n[a]\r\nx=dup\r\n[C]\r\nc1=1\r\n");
+    TIniFile ini(path);
+    ini.BeginUpdate();
+    ini.BeginUpdate();
+    ini.WriteString("a", "a2", "2");    // inserted in the middle: everything below moves
+    ini.WriteString("B", "b2", "2");
+    ini.WriteString("D", "d1", "1");    // a new section at the end
+    ini.WriteString("A", "A1", "one");  // an existing key, after the moves
+    ini.WriteString("c", "c2", "2");
+    ini.WriteString("d", "d2", "2");
+    EXPECT_TRUE(ini.EndUpdate());
+    EXPECT_EQ(ini.Writes(), 0u);   // the inner end does not write
+    EXPECT_EQ(ini.ReadString("A", "a2", "?"), "2");
+    EXPECT_TRUE(ini.EndUpdate());
+    EXPECT_EQ(ini.Writes(), 1u);
+    EXPECT_EQ(ini.ReadString("A", "x", "?"), "?");   // the second [a] is not searched
+    TIniFile fresh(path);
+    const std::vector<std::tuple<const char*, const char*, const char*>> expected = {
+        {"A", "a1", "one"}, {"A", "a2", "2"}, {"B", "b1", "1"}, {"B", "b2", "2"},
+        {"C", "c1", "1"},   {"C", "c2", "2"}, {"D", "d1", "1"}, {"D", "d2", "2"}};
+    for (const auto& [s, k, v] : expected) {
+        EXPECT_EQ(ini.ReadString(s, k, "?"), v) << s << "/" << k;
+        EXPECT_EQ(fresh.ReadString(s, k, "?"), v) << s << "/" << k;
+    }
+    EXPECT_EQ(fresh.ReadSection("A"), (std::vector<std::string>{"A1", "a2"}));   // the name as last written
+    EXPECT_EQ(fresh.ReadSection("D"), (std::vector<std::string>{"d1", "d2"}));
+    // A value written again unchanged writes nothing.
+    EXPECT_TRUE(ini.WriteString("B", "b1", "1"));
+    EXPECT_EQ(ini.Writes(), 1u);
 }
