@@ -311,7 +311,9 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     } catch (const std::exception& e) {
         ResetQuery();
         Unlock();
-        return Fail(e.what());
+        // A library's own message is English: the Chinese text leaves it out.
+        return Fail(UiText("读取工作簿或复制相片时出错", std::string("reading the workbook or copying a photo failed: ") +
+                                                           e.what()));
     }
 
     // Write phase, under the database lock: one transaction, so the old
@@ -362,7 +364,11 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
             }
         });
     } catch (const std::exception& e) {
-        why = e.what();
+        const TSqlQuery& q = g_DBCon->Query();
+        why = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(), q.ConnectionString(),
+                                      plxreports::EnglishInUse());
+        if (why.empty())
+            why = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
         result = -1;
     }
     g_DBCon->ResetQuery();
