@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 #include <fcntl.h>
+#include <stdio.h>   // renameat2
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +65,7 @@ bool WriteAll(int fd, const unsigned char* p, size_t n)
 }
 
 // Creates the key file with a new key: written to a private temporary file
-// of mode 0600 and linked into place, which fails rather than replacing a
+// of mode 0600 and moved into place, which fails rather than replacing a
 // file that appeared meanwhile (then that file's key is used).
 bool CreateKey(const std::string& path, unsigned char key[crypto_secretbox_KEYBYTES], bool& exists)
 {
@@ -82,11 +83,18 @@ bool CreateKey(const std::string& path, unsigned char key[crypto_secretbox_KEYBY
     crypto_secretbox_keygen(key);
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, key, crypto_secretbox_KEYBYTES);
     ::close(fd);
-    if (ok && ::link(tmp.c_str(), path.c_str()) != 0) {
-        exists = errno == EEXIST;
-        ok = false;
+    if (ok) {
+        // Into place only where no file is: a rename that refuses to
+        // replace, or a second name where the file system has no such rename.
+        int rc = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS))
+            rc = ::link(tmp.c_str(), path.c_str());
+        if (rc != 0) {
+            exists = errno == EEXIST;
+            ok = false;
+        }
     }
-    ::unlink(tmp.c_str());
+    ::unlink(tmp.c_str());   // gone already after the rename
     if (!ok)
         sodium_memzero(key, crypto_secretbox_KEYBYTES);
     return ok;
