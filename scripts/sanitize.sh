@@ -2,8 +2,9 @@
 # Builds Plenvox with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs every test there. Any report fails the run: UBSan
 # stops at its first finding, LeakSanitizer reports leaks at exit. The
-# suppressions in scripts/sanitizers/ cover only leaks inside Qt's and
-# fontconfig's own start-up, never our code.
+# suppressions in scripts/sanitizers/ cover only what the libraries keep for
+# the life of the process (fontconfig's caches that Qt's font set-up fills),
+# never our code.
 #   scripts/sanitize.sh            ASan + UBSan into build-asan/
 #   scripts/sanitize.sh --thread   ThreadSanitizer into build-tsan/ (optional)
 # Extra arguments go to ctest (e.g. -R Xlsx).
