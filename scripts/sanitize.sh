@@ -6,7 +6,10 @@
 # the life of the process (fontconfig's caches that Qt's font set-up fills),
 # never our code.
 #   scripts/sanitize.sh            ASan + UBSan into build-asan/
-#   scripts/sanitize.sh --thread   ThreadSanitizer into build-tsan/ (optional)
+#   scripts/sanitize.sh --thread   ThreadSanitizer into build-tsan/ (optional: the
+#                                  headless suites are clean; the window suites
+#                                  report the hand-over of posted events inside
+#                                  Qt, which is not built for ThreadSanitizer)
 # Extra arguments go to ctest (e.g. -R Xlsx).
 set -euo pipefail
 cd "$(dirname "$0")/.."
