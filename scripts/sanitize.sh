@@ -7,9 +7,9 @@
 # never our code.
 #   scripts/sanitize.sh            ASan + UBSan into build-asan/
 #   scripts/sanitize.sh --thread   ThreadSanitizer into build-tsan/ (optional: the
-#                                  headless suites are clean; the window suites
-#                                  report the hand-over of posted events inside
-#                                  Qt, which is not built for ThreadSanitizer)
+#                                  suites that post no window messages are clean;
+#                                  the others report the hand-over of posted events
+#                                  inside Qt, which is not built for ThreadSanitizer)
 # Extra arguments go to ctest (e.g. -R Xlsx).
 set -euo pipefail
 cd "$(dirname "$0")/.."
