@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -89,5 +90,32 @@ void BM_CheckLogin(benchmark::State& state)
 }
 BENCHMARK(BM_CheckLogin)->Unit(benchmark::kMillisecond);
 }
+
+// Reading the settings at start-up from a config.ini of 52 MB (a large
+// section of foreign keys before the program's own, half of them missing):
+// the time, and how often the file was written (once for the defaults).
+static void BM_ReadLargeConfig(benchmark::State& state)
+{
+    TKeyFile key;
+    const std::string dir = FreshFolder();
+    std::string big = "[Notes]\r\n";
+    for (int i = 0; big.size() < (52u << 20); ++i)
+        big += "Note" + std::to_string(i) + "=" + std::string(40, 'n') + "\r\n";
+    big += "[LastLogin]\r\nLastUser=Admin\r\n[COM_Setup]\r\nComPortNo=1\r\nBaud=9600\r\n";
+    unsigned long writes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::FILE* f = std::fopen((dir + "config.ini").c_str(), "wb");
+        std::fwrite(big.data(), 1, big.size(), f);
+        std::fclose(f);
+        state.ResumeTiming();
+        TConfig config(dir);
+        writes = config.FileWrites();
+    }
+    state.counters["file_MB"] = double(big.size()) / (1 << 20);
+    state.counters["writes"] = double(writes);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadLargeConfig)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -136,7 +136,9 @@ void RegisterCentralUnitHandlers()
 
 int CentralUnitOpenOnShow()
 {
-    if (g_Shown.exchange(true))
+    // Once per port: a port made afresh (another run of the program, or of a
+    // test) opens again on its first show.
+    if (g_ComControl ? !g_ComControl->TakeFirstShow() : g_Shown.exchange(true))
         return 0;
     int r = g_ComControl ? g_ComControl->OpenCom() : -1;
     if (g_ComConOpt)

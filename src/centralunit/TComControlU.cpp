@@ -46,6 +46,7 @@ void StoreComSetup(TConfig& cfg, int port, int baud, int byteSize, const std::st
     cfg.ByteSize = byteSize;
     cfg.Parity = parity;
     cfg.StopBits = stopBits;
+    TConfig::TUpdate once(cfg);
     cfg.WriteComPortNo(port);
     cfg.WriteBaud(baud);
     cfg.WriteByteSize(byteSize);

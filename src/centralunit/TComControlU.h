@@ -6,6 +6,7 @@
 #include "TOSMutexU.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,10 @@ public:
 
     TSerialPort& Device() { return *m_Device; }
 
+    // True the first time it is asked: the main window's first show opens
+    // this port once, however often the window is shown.
+    bool TakeFirstShow() { return !m_ShownOnce.exchange(true); }
+
 private:
     TComConOpt* Link() const;
     TMsgCon* Queue() const;
@@ -65,4 +70,5 @@ private:
     std::unique_ptr<TSerialPort> m_Device;
     TOSMutex m_PortMutex;
     QTimer* m_RoomTimer = nullptr;
+    std::atomic<bool> m_ShownOnce{false};
 };

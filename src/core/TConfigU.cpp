@@ -126,10 +126,33 @@ void TConfig::SetLastProjectFileName(const std::string& path)
     m_LastProjectFileName = path;
 }
 
+TConfig::TUpdate::TUpdate(TConfig& c) : m_Config(c)
+{
+    if (m_Config.m_Ini)
+        m_Config.m_Ini->BeginUpdate();
+}
+
+TConfig::TUpdate::~TUpdate()
+{
+    if (m_Config.m_Ini)
+        m_Config.m_Ini->EndUpdate();
+}
+
+bool TConfig::EnglishInUse() const
+{
+    return LowerAscii(LanguageFile).find("english") != std::string::npos;
+}
+
+unsigned long TConfig::FileWrites() const
+{
+    return m_Ini ? m_Ini->Writes() : 0;
+}
+
 // ---------------------------------------------------------------- LoadAll
 
 int TConfig::LoadAll()
 {
+    TUpdate once(*this);
     try {
         if (ReadLastUser(LastUser) == 0) {
             LastUser = plxschema::FirstAccountUser();
@@ -349,9 +372,21 @@ int TConfig::ReadProtected(const char* section, const char* key, std::string& va
     if (r != 1)
         return r;
     std::string plain;
-    // A value that does not open is used as it stands: a password written
-    // in clear text by an older release.
-    value = plxsecret::Unprotect(v, plain) ? plain : v;
+    if (plxsecret::Unprotect(v, plain)) {
+        value = plain;   // also a password in clear text from an older release
+        return 1;
+    }
+    if (!plxsecret::LooksSealed(v)) {
+        value = v;   // not a sealed value: clear text that merely starts like one
+        return 1;
+    }
+    // A sealed value that does not open (the key file is damaged or another
+    // user's) is neither used nor overwritten: the operator types it again,
+    // and it opens once the key file is restored.
+    value.clear();
+    m_SecretProblem = plxsecret::KeyProblem();
+    if (m_SecretProblem == plxsecret::TKeyProblem::None)
+        m_SecretProblem = plxsecret::TKeyProblem::WrongKey;
     return 1;
 }
 

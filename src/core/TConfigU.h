@@ -14,6 +14,7 @@
 // for the current user, never in clear text; a value found in clear text
 // (written by an older release) still reads.
 #include "TIniFileU.h"
+#include "TSecretBoxU.h"
 
 #include <memory>
 #include <mutex>
@@ -31,8 +32,25 @@ public:
     TConfig& operator=(const TConfig&) = delete;
 
     // Reads every key into its member, writing back the default of every
-    // missing key, in the file's order. Answers 1.
+    // missing key, in the file's order; the file is written once at the
+    // end. Answers 1.
     int LoadAll();
+
+    // Writes that belong together: while one lives, the Write operations
+    // change the settings in memory and the file is written once when the
+    // outermost one ends.
+    class TUpdate {
+    public:
+        explicit TUpdate(TConfig& c);
+        ~TUpdate();
+        TUpdate(const TUpdate&) = delete;
+        TUpdate& operator=(const TUpdate&) = delete;
+
+    private:
+        TConfig& m_Config;
+    };
+    // The number of times config.ini was written since it was read.
+    unsigned long FileWrites() const;
 
     std::string LastUser;
     std::string LastPassword;
@@ -76,6 +94,12 @@ public:
     std::string LanguageFile;
 
     const std::string& FileName() const { return m_FileName; }
+    // True when a stored password could not be opened; those passwords
+    // read as empty. SecretProblem tells why.
+    bool SecretsUnreadable() const { return m_SecretProblem != plxsecret::TKeyProblem::None; }
+    plxsecret::TKeyProblem SecretProblem() const { return m_SecretProblem; }
+    // True when the interface language is English.
+    bool EnglishInUse() const;
 
     // [LastLogin]
     int ReadLastUser(std::string& value);
@@ -195,4 +219,5 @@ private:
     mutable std::mutex m_ProjectMutex;
     std::string m_LastProjectFileName;
     std::unique_ptr<TIniFile> m_Ini;
+    plxsecret::TKeyProblem m_SecretProblem = plxsecret::TKeyProblem::None;
 };

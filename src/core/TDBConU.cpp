@@ -4,7 +4,11 @@
 #include "TFileOpsU.h"
 #include "TIniFileU.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -277,4 +281,99 @@ int TDBCon::InTransaction(const std::function<bool(TSqlQuery&)>& fn)
         return -1;
     }
     return ok ? 1 : -1;
+}
+
+// ---------------------------------------------------------------- failures
+
+std::string TDBCon::DescribeFailure(int code, const std::string& message, const std::string& path, bool english)
+{
+    if (code == 0 && message.empty())
+        return std::string();
+    const std::string file = "\"" + path + "\"";
+    auto after = [&](const char* head, std::string& out) {
+        if (message.rfind(head, 0) != 0)
+            return false;
+        out = message.substr(std::strlen(head));
+        return true;
+    };
+    std::string name;
+    if (after("no such table: ", name))
+        return english ? "The project file " + file + " lacks the table " + name + "."
+                       : "项目文件 " + file + " 缺少数据表 " + name + "。";
+    if (after("no such column: ", name))
+        return english ? "The project file " + file + " lacks the column " + name + "."
+                       : "项目文件 " + file + " 缺少字段 " + name + "。";
+    // A value the table refuses: "CHECK constraint failed: length(D002)<=50",
+    // "UNIQUE constraint failed: D04.D001".
+    if ((code & 0xFF) == SQLITE_CONSTRAINT || message.find("constraint failed") != std::string::npos) {
+        std::string column;
+        if (auto l = message.find("length("); l != std::string::npos) {
+            auto e = message.find(')', l);
+            if (e != std::string::npos)
+                column = message.substr(l + 7, e - l - 7);
+            return english ? "A value is longer than the column " + column + " of the project file " + file + " allows."
+                           : "某个值超出项目文件 " + file + " 中字段 " + column + " 的长度。";
+        }
+        if (after("UNIQUE constraint failed: ", column))
+            return english ? "A value of " + column + " is already in the project file " + file + "."
+                           : "项目文件 " + file + " 中的 " + column + " 已有相同的值。";
+        return english ? "A value breaks a rule of the project file " + file + "."
+                       : "某个值违反了项目文件 " + file + " 中数据表的规则。";
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        return english ? "The file " + file + " is not a project database."
+                       : "文件 " + file + " 不是项目数据库。";
+    case SQLITE_CORRUPT:
+        return english ? "The project file " + file + " is damaged." : "项目文件 " + file + " 已损坏。";
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        if (!folder.empty() && ::access(folder.c_str(), W_OK) != 0)
+            return english ? "The project file " + file + " is in a read-only folder (" + folder +
+                                 "): it cannot be changed there."
+                           : "项目文件 " + file + " 所在的文件夹（" + folder + "）是只读的，无法修改该文件。";
+        if ((code & 0xFF) == SQLITE_READONLY ||
+            (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0))
+            return english ? "The project file " + file + " is read-only: it cannot be changed."
+                           : "项目文件 " + file + " 是只读的，无法修改。";
+        if (::access(path.c_str(), F_OK) != 0)
+            return english ? "The project file " + file + " does not exist." : "项目文件 " + file + " 不存在。";
+        return english ? "The project file " + file + " cannot be opened." : "无法打开项目文件 " + file + "。";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return english ? "The project file " + file + " is in use by another program."
+                       : "项目文件 " + file + " 正被其他程序使用。";
+    case SQLITE_FULL:
+        return english ? "The disk of the project file " + file + " is full." : "项目文件 " + file + " 所在的磁盘已满。";
+    case SQLITE_IOERR:
+        return english ? "The project file " + file + " cannot be read or written (input/output error)."
+                       : "项目文件 " + file + " 读写出错。";
+    default:
+        break;
+    }
+    return english ? "The project file " + file + " cannot be used: " + message + "."
+                   : "项目文件 " + file + " 无法使用（" + message + "）。";
+}
+
+std::string TDBCon::DescribeLastFailure(bool english)
+{
+    if (Lock() != 0)
+        return std::string();
+    std::string out;
+    try {
+        out = DescribeFailure(m_Query.LastErrorCode(), m_Query.LastErrorMessage(), m_Query.ConnectionString(), english);
+    } catch (...) {
+    }
+    Unlock();
+    return out;
+}
+
+void TDBCon::ClearLastFailure()
+{
+    if (Lock() != 0)
+        return;
+    m_Query.ClearLastError();
+    Unlock();
 }

@@ -65,6 +65,15 @@ public:
     // it throws. Answers 1 committed, -1 rolled back.
     int InTransaction(const std::function<bool(TSqlQuery&)>& fn);
 
+    // What went wrong with which file at the last failure of the shared
+    // query, as a sentence for the operator ("The project file ... is not a
+    // database"); empty when no failure was recorded since ClearLastFailure.
+    // Each takes the lock.
+    std::string DescribeLastFailure(bool english);
+    void ClearLastFailure();
+    // The sentence for a failure code and message on a file.
+    static std::string DescribeFailure(int code, const std::string& message, const std::string& path, bool english);
+
     TSqlQuery& Query() { return m_Query; }
     const std::string& ConnectionString() const { return m_ConnectionString; }
     std::string TemplatePath() const { return m_AppPath + "DB_MYSYS.mdb"; }

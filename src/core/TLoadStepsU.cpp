@@ -1,5 +1,9 @@
 #include "TLoadStepsU.h"
 
+#include "TConfigU.h"
+#include "TDBConU.h"
+#include "VaruU.h"
+
 #include <array>
 #include <mutex>
 
@@ -41,6 +45,32 @@ std::vector<TLoadStep> MakeSteps()
 
 std::mutex g_OpsMutex;
 std::array<TStepOperation, 21> g_Ops;
+std::mutex g_ReasonMutex;
+std::string g_Reason;
+
+void SetReason(std::string reason)
+{
+    std::lock_guard<std::mutex> g(g_ReasonMutex);
+    g_Reason = std::move(reason);
+}
+
+// The database's own account of the failure, when it gave one.
+void RecordFailure()
+{
+    std::string reason;
+    try {
+        if (g_DBCon)
+            reason = g_DBCon->DescribeLastFailure(g_Config && g_Config->EnglishInUse());
+    } catch (...) {
+    }
+    SetReason(std::move(reason));
+}
+}
+
+std::string LastFailureReason()
+{
+    std::lock_guard<std::mutex> g(g_ReasonMutex);
+    return g_Reason;
 }
 
 const std::vector<TLoadStep>& Steps()
@@ -100,6 +130,9 @@ bool RunSingleStep(int step)
 
 bool RunLoadSteps(TWndId reporter, const std::function<int()>& ensureDatabase)
 {
+    SetReason(std::string());
+    if (g_DBCon)
+        g_DBCon->ClearLastFailure();
     int db = 0;
     try {
         db = ensureDatabase ? ensureDatabase() : 1;
@@ -107,6 +140,7 @@ bool RunLoadSteps(TWndId reporter, const std::function<int()>& ensureDatabase)
         db = 0;
     }
     if (db <= 0) {
+        RecordFailure();
         plxwnd::Post(reporter, kDbFail);
         return false;
     }
@@ -126,6 +160,7 @@ bool RunLoadSteps(TWndId reporter, const std::function<int()>& ensureDatabase)
             r = -1;
         }
         if (r <= 0) {
+            RecordFailure();
             plxwnd::Post(reporter, s.Fail);
             return false;
         }

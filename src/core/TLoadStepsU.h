@@ -47,6 +47,12 @@ void ClearStepOperations();
 // posted here). An operation that throws counts as failed.
 bool RunLoadSteps(TWndId reporter, const std::function<int()>& ensureDatabase);
 
+// Why the last pass of RunLoadSteps failed, when the database told: which
+// file and what is wrong with it, in the interface language; empty when the
+// pass succeeded or no reason is known. Read by the reporting windows when
+// the fail code reaches them.
+std::string LastFailureReason();
+
 // Runs the operation of one step (1 to 20) and nothing else; true when done.
 bool RunSingleStep(int step);
 }

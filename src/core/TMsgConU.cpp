@@ -21,10 +21,25 @@ inline void CpuRelax()
 
 TMsgCon::TMsgCon() = default;
 
+TMsgCon::~TMsgCon()
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    for (int i = m_Head; i != m_Tail; i = (i + 1) % kSlots)
+        FreePayload(m_Items[size_t(i)].code, m_Items[size_t(i)].data);
+    m_Head = m_Tail;
+}
+
 void TMsgCon::SetPayloadDeleter(int code, TPayloadDeleter deleter)
 {
     if (code >= kFirstCode && code <= kLastCode)
         g_Deleters[size_t(code - kFirstCode)] = deleter;
+}
+
+TMsgCon::TPayloadDeleter TMsgCon::PayloadDeleter(int code)
+{
+    if (code < kFirstCode || code > kLastCode)
+        return nullptr;
+    return g_Deleters[size_t(code - kFirstCode)].load();
 }
 
 void TMsgCon::FreePayload(int code, std::uintptr_t data)

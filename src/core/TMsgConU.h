@@ -20,6 +20,10 @@ public:
     static constexpr int kQuitCode = 0x8101;
 
     TMsgCon();
+    // Frees the payloads of the messages still stored.
+    ~TMsgCon();
+    TMsgCon(const TMsgCon&) = delete;
+    TMsgCon& operator=(const TMsgCon&) = delete;
 
     // 1 when the call completed (stored, or dropped because the queue was full).
     int PutMsg(int code, std::uintptr_t data = 0);
@@ -33,11 +37,14 @@ public:
     int Count() const;             // messages stored and not yet taken
     std::uint64_t Dropped() const; // messages dropped because the queue was full
 
-    // A record attached to a message that is dropped, or whose code has no
-    // handler, is freed by the deleter registered for its code, when one is.
+    // A record attached to a message that is dropped (queue full, no handler
+    // for its code, still stored when the queue is destroyed) is freed by the
+    // deleter registered for its code. Whoever allocates a payload registers
+    // the deleter of its code.
     using TPayloadDeleter = void (*)(int code, std::uintptr_t data);
     static void SetPayloadDeleter(int code, TPayloadDeleter deleter);
     static void FreePayload(int code, std::uintptr_t data);
+    static TPayloadDeleter PayloadDeleter(int code);
 
 private:
     bool TryStoreLocked(int code, std::uintptr_t data);

@@ -224,12 +224,16 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key, c
             m_Lines.emplace_back();
         m_Lines.push_back("[" + section + "]");
         m_Lines.push_back(line);
-        return Flush();
+        IndexLine(int(m_Lines.size()) - 2);
+        IndexLine(int(m_Lines.size()) - 1);
+        return Changed(false);
     }
     int k = FindKey(s, key);
     if (k >= 0) {
+        if (m_Lines[size_t(k)] == line)
+            return true;   // the same value: nothing to write
         m_Lines[size_t(k)] = line;
-        return Flush();
+        return Changed(false);   // no line moved
     }
     // Append after the last non-blank line of the section.
     int end = SectionEnd(s);
@@ -237,7 +241,39 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key, c
     while (at - 1 > s && TrimStr(m_Lines[size_t(at - 1)]).empty())
         --at;
     m_Lines.insert(m_Lines.begin() + at, line);
-    return Flush();
+    // The lines below moved down by one; the index follows them.
+    for (auto& [name, i] : m_SectionIndex)
+        if (i >= at)
+            ++i;
+    for (auto& [name, keys] : m_KeyIndex)
+        for (auto& [k, i] : keys)
+            if (i >= at)
+                ++i;
+    IndexLine(at);
+    return Changed(false);
+}
+
+void TIniFile::IndexLine(int i)
+{
+    // As BuildIndex would: a section line, or a key line of the section
+    // above it when that section is the first of its name.
+    std::string name, k, v;
+    if (ParseSectionLine(m_Lines[size_t(i)], name)) {
+        std::string low = LowerAscii(name);
+        if (m_SectionIndex.emplace(low, i).second)
+            m_KeyIndex[low];
+        return;
+    }
+    if (!ParseKeyLine(m_Lines[size_t(i)], k, v))
+        return;
+    for (int j = i - 1; j >= 0; --j) {
+        if (!ParseSectionLine(m_Lines[size_t(j)], name))
+            continue;
+        auto sec = m_SectionIndex.find(LowerAscii(name));
+        if (sec != m_SectionIndex.end() && sec->second == j)
+            m_KeyIndex[sec->first].emplace(LowerAscii(k), i);
+        return;
+    }
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -262,9 +298,43 @@ bool TIniFile::WriteBool(const std::string& section, const std::string& key, boo
     return WriteString(section, key, value ? "1" : "0");
 }
 
+void TIniFile::BeginUpdate()
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    ++m_UpdateDepth;
+}
+
+bool TIniFile::EndUpdate()
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    if (m_UpdateDepth > 0 && --m_UpdateDepth > 0)
+        return true;
+    if (!m_Pending)
+        return true;
+    m_Pending = false;
+    return Flush();
+}
+
+unsigned long TIniFile::Writes() const
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    return m_Writes;
+}
+
+bool TIniFile::Changed(bool linesMoved)
+{
+    if (linesMoved)
+        BuildIndex();
+    if (m_UpdateDepth > 0) {
+        m_Pending = true;
+        return true;
+    }
+    return Flush();
+}
+
 bool TIniFile::Flush() const
 {
-    const_cast<TIniFile*>(this)->BuildIndex();
+    ++m_Writes;
     std::string tmp = m_Path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -3,7 +3,9 @@
 // without regard to case, values trimmed with one pair of surrounding quotes
 // dropped, a changed value updated in its own line, a new key appended at the
 // end of its section, a new section appended at the end of the file. Every
-// write goes to disk at once. UTF-8 text.
+// write goes to disk at once, except between BeginUpdate and EndUpdate,
+// where the writes are kept and the file is written once at the end. UTF-8
+// text.
 #include <map>
 #include <mutex>
 #include <string>
@@ -36,6 +38,15 @@ public:
     bool WriteFloat(const std::string& section, const std::string& key, double value);
     bool WriteBool(const std::string& section, const std::string& key, bool value);
 
+    // Several writes that belong together: the file is written once, when
+    // the outermost EndUpdate is reached. EndUpdate answers false when that
+    // write failed (true when nothing changed).
+    void BeginUpdate();
+    bool EndUpdate();
+    // The number of times the file was written (for the start-up benchmark
+    // and tests).
+    unsigned long Writes() const;
+
     // Formats a number as the program shows one ("1", "1.5", "2").
     static std::string FormatFloat(double value);
 
@@ -47,7 +58,12 @@ private:
     int FindKey(int sectionLine, const std::string& key) const;
     int SectionEnd(int sectionLine) const;                // one past the last line of the section
     bool Flush() const;
+    // After a change: the index rebuilt when lines moved, then Flush, or
+    // the change remembered while updating.
+    bool Changed(bool linesMoved);
     void BuildIndex();
+    // Adds line i to the index (the lines are already in place).
+    void IndexLine(int i);
 
     // Index of the first line of each section and of each key, by lower-case name.
     std::map<std::string, int> m_SectionIndex;
@@ -55,6 +71,9 @@ private:
 
     std::string m_Path;
     std::vector<std::string> m_Lines;
+    int m_UpdateDepth = 0;
+    bool m_Pending = false;
+    mutable unsigned long m_Writes = 0;
     mutable std::mutex m_Mutex;
 };
 

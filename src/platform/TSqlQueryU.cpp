@@ -105,12 +105,25 @@ TSqlValue& TSqlQuery::ParamByName(const std::string& name)
     return m_Params[name];
 }
 
+void TSqlQuery::Fail(int code, const std::string& message) const
+{
+    m_LastCode = code;
+    m_LastMessage = message;
+    throw EDatabaseError(message);
+}
+
+void TSqlQuery::ClearLastError()
+{
+    m_LastCode = 0;
+    m_LastMessage.clear();
+}
+
 void TSqlQuery::EnsureOpen()
 {
     if (m_Db)
         return;
     if (TrimStr(m_Path).empty())
-        throw EDatabaseError("no database file is set");
+        Fail(SQLITE_MISUSE, "no database file is set");
     // The file must exist: a statement never creates a project file by accident.
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -118,7 +131,7 @@ void TSqlQuery::EnsureOpen()
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open database";
         if (db)
             sqlite3_close_v2(db);
-        throw EDatabaseError("cannot open " + m_Path + ": " + msg);
+        Fail(rc, "cannot open " + m_Path + ": " + msg);
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
@@ -152,7 +165,7 @@ void TSqlQuery::BindAll(void* p)
             break;
         }
         if (rc != SQLITE_OK)
-            throw EDatabaseError(sqlite3_errmsg(m_Db));
+            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
     }
 }
 
@@ -174,7 +187,7 @@ void TSqlQuery::Open()
     StmtGuard g;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &g.s, &tail) != SQLITE_OK)
-        throw EDatabaseError(sqlite3_errmsg(m_Db));
+        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
     if (!g.s)
         throw EDatabaseError("empty statement");
     BindAll(g.s);
@@ -189,7 +202,7 @@ void TSqlQuery::Open()
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            throw EDatabaseError(sqlite3_errmsg(m_Db));
+            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
         std::vector<TSqlValue> row(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c) {
             TSqlValue& v = row[size_t(c)];
@@ -221,7 +234,7 @@ int TSqlQuery::ExecSQL()
     StmtGuard g;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &g.s, &tail) != SQLITE_OK)
-        throw EDatabaseError(sqlite3_errmsg(m_Db));
+        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
     if (!g.s)
         throw EDatabaseError("empty statement");
     BindAll(g.s);
@@ -229,7 +242,7 @@ int TSqlQuery::ExecSQL()
     while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        throw EDatabaseError(sqlite3_errmsg(m_Db));
+        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
     return sqlite3_changes(m_Db);
 }
 
@@ -240,7 +253,7 @@ void TSqlQuery::ExecScript(const std::string& script)
     if (sqlite3_exec(m_Db, script.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "script failed";
         sqlite3_free(err);
-        throw EDatabaseError(msg);
+        Fail(sqlite3_extended_errcode(m_Db), msg);
     }
 }
 
@@ -253,7 +266,7 @@ const TSqlValue& TSqlQuery::FieldByName(const std::string& name) const
 {
     auto it = m_ColumnIndex.find(LowerAscii(name));
     if (it == m_ColumnIndex.end())
-        throw EDatabaseError("no column " + name);
+        Fail(SQLITE_ERROR, "no such column: " + name);
     return Fields(it->second);
 }
 

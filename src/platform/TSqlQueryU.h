@@ -91,6 +91,12 @@ public:
     // already exists at the path or it cannot be written.
     static void CreateDatabaseFile(const std::string& path);
 
+    // The last failure of the database engine on this query: its result code
+    // (extended) and message; 0 and empty when none since ClearLastError.
+    int LastErrorCode() const { return m_LastCode; }
+    const std::string& LastErrorMessage() const { return m_LastMessage; }
+    void ClearLastError();
+
     bool Eof() const { return !m_Active || m_Row >= m_Rows.size(); }
     void First() { m_Row = 0; }
     void Next() { if (m_Row < m_Rows.size()) ++m_Row; }
@@ -103,6 +109,7 @@ public:
     const TSqlValue& Fields(int i) const;
 
 private:
+    [[noreturn]] void Fail(int code, const std::string& message) const;
     void EnsureOpen();
     void BindAll(void* stmt);
 
@@ -115,4 +122,6 @@ private:
     std::vector<std::vector<TSqlValue>> m_Rows;
     size_t m_Row = 0;
     bool m_Active = false;
+    mutable int m_LastCode = 0;
+    mutable std::string m_LastMessage;
 };

@@ -2,19 +2,47 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace {
-std::string FreexlError(int code)
+plxsheet::TError FreexlError(int code)
 {
+    using plxsheet::TErrorKind;
     switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return "the file does not exist";
-    case FREEXL_INSUFFICIENT_MEMORY: return "not enough memory";
+    case FREEXL_FILE_NOT_FOUND: return {TErrorKind::CannotOpen, "the file does not exist", "文件不存在"};
+    case FREEXL_INSUFFICIENT_MEMORY: return {TErrorKind::NoMemory, "", ""};
     case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE: return "the file is not a workbook";
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "the file holds no workbook";
-    default: return "the file is not a readable workbook (code " + std::to_string(code) + ")";
+    case FREEXL_CFBF_INVALID_SIGNATURE: return {TErrorKind::NotWorkbook, "", ""};
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return {TErrorKind::NotWorkbook, "no workbook stream", "没有工作簿数据"};
+    default: return {TErrorKind::Damaged, "code " + std::to_string(code), "代码 " + std::to_string(code)};
     }
+}
+
+// The largest area a sheet of the file declares, read without loading any
+// cell; 0 when it cannot be told.
+unsigned long long LargestArea(const std::string& path)
+{
+    const void* h = nullptr;
+    if (freexl_open_info(path.c_str(), &h) != FREEXL_OK) {
+        if (h)
+            freexl_close(h);
+        return 0;
+    }
+    unsigned long long largest = 0;
+    unsigned int count = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK) {
+        for (unsigned int i = 0; i < count && i < 65535; ++i) {
+            unsigned int rows = 0;
+            unsigned short cols = 0;
+            if (freexl_select_active_worksheet(h, (unsigned short)i) == FREEXL_OK &&
+                freexl_worksheet_dimensions(h, &rows, &cols) == FREEXL_OK)
+                largest = std::max(largest, (unsigned long long)rows * cols);
+        }
+    }
+    freexl_close(h);
+    return largest;
 }
 }
 
@@ -35,7 +63,13 @@ void TXlsReader::Close()
 bool TXlsReader::Open(const std::string& path)
 {
     Close();
-    m_Error.clear();
+    m_Error = {};
+    if (unsigned long long area = LargestArea(path); area > kMaxArea) {
+        Fail(plxsheet::TErrorKind::TooLarge, "a sheet declares " + std::to_string(area) + " cells, more than " +
+                                                 std::to_string(kMaxArea),
+             "工作表声明了 " + std::to_string(area) + " 个单元格，超过 " + std::to_string(kMaxArea) + " 个");
+        return false;
+    }
     int r = freexl_open(path.c_str(), &m_Handle);
     if (r != FREEXL_OK) {
         // freexl hands back a handle that needs closing on some failures.
@@ -47,13 +81,13 @@ bool TXlsReader::Open(const std::string& path)
     }
     unsigned int info = 0;
     if (freexl_get_info(m_Handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        m_Error = "the workbook is password-protected";
+        Fail(plxsheet::TErrorKind::Protected, "", "");
         Close();
         return false;
     }
     unsigned int count = 0;
     if (freexl_get_info(m_Handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-        m_Error = "the workbook's sheet list cannot be read";
+        Fail(plxsheet::TErrorKind::Damaged, "the sheet list cannot be read", "无法读取工作表列表");
         Close();
         return false;
     }
@@ -73,27 +107,29 @@ int TXlsReader::FindSheet(const std::string& name) const
 
 bool TXlsReader::ReadSheet(int index, TXlsSheet& out)
 {
+    auto keep = std::move(out.KeepColumn);
     out = TXlsSheet{};
+    out.KeepColumn = std::move(keep);
     if (!m_Handle || index < 0 || size_t(index) >= m_SheetNames.size()) {
-        m_Error = "no such sheet";
+        Fail(plxsheet::TErrorKind::NoSheet, std::to_string(index + 1), std::to_string(index + 1));
         return false;
     }
     out.Name = m_SheetNames[size_t(index)];
     if (freexl_select_active_worksheet(m_Handle, (unsigned short)index) != FREEXL_OK) {
-        m_Error = "the sheet " + out.Name + " cannot be selected";
+        Fail(plxsheet::TErrorKind::Damaged, "the sheet " + out.Name + " cannot be selected", "无法选择工作表 " + out.Name);
         return false;
     }
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(m_Handle, &rows, &cols) != FREEXL_OK) {
-        m_Error = "the size of sheet " + out.Name + " cannot be read";
+        Fail(plxsheet::TErrorKind::Damaged, "the size of sheet " + out.Name + " cannot be read", "无法读取工作表 " + out.Name + " 的大小");
         return false;
     }
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(m_Handle, r, c, &v) != FREEXL_OK) {
-                m_Error = "a cell of sheet " + out.Name + " cannot be read";
+                Fail(plxsheet::TErrorKind::Damaged, "a cell of sheet " + out.Name + " cannot be read", "无法读取工作表 " + out.Name + " 的单元格");
                 return false;
             }
             std::string text;
@@ -116,8 +152,9 @@ bool TXlsReader::ReadSheet(int index, TXlsSheet& out)
                 break;
             }
             if (!text.empty())
-                out.SetCell(r, c, std::move(text));
+                out.SetCell(r, c, text);
         }
     }
+    out.StoredRows();
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Reads the sheets of a legacy .xls workbook (BIFF, through freexl): the
-// sheet names and, per sheet, every cell as text.
+// sheet names and, per sheet, every cell as text (dates as "2024-01-02").
 #include "TXlsSheetU.h"
 
 #include <string>
@@ -20,10 +20,18 @@ public:
     int FindSheet(const std::string& name) const;
     bool ReadSheet(int index, TXlsSheet& out);
 
-    const std::string& Error() const { return m_Error; }
+    // The reason of the last failure, in English, and as kind and detail.
+    std::string Error() const { return plxsheet::ErrorText(m_Error, true); }
+    const plxsheet::TError& LastError() const { return m_Error; }
+
+    // The library holds a sheet's whole declared area in memory: a sheet
+    // that declares more cells than this is refused before it is loaded.
+    static constexpr unsigned long long kMaxArea = 4'000'000;
 
 private:
+    void Fail(plxsheet::TErrorKind kind, const std::string& en, const std::string& zh) { m_Error = {kind, en, zh}; }
+
     const void* m_Handle = nullptr;
     std::vector<std::string> m_SheetNames;
-    std::string m_Error;
+    plxsheet::TError m_Error;
 };

@@ -3,10 +3,15 @@
 #include <expat.h>
 #include <zip.h>
 
+#include "TDateTimeU.h"
+
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 
 namespace {
 // The local part of an element or attribute name ("x:c" -> "c").
@@ -170,11 +175,17 @@ void XMLCALL RelsStart(void* ud, const char* name, const char** atts)
 
 struct TBookState {
     std::vector<std::pair<std::string, std::string>> Sheets;   // name, rel id
+    bool Date1904 = false;
 };
 
 void XMLCALL BookStart(void* ud, const char* name, const char** atts)
 {
     auto* st = static_cast<TBookState*>(ud);
+    if (std::strcmp(Local(name), "workbookPr") == 0) {
+        const char* v = Attr(atts, "date1904");
+        st->Date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+        return;
+    }
     if (std::strcmp(Local(name), "sheet") != 0)
         return;
     const char* n = Attr(atts, "name");
@@ -183,8 +194,37 @@ void XMLCALL BookStart(void* ud, const char* name, const char** atts)
         st->Sheets.emplace_back(n, id);
 }
 
-struct TSharedState {
-    std::vector<std::string>* Out = nullptr;
+// A part's parse stops (XML_StopParser) when a handler finds a limit passed;
+// the state says which.
+struct TLimitState {
+    XML_Parser Parser = nullptr;
+    const TXlsxReader::TLimits* Lim = nullptr;
+    bool TooLarge = false;
+    std::string WhyEn, WhyZh;
+    void Stop(std::string en, std::string zh)
+    {
+        if (TooLarge)
+            return;
+        TooLarge = true;
+        WhyEn = std::move(en);
+        WhyZh = std::move(zh);
+        XML_StopParser(Parser, XML_FALSE);
+    }
+};
+
+std::string Count(size_t n)
+{
+    return std::to_string(n);
+}
+
+// A limit in bytes as text: whole megabytes, or bytes below one.
+std::string MB(unsigned long long n)
+{
+    return n >= (1u << 20) ? std::to_string(n >> 20) + " MB" : std::to_string(n) + " bytes";
+}
+
+struct TSharedState : TLimitState {
+    TXlsTexts* Out = nullptr;
     int InSi = 0;
     int InRph = 0;
     bool InT = false;
@@ -211,7 +251,17 @@ void XMLCALL SharedEnd(void* ud, const char* name)
     const char* l = Local(name);
     if (std::strcmp(l, "si") == 0 && st->InSi) {
         --st->InSi;
-        st->Out->push_back(DecodeEscapes(st->Cur));
+        if (st->Out->Count() >= st->Lim->Strings) {
+            st->Stop("more than " + Count(st->Lim->Strings) + " shared strings",
+                     "共享字符串超过 " + Count(st->Lim->Strings) + " 个");
+            return;
+        }
+        if (st->Out->Bytes() + st->Cur.size() > st->Lim->TextBytes) {
+            st->Stop("more than " + MB(st->Lim->TextBytes) + " of shared strings",
+                     "共享字符串超过 " + MB(st->Lim->TextBytes));
+            return;
+        }
+        st->Out->Add(DecodeEscapes(st->Cur));
         st->Cur.clear();
     } else if (std::strcmp(l, "rPh") == 0 && st->InRph) {
         --st->InRph;
@@ -223,28 +273,85 @@ void XMLCALL SharedEnd(void* ud, const char* name)
 void XMLCALL SharedText(void* ud, const char* s, int len)
 {
     auto* st = static_cast<TSharedState*>(ud);
-    if (st->InT)
-        st->Cur.append(s, size_t(len));
+    if (!st->InT)
+        return;
+    if (st->Cur.size() + size_t(len) > st->Lim->CellBytes) {
+        st->Stop("a text longer than 32,767 characters", "有超过 32767 个字符的文本");
+        return;
+    }
+    st->Cur.append(s, size_t(len));
 }
 
-struct TSheetState {
+// xl/styles.xml: the custom number formats and, per cell style, its format.
+struct TStylesState {
+    std::map<int, std::string> Formats;
+    std::vector<int> XfFormats;
+    int InCellXfs = 0;
+};
+
+void XMLCALL StylesStart(void* ud, const char* name, const char** atts)
+{
+    auto* st = static_cast<TStylesState*>(ud);
+    const char* l = Local(name);
+    if (std::strcmp(l, "numFmt") == 0) {
+        const char* id = Attr(atts, "numFmtId");
+        const char* code = Attr(atts, "formatCode");
+        if (id && code)
+            st->Formats[std::atoi(id)] = code;
+    } else if (std::strcmp(l, "cellXfs") == 0) {
+        ++st->InCellXfs;
+    } else if (st->InCellXfs && std::strcmp(l, "xf") == 0) {
+        if (st->XfFormats.size() < 65536) {
+            const char* id = Attr(atts, "numFmtId");
+            st->XfFormats.push_back(id ? std::atoi(id) : 0);
+        }
+    }
+}
+
+void XMLCALL StylesEnd(void* ud, const char* name)
+{
+    auto* st = static_cast<TStylesState*>(ud);
+    if (std::strcmp(Local(name), "cellXfs") == 0 && st->InCellXfs)
+        --st->InCellXfs;
+}
+
+struct TSheetState : TLimitState {
     TXlsSheet* Out = nullptr;
-    const std::vector<std::string>* Shared = nullptr;
+    const TXlsTexts* Shared = nullptr;
+    const std::vector<TXlsxReader::TNumKind>* Kinds = nullptr;
+    bool Date1904 = false;
     size_t Row = 0;
     bool RowSeen = false;
     size_t Col = 0;
     bool InCell = false;
-    std::string Type;
+    char Type = 'n';   // s shared, i inline, f formula text, e error, b boolean, d ISO date, n number
+    unsigned Style = 0;
     bool InV = false;
     bool InIs = false;
     int InRph = 0;
     bool InT = false;
     std::string Value;
     std::string Inline;
-    size_t Cells = 0;
-    bool TooLarge = false;
-    std::string Error;
 };
+
+char CellType(const char* t)
+{
+    if (!t || std::strcmp(t, "n") == 0)
+        return 'n';
+    if (std::strcmp(t, "s") == 0)
+        return 's';
+    if (std::strcmp(t, "inlineStr") == 0)
+        return 'i';
+    if (std::strcmp(t, "str") == 0)
+        return 'f';
+    if (std::strcmp(t, "e") == 0)
+        return 'e';
+    if (std::strcmp(t, "b") == 0)
+        return 'b';
+    if (std::strcmp(t, "d") == 0)
+        return 'd';
+    return 'n';
+}
 
 void XMLCALL SheetStart(void* ud, const char* name, const char** atts)
 {
@@ -269,8 +376,9 @@ void XMLCALL SheetStart(void* ud, const char* name, const char** atts)
         } else {
             st->Col = st->Col + 1;   // wraps from -1 to 0 on a row's first cell
         }
-        const char* t = Attr(atts, "t");
-        st->Type = t ? t : "n";
+        st->Type = CellType(Attr(atts, "t"));
+        const char* s = Attr(atts, "s");
+        st->Style = s ? unsigned(std::strtoul(s, nullptr, 10)) : 0;
         st->Value.clear();
         st->Inline.clear();
     } else if (st->InCell && std::strcmp(l, "v") == 0) {
@@ -284,37 +392,79 @@ void XMLCALL SheetStart(void* ud, const char* name, const char** atts)
     }
 }
 
+TXlsxReader::TNumKind StyleKind(const TSheetState& st)
+{
+    return st.Style < st.Kinds->size() ? (*st.Kinds)[st.Style] : TXlsxReader::nkNumber;
+}
+
 void XMLCALL SheetEnd(void* ud, const char* name)
 {
     auto* st = static_cast<TSheetState*>(ud);
     const char* l = Local(name);
     if (std::strcmp(l, "c") == 0 && st->InCell) {
         st->InCell = false;
-        std::string text;
-        const std::string& t = st->Type;
-        if (t == "s") {
+        if (st->Row > 1048575 || st->Col > 16383) {
+            st->Stop("a cell outside the sheet's 1,048,576 rows and 16,384 columns",
+                     "有单元格超出 1048576 行、16384 列");
+            return;
+        }
+        if (st->Out->CellCount() >= st->Lim->Cells) {
+            st->Stop("more than " + Count(st->Lim->Cells) + " cells",
+                     "单元格超过 " + Count(st->Lim->Cells) + " 个");
+            return;
+        }
+        if (st->Out->TextBytes() > st->Lim->TextBytes) {
+            st->Stop("more than " + MB(st->Lim->TextBytes) + " of cell texts",
+                     "单元格文本超过 " + MB(st->Lim->TextBytes));
+            return;
+        }
+        if (st->Type == 's') {
             char* end = nullptr;
             unsigned long idx = std::strtoul(st->Value.c_str(), &end, 10);
-            if (!st->Value.empty() && end && *end == '\0' && idx < st->Shared->size())
-                text = (*st->Shared)[idx];
-        } else if (t == "inlineStr") {
+            if (!st->Value.empty() && end && *end == '\0' && idx < st->Shared->Count() &&
+                !st->Shared->At(uint32_t(idx)).empty())
+                st->Out->SetSharedCell(st->Row, st->Col, uint32_t(idx));
+            return;
+        }
+        std::string text;
+        switch (st->Type) {
+        case 'i':
             text = DecodeEscapes(st->Inline);
-        } else if (t == "str" || t == "e") {
+            break;
+        case 'f':
+        case 'e':
             text = DecodeEscapes(st->Value);
-        } else if (t == "b") {
+            break;
+        case 'b':
             text = st->Value == "1" ? "TRUE" : (st->Value.empty() ? "" : "FALSE");
-        } else if (!st->Value.empty()) {
-            char* end = nullptr;
-            double d = std::strtod(st->Value.c_str(), &end);
-            text = (end && *end == '\0') ? plxsheet::NumberText(d) : st->Value;
+            break;
+        case 'd': {
+            // An ISO date-time as stored: shown with a blank for the 'T'.
+            text = st->Value;
+            if (text.size() > 10 && text[10] == 'T')
+                text[10] = ' ';
+            if (StyleKind(*st) == TXlsxReader::nkDate && text.size() > 10)
+                text.resize(10);
+            break;
         }
-        if (!text.empty()) {
-            if (++st->Cells > TXlsxReader::kMaxCells || st->Col > 16383) {
-                st->TooLarge = true;
-                return;
+        default:
+            if (!st->Value.empty()) {
+                char* end = nullptr;
+                double d = std::strtod(st->Value.c_str(), &end);
+                if (!end || *end != '\0') {
+                    text = st->Value;
+                } else {
+                    const auto kind = StyleKind(*st);
+                    if (kind != TXlsxReader::nkNumber)
+                        text = TXlsxReader::DateText(d, kind, st->Date1904);
+                    if (text.empty())
+                        text = plxsheet::NumberText(d);
+                }
             }
-            st->Out->SetCell(st->Row, st->Col, std::move(text));
+            break;
         }
+        if (!text.empty())
+            st->Out->SetCell(st->Row, st->Col, text);
     } else if (std::strcmp(l, "v") == 0) {
         st->InV = false;
     } else if (std::strcmp(l, "is") == 0) {
@@ -329,11 +479,95 @@ void XMLCALL SheetEnd(void* ud, const char* name)
 void XMLCALL SheetText(void* ud, const char* s, int len)
 {
     auto* st = static_cast<TSheetState*>(ud);
-    if (st->InV)
-        st->Value.append(s, size_t(len));
-    else if (st->InT)
-        st->Inline.append(s, size_t(len));
+    std::string* into = st->InV ? &st->Value : st->InT ? &st->Inline : nullptr;
+    if (!into)
+        return;
+    if (into->size() + size_t(len) > st->Lim->CellBytes) {
+        st->Stop("a text longer than 32,767 characters", "有超过 32767 个字符的文本");
+        return;
+    }
+    into->append(s, size_t(len));
 }
+}
+
+TXlsxReader::TNumKind TXlsxReader::KindOfFormat(int id, const std::string& code)
+{
+    if (code.empty()) {
+        // Built-in formats: dates, times and both, with the East Asian ones.
+        if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 58))
+            return nkDate;
+        if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47))
+            return nkTime;
+        if (id == 22)
+            return nkDateTime;
+        return nkNumber;
+    }
+    // A format code: the letters of its first section outside quoted text,
+    // escaped characters and brackets ([h] elapsed hours count as a time).
+    bool date = false, time = false, month = false;
+    bool quoted = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        char c = code[i];
+        if (quoted) {
+            quoted = c != '"';
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == ';') {
+            break;
+        } else if (c == '[') {
+            size_t e = code.find(']', i);
+            if (e == std::string::npos)
+                break;
+            std::string in = code.substr(i + 1, e - i - 1);
+            if (!in.empty() && std::strchr("hHmMsS", in[0]) && in.find_first_not_of(in[0]) == std::string::npos)
+                time = true;
+            i = e;
+        } else {
+            char lc = char(std::tolower(static_cast<unsigned char>(c)));
+            if (lc == 'a' && (code.compare(i, 5, "AM/PM") == 0 || code.compare(i, 5, "am/pm") == 0)) {
+                time = true;
+                i += 4;
+            } else if (lc == 'y' || lc == 'd' || lc == 'e') {
+                date = true;
+            } else if (lc == 'h' || lc == 's') {
+                time = true;
+            } else if (lc == 'm') {
+                month = true;
+            } else if (lc == 'g' && code.compare(i, 7, "General") == 0) {
+                i += 6;
+            }
+        }
+    }
+    if (month && !time)
+        date = true;   // "mm" beside no hour or second is the month
+    if (date && time)
+        return nkDateTime;
+    return date ? nkDate : time ? nkTime : nkNumber;
+}
+
+std::string TXlsxReader::DateText(double serial, TNumKind kind, bool date1904)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)   // up to 9999-12-31
+        return std::string();
+    // Day numbers count from 1899-12-30, or from 1904-01-01; the 1900
+    // system's days before March 1900 count a 29 February that never was.
+    double days = date1904 ? serial + 1462 : (serial < 60 ? serial + 1 : serial);
+    long long secs = std::llround(days * 86400.0);
+    TDateTime dt = double(secs / 86400) + double(secs % 86400) / 86400.0;
+    int y, mo, d, h, mi, se;
+    plxdt::DecodeDateTime(dt, y, mo, d, h, mi, se);
+    char buf[40];
+    if (kind == nkTime)
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, mi, se);
+    else if (kind == nkDateTime)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, se);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, mo, d);
+    return buf;
 }
 
 TXlsxReader::~TXlsxReader()
@@ -349,26 +583,36 @@ void TXlsxReader::Close()
     }
     m_SheetNames.clear();
     m_SheetParts.clear();
-    m_Shared.clear();
+    m_Shared.reset();
+    m_StyleKinds.clear();
+    m_Date1904 = false;
 }
 
-bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool required)
+void TXlsxReader::Fail(plxsheet::TErrorKind kind, const std::string& en, const std::string& zh)
 {
+    m_Error = plxsheet::TError{kind, en, zh};
+}
+
+bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool required, bool* aborted)
+{
+    using plxsheet::TErrorKind;
     auto parser = static_cast<XML_Parser>(parserPtr);
     zip_stat_t sb;
     zip_stat_init(&sb);
     if (zip_stat(m_Zip, name.c_str(), 0, &sb) != 0) {
         if (required)
-            m_Error = "the workbook has no part " + name;
+            Fail(TErrorKind::NotWorkbook, "no part " + name, "缺少部件 " + name);
         return !required;
     }
-    if ((sb.valid & ZIP_STAT_SIZE) && sb.size > kMaxPartBytes) {
-        m_Error = "the part " + name + " of the workbook is too large";
+    if ((sb.valid & ZIP_STAT_SIZE) && sb.size > Limits.PartBytes) {
+        Fail(TErrorKind::TooLarge, "the part " + name + " unpacks to more than " + MB(Limits.PartBytes),
+             "部件 " + name + " 解压后超过 " + MB(Limits.PartBytes));
         return false;
     }
     zip_file_t* f = zip_fopen(m_Zip, name.c_str(), 0);
     if (!f) {
-        m_Error = "the part " + name + " cannot be read: " + zip_strerror(m_Zip);
+        Fail(TErrorKind::Damaged, "the part " + name + " cannot be read: " + zip_strerror(m_Zip),
+             "部件 " + name + " 无法读取");
         return false;
     }
     char buf[65536];
@@ -377,20 +621,28 @@ bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool requi
     for (;;) {
         zip_int64_t n = zip_fread(f, buf, sizeof buf);
         if (n < 0) {
-            m_Error = "the part " + name + " is damaged: " + zip_file_strerror(f);
+            Fail(TErrorKind::Damaged, "the part " + name + " cannot be unpacked: " + zip_file_strerror(f),
+                 "部件 " + name + " 无法解压");
             ok = false;
             break;
         }
         total += zip_uint64_t(n);
-        if (total > kMaxPartBytes) {
-            m_Error = "the part " + name + " of the workbook is too large";
+        if (total > Limits.PartBytes) {
+            Fail(TErrorKind::TooLarge, "the part " + name + " unpacks to more than " + MB(Limits.PartBytes),
+                 "部件 " + name + " 解压后超过 " + MB(Limits.PartBytes));
             ok = false;
             break;
         }
         if (XML_Parse(parser, buf, int(n), n == 0) == XML_STATUS_ERROR) {
-            m_Error = "the part " + name + " is not well-formed XML (line " +
-                      std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
-                      XML_ErrorString(XML_GetErrorCode(parser)) + ")";
+            if (XML_GetErrorCode(parser) == XML_ERROR_ABORTED) {
+                if (aborted)
+                    *aborted = true;
+            } else {
+                const std::string line = std::to_string(XML_GetCurrentLineNumber(parser));
+                Fail(TErrorKind::Damaged, "the part " + name + " is not well-formed XML (line " + line + ": " +
+                                              XML_ErrorString(XML_GetErrorCode(parser)) + ")",
+                     "部件 " + name + " 第 " + line + " 行不是合式的XML");
+            }
             ok = false;
             break;
         }
@@ -411,91 +663,121 @@ struct TParser {
 
 bool TXlsxReader::Open(const std::string& path)
 {
+    using plxsheet::TErrorKind;
     Close();
-    m_Error.clear();
-    int err = 0;
-    m_Zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!m_Zip) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
-            m_Error = "the workbook cannot be opened: " + std::string(zip_error_strerror(&ze));
-        else
-            m_Error = "the file is not a readable workbook (" + std::string(zip_error_strerror(&ze)) + ")";
-        zip_error_fini(&ze);
+    m_Error = {};
+    try {
+        int err = 0;
+        m_Zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        if (!m_Zip) {
+            zip_error_t ze;
+            zip_error_init_with_code(&ze, err);
+            const std::string why = zip_error_strerror(&ze);
+            zip_error_fini(&ze);
+            if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN || err == ZIP_ER_READ)
+                Fail(TErrorKind::CannotOpen, path + ": " + why, path);
+            else
+                Fail(TErrorKind::NotWorkbook, why, "");
+            return false;
+        }
+
+        // The package's main part.
+        std::string bookPart = "xl/workbook.xml";
+        {
+            TRelsState rels;
+            TParser p;
+            XML_SetUserData(p.P, &rels);
+            XML_SetStartElementHandler(p.P, RelsStart);
+            if (!ParsePart("_rels/.rels", p.P, false)) {
+                Close();
+                return false;
+            }
+            for (const auto& [id, r] : rels.Rels) {
+                if (r.Type.size() >= 15 && r.Type.compare(r.Type.size() - 15, 15, "/officeDocument") == 0)
+                    bookPart = ResolveTarget("", r.Target);
+            }
+        }
+
+        TRelsState bookRels;
+        {
+            TParser p;
+            XML_SetUserData(p.P, &bookRels);
+            XML_SetStartElementHandler(p.P, RelsStart);
+            if (!ParsePart(RelsOf(bookPart), p.P, true)) {
+                Close();
+                return false;
+            }
+        }
+
+        TBookState book;
+        {
+            TParser p;
+            XML_SetUserData(p.P, &book);
+            XML_SetStartElementHandler(p.P, BookStart);
+            if (!ParsePart(bookPart, p.P, true)) {
+                Close();
+                return false;
+            }
+        }
+        m_Date1904 = book.Date1904;
+        std::string folder = FolderOf(bookPart);
+        for (const auto& [name, id] : book.Sheets) {
+            auto it = bookRels.Rels.find(id);
+            if (it == bookRels.Rels.end())
+                continue;
+            const std::string& type = it->second.Type;
+            if (type.size() < 10 || type.compare(type.size() - 10, 10, "/worksheet") != 0)
+                continue;   // chart sheets and the like hold no cells
+            m_SheetNames.push_back(name);
+            m_SheetParts.push_back(ResolveTarget(folder, it->second.Target));
+        }
+
+        std::string sharedPart, stylesPart;
+        for (const auto& [id, r] : bookRels.Rels) {
+            if (r.Type.size() >= 14 && r.Type.compare(r.Type.size() - 14, 14, "/sharedStrings") == 0)
+                sharedPart = ResolveTarget(folder, r.Target);
+            if (r.Type.size() >= 7 && r.Type.compare(r.Type.size() - 7, 7, "/styles") == 0)
+                stylesPart = ResolveTarget(folder, r.Target);
+        }
+        if (!stylesPart.empty()) {
+            TStylesState st;
+            TParser p;
+            XML_SetUserData(p.P, &st);
+            XML_SetElementHandler(p.P, StylesStart, StylesEnd);
+            if (!ParsePart(stylesPart, p.P, true)) {
+                Close();
+                return false;
+            }
+            m_StyleKinds.reserve(st.XfFormats.size());
+            for (int id : st.XfFormats) {
+                auto f = st.Formats.find(id);
+                m_StyleKinds.push_back(KindOfFormat(id, f == st.Formats.end() ? std::string() : f->second));
+            }
+        }
+        m_Shared = std::make_shared<TXlsTexts>();
+        if (!sharedPart.empty()) {
+            TSharedState st;
+            st.Out = m_Shared.get();
+            TParser p;
+            st.Parser = p.P;
+            st.Lim = &Limits;
+            XML_SetUserData(p.P, &st);
+            XML_SetElementHandler(p.P, SharedStart, SharedEnd);
+            XML_SetCharacterDataHandler(p.P, SharedText);
+            bool aborted = false;
+            if (!ParsePart(sharedPart, p.P, true, &aborted)) {
+                if (aborted && st.TooLarge)
+                    Fail(TErrorKind::TooLarge, st.WhyEn, st.WhyZh);
+                Close();
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        Fail(TErrorKind::NoMemory, "", "");
+        Close();
         return false;
     }
-
-    // The package's main part.
-    std::string bookPart = "xl/workbook.xml";
-    {
-        TRelsState rels;
-        TParser p;
-        XML_SetUserData(p.P, &rels);
-        XML_SetStartElementHandler(p.P, RelsStart);
-        if (!ParsePart("_rels/.rels", p.P, false)) {
-            Close();
-            return false;
-        }
-        for (const auto& [id, r] : rels.Rels) {
-            if (r.Type.size() >= 15 && r.Type.compare(r.Type.size() - 15, 15, "/officeDocument") == 0)
-                bookPart = ResolveTarget("", r.Target);
-        }
-    }
-
-    TRelsState bookRels;
-    {
-        TParser p;
-        XML_SetUserData(p.P, &bookRels);
-        XML_SetStartElementHandler(p.P, RelsStart);
-        if (!ParsePart(RelsOf(bookPart), p.P, true)) {
-            m_Error = "the file is not a workbook: " + m_Error;
-            Close();
-            return false;
-        }
-    }
-
-    TBookState book;
-    {
-        TParser p;
-        XML_SetUserData(p.P, &book);
-        XML_SetStartElementHandler(p.P, BookStart);
-        if (!ParsePart(bookPart, p.P, true)) {
-            m_Error = "the file is not a workbook: " + m_Error;
-            Close();
-            return false;
-        }
-    }
-    std::string folder = FolderOf(bookPart);
-    for (const auto& [name, id] : book.Sheets) {
-        auto it = bookRels.Rels.find(id);
-        if (it == bookRels.Rels.end())
-            continue;
-        const std::string& type = it->second.Type;
-        if (type.size() < 10 || type.compare(type.size() - 10, 10, "/worksheet") != 0)
-            continue;   // chart sheets and the like hold no cells
-        m_SheetNames.push_back(name);
-        m_SheetParts.push_back(ResolveTarget(folder, it->second.Target));
-    }
-
-    std::string sharedPart;
-    for (const auto& [id, r] : bookRels.Rels) {
-        if (r.Type.size() >= 14 && r.Type.compare(r.Type.size() - 14, 14, "/sharedStrings") == 0)
-            sharedPart = ResolveTarget(folder, r.Target);
-    }
-    if (!sharedPart.empty()) {
-        TSharedState st;
-        st.Out = &m_Shared;
-        TParser p;
-        XML_SetUserData(p.P, &st);
-        XML_SetElementHandler(p.P, SharedStart, SharedEnd);
-        XML_SetCharacterDataHandler(p.P, SharedText);
-        if (!ParsePart(sharedPart, p.P, true)) {
-            Close();
-            return false;
-        }
-    }
-    return true;
 }
 
 int TXlsxReader::FindSheet(const std::string& name) const
@@ -505,24 +787,41 @@ int TXlsxReader::FindSheet(const std::string& name) const
 
 bool TXlsxReader::ReadSheet(int index, TXlsSheet& out)
 {
+    using plxsheet::TErrorKind;
+    auto keep = std::move(out.KeepColumn);
     out = TXlsSheet{};
+    out.KeepColumn = std::move(keep);
     if (!m_Zip || index < 0 || size_t(index) >= m_SheetParts.size()) {
-        m_Error = "no such sheet";
+        Fail(TErrorKind::NoSheet, std::to_string(index + 1), std::to_string(index + 1));
         return false;
     }
     out.Name = m_SheetNames[size_t(index)];
-    TSheetState st;
-    st.Out = &out;
-    st.Shared = &m_Shared;
-    TParser p;
-    XML_SetUserData(p.P, &st);
-    XML_SetElementHandler(p.P, SheetStart, SheetEnd);
-    XML_SetCharacterDataHandler(p.P, SheetText);
-    if (!ParsePart(m_SheetParts[size_t(index)], p.P, true))
-        return false;
-    if (st.TooLarge) {
-        m_Error = "the sheet " + out.Name + " holds too many cells";
+    out.SetSharedStrings(m_Shared);
+    try {
+        TSheetState st;
+        st.Out = &out;
+        st.Shared = m_Shared.get();
+        st.Kinds = &m_StyleKinds;
+        st.Date1904 = m_Date1904;
+        TParser p;
+        st.Parser = p.P;
+        st.Lim = &Limits;
+        XML_SetUserData(p.P, &st);
+        XML_SetElementHandler(p.P, SheetStart, SheetEnd);
+        XML_SetCharacterDataHandler(p.P, SheetText);
+        bool aborted = false;
+        if (!ParsePart(m_SheetParts[size_t(index)], p.P, true, &aborted)) {
+            if (aborted && st.TooLarge)
+                Fail(TErrorKind::TooLarge, "the sheet " + out.Name + " holds " + st.WhyEn,
+                     "工作表 " + out.Name + " " + st.WhyZh);
+            out = TXlsSheet{};
+            return false;
+        }
+        out.StoredRows();   // sorted and indexed while the memory is known to suffice
+        return true;
+    } catch (const std::bad_alloc&) {
+        out = TXlsSheet{};
+        Fail(TErrorKind::NoMemory, "", "");
         return false;
     }
-    return true;
 }

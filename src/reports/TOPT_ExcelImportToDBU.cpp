@@ -2,6 +2,7 @@
 
 #include "ReportCodesU.h"
 #include "TDBConU.h"
+#include "TDBSchemaU.h"
 #include "TExcelConU.h"
 #include "TImportRelayU.h"
 #include "TLanguageU.h"
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -40,6 +42,15 @@ void PutLine(int code, const std::string& text)
 std::string Lang(std::string TLanguage::*member)
 {
     return g_Language ? g_Language->*member : std::string();
+}
+
+// Characters of a UTF-8 text, as the database counts a value's length.
+size_t CharCount(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
 }
 
 bool SameHeader(const std::string& a, const std::string& b)
@@ -120,19 +131,18 @@ bool TOPT_ExcelImportToDB::ReadWorkbookSheet(const std::string& path, const std:
         return false;
     }
     auto readWith = [&](auto& reader) {
+        const bool english = plxreports::EnglishInUse();
         if (!reader.Open(path)) {
-            error = UiText("无法读取工作簿（", "the workbook cannot be read (") + reader.Error() + UiText("）", ")");
+            error = plxsheet::ErrorText(reader.LastError(), english) + " (" + path + ")";
             return false;
         }
         int idx = reader.FindSheet(sheetName);
         if (idx < 0) {
-            error = UiText("工作簿中没有名为 ", "the workbook has no sheet named ") + sheetName +
-                    UiText(" 的工作表", "");
+            error = plxsheet::ErrorText({plxsheet::TErrorKind::NoSheet, sheetName, sheetName}, english) + " (" + path + ")";
             return false;
         }
         if (!reader.ReadSheet(idx, out)) {
-            error = UiText("无法读取工作表 ", "the sheet ") + sheetName + UiText("（", " cannot be read (") +
-                    reader.Error() + UiText("）", ")");
+            error = plxsheet::ErrorText(reader.LastError(), english) + " (" + path + ")";
             return false;
         }
         return true;
@@ -246,7 +256,15 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     try {
         ResetQuery();
         SetWorkbook(f);
+        // Only the columns named by a header are kept below the header row.
         TXlsSheet sheet;
+        sheet.KeepColumn = [&headers](size_t, const std::string& text) {
+            const std::string t = Trim(text);
+            for (const auto& h : headers)
+                if (!Trim(h).empty() && SameHeader(t, Trim(h)))
+                    return true;
+            return false;
+        };
         std::string err;
         if (!ReadWorkbookSheet(m_Workbook, "sheet1", sheet, err)) {
             ResetQuery();
@@ -258,7 +276,7 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
         // Every column is found by its header text in the first row.
         std::vector<size_t> col(headers.size());
         std::string missing;
-        const size_t width = sheet.Rows.empty() ? 0 : sheet.Rows[0].size();
+        const size_t width = sheet.Width(0);
         for (size_t k = 0; k < headers.size(); ++k) {
             const std::string h = Trim(headers[k]);
             size_t found = size_t(-1);
@@ -279,15 +297,37 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
 
         // Data rows: every row below the header that holds anything.
         std::vector<size_t> rows;
-        for (size_t r = 1; r < sheet.Rows.size(); ++r) {
-            for (const auto& c : sheet.Rows[r]) {
-                if (!Trim(c).empty()) {
-                    rows.push_back(r);
-                    break;
+        for (const auto& r : sheet.StoredRows())
+            if (r.Index > 0 && r.Filled)
+                rows.push_back(r.Index);
+        auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
+
+        // Past the limit, or a value longer than its column: refused before
+        // any delegate is built (the insert would refuse it anyway).
+        if (rows.size() > kMaxDelegates) {
+            Unlock();
+            return Fail(UiText("工作表 sheet1 有 " + std::to_string(rows.size()) + " 行代表，一次最多导入 " +
+                                   std::to_string(kMaxDelegates) + " 行",
+                               "the sheet sheet1 holds " + std::to_string(rows.size()) +
+                                   " delegate rows, more than the " + std::to_string(kMaxDelegates) +
+                                   " one import takes"));
+        }
+        if (const auto* d04 = plxschema::FindTable("D04")) {
+            for (size_t r : rows) {
+                for (size_t k = 0; k < headers.size(); ++k) {
+                    const size_t c = k < 16 ? k : 17;   // the card number fills D018
+                    const int width = c < d04->Columns.size() ? d04->Columns[c].Width : 0;
+                    const std::string v = cell(r, k);
+                    if (width <= 0 || v.size() <= size_t(width) || CharCount(v) <= size_t(width))
+                        continue;
+                    Unlock();
+                    return Fail(UiText("第 " + std::to_string(r + 1) + " 行“" + Trim(headers[k]) + "”列的值超过 " +
+                                           std::to_string(width) + " 个字符",
+                                       "row " + std::to_string(r + 1) + ": the value in column \"" + Trim(headers[k]) +
+                                           "\" is longer than " + std::to_string(width) + " characters"));
                 }
             }
         }
-        auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
 
         // A photo name comes from the sheet: it must stay a plain name
         // inside the photo folder. Checked for every row before anything
@@ -345,10 +385,16 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
         }
         Put(plxreports::kImportReadDone);
         Unlock();
+    } catch (const std::bad_alloc&) {
+        ResetQuery();
+        Unlock();
+        return Fail(UiText("内存不足，无法读取工作簿", "there is not enough memory to read the workbook"));
     } catch (const std::exception& e) {
         ResetQuery();
         Unlock();
-        return Fail(e.what());
+        // A library's own message is English: the Chinese text leaves it out.
+        return Fail(UiText("读取工作簿或复制相片时出错", std::string("reading the workbook or copying a photo failed: ") +
+                                                           e.what()));
     }
 
     // Write phase, under the database lock: one transaction, so the old
@@ -387,14 +433,23 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                 }
                 return true;
             } catch (const std::exception& e) {
+                // The database's account of the failure, in the interface language.
+                std::string reason = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(),
+                                                             q.ConnectionString(), plxreports::EnglishInUse());
+                if (reason.empty())
+                    reason = e.what();
                 why = i < members.size() ? UiText("写入代表 ", "writing delegate ") + members[i].D001 +
-                                               UiText(" 时出错（", " failed (") + e.what() + UiText("）", ")")
-                                         : std::string(e.what());
+                                               UiText(" 时出错：", " failed: ") + reason
+                                         : reason;
                 return false;
             }
         });
     } catch (const std::exception& e) {
-        why = e.what();
+        const TSqlQuery& q = g_DBCon->Query();
+        why = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(), q.ConnectionString(),
+                                      plxreports::EnglishInUse());
+        if (why.empty())
+            why = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
         result = -1;
     }
     g_DBCon->ResetQuery();

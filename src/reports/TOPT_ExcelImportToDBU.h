@@ -28,6 +28,11 @@ class TOPT_ExcelImportToDB {
 public:
     TOPT_ExcelImportToDB() = default;
 
+    // The most delegate rows one import takes: with the column widths of the
+    // delegate table it bounds the memory of the delegates held between the
+    // two phases.
+    static constexpr size_t kMaxDelegates = 20000;
+
     int Lock();     // 0 when obtained
     int Unlock();   // 1 when released
 

@@ -68,7 +68,7 @@ bool TSeatImportOpt::ReadSeats(const std::string& file, TSeatVector& out, std::s
     const auto headers = TSeatSheet::Headers();
     std::vector<size_t> col(TSeatSheet::kColumns);
     std::string missing;
-    const size_t width = sheet.Rows.empty() ? 0 : sheet.Rows[0].size();
+    const size_t width = sheet.Width(0);
     for (int k = 0; k < TSeatSheet::kColumns; ++k) {
         const std::string h = Trim(headers[size_t(k)]);
         size_t found = size_t(-1);
@@ -88,12 +88,9 @@ bool TSeatImportOpt::ReadSeats(const std::string& file, TSeatVector& out, std::s
     }
 
     std::vector<size_t> rows;
-    for (size_t r = 1; r < sheet.Rows.size(); ++r)
-        for (const auto& c : sheet.Rows[r])
-            if (!Trim(c).empty()) {
-                rows.push_back(r);
-                break;
-            }
+    for (const auto& r : sheet.StoredRows())
+        if (r.Index > 0 && r.Filled)
+            rows.push_back(r.Index);
     if (putProgress)
         Put(plxreports::kSeatImportReadBegin, rows.size());
     out.clear();

@@ -44,6 +44,8 @@ TEST(StartUp, AutoLoginCreatesTheDatabaseAndReachesTheMainWindow)
     ASSERT_NE(FRM_Login, nullptr);
     QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever
     EXPECT_TRUE(RunLogin());
+    // config.ini written once with the defaults, once with the login.
+    EXPECT_EQ(g_Config->FileWrites(), 2u);
     EXPECT_TRUE(fs::exists(dir.File("DB_MYSYS.mdb")));
     ShowMainWindow();
     EXPECT_TRUE(FRM_MainForm->isVisible());

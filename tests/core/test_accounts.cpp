@@ -149,7 +149,7 @@ TEST_F(AccountsTest, AddedAndChangedPasswordsAreStoredOnlyAsHashes)
 {
     // Apostrophes travel as parameters and come back unchanged.
     ASSERT_EQ(m_Store->QueueAdd(TOneLogin("O'Neil", "it's me", "R'1", "Chef d'équipe")), 1);
-    ASSERT_EQ(m_Store->QueueAdd(TOneLogin("Clerk", "pw1", "C1", "Clerks")), 1);
+    ASSERT_EQ(m_Store->QueueAdd(TOneLogin("Clerk", "pw#1", "C1", "Clerks")), 1);
     EXPECT_EQ(m_Store->Insert(), 1);
     EXPECT_TRUE(m_Store->AddList().empty());
 
@@ -160,8 +160,10 @@ TEST_F(AccountsTest, AddedAndChangedPasswordsAreStoredOnlyAsHashes)
     EXPECT_EQ(rows[1].Text, "Chef d'équipe");
     for (const auto& r : rows) {
         EXPECT_TRUE(plxsecret::IsPasswordHash(r.Password)) << r.Name;
+        // Texts that a hash cannot hold (an apostrophe, a blank, a "#"), so that
+        // no random salt or hash can contain them by chance.
         EXPECT_EQ(r.Password.find("it's me"), std::string::npos);
-        EXPECT_EQ(r.Password.find("pw1"), std::string::npos);
+        EXPECT_EQ(r.Password.find("pw#1"), std::string::npos);
         EXPECT_LE(r.Password.size(), 200u);
     }
     // Items change only with the next load.
@@ -170,14 +172,14 @@ TEST_F(AccountsTest, AddedAndChangedPasswordsAreStoredOnlyAsHashes)
     EXPECT_EQ(Login("O'Neil", "it's me"), 1);
     EXPECT_EQ(m_Config->RightCode, "R'1");
 
-    ASSERT_EQ(m_Store->QueueEdit(TOneLogin("Clerk", "pw2", "C2", "Senior clerks")), 1);
+    ASSERT_EQ(m_Store->QueueEdit(TOneLogin("Clerk", "pw#2", "C2", "Senior clerks")), 1);
     EXPECT_EQ(m_Store->Update(), 1);
     ASSERT_EQ(m_Store->LoadAll(), 1);
-    EXPECT_EQ(Login("Clerk", "pw1"), 2);
-    EXPECT_EQ(Login("Clerk", "pw2"), 1);
+    EXPECT_EQ(Login("Clerk", "pw#1"), 2);
+    EXPECT_EQ(Login("Clerk", "pw#2"), 1);
     EXPECT_EQ(m_Config->RightCode, "C2");
     EXPECT_EQ(Rows()[2].Text, "Senior clerks");
-    EXPECT_EQ(ReadFileText(File()).find("pw2"), std::string::npos);
+    EXPECT_EQ(ReadFileText(File()).find("pw#2"), std::string::npos);
 }
 
 TEST_F(AccountsTest, ExistingNamesAreNotAddedAndUnknownNamesNotChanged)

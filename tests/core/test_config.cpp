@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 using plxtest::TTempDir;
@@ -355,4 +356,166 @@ TEST_F(ConfigTest, AFolderThatCannotBeWrittenStillGivesTheDefaults)
     EXPECT_EQ(cfg.WriteBaud(4800), -1);
     EXPECT_FALSE(std::filesystem::exists(m_Dir.File("missing")));
 }
+}
+
+// The key file is never replaced: a key file cut short is reported and left
+// as it is, the passwords it sealed read as empty meanwhile (the operator
+// types them again) and stay in config.ini, and they open again once the
+// key file is restored.
+TEST_F(ConfigTest, ADamagedKeyFileIsReportedAndNeverReplaced)
+{
+    const std::string key = m_Keys.File("secret.key");
+    {
+        auto cfg = Start();
+        ASSERT_EQ(cfg->WriteLastPassword("pw 1"), 1);
+        ASSERT_EQ(cfg->WriteDBPassword("db 2"), 1);
+    }
+    const std::string goodKey = ReadAll(key);
+    ASSERT_EQ(goodKey.size(), 32u);
+    const std::string sealed = ValueOf(Ini(), "LastLogin", "LastPassword");
+
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+    };
+    const TCase cases[] = {{"cut short", goodKey.substr(0, 10)}, {"empty", ""}, {"one byte too many", goodKey + "x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(key, c.Bytes);
+        auto cfg = Start();
+        EXPECT_TRUE(cfg->SecretsUnreadable());
+        EXPECT_EQ(cfg->LastPassword, "");
+        EXPECT_EQ(cfg->DBPassword, "");
+        EXPECT_EQ(cfg->SecretProblem(), plxsecret::TKeyProblem::Damaged);
+        EXPECT_NE(plxsecret::KeyProblemText(cfg->SecretProblem(), true).find(key), std::string::npos);
+        // Nothing is sealed with another key, nothing overwritten.
+        EXPECT_EQ(cfg->WriteLastPassword("new"), -1);
+        EXPECT_EQ(plxsecret::Protect("x"), "");
+        EXPECT_EQ(ReadAll(key), c.Bytes);
+        EXPECT_EQ(ValueOf(Ini(), "LastLogin", "LastPassword"), sealed);
+    }
+    WriteFile(key, goodKey);
+    auto cfg = Start();
+    EXPECT_FALSE(cfg->SecretsUnreadable());
+    EXPECT_EQ(cfg->LastPassword, "pw 1");
+    EXPECT_EQ(cfg->DBPassword, "db 2");
+}
+
+TEST_F(ConfigTest, AnotherUsersSealedPasswordIsReportedNotUsed)
+{
+    std::string foreign;
+    {
+        TTempDir other;
+        setenv("PLENVOX_KEY_FILE", other.File("k").c_str(), 1);
+        foreign = plxsecret::Protect("theirs");
+        setenv("PLENVOX_KEY_FILE", m_Keys.File("secret.key").c_str(), 1);
+    }
+    ASSERT_TRUE(plxsecret::LooksSealed(foreign));
+    WriteFile(Ini(), "[LastLogin]\r\nLastPassword=" + foreign + "\r\n");
+    auto cfg = Start();
+    EXPECT_EQ(cfg->LastPassword, "");
+    EXPECT_TRUE(cfg->SecretsUnreadable());
+    EXPECT_EQ(cfg->SecretProblem(), plxsecret::TKeyProblem::WrongKey);
+    EXPECT_EQ(ValueOf(Ini(), "LastLogin", "LastPassword"), foreign);
+}
+
+// A new key file is private from its first byte, made in a private folder,
+// and leaves no temporary file beside it.
+TEST_F(ConfigTest, ANewKeyFileIsOwnerOnly)
+{
+    const std::string key = m_Keys.File("sub/secret.key");
+    setenv("PLENVOX_KEY_FILE", key.c_str(), 1);
+    ASSERT_FALSE(plxsecret::Protect("x").empty());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(m_Keys.File("sub")).permissions() & fs::perms::all, fs::perms::owner_all);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_Keys.File("sub")))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"secret.key"});
+    EXPECT_EQ(plxsecret::KeyProblem(), plxsecret::TKeyProblem::None);
+}
+
+// Without HOME and XDG_CONFIG_HOME the key goes under the account's own home
+// folder from the user database, never into a folder other users share.
+TEST_F(ConfigTest, WithoutHomeTheKeyNeverGoesToASharedFolder)
+{
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = home ? home : "", savedXdg = xdg ? xdg : "";
+    unsetenv("PLENVOX_KEY_FILE");
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    const std::string path = plxsecret::KeyFilePath();
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    if (xdg)
+        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    EXPECT_EQ(path.rfind("/tmp", 0), std::string::npos) << path;
+    EXPECT_EQ(path.rfind("/var/tmp", 0), std::string::npos) << path;
+    if (!path.empty())
+        EXPECT_NE(path.find("/.config/plenvox/secret.key"), std::string::npos) << path;
+}
+
+// config.ini is written once at start-up, however many keys are missing,
+// and not at all when none is.
+TEST_F(ConfigTest, StartUpWritesTheFileAtMostOnce)
+{
+    EXPECT_EQ(Start()->FileWrites(), 1u);
+    const std::string first = ReadAll(Ini());
+    EXPECT_EQ(Start()->FileWrites(), 0u);
+    EXPECT_EQ(ReadAll(Ini()), first);
+    // Writes that belong together make one write; single writes go at once.
+    auto cfg = Start();
+    {
+        TConfig::TUpdate once(*cfg);
+        cfg->WriteBaud(19200);
+        cfg->WriteParity("Even");
+        EXPECT_EQ(ValueOf(Ini(), "COM_Setup", "Baud"), "9600");
+    }
+    EXPECT_EQ(cfg->FileWrites(), 1u);
+    EXPECT_EQ(ValueOf(Ini(), "COM_Setup", "Baud"), "19200");
+    EXPECT_EQ(ValueOf(Ini(), "COM_Setup", "Parity"), "Even");
+    cfg->WriteByteSize(7);
+    EXPECT_EQ(cfg->FileWrites(), 2u);
+    EXPECT_EQ(ValueOf(Ini(), "COM_Setup", "ByteSize"), "7");
+}
+
+// The INI layer keeps its index of sections and keys right as lines are
+// inserted, within one batch of writes and across batches: every key reads
+// back as a fresh reading of the file gives it, and a key of a section that
+// comes twice goes to its first occurrence.
+TEST(IniFile, WritesInABatchKeepEveryKeyWhereAFreshReadingFindsIt)
+{
+    TTempDir dir;
+    const std::string path = dir.File("t.ini");
+    WriteFile(path, "; head\r\n[A]\r\na1=1\r\n\r\n[B]\r\nb1=1\r\n[a]\r\nx=dup\r\n[C]\r\nc1=1\r\n");
+    TIniFile ini(path);
+    ini.BeginUpdate();
+    ini.BeginUpdate();
+    ini.WriteString("a", "a2", "2");    // inserted in the middle: everything below moves
+    ini.WriteString("B", "b2", "2");
+    ini.WriteString("D", "d1", "1");    // a new section at the end
+    ini.WriteString("A", "A1", "one");  // an existing key, after the moves
+    ini.WriteString("c", "c2", "2");
+    ini.WriteString("d", "d2", "2");
+    EXPECT_TRUE(ini.EndUpdate());
+    EXPECT_EQ(ini.Writes(), 0u);   // the inner end does not write
+    EXPECT_EQ(ini.ReadString("A", "a2", "?"), "2");
+    EXPECT_TRUE(ini.EndUpdate());
+    EXPECT_EQ(ini.Writes(), 1u);
+    EXPECT_EQ(ini.ReadString("A", "x", "?"), "?");   // the second [a] is not searched
+    TIniFile fresh(path);
+    const std::vector<std::tuple<const char*, const char*, const char*>> expected = {
+        {"A", "a1", "one"}, {"A", "a2", "2"}, {"B", "b1", "1"}, {"B", "b2", "2"},
+        {"C", "c1", "1"},   {"C", "c2", "2"}, {"D", "d1", "1"}, {"D", "d2", "2"}};
+    for (const auto& [s, k, v] : expected) {
+        EXPECT_EQ(ini.ReadString(s, k, "?"), v) << s << "/" << k;
+        EXPECT_EQ(fresh.ReadString(s, k, "?"), v) << s << "/" << k;
+    }
+    EXPECT_EQ(fresh.ReadSection("A"), (std::vector<std::string>{"A1", "a2"}));   // the name as last written
+    EXPECT_EQ(fresh.ReadSection("D"), (std::vector<std::string>{"d1", "d2"}));
+    // A value written again unchanged writes nothing.
+    EXPECT_TRUE(ini.WriteString("B", "b1", "1"));
+    EXPECT_EQ(ini.Writes(), 1u);
 }

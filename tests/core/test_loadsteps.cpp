@@ -2,12 +2,19 @@
 #include "TDBConU.h"
 #include "TInitFileThreadU.h"
 #include "TLoadStepsU.h"
+#include "TLoginVectorOperatorU.h"
+#include "TSqlQueryU.h"
 #include "TSysInitThreadU.h"
 #include "VaruU.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 class LoadStepsTest : public ::testing::Test {
@@ -130,4 +137,75 @@ TEST_F(LoadStepsTest, StartUpThreadRepeatsUntilLoginSucceeds)
     EXPECT_EQ(afterLogin, 1);
     delete t;
     TSysInitThread::SetAfterLogin(nullptr);
+}
+
+// A project file the steps cannot read: the failure names the file and
+// what is wrong with it, in the interface language.
+TEST_F(LoadStepsTest, AFailedStepSaysWhichFileIsWrongAndHow)
+{
+    TLoginVectorOperator accounts(db.get(), nullptr);
+    plxload::SetStepOperation(1, [&] { return accounts.LoadAll(); });
+    const std::string project = dir.File("p.plx");
+    struct TCase {
+        const char* Name;
+        std::function<void()> Make;
+        const char* Expect;
+    };
+    const TCase cases[] = {
+        {"not a database", [&] { std::ofstream(project, std::ios::binary) << std::string(4096, 'x'); }, "不是项目数据库"},
+        {"no accounts table",
+         [&] {
+             std::filesystem::remove(project);
+             TSqlQuery::CreateDatabaseFile(project);
+         },
+         "缺少数据表 A01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        db->Disconnect();
+        c.Make();
+        EXPECT_FALSE(plxload::RunLoadSteps(W_Login, [] { return 1; }));
+        const std::string reason = plxload::LastFailureReason();
+        EXPECT_NE(reason.find(c.Expect), std::string::npos) << reason;
+        EXPECT_NE(reason.find(project), std::string::npos) << reason;
+    }
+    // A later pass that succeeds forgets the reason.
+    plxload::ClearStepOperations();
+    EXPECT_TRUE(plxload::RunLoadSteps(W_Login, [] { return 1; }));
+    EXPECT_EQ(plxload::LastFailureReason(), "");
+}
+
+TEST(DatabaseFailures, EachFailureNamesTheFileAndWhatIsWrong)
+{
+    plxtest::TTempDir dir;
+    const std::string f = dir.File("p.plx");
+    std::ofstream(f) << "x";
+    struct TCase {
+        int Code;
+        const char* Message;
+        const char* En;
+        const char* Zh;
+    };
+    const TCase cases[] = {
+        {SQLITE_NOTADB, "file is not a database", "is not a project database", "不是项目数据库"},
+        {SQLITE_ERROR, "no such table: D04", "lacks the table D04", "缺少数据表 D04"},
+        {SQLITE_ERROR, "no such column: D020", "lacks the column D020", "缺少字段 D020"},
+        {SQLITE_READONLY, "attempt to write a readonly database", "is read-only", "是只读的"},
+        {SQLITE_CORRUPT, "database disk image is malformed", "is damaged", "已损坏"},
+        {SQLITE_BUSY, "database is locked", "in use by another program", "正被其他程序使用"},
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: length(D002)<=50", "longer than the column D002",
+         "字段 D002 的长度"},
+        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: A01.A001", "A value of A01.A001 is already",
+         "A01.A001 已有相同的值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        const std::string en = TDBCon::DescribeFailure(c.Code, c.Message, f, true);
+        const std::string zh = TDBCon::DescribeFailure(c.Code, c.Message, f, false);
+        EXPECT_NE(en.find(c.En), std::string::npos) << en;
+        EXPECT_NE(zh.find(c.Zh), std::string::npos) << zh;
+        EXPECT_NE(en.find(f), std::string::npos);
+        EXPECT_NE(zh.find(f), std::string::npos);
+    }
+    EXPECT_EQ(TDBCon::DescribeFailure(0, "", f, true), "");
 }

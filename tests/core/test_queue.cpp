@@ -93,6 +93,17 @@ TEST_F(QueueTest, DroppedRecordIsFreedByItsDeleter)
         q.PutMsg(kCountCode, 0);
     q.PutMsg(kRecordCode, reinterpret_cast<std::uintptr_t>(new int(5)));
     EXPECT_EQ(freed.load(), 1);
+    // Records still waiting when the queue goes are freed with it.
+    {
+        TMsgCon other;
+        for (int i = 0; i < 3; ++i)
+            other.PutMsg(kRecordCode, reinterpret_cast<std::uintptr_t>(new int(i)));
+        other.PutMsg(kCountCode, 0);
+        tagMsgItem item;
+        ASSERT_EQ(other.GetMsg(&item), 1);   // taken: its handler owns it now
+        delete reinterpret_cast<int*>(item.data);
+    }
+    EXPECT_EQ(freed.load(), 3);
     TMsgCon::SetPayloadDeleter(kRecordCode, nullptr);
 }
 

@@ -70,6 +70,14 @@ protected:
         return out;
     }
 
+    // Takes every message waiting in the queue and drops it, freeing its
+    // payload as the queue frees a dropped one.
+    void DropQueued()
+    {
+        for (const auto& m : TakeQueued())
+            TMsgCon::FreePayload(m.code, m.data);
+    }
+
     std::string ReadIni(const std::string& section, const std::string& key)
     {
         TIniFile ini(g_AppPath + "config.ini");

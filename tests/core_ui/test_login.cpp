@@ -6,6 +6,7 @@
 #include "CoreUiFixture.h"
 #include "TFRM_LoginU.h"
 #include "TPlxGaugeU.h"
+#include "TSecretBoxU.h"
 #include "TSysInitThreadU.h"
 
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -179,6 +182,20 @@ TEST_F(LoginWindow, AFailedStepReportsItsTextAndOkRepeatsTheWholeLoading)
     EXPECT_EQ(W().m_LoginOK, 1);
 }
 
+// A step that fails on the project file: the box names the file and says
+// what is wrong with it.
+TEST_F(LoginWindow, AStepThatFailsOnTheProjectFileNamesItAndTheFault)
+{
+    plxload::SetStepOperation(1, [] { return g_DBCon->ExecSQL("select * from A01_GONE"); });
+    ShowAndLogIn("x");
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return OnLoginPanel(); }));
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    const std::string text = m_Boxes.Boxes[0].Text;
+    EXPECT_EQ(text.rfind(g_Language->FRM_Login_Text24, 0), 0u) << text;
+    EXPECT_NE(text.find("缺少数据表 A01_GONE"), std::string::npos) << text;
+    EXPECT_NE(text.find(g_DBCon->ConnectionString()), std::string::npos) << text;
+}
+
 TEST_F(LoginWindow, ARefusedLoginWritesNothingAndTheNextOkTriesAgain)
 {
     const std::string userBefore = ReadIni("LastLogin", "LastUser");
@@ -316,4 +333,44 @@ TEST_P(LoginShots, BothPanelsLookFinished)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LoginShots, ::testing::Values("Chinese", "English"));
+}
+
+// A remembered password sealed with a key file that was damaged since: the
+// window says which key file is wrong, does not log in by itself, and the
+// key file stays as it is.
+class LoginDamagedKey : public LoginWindow {
+protected:
+    void SetUp() override
+    {
+        m_KeyFile = m_Keys.File("secret.key");
+        setenv("PLENVOX_KEY_FILE", m_KeyFile.c_str(), 1);
+        m_Sealed = plxsecret::Protect("stored-pw");
+        ASSERT_FALSE(m_Sealed.empty());
+        std::filesystem::resize_file(m_KeyFile, 10);
+        LoginWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        LoginWindow::TearDown();
+        unsetenv("PLENVOX_KEY_FILE");
+    }
+    std::string ConfigText() const override
+    {
+        return "[LastLogin]\nLastUser=admin\nLastPassword=" + m_Sealed + "\nLastAutoLogin=1\nLastRecordPWD=1\n";
+    }
+    plxtest::TTempDir m_Keys;
+    std::string m_KeyFile;
+    std::string m_Sealed;
+};
+
+TEST_F(LoginDamagedKey, SaysSoAndLeavesTheLoginToTheOperator)
+{
+    W().show();
+    EXPECT_TRUE(OnLoginPanel());
+    EXPECT_TRUE(W().m_EdtPassword->text().isEmpty());
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes.Boxes[0].Text.find(m_KeyFile), std::string::npos) << m_Boxes.Boxes[0].Text;
+    EXPECT_NE(m_Boxes.Boxes[0].Text.find("密钥文件"), std::string::npos) << m_Boxes.Boxes[0].Text;
+    EXPECT_EQ(std::filesystem::file_size(m_KeyFile), 10u);
+    EXPECT_EQ(ReadIni("LastLogin", "LastPassword"), m_Sealed);
 }

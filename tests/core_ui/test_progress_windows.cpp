@@ -113,10 +113,29 @@ TEST_P(ProgressWindow, ShowQueuesTheStartCodeAndTheCodesDriveTheGaugeToTheClose)
     EXPECT_FALSE(w->CloseOffered());
 }
 
+// A start message the queue cannot take (full) frees its text buffer: the
+// window registered the clean-up of its start code.
+TEST_P(ProgressWindow, ADroppedStartMessageFreesItsBuffer)
+{
+    if (!c.HasParam) {
+        EXPECT_EQ(TMsgCon::PayloadDeleter(c.Start), nullptr);
+        return;
+    }
+    EXPECT_NE(TMsgCon::PayloadDeleter(c.Start), nullptr);
+    for (int i = 0; i < TMsgCon::kSlots - 1; ++i)
+        g_MsgCon->PutMsg(0x8301, 0);
+    const auto dropped = g_MsgCon->Dropped();
+    w->m_Param = "I0002";
+    w->show();
+    EXPECT_EQ(g_MsgCon->Dropped(), dropped + 1);   // and freed: the sanitizer run checks it
+    w->hide();
+    DropQueued();
+}
+
 TEST_P(ProgressWindow, CodesOutOfOrderNeverLeaveTheWindowStuck)
 {
     w->show();
-    TakeQueued();
+    DropQueued();
     // A step before its begin: the begin resets the gauge.
     Post(c.Step);
     Post(c.Begin, 3);
@@ -133,7 +152,7 @@ TEST_P(ProgressWindow, CodesOutOfOrderNeverLeaveTheWindowStuck)
     Pump();
     // The next show starts from 0 and keeps the maximum until its begin code.
     w->show();
-    TakeQueued();
+    DropQueued();
     EXPECT_EQ(Gauge().Value(), 0);
     EXPECT_EQ(Gauge().MaxValue(), 3);
     w->hide();
@@ -143,7 +162,7 @@ TEST_P(ProgressWindow, AStalledJobOffersAWayOutAndTheModalShowReturns)
 {
     bool returned = false;
     QTimer::singleShot(0, w.get(), [&] {
-        TakeQueued();
+        DropQueued();
         // Nothing more arrives: the stall timer fires.
         w->OnStallTimer();
         EXPECT_TRUE(w->CloseOffered());
@@ -157,7 +176,7 @@ TEST_P(ProgressWindow, AStalledJobOffersAWayOutAndTheModalShowReturns)
     EXPECT_FALSE(w->isVisible());
     // The next show hides the offer again.
     w->show();
-    TakeQueued();
+    DropQueued();
     EXPECT_FALSE(w->CloseOffered());
     EXPECT_FALSE(w->m_BtnClose->isVisible());
     w->hide();
@@ -175,7 +194,7 @@ TEST_F(ProgressWindows, GaugeEdgeCases)
 {
     TFRM_SeatSaveProc w;
     w.show();
-    TakeQueued();
+    DropQueued();
     // A begin with a count of 0 and its done: full.
     plxwnd::Post(W_SeatSaveProc, 0x8251, 0);
     plxwnd::Post(W_SeatSaveProc, 0x8252);
@@ -198,7 +217,7 @@ TEST_F(ProgressWindows, DeletingDelegatesShowsTheCaptionAndABlankOnEachStep)
 {
     TFRM_DelMember w;
     w.show();
-    TakeQueued();
+    DropQueued();
     plxwnd::Post(W_DelMember, 0x82F4, 5);
     plxwnd::Post(W_DelMember, 0x82F5);
     Pump();
@@ -232,7 +251,7 @@ TEST_F(ProgressWindows, TheJobsFailureReplyOffersTheCloseAtOnce)
 {
     TFRM_MakeMemberGuptDetail w;
     w.show();
-    TakeQueued();
+    DropQueued();
     plxwnd::Post(W_MakeMemberGuptDetail, 0x82E5, 10);
     plxwnd::Post(W_MakeMemberGuptDetail, 0x8195);   // the save failed
     ASSERT_TRUE(plxtest::WaitUntil([&] { return w.CloseOffered(); }));
@@ -247,7 +266,7 @@ TEST_F(ProgressWindows, CloseGuardHoldsUntilTheGaugeIsFullButNeverBlocksTheOffer
     TFRM_SaveVoteDetailProc w;
     w.m_CloseGuard = 1;
     w.show();
-    TakeQueued();
+    DropQueued();
     plxwnd::Post(W_SaveVoteDetailProc, 0x8254, 3);
     Pump();
     w.close();
@@ -258,7 +277,7 @@ TEST_F(ProgressWindows, CloseGuardHoldsUntilTheGaugeIsFullButNeverBlocksTheOffer
     EXPECT_FALSE(w.isVisible());
 
     w.show();
-    TakeQueued();
+    DropQueued();
     plxwnd::Post(W_SaveVoteDetailProc, 0x8254, 3);
     Pump();
     w.OnStallTimer();

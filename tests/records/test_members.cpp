@@ -227,7 +227,9 @@ TEST_F(MemberStore, UnknownFilterKindFailsAndKeepsItems)
     m_Members->AddList.Append(Member("1"));
     ASSERT_EQ(m_Members->Insert(), 1);
     ASSERT_EQ(m_Members->LoadAll(), 1);
-    EXPECT_EQ(m_Members->LoadQuery(TMemberFilter{TMemberFilterKind(42), "x"}), -1);
+    // mfkCount is a value of the type that names no column (a number outside
+    // the enumeration's range would itself be undefined behaviour).
+    EXPECT_EQ(m_Members->LoadQuery(TMemberFilter{mfkCount, "x"}), -1);
     EXPECT_EQ(m_Members->Items.Count(), 1u);
 }
 

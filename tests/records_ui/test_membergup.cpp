@@ -296,19 +296,19 @@ TEST_F(MemberGupWindow, GroupEditingChecksAndQuestions)
     EXPECT_TRUE(W()->m_EdtNumber->isEnabled());
     EXPECT_EQ(W()->EditGroup(), 0);   // no edit while a new group is pending
     struct TCase {
-        const char* Number;
+        std::string Number;   // owned: a case may hold a text made at run time
         const char* Name;
         std::string Message;
     };
     const std::vector<TCase> cases = {
         {"  ", "x", Text(&TLanguage::Msg128)},
         {" G1 ", "x", Text(&TLanguage::FRM_MemberGup_text30)},
-        {Text(&TLanguage::FRM_ProposalNew_Text6).c_str(), "x", Text(&TLanguage::FRM_MemberGup_text30)},
+        {Text(&TLanguage::FRM_ProposalNew_Text6), "x", Text(&TLanguage::FRM_MemberGup_text30)},
         {"G2", " ", Text(&TLanguage::Msg129)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Number);
-        W()->m_EdtNumber->setText(QString::fromUtf8(c.Number));
+        W()->m_EdtNumber->setText(QString::fromStdString(c.Number));
         W()->m_EdtName->setText(QString::fromUtf8(c.Name));
         m_Boxes.Boxes.clear();
         EXPECT_EQ(W()->SaveGroup(), 0);

@@ -238,9 +238,9 @@ TEST_F(MembersFlowTest, ExportAndImportDriveTheirProgressWindows)
     TXlsSheet sheet;
     std::string err;
     ASSERT_TRUE(TOPT_ExcelImportToDB::ReadWorkbookSheet(book, "sheet1", sheet, err)) << err;
-    ASSERT_EQ(sheet.Rows.size(), 4u);
+    ASSERT_EQ(sheet.RowCount(), 4u);
     std::vector<std::string> names;
-    for (size_t r = 1; r < sheet.Rows.size(); ++r)
+    for (size_t r = 1; r < sheet.RowCount(); ++r)
         names.push_back(sheet.Cell(r, 1));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"代表10", "代表8", "代表9"}));

@@ -59,8 +59,11 @@ inline std::string Bof(unsigned dt)
 }
 
 // Writes rows of text cells as sheet sheetName of a new .xls file.
+// declaredRows / declaredCols, when not 0, replace the sheet's true size in
+// its DIMENSIONS record (as a hostile file would).
 inline bool WriteXls(const std::string& path, const std::string& sheetName,
-                     const std::vector<std::vector<std::string>>& rows)
+                     const std::vector<std::vector<std::string>>& rows, unsigned declaredRows = 0,
+                     unsigned declaredCols = 0)
 {
     using namespace xls;
     // Shared strings: every cell text, then padding so that the stream is
@@ -125,9 +128,9 @@ inline bool WriteXls(const std::string& path, const std::string& sheetName,
     std::uint32_t sheetPos = std::uint32_t(globalsHead.size() + boundsheet(0).size() + globalsTail.size());
     std::string dims;
     U32(dims, 0);
-    U32(dims, std::uint32_t(rows.size()));
+    U32(dims, std::uint32_t(declaredRows ? declaredRows : rows.size()));
     U16(dims, 0);
-    U16(dims, maxCol);
+    U16(dims, declaredCols ? declaredCols : maxCol);
     U16(dims, 0);
     std::string stream = globalsHead + boundsheet(sheetPos) + globalsTail + Bof(0x0010) + Record(0x0200, dims) +
                          cells + Record(0x000A, "");

@@ -86,7 +86,7 @@ TEST_F(MemberExport, FourThousandDelegatesGoOutAndComeBackUnchanged)
     const std::vector<std::string> headers = {"代表编号", "姓名", "性别", "代表团", "民族", "语言",
                                               "座号", "区号", "行号", "列号", "公司", "职务",
                                               "地址", "邮编", "电话", "邮箱", "16进制卡号"};
-    ASSERT_EQ(s.Rows.at(0), headers);
+    ASSERT_EQ(s.RowTexts(0), headers);
     auto sorted = inserted;
     std::sort(sorted.begin(), sorted.end(), [](const TRow& a, const TRow& b) {
         auto lower = [](std::string x) {
@@ -96,7 +96,7 @@ TEST_F(MemberExport, FourThousandDelegatesGoOutAndComeBackUnchanged)
         };
         return lower(a[0]) < lower(b[0]);
     });
-    ASSERT_EQ(s.Rows.size(), 4001u);
+    ASSERT_EQ(s.RowCount(), 4001u);
     for (size_t i = 0; i < sorted.size(); ++i) {
         for (size_t c = 0; c < 16; ++c)
             ASSERT_EQ(s.Cell(i + 1, c), sorted[i][c]) << "row " << i + 2 << " column " << c + 1;
@@ -143,7 +143,7 @@ TEST_F(MemberExport, EmptyTableGivesTheHeaderAndOneEmptyRow)
             EXPECT_EQ(m.WParam, 2u);
     EXPECT_EQ(m_ExportWnd->CountOf(S + 2), 1);
     TXlsSheet s = ReadBack(target);
-    EXPECT_EQ(s.Rows.size(), 1u);
+    EXPECT_EQ(s.RowCount(), 1u);
     EXPECT_EQ(s.Cell(0, 16), "16进制卡号");
     std::string xml = rtest::ReadZipPart(target, "xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<row r=\"2\" ht=\"16\" customHeight=\"1\"/>"), std::string::npos) << xml;
@@ -155,7 +155,7 @@ TEST_F(MemberExport, AnExistingTargetIsReplacedWhole)
     const std::string target = m_Dir.File("old.xlsx");
     std::ofstream(target) << "previous content that is much longer than nothing at all";
     ASSERT_EQ(RunExport(target), 0u);
-    EXPECT_EQ(ReadBack(target).Rows.size(), 4u);
+    EXPECT_EQ(ReadBack(target).RowCount(), 4u);
 }
 
 // A failed export tells the progress window so (the done code carries the
@@ -430,6 +430,8 @@ TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
         {"dots in name", [&] { WriteSheet(m_Dir.File("p2.xlsx"), Headers(), {Row("0001", "..")}); return m_Dir.File("p2.xlsx"); }, 1, "不是单纯的文件名"},
         {"backslash", [&] { WriteSheet(m_Dir.File("p3.xlsx"), Headers(), {Row("0001", "a\\b")}); return m_Dir.File("p3.xlsx"); }, 2, "a\\b"},
         {"absolute path", [&] { WriteSheet(m_Dir.File("p4.xlsx"), Headers(), {Row("/tmp/ok", "A")}); return m_Dir.File("p4.xlsx"); }, 0, "/tmp/ok.bmp"},
+        {"name longer than its column", [&] { WriteSheet(m_Dir.File("long.xlsx"), Headers(), {Row("1", "A"), Row("3", std::string(21, 'x'))}); return m_Dir.File("long.xlsx"); }, 0, "第 3 行“姓名”列的值超过 20 个字符"},
+        {"card longer than its column", [&] { WriteSheet(m_Dir.File("card.xlsx"), Headers(), {Row("1", "A", std::string(21, '7'))}); return m_Dir.File("card.xlsx"); }, 0, "“16进制卡号”列的值超过 20 个字符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -454,17 +456,22 @@ TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
     EXPECT_NE(FailureText().find("代表数据保持不变"), std::string::npos);
 }
 
-// A row the table refuses (a name longer than its column) fails the write
-// part-way: the whole replacement is rolled back and the previous
-// delegates are all still there.
+// A row the table refuses fails the write part-way: the whole replacement
+// is rolled back and the previous delegates are all still there.
 TEST_F(MemberImport, AFailingInsertRestoresThePreviousDelegates)
 {
     auto before = InsertMembers(30);
-    const std::string book = m_Dir.File("long.xlsx");
-    WriteSheet(book, Headers(), {Row("1", "A"), Row("2", "B"), Row("3", std::string(40, 'x')), Row("4", "D")});
+    // The project file refuses the third delegate (a rule of its own).
+    Exec("create trigger refuse_3 before insert on D04 when NEW.D001 = '3' "
+         "begin select raise(abort, 'CHECK constraint failed: length(D002)<=20'); end");
+    const std::string book = m_Dir.File("refused.xlsx");
+    WriteSheet(book, Headers(), {Row("1", "A"), Row("2", "B"), Row("3", "C"), Row("4", "D")});
     EXPECT_EQ(m_Import->ImportMembers(book, "", 0), -1);
     EXPECT_EQ(Rows(), before);
     EXPECT_NE(m_Import->LastError().find("写入代表 3"), std::string::npos) << m_Import->LastError();
+    // The reason in the interface language, naming the column.
+    EXPECT_NE(m_Import->LastError().find("字段 D002 的长度"), std::string::npos) << m_Import->LastError();
+    EXPECT_EQ(m_Import->LastError().find("constraint"), std::string::npos) << m_Import->LastError();
     ASSERT_TRUE(WaitImportEnd());
     for (const auto& m : ImportMsgs())
         EXPECT_NE(m.Code, kImportDone);
@@ -496,8 +503,8 @@ TEST_F(MemberImport, TheShippedTemplatesHaveTheImportHeadersOfTheirLanguage)
         ASSERT_EQ(r.SheetNames(), std::vector<std::string>{"Sheet1"});
         TXlsSheet s;
         ASSERT_TRUE(r.ReadSheet(0, s));
-        ASSERT_EQ(s.Rows.size(), 1u);
-        EXPECT_EQ(s.Rows[0], Headers());
+        ASSERT_EQ(s.RowCount(), 1u);
+        EXPECT_EQ(s.RowTexts(0), Headers());
         InsertMembers(2);
         EXPECT_EQ(m_Import->ImportMembers(tmpl, "", 2), 1) << m_Import->LastError();
         EXPECT_TRUE(Rows().empty());

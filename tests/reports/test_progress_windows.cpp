@@ -193,7 +193,7 @@ TEST_F(ProgressWindows, TheDelegateExportRunsBehindItsWindow)
     ASSERT_TRUE(r.Open(w.m_FileName));
     TXlsSheet sheet;
     ASSERT_TRUE(r.ReadSheet(0, sheet));
-    EXPECT_EQ(sheet.Rows.size(), 51u);
+    EXPECT_EQ(sheet.RowCount(), 51u);
 }
 
 // A failed export closes the window and says so; a window that cannot

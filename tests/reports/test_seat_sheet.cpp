@@ -170,17 +170,17 @@ TEST_F(SeatSheet, ExportWritesEverySeatInIdOrderWithCodedTexts)
     EXPECT_EQ(done->WParam, 0u);
 
     TXlsSheet s = ReadBack(file);
-    ASSERT_EQ(s.Rows.size(), 4u);
-    EXPECT_EQ(s.Rows[0], TSeatSheet::Headers());
-    EXPECT_EQ(s.Rows[0][0], "ID");
-    EXPECT_EQ(s.Rows[0][27], "文字位置");
+    ASSERT_EQ(s.RowCount(), 4u);
+    EXPECT_EQ(s.RowTexts(0), TSeatSheet::Headers());
+    EXPECT_EQ(s.Cell(0, 0), "ID");
+    EXPECT_EQ(s.Cell(0, 27), "文字位置");
     EXPECT_EQ(s.Cell(1, 0), "0002");   // text order of L001
     EXPECT_EQ(s.Cell(2, 0), "0012");
     EXPECT_EQ(s.Cell(3, 0), "10");
     const std::vector<std::string> rowA = {
         "0012", "0012", "主席机", "主席 A", "姓名", "否", "是", "正常", "", "", "", "", "-20", "35", "60", "60",
         "宋体", "10", "否", "是", "是", "是", "16777215", "255", "16777215", "16777215", "16777215", "左"};
-    EXPECT_EQ(s.Rows[2], rowA);
+    EXPECT_EQ(s.RowTexts(2), rowA);
     EXPECT_EQ(s.Cell(1, 2), "代表机");
     EXPECT_EQ(s.Cell(1, 7), "请求");
     EXPECT_EQ(s.Cell(1, 27), "右");
@@ -261,7 +261,7 @@ TEST_F(SeatSheet, AnEmptyPlanRoundTripsAsEmpty)
     const std::string file = m_Dir.File("empty.xlsx");
     Start(kExportSeats, file);
     ASSERT_TRUE(m_ExportSink->WaitFor(kExportSeats + 3));
-    EXPECT_EQ(ReadBack(file).Rows.size(), 1u);
+    EXPECT_EQ(ReadBack(file).RowCount(), 1u);
     StoreSeats({Seat("0001", "1", 0)});
     Start(kSeatImportStart, file);
     ASSERT_TRUE(m_ImportSink->WaitFor(kSeatImportDone));

@@ -23,6 +23,23 @@ TEST(XlsFiles, TextCellsOfALegacyWorkbookAreRead)
     EXPECT_EQ(s.Cell(2, 1), "x");
 }
 
+// The library holds a sheet's whole declared area: a sheet that declares
+// more cells than the limit is refused before it is loaded, whatever it holds.
+TEST(XlsFiles, ASheetDeclaringAHugeAreaIsRefusedBeforeLoading)
+{
+    plxtest::TTempDir dir;
+    const std::vector<std::vector<std::string>> rows = {{"代表编号", "姓名"}, {"0001", "张三"}};
+    const std::string fine = dir.File("fine.xls"), huge = dir.File("huge.xls");
+    ASSERT_TRUE(rtest::WriteXls(fine, "sheet1", rows, 1000, 200));   // 200,000 cells declared
+    ASSERT_TRUE(rtest::WriteXls(huge, "sheet1", rows, 65536, 256));  // 16,777,216 cells declared
+    TXlsReader r;
+    EXPECT_TRUE(r.Open(fine)) << r.Error();
+    EXPECT_FALSE(r.Open(huge));
+    EXPECT_EQ(r.LastError().Kind, plxsheet::TErrorKind::TooLarge);
+    EXPECT_NE(r.Error().find("16777216"), std::string::npos) << r.Error();
+    EXPECT_NE(plxsheet::ErrorText(r.LastError(), false).find("工作簿太大"), std::string::npos);
+}
+
 class XlsImport : public ReportsFixture {};
 
 TEST_F(XlsImport, ALegacyWorkbookUnderAnyNameImports)

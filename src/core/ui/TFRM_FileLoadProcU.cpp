@@ -126,9 +126,16 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
         }
         if (step) {
             StepGauge();
-            m_Label->setText(plxui::Q(plxui::LangText(plxload::TextKeyOfCode(code))));
-            if (code == step->Fail && isVisible())
+            const std::string text = plxui::LangText(plxload::TextKeyOfCode(code));
+            m_Label->setText(plxui::Q(text));
+            if (code == step->Fail && isVisible()) {
+                // Which file is wrong and how, when the database told.
+                const std::string reason = plxload::LastFailureReason();
+                if (!reason.empty())
+                    plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string(),
+                                 text + "\n" + reason, plxmsg::mbOK);
                 OfferClose();
+            }
             return true;
         }
         if (code == plxload::kDbFail) {
@@ -137,6 +144,8 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
                 if (g_Language)
                     text = g_Language->Msg16 + g_Language->Msg17 + g_Language->Msg18
                          + (g_Config ? g_Config->DBServerName : std::string()) + g_Language->Msg20;
+                if (const std::string reason = plxload::LastFailureReason(); !reason.empty())
+                    text += "\n" + reason;
                 plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string(), text, plxmsg::mbOK);
                 OfferClose();
             }

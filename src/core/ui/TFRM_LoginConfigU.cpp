@@ -141,6 +141,7 @@ int TFRM_LoginConfig::SaveOptions()
         g_Config->LastAutoLogin = m_bsChkAutoLogin->isChecked();
         g_Config->LastRecordPWD = m_bsChkRecordPWD->isChecked();
         g_Config->SameAsServer = m_bsChkSameAsServer->isChecked();
+        TConfig::TUpdate once(*g_Config);
         g_Config->WriteLastAutoLogin(g_Config->LastAutoLogin ? "1" : "0");
         g_Config->WriteLastRecordPWD(g_Config->LastRecordPWD ? "1" : "0");
         g_Config->WriteSameAsServer(g_Config->SameAsServer ? "1" : "0");

@@ -261,6 +261,12 @@ void TFRM_Login::FormShow()
 {
     try {
         m_EdtPassword->setFocus();
+        // Stored passwords that cannot be opened: say why, and leave the
+        // login to the operator, who types them again.
+        if (g_Config && g_Config->SecretsUnreadable()) {
+            Warn(plxsecret::KeyProblemText(g_Config->SecretProblem(), g_Config->EnglishInUse()));
+            return;
+        }
         if (g_Config && g_Config->LastAutoLogin) {
             m_EdtPassword->setText(Q(m_LastPasswordText));
             DoLogin();
@@ -334,6 +340,7 @@ int TFRM_Login::SaveLoginConfig()
         return -1;
     try {
         TConfig& c = *g_Config;
+        TConfig::TUpdate once(c);
         c.WriteLastUser(c.LastUser);
         c.WriteLastPassword(c.LastPassword);
         c.AddServer(TrimStr(S(m_CbxServer->currentText())));
@@ -445,6 +452,15 @@ void TFRM_Login::ReleaseStartUpThread()
         g_SysInitThread->ReleaseLogin();
 }
 
+namespace {
+// A failure text with the database's account of which file is wrong and how.
+std::string WithReason(const std::string& text)
+{
+    const std::string reason = plxload::LastFailureReason();
+    return reason.empty() ? text : text + "\n" + reason;
+}
+}
+
 bool TFRM_Login::WndProc(TWinMsgEvent& msg)
 {
     const int code = msg.Msg;
@@ -467,8 +483,8 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
             LightUserCheck(true);
         } else if (code == plxload::kDbFail) {
             if (!GetAttemptEnded())
-                EndAttempt(txt(&TLanguage::Msg16) + txt(&TLanguage::Msg17) + txt(&TLanguage::Msg18)
-                           + (g_Config ? g_Config->DBServerName : std::string()) + txt(&TLanguage::Msg20));
+                EndAttempt(WithReason(txt(&TLanguage::Msg16) + txt(&TLanguage::Msg17) + txt(&TLanguage::Msg18)
+                                      + (g_Config ? g_Config->DBServerName : std::string()) + txt(&TLanguage::Msg20)));
         } else if (step) {
             StepGauge();
             const std::string text = plxui::LangText(plxload::TextKeyOfCode(code));
@@ -479,7 +495,7 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
                 // A failure of an attempt that was already given up is not
                 // reported again.
                 if (!GetAttemptEnded())
-                    EndAttempt(text);
+                    EndAttempt(WithReason(text));
             }
         } else if (code == plxload::kAllLoaded) {
             StepGauge();

@@ -56,6 +56,7 @@ void TFRM_RFComSet::ApplyAndReopen(const TPortValues& v)
         g_Config->RFByteSize = v.ByteSize;
         g_Config->RFParity = v.Parity;
         g_Config->RFStopBits = v.StopBits;
+        TConfig::TUpdate once(*g_Config);
         g_Config->WriteRFComPortNo(v.Port);
         g_Config->WriteRFBaud(v.Baud);
         g_Config->WriteRFByteSize(v.ByteSize);

@@ -29,6 +29,9 @@ TProcForm::TProcForm(const TDef& def, QWidget* parent)
     } catch (const std::exception&) {
         // used as far as it was built
     }
+    // The start code's text buffer is freed by whoever drops the message.
+    if (m_Def.HasParam)
+        TMsgCon::SetPayloadDeleter(m_Def.StartCode, &FreeTextBuffer);
     m_StallTimer.setSingleShot(true);
     m_StallTimer.setInterval(kStallMs);
     connect(&m_StallTimer, &QTimer::timeout, this, [this] { OnStallTimer(); });
@@ -85,6 +88,11 @@ char* TProcForm::MakeTextBuffer(const std::string& text)
     char* buf = new char[kTextBufSize]();
     std::memcpy(buf, text.data(), std::min(text.size(), kTextBufSize - 1));
     return buf;
+}
+
+void TProcForm::FreeTextBuffer(int, std::uintptr_t data)
+{
+    delete[] reinterpret_cast<char*>(data);
 }
 
 void TProcForm::showEvent(QShowEvent* e)

@@ -15,6 +15,7 @@
 
 #include <QTimer>
 
+#include <cstdint>
 #include <string>
 
 class QLabel;
@@ -86,6 +87,8 @@ public:
     // kTextBufSize - 1 bytes of text); the worker that takes it frees it with
     // delete[].
     static char* MakeTextBuffer(const std::string& text);
+    // The clean-up of that buffer, registered for the start code.
+    static void FreeTextBuffer(int code, std::uintptr_t data);
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;

@@ -234,6 +234,7 @@ void TFRM_SelectList::OkClick()
             g_Config->DeputationPath = deputation;
             g_Config->LanguagePath = language;
             // A setting that cannot be written stays in memory for the run.
+            TConfig::TUpdate once(*g_Config);
             g_Config->WriteDeputationPath(deputation);
             g_Config->WriteNationPath(nation);
             g_Config->WriteLanguagePath(language);

@@ -82,7 +82,7 @@ bool TFRM_SeatImportProc::WndProc(TWinMsgEvent& msg)
             why = TextOfBuffer(msg.WParam);
         } catch (const std::exception&) {
         }
-        FreeTextBuffer(msg.WParam);
+        plxreports::FreeTextBuffer(msg.WParam);
         if (isVisible())
             CloseLater(why.empty() ? UiText("座位导入失败", "The seat import failed") : why);
         else

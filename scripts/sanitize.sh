@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds Plenvox with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs every test there. Any report fails the run: UBSan
+# stops at its first finding, LeakSanitizer reports leaks at exit. The
+# suppressions in scripts/sanitizers/ cover only what the libraries keep for
+# the life of the process (fontconfig's caches that Qt's font set-up fills),
+# never our code.
+#   scripts/sanitize.sh            ASan + UBSan into build-asan/
+#   scripts/sanitize.sh --thread   ThreadSanitizer into build-tsan/ (optional: the
+#                                  suites that post no window messages are clean;
+#                                  the others report the hand-over of posted events
+#                                  inside Qt, which is not built for ThreadSanitizer)
+# Extra arguments go to ctest (e.g. -R Xlsx).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+mode=address
+if [ "${1:-}" = "--thread" ]; then mode=thread; shift; fi
+
+jobs=$(nproc)
+if [ "$jobs" -gt 4 ]; then jobs=4; fi
+
+if [ "$mode" = address ]; then
+  dir=build-asan
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitizers/ubsan.supp"
+  export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
+else
+  dir=build-tsan
+  flags="-fsanitize=thread -fno-omit-frame-pointer"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/sanitizers/tsan.supp"
+fi
+
+# The suites' discovery runs the test programs during the build, so the
+# options above are set for the build as well as for ctest.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags -O1" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+  -DPLENVOX_BUILD_BENCH=OFF
+cmake --build "$dir" -j"$jobs"
+cd "$dir"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" "$@"
