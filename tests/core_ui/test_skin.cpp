@@ -4,9 +4,11 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QWidget>
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 struct TShipped {
@@ -79,6 +82,53 @@ TEST_P(ShippedSkin, LongListsShowAScrollBarThumb)
     const QColor inTrack = img.pixelColor(bar->width() / 2, bar->height() - 5);
     EXPECT_NE(inThumb.rgb(), inTrack.rgb()) << inThumb.name().toStdString();
     plxtest::Shot(&w, std::string("long_list_") + GetParam().Folder);
+}
+
+// A check box shows its box in each skin, and whether it is ticked, also
+// when it is disabled.
+TEST_P(ShippedSkin, CheckBoxesShowTheirBoxTickedOrNot)
+{
+    plxtest::EnsureApp();
+    TSkinUnit skin(plxtest::AssetsDir() + "Skin/" + GetParam().Folder + "/skin.ini");
+    ASSERT_TRUE(skin.Loaded());
+    QWidget w;
+    TSkinUnit::Apply(&skin, &w);
+    w.resize(200, 40);
+    auto* box = new QCheckBox(QStringLiteral("Play"), &w);
+    box->setGeometry(10, 10, 100, 22);
+    w.show();
+    QApplication::processEvents();
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+    ASSERT_TRUE(mark.isValid());
+    // The indicator's pixels, and how many differ from the window behind it.
+    auto look = [&](bool ticked, bool enabled, int* unlikeBackground) {
+        box->setChecked(ticked);
+        box->setEnabled(enabled);
+        QApplication::processEvents();
+        const QImage img = w.grab().toImage();
+        const QRgb behind = img.pixelColor(5, 5).rgb();
+        const QRect at = mark.translated(box->pos());
+        std::vector<QRgb> px;
+        *unlikeBackground = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) {
+                px.push_back(img.pixelColor(x, y).rgb());
+                *unlikeBackground += px.back() != behind;
+            }
+        return px;
+    };
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        int unticked = 0, ticked = 0;
+        const auto off = look(false, enabled, &unticked);
+        const auto on = look(true, enabled, &ticked);
+        // The box's outline at least.
+        EXPECT_GE(unticked, 2 * mark.width());
+        EXPECT_NE(off, on);
+    }
+    plxtest::Shot(&w, std::string("check_box_") + GetParam().Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,

@@ -4,6 +4,7 @@
 #include "ProjectionUiFixture.h"
 #include "TRichTextAreaU.h"
 #include "TRtfCodecU.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,7 @@ TEST_P(Shots, EditorAndFullViewAt1024x768WithThousandsOfItems)
     L()->SetChecked(0, true);
     Click(0);
     const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
+    plxtest::ExpectTextsFit(W(), "projectfile_" + lang + "_subtitle");
     plxtest::Shot(W(), "projectfile_" + lang + "_subtitle");
     // Centred and right-aligned paragraphs show so without word wrap.
     EXPECT_EQ(W()->m_RichText->document()->textWidth(), W()->m_RichText->viewport()->width());
@@ -74,7 +76,13 @@ TEST_P(Shots, EditorAndFullViewAt1024x768WithThousandsOfItems)
     ASSERT_EQ(W()->EditItem(), 1);
     W()->m_CmbType->setCurrentIndex(1);
     ASSERT_EQ(W()->LoadPictureFile(pic), 1);
+    plxtest::ExpectTextsFit(W(), "projectfile_" + lang + "_picture_edit");
     plxtest::Shot(W(), "projectfile_" + lang + "_picture_edit");
+    // A large screen.
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::ExpectTextsFit(W(), "projectfile_" + lang + "_large");
+    plxtest::Shot(W(), "projectfile_" + lang + "_large");
 }
 }
 
@@ -91,6 +99,7 @@ TEST_P(FullViewShots, TextPageWithItsMenu)
     ASSERT_EQ(FRM_FullView->ShowContent({rtf, 0x402000, 0, 0}), 1);
     FRM_FullView->show();
     const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
+    plxtest::ExpectTextsFit(FRM_FullView, "fullview_" + lang + "_text");
     plxtest::Shot(FRM_FullView, "fullview_" + lang + "_text");
     FRM_FullView->m_Popup->popup(FRM_FullView->mapToGlobal(QPoint(100, 100)));
     plxtest::Shot(FRM_FullView->m_Popup, "fullview_" + lang + "_menu");

@@ -7,6 +7,7 @@
 #include "TExcelConU.h"
 #include "TFRM_ExcelSignSaveProcU.h"
 #include "TFRM_ImportU.h"
+#include "TFRM_SeatImportProcU.h"
 #include "TLanguageU.h"
 #include "TPlxGaugeU.h"
 #include "TSkinUnitU.h"
@@ -144,10 +145,10 @@ TEST_F(ImportWindow, ShowsAFailedImport)
     EXPECT_EQ(g_Reloads.load(), 0);
 }
 
-// The import window and an export progress window as the operator sees
-// them, in each language: skinned like the other windows, every caption,
-// radio choice and gauge text fitting its space, the two photo-naming
-// choices told apart.
+// The import window, an export progress window and the seat import's
+// progress window as the operator sees them, in each language: skinned like
+// the other windows, every caption, radio choice and gauge text fitting its
+// space, the two photo-naming choices told apart.
 class ReportWindowsLook : public ReportsFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
@@ -196,6 +197,25 @@ TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
     EXPECT_TRUE(p.m_Gauge->text().endsWith(QStringLiteral(" 41%"))) << p.m_Gauge->text().toStdString();
     plxtest::ExpectTextsFit(&p, std::string("export_progress_") + GetParam());
     plxtest::Shot(&p, std::string("export_progress_") + GetParam());
+
+    // The seat import's two phases: rows read, then seats written.
+    TFRM_SeatImportProc si;
+    EXPECT_FALSE(si.styleSheet().isEmpty());
+    plxwnd::Post(W_SeatImportProc, kSeatImportReadBegin, 3000);
+    for (int k = 0; k < 1234; ++k)
+        plxwnd::Post(W_SeatImportProc, kSeatImportRowRead);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(si.m_Gauge->Value(), 1234);
+    plxtest::ExpectTextsFit(&si, std::string("seat_import_read_") + GetParam());
+    plxtest::Shot(&si, std::string("seat_import_read_") + GetParam());
+    plxwnd::Post(W_SeatImportProc, kSeatImportReadDone);
+    plxwnd::Post(W_SeatImportProc, kSeatImportWriteBegin, 3000);
+    for (int k = 0; k < 2000; ++k)
+        plxwnd::Post(W_SeatImportProc, kSeatImportRowWritten);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(si.m_Gauge->Value(), 2000);
+    plxtest::ExpectTextsFit(&si, std::string("seat_import_write_") + GetParam());
+    plxtest::Shot(&si, std::string("seat_import_write_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportWindowsLook, ::testing::Values("Chinese", "English"));

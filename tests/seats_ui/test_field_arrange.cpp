@@ -9,7 +9,7 @@
 #include "TRollupGroupU.h"
 #include "TSeatCodesU.h"
 #include "TSeatSheetU.h"
-#include "TSeatSheetU.h"
+#include "TextFit.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -558,6 +558,7 @@ protected:
         Wnd().m_gbHall->SetRolledUp(false);
         Wnd().m_gbState[1]->SetRolledUp(false);
         QApplication::processEvents();
+        plxtest::ExpectTextsFit(&Wnd(), name);
         plxtest::Shot(&Wnd(), name);
         // Every label shows its whole text.
         for (QLabel* l : Wnd().m_SeatLabels)
@@ -565,9 +566,26 @@ protected:
         for (QPushButton* b : {Wnd().m_btnUndo, Wnd().m_btnQuickSetup, Wnd().m_btnImport, Wnd().m_btnExport,
                                Wnd().m_btnSeatAssign, Wnd().m_btnBack, Wnd().m_btnBackground, Wnd().m_btnFont})
             EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8) << b->text().toStdString();
+        // A large screen.
+        Wnd().resize(1600, 1000);
+        QApplication::processEvents();
+        plxtest::ExpectTextsFit(&Wnd(), name + "_large");
+        plxtest::Shot(&Wnd(), name + "_large");
         FRM_SeatFastSet->show();
         QApplication::processEvents();
+        plxtest::ExpectTextsFit(FRM_SeatFastSet, name + "_quick_setup");
         plxtest::Shot(FRM_SeatFastSet, name + "_quick_setup");
+        // Its labels take the gap before their fields rather than a smaller
+        // font, and end before them.
+        const TFRM_SeatFastSet& q = *FRM_SeatFastSet;
+        const QSpinBox* fields[6] = {q.m_seHallWidth, q.m_seHallHeight, q.m_seSeatCount,
+                                     q.m_sePerRow,    q.m_seHorzGap,    q.m_seVertGap};
+        for (int i = 0; i < 6; ++i) {
+            const QLabel* l = q.m_Labels[i];
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_EQ(l->font().pointSize(), QApplication::font(l).pointSize());
+            EXPECT_LT(l->geometry().right(), fields[i]->x());
+        }
         FRM_SeatFastSet->CancelClick();
     }
 };

@@ -2,6 +2,7 @@
 // 1024 x 768 with a long delegate list and a hall of hundreds of seats, every
 // seat captioned with a delegate's name (PLENVOX_SHOTS names the folder).
 #include "SeatByMemFixture.h"
+#include "TextFit.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -33,18 +34,25 @@ TEST_P(SeatByMemShots, CrowdedHallAndLongLists)
         auto* b = qobject_cast<QPushButton*>(w);
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 8, b->width()) << b->text().toStdString();
     }
+    plxtest::ExpectTextsFit(W(), "seatbymem_" + GetParam());
     plxtest::Shot(W(), "seatbymem_" + GetParam());
     W()->m_CmbFilterKind->showPopup();
     plxtest::Shot(W(), "seatbymem_kinds_" + GetParam());
     W()->m_CmbFilterKind->hidePopup();
     W()->ToggleSidePanel();
     QCoreApplication::processEvents();
+    plxtest::ExpectTextsFit(W(), "seatbymem_hidden_" + GetParam());
     plxtest::Shot(W(), "seatbymem_hidden_" + GetParam());
     EXPECT_FALSE(W()->m_SidePanel->isVisible());
     // The plan takes the panel's room.
     EXPECT_GT(W()->m_MapArea->width(), W()->width() - TFRM_SeatByMem::kSideWidth);
     W()->ToggleSidePanel();
     EXPECT_TRUE(W()->m_SidePanel->isVisible());
+    // A large screen.
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::ExpectTextsFit(W(), "seatbymem_large_" + GetParam());
+    plxtest::Shot(W(), "seatbymem_large_" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SeatByMemShots, ::testing::Values("Chinese", "English"),

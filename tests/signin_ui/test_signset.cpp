@@ -5,6 +5,7 @@
 // languages with a hall of 3,999 seats.
 #include "SignSetFixture.h"
 #include "TRollGroupU.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -391,11 +392,25 @@ TEST_P(SignSetLayout, EveryCaptionFitsWithAFullHall)
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_GE(b->width(), b->sizeHint().width());
     }
+    plxtest::ExpectTextsFit(W(), std::string("signset_") + GetParam());
     plxtest::Shot(W(), std::string("signset_") + GetParam());
+    // A large screen.
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    plxtest::ExpectTextsFit(W(), std::string("signset_large_") + GetParam());
+    plxtest::Shot(W(), std::string("signset_large_") + GetParam());
+    W()->resize(1024, 768);
     ASSERT_EQ(W()->NewTask(), 1);
     W()->m_grpTitleFont->SetRolledUp(false);
     W()->m_LeftPanel->ensureWidgetVisible(W()->m_ckTitleBold);
     QCoreApplication::processEvents();
+    plxtest::ExpectTextsFit(W(), std::string("signset_new_") + GetParam());
+    // The font boxes show their family's name from its start.
+    for (QFontComboBox* f : {W()->m_cbTitleFont, W()->m_cbTextFont}) {
+        SCOPED_TRACE(f->currentText().toStdString());
+        EXPECT_GE(f->width(), std::min(200, f->fontMetrics().horizontalAdvance(f->currentText()) + 40));
+        EXPECT_EQ(f->lineEdit()->cursorPosition(), 0);
+    }
     plxtest::Shot(W(), std::string("signset_new_") + GetParam());
 }
 

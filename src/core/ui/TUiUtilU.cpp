@@ -163,14 +163,34 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths)
         need = design;
         total = totalDesign;
     }
-    const int extra = total < room ? room - total : 0;
+    // The room left over goes to the columns in view: to all of them, or,
+    // when the list has to scroll sideways, to those that show whole from
+    // its left edge, so that the first column out of view starts at the
+    // edge instead of being cut by it.
+    int inView = shown;
+    int extra = total < room ? room - total : 0;
+    if (total > room) {
+        int used = 0;
+        inView = 0;
+        for (int i = 0; i < n; ++i) {
+            const int c = h->logicalIndex(i);
+            if (h->isSectionHidden(c))
+                continue;
+            if (used + need[size_t(c)] > room)
+                break;
+            used += need[size_t(c)];
+            ++inView;
+        }
+        extra = room - used;
+    }
     int given = 0;
-    for (int c = 0, k = 0; c < n; ++c) {
+    for (int i = 0, k = 0; i < n; ++i) {
+        const int c = h->logicalIndex(i);
         if (h->isSectionHidden(c))
             continue;
         ++k;
-        // The last column takes what the even shares leave over.
-        const int share = k == shown ? extra - given : extra / shown;
+        // The last column in view takes what the even shares leave over.
+        const int share = k > inView ? 0 : k == inView ? extra - given : extra / inView;
         given += share;
         if (h->sectionResizeMode(c) != QHeaderView::Stretch)
             v->setColumnWidth(c, need[size_t(c)] + share);

@@ -52,8 +52,10 @@ void FitText(QWidget* w, const QString& text, int room);
 // out of the list where the texts alone fit; room left over is shared out
 // evenly so that
 // the columns still fill the list. Columns that cannot all fit get their
-// room all the same, and the list scrolls sideways. Call it after the list
-// was filled; calling it again with the same contents changes nothing.
+// room all the same, and the list scrolls sideways; the room left over then
+// goes to the columns that show whole, so that none is cut by the list's
+// edge. Call it after the list was filled; calling it again with the same
+// contents changes nothing.
 void FitColumns(QTableView* v, const std::vector<int>& minWidths = {});
 // Sets a one-line label's text, cut with an ellipsis at its end when it
 // is wider than the label; the whole text becomes the label's tool tip.

@@ -248,8 +248,9 @@ int TFRM_FieldArrange::BuildControls()
         connect(m_btnHallEdit, &QPushButton::clicked, this, [this] { HallEditClick(); });
         connect(m_btnBackground, &QPushButton::clicked, this, [this] { BackgroundClick(); });
 
-        // The seat property panel: two columns of label and field, eight rows.
-        m_gbSeat = group("座位基本设置", 245);
+        // The seat property panel: two columns of label and field, eight rows,
+        // and the font button under them (as high as the skin makes buttons).
+        m_gbSeat = group("座位基本设置", 250);
         QWidget* fields[16] = {};
         for (int i = 0; i < 16; ++i) {
             const int col = i % 2, rowNo = i / 2;

@@ -132,10 +132,20 @@ int TFRM_SeatFastSet::SetCaptions()
         Caption(m_rbDelegate, &L::FRM_SeatFastSet_text11);
         Caption(m_btnOk, &L::FRM_SeatFastSet_text12);
         Caption(m_btnCancel, &L::FRM_SeatFastSet_text13);
-        // Longer translations: labels in a smaller font, the two kinds as
-        // wide as their texts need (70 pixels, 60 apart, when they fit).
-        for (QLabel* l : m_Labels)
+        // Longer translations: labels take the gap before their field, and
+        // only what still does not fit is shown in a smaller font; the two
+        // kinds as wide as their texts need (70 pixels, 60 apart, when they
+        // fit).
+        QSpinBox* fields[6] = {m_seHallWidth, m_seHallHeight, m_seSeatCount, m_sePerRow, m_seHorzGap, m_seVertGap};
+        for (int i = 0; i < 6; ++i) {
+            QLabel* l = m_Labels[i];
+            l->ensurePolished();
+            const int room = fields[i]->x() - 4 - l->x();
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            if (need > l->width())
+                l->setFixedWidth(std::min(room, std::max(l->width(), need)));
             plxui::FitText(l, l->text(), l->width());
+        }
         int radio = 70;
         for (QRadioButton* rb : {m_rbChairman, m_rbDelegate})
             radio = std::max(radio, rb->sizeHint().width());

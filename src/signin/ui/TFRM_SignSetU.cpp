@@ -291,8 +291,18 @@ int TFRM_SignSet::BuildControls()
             gl->setContentsMargins(0, 0, 0, 0);
             lblFont = label(g->Body(), fontText);
             font = new QFontComboBox(g->Body());
-            font->setFixedWidth(120);
+            // As wide as the chosen family's name needs (120 to 200 pixels),
+            // its start in view when it is longer still.
+            auto fitFont = [font] {
+                font->ensurePolished();
+                const int need = font->fontMetrics().horizontalAdvance(font->currentText()) + 40;
+                font->setFixedWidth(std::clamp(need, 120, 200));
+                if (font->lineEdit())
+                    font->lineEdit()->setCursorPosition(0);
+            };
+            connect(font, &QFontComboBox::currentFontChanged, font, fitFont);
             font->setCurrentFont(QFont(QStringLiteral("Arial")));
+            fitFont();
             lblSize = label(g->Body(), sizeText);
             size = new QSpinBox(g->Body());
             size->setRange(1, 100);
