@@ -10,6 +10,16 @@
 #include <string>
 #include <vector>
 
+// A copy of a store list, as a window takes it (empty when the list's lock
+// was not had).
+template <class T>
+std::vector<T> Copied(const TRecordList<T>& list)
+{
+    std::vector<T> copy;
+    list.CopyAll(copy);
+    return copy;
+}
+
 class RecordsFixture : public ProjectFileFixture {
 protected:
     void SetUp() override;
