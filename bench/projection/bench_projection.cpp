@@ -4,9 +4,8 @@
 // 2 s). Each reports the peak resident memory of the process so far.
 // Runs under the offscreen platform.
 #include "ProjectionFormsU.h"
-#include "TDBConU.h"
+#include "BenchProjectU.h"
 #include "TFRM_ProjectFileU.h"
-#include "TFileOpsU.h"
 #include "TMsgConU.h"
 #include "TProjectFileOptU.h"
 #include "TRichTextAreaU.h"
@@ -21,14 +20,14 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 
 namespace {
+using plxbench::TProject;
+
 double PeakMiB()
 {
     rusage u{};
@@ -54,32 +53,6 @@ std::string BigRtf(size_t bytes)
     out += "}";
     return out;
 }
-
-struct TProject {
-    TProject()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
-        char* d = mkdtemp(tmpl.data());
-        Dir = std::string(d ? d : "/tmp") + "/";
-        File = Dir + "meeting.plx";
-        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
-        DB->EnsureDatabase();
-        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
-        g_DBCon = DB.get();
-        g_MsgCon = &Queue;
-    }
-    ~TProject()
-    {
-        g_DBCon = nullptr;
-        g_MsgCon = nullptr;
-        DB.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
-    std::string Dir, File;
-    std::unique_ptr<TDBCon> DB;
-    TMsgCon Queue;
-};
 
 void BM_ParseRtf1MB(benchmark::State& state)
 {

@@ -1,8 +1,7 @@
 // The delegate store on a real project file: loading 10,000 delegates, and
 // inserting 1,000 new ones through the pending list (the way the delegate
 // editor and the import hand them over). Targets: both under 200 ms.
-#include "TDBConU.h"
-#include "TFileOpsU.h"
+#include "BenchProjectU.h"
 #include "TMemberVectorOptU.h"
 #include "TMsgConU.h"
 #include "VaruU.h"
@@ -10,37 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
-// A project folder with a fresh project file, removed afterwards.
-struct TProject {
-    TProject()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
-        char* d = mkdtemp(tmpl.data());
-        Dir = std::string(d ? d : "/tmp") + "/";
-        File = Dir + "meeting.plx";
-        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
-        DB->EnsureDatabase();
-        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
-        g_DBCon = DB.get();
-        g_MsgCon = &Queue;
-    }
-    ~TProject()
-    {
-        g_DBCon = nullptr;
-        g_MsgCon = nullptr;
-        DB.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
-    std::string Dir, File;
-    std::unique_ptr<TDBCon> DB;
-    TMsgCon Queue;
-};
+using plxbench::TProject;
 
 TOneMember Delegate(int i)
 {

@@ -7,9 +7,8 @@
 // reload under 1 s.
 //
 // Run from the build folder: PLENVOX_ASSETS=../assets ./bench/seats/bench_seats
-#include "TDBConU.h"
+#include "BenchProjectU.h"
 #include "TEditArrangeU.h"
-#include "TFileOpsU.h"
 #include "TMsgConU.h"
 #include "TSeatOptU.h"
 #include "TUndoOptU.h"
@@ -22,11 +21,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
+using plxbench::TProject;
+
 constexpr int kSeats = 4000;
 constexpr int kPerRow = 80;
 constexpr int kPitch = 50;   // 40 x 40 seats, 10 pixels apart
@@ -36,33 +36,6 @@ std::string AssetsDir()
     const char* a = std::getenv("PLENVOX_ASSETS");
     return std::string(a ? a : "assets") + "/";
 }
-
-// A project folder with a fresh project file, removed afterwards.
-struct TProject {
-    TProject()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
-        char* d = mkdtemp(tmpl.data());
-        Dir = std::string(d ? d : "/tmp") + "/";
-        File = Dir + "meeting.plx";
-        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
-        DB->EnsureDatabase();
-        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
-        g_DBCon = DB.get();
-        g_MsgCon = &Queue;
-    }
-    ~TProject()
-    {
-        g_DBCon = nullptr;
-        g_MsgCon = nullptr;
-        DB.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
-    std::string Dir, File;
-    std::unique_ptr<TDBCon> DB;
-    TMsgCon Queue;
-};
 
 std::string Picture(int w, int h, QRgb colour)
 {

@@ -9,13 +9,6 @@
 namespace {
 using TS = TPendingStore;
 
-int Checked(int r)
-{
-    if (r < 0)
-        throw EDatabaseError("check failed");
-    return r;
-}
-
 void BindItem(TSqlQuery& q, const TOneProjectFile& f)
 {
     q.ParamByName("C002").SetString(f.C002);
@@ -105,7 +98,7 @@ int TProjectFileOpt::Update()
     try {
         return TS::WriteAll<TOneProjectFile>(EditList, [this](const TProjectFileVector& batch) {
             for (const TOneProjectFile& f : batch) {
-                if (Checked(Exists(std::to_string(f.C001))) != 1)
+                if (TS::Checked(Exists(std::to_string(f.C001))) != 1)
                     continue;
                 TSqlQuery& q = TS::Statement("update C03 set C002 = :C002, C003 = :Picture, C004 = :C004, "
                                              "C005 = :C005, C006 = :C006 where C001 = :C001");
@@ -124,7 +117,7 @@ int TProjectFileOpt::Remove()
     try {
         return TS::WriteAll<TOneProjectFile>(DelList, [this](const TProjectFileVector& batch) {
             for (const TOneProjectFile& f : batch) {
-                if (Checked(Exists(std::to_string(f.C001))) != 1)
+                if (TS::Checked(Exists(std::to_string(f.C001))) != 1)
                     continue;
                 TSqlQuery& q = TS::Statement("delete from C03 where C001 = :C001");
                 q.ParamByName("C001").SetInteger(f.C001);

@@ -3,6 +3,10 @@
 // the pending lists of the projection material editor. One instance,
 // g_ProjectFileOpt.
 //
+// Items: the loaded rows by C001; AddList new items (their id is given
+// here), DelList items to delete (by id), EditList changed or moved items
+// (by id).
+//
 // Requests: 0x812E LoadAll, 0x8131 Insert, 0x8134 Update (an edit),
 // 0x8137 Remove, 0x813A Update (a move); replies + 1 / + 2.
 //
@@ -18,30 +22,12 @@
 // their pending list; a record whose statements fail is undone and dropped,
 // and the operation answers -1.
 #include "TOneProjectFileU.h"
-#include "TRecordListU.h"
+#include "TStoreListsU.h"
 
 #include <string>
 
-class TProjectFileOpt {
+class TProjectFileOpt : public TStoreLists<TOneProjectFile> {
 public:
-    TProjectFileOpt() = default;
-    TProjectFileOpt(const TProjectFileOpt&) = delete;
-    TProjectFileOpt& operator=(const TProjectFileOpt&) = delete;
-
-    TRecordList<TOneProjectFile> Items;     // the loaded rows by C001
-    TRecordList<TOneProjectFile> AddList;   // new items (their id is given here)
-    TRecordList<TOneProjectFile> DelList;   // items to delete (by id)
-    TRecordList<TOneProjectFile> EditList;  // changed or moved items (by id)
-
-    int LockItems() { return Items.Lock(); }
-    int UnlockItems() { return Items.Unlock(); }
-    int LockAddList() { return AddList.Lock(); }
-    int UnlockAddList() { return AddList.Unlock(); }
-    int LockDelList() { return DelList.Lock(); }
-    int UnlockDelList() { return DelList.Unlock(); }
-    int LockEditList() { return EditList.Lock(); }
-    int UnlockEditList() { return EditList.Unlock(); }
-
     // Every C03 row by C001 into Items, titles trimmed. 1, or -1 (Items unchanged).
     int LoadAll();
     // Drains AddList: the i-th item becomes row count + i + 1 (failed items

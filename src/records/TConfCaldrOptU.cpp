@@ -6,13 +6,6 @@
 namespace {
 using TS = TPendingStore;
 
-int Checked(int r)
-{
-    if (r < 0)
-        throw EDatabaseError("check failed");
-    return r;
-}
-
 void BindEntry(TSqlQuery& q, const TOneConfCaldr& e)
 {
     q.ParamByName("I001").SetString(e.I001);
@@ -28,14 +21,7 @@ void BindEntry(TSqlQuery& q, const TOneConfCaldr& e)
 
 int TConfCaldrOpt::EntryExists(const std::string& number)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select I001 from I09 where I001 = :I001 limit 1");
-        q.ParamByName("I001").SetString(TS::Trim(number));
-        q.Open();
-        return q.RecordCount() > 0 ? 1 : 0;
-    } catch (...) {
-        return -1;
-    }
+    return TS::RowExists("I09", {{"I001", number}});
 }
 
 int TConfCaldrOpt::LoadAll()
@@ -69,7 +55,7 @@ int TConfCaldrOpt::Insert()
 {
     try {
         return TS::WriteEach<TOneConfCaldr>(AddList, [this](const TOneConfCaldr& e) {
-            if (Checked(EntryExists(e.I001)) == 1)
+            if (TS::Checked(EntryExists(e.I001)) == 1)
                 return;   // numbers stay unique
             TSqlQuery& q = TS::Statement(
                 "insert into I09 (I001, I002, I003, I004, I005, I006, I007, I008, I009) "
@@ -87,7 +73,7 @@ int TConfCaldrOpt::Update()
 {
     try {
         return TS::WriteEach<TOneConfCaldr>(EditList, [this](const TOneConfCaldr& e) {
-            if (Checked(EntryExists(e.I001)) != 1)
+            if (TS::Checked(EntryExists(e.I001)) != 1)
                 return;
             TSqlQuery& q = TS::Statement(
                 "update I09 set I002 = :I002, I003 = :I003, I004 = :I004, I005 = :I005, I006 = :I006, "
@@ -105,7 +91,7 @@ int TConfCaldrOpt::Remove()
 {
     try {
         return TS::WriteEach<TOneConfCaldr>(DelList, [this](const TOneConfCaldr& e) {
-            if (Checked(EntryExists(e.I001)) != 1)
+            if (TS::Checked(EntryExists(e.I001)) != 1)
                 return;
             TSqlQuery& q = TS::Statement("delete from I09 where I001 = :I001");
             q.ParamByName("I001").SetString(e.I001);

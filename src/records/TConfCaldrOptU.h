@@ -2,33 +2,18 @@
 // The agenda store: table I09 in memory (Items, ordered by number) with the
 // pending lists of the agenda window. One instance, g_ConfCaldrOpt.
 //
+// Items: the agenda by I001 (text order); AddList new entries, DelList
+// entries to delete (I001), EditList edited entries.
+//
 // Requests: 0x8172 LoadAll, 0x8175 Insert, 0x8178 Update, 0x817B Remove
 // (replies + 1 / + 2).
 #include "TOneConfCaldrU.h"
-#include "TRecordListU.h"
+#include "TStoreListsU.h"
 
 #include <string>
 
-class TConfCaldrOpt {
+class TConfCaldrOpt : public TStoreLists<TOneConfCaldr> {
 public:
-    TConfCaldrOpt() = default;
-    TConfCaldrOpt(const TConfCaldrOpt&) = delete;
-    TConfCaldrOpt& operator=(const TConfCaldrOpt&) = delete;
-
-    TRecordList<TOneConfCaldr> Items;     // the agenda by I001 (text order)
-    TRecordList<TOneConfCaldr> AddList;   // new entries
-    TRecordList<TOneConfCaldr> DelList;   // entries to delete (I001)
-    TRecordList<TOneConfCaldr> EditList;  // edited entries
-
-    int LockItems() { return Items.Lock(); }
-    int UnlockItems() { return Items.Unlock(); }
-    int LockAddList() { return AddList.Lock(); }
-    int UnlockAddList() { return AddList.Unlock(); }
-    int LockDelList() { return DelList.Lock(); }
-    int UnlockDelList() { return DelList.Unlock(); }
-    int LockEditList() { return EditList.Lock(); }
-    int UnlockEditList() { return EditList.Unlock(); }
-
     // Every I09 row by I001 into Items: texts trimmed (the description at
     // its end only), dates from ISO text. 1, or -1 (Items unchanged).
     int LoadAll();

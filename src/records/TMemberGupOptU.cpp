@@ -10,38 +10,16 @@
 
 namespace {
 using TS = TPendingStore;
-
-int Checked(int r)
-{
-    if (r < 0)
-        throw EDatabaseError("check failed");
-    return r;
-}
 }
 
 int TMemberGupOpt::GroupExists(const std::string& number)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select J001 from J10 where J001 = :J001 limit 1");
-        q.ParamByName("J001").SetString(TS::Trim(number));
-        q.Open();
-        return q.RecordCount() > 0 ? 1 : 0;
-    } catch (...) {
-        return -1;
-    }
+    return TS::RowExists("J10", {{"J001", number}});
 }
 
 int TMemberGupOpt::LinkExists(const std::string& group, const std::string& member)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select K001 from K11 where K001 = :K001 and K002 = :K002 limit 1");
-        q.ParamByName("K001").SetString(TS::Trim(group));
-        q.ParamByName("K002").SetString(TS::Trim(member));
-        q.Open();
-        return q.RecordCount() > 0 ? 1 : 0;
-    } catch (...) {
-        return -1;
-    }
+    return TS::RowExists("K11", {{"K001", group}, {"K002", member}});
 }
 
 int TMemberGupOpt::FindGroupIndex(const TMemberGupVector& groups, const std::string& text)
@@ -86,7 +64,7 @@ int TMemberGupOpt::Insert()
 {
     try {
         return TS::WriteEach<TOneMemberGup>(AddList, [this](const TOneMemberGup& g) {
-            if (Checked(GroupExists(g.J001)) == 1)
+            if (TS::Checked(GroupExists(g.J001)) == 1)
                 return;   // numbers stay unique
             TSqlQuery& q = TS::Statement("insert into J10 (J001, J002) values (:J001, :J002)");
             q.ParamByName("J001").SetString(g.J001);
@@ -102,7 +80,7 @@ int TMemberGupOpt::Update()
 {
     try {
         return TS::WriteEach<TOneMemberGup>(EditList, [this](const TOneMemberGup& g) {
-            if (Checked(GroupExists(g.J001)) != 1)
+            if (TS::Checked(GroupExists(g.J001)) != 1)
                 return;
             TSqlQuery& q = TS::Statement("update J10 set J002 = :J002 where J001 = :J001");
             q.ParamByName("J001").SetString(g.J001);
@@ -118,7 +96,7 @@ int TMemberGupOpt::Remove()
 {
     try {
         return TS::WriteEach<TOneMemberGup>(DelList, [this](const TOneMemberGup& g) {
-            if (Checked(GroupExists(g.J001)) != 1)
+            if (TS::Checked(GroupExists(g.J001)) != 1)
                 return;
             TSqlQuery& k = TS::Statement("delete from K11 where K001 = :K001");
             k.ParamByName("K001").SetString(g.J001);
@@ -191,7 +169,7 @@ int TMemberGupOpt::SaveDetails()
             for (const TOneMemberGup& g : batch) {
                 TS::PutMsg(plxrec::kGupSaveDetailsBegin, g.Members.size());
                 for (const TOneMember& m : g.Members) {
-                    if (Checked(LinkExists(g.J001, m.D001)) == 0) {
+                    if (TS::Checked(LinkExists(g.J001, m.D001)) == 0) {
                         TSqlQuery& q = TS::Statement("insert into K11 (K001, K002) values (:K001, :K002)");
                         q.ParamByName("K001").SetString(g.J001);
                         q.ParamByName("K002").SetString(m.D001);

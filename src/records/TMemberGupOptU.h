@@ -3,36 +3,23 @@
 // delegates (Details, from J10, K11 and D04), and the pending lists of the
 // group editor. One instance, g_MemberGupOpt.
 //
+// Items: the groups by number, without members; AddList new groups,
+// DelList groups to delete (J001), EditList renamed groups.
+//
 // Requests (replies + 1 / + 2, to the group editor):
 //   0x8181 LoadAll, 0x8184 Insert, 0x8187 Update, 0x818A Remove,
 //   0x8190 LoadDetails, 0x8193 SaveDetails, 0x8196 RemoveDetails.
 #include "TOneMemberGupU.h"
-#include "TRecordListU.h"
+#include "TStoreListsU.h"
 
 #include <string>
 
-class TMemberGupOpt {
+class TMemberGupOpt : public TStoreLists<TOneMemberGup> {
 public:
-    TMemberGupOpt() = default;
-    TMemberGupOpt(const TMemberGupOpt&) = delete;
-    TMemberGupOpt& operator=(const TMemberGupOpt&) = delete;
-
-    TRecordList<TOneMemberGup> Items;            // groups by number, without members
-    TRecordList<TOneMemberGup> AddList;          // new groups
-    TRecordList<TOneMemberGup> DelList;          // groups to delete (J001)
-    TRecordList<TOneMemberGup> EditList;         // renamed groups
     TRecordList<TOneMemberGup> Details;          // groups that have members, with them
     TRecordList<TOneMemberGup> SaveDetailsList;  // groups whose links become their member list
     TRecordList<TOneMemberGup> DelDetailsList;   // groups whose listed members leave
 
-    int LockItems() { return Items.Lock(); }
-    int UnlockItems() { return Items.Unlock(); }
-    int LockAddList() { return AddList.Lock(); }
-    int UnlockAddList() { return AddList.Unlock(); }
-    int LockDelList() { return DelList.Lock(); }
-    int UnlockDelList() { return DelList.Unlock(); }
-    int LockEditList() { return EditList.Lock(); }
-    int UnlockEditList() { return EditList.Unlock(); }
     int LockDetails() { return Details.Lock(); }
     int UnlockDetails() { return Details.Unlock(); }
     int LockSaveDetailsList() { return SaveDetailsList.Lock(); }

@@ -32,14 +32,6 @@ void BindTexts(TSqlQuery& q, const TOneMember& m)
     q.ParamByName("D019").SetString(m.D019);
     q.ParamByName("D020").SetString(m.D020);
 }
-
-// A check inside a write: a failed query fails the record.
-int Checked(int r)
-{
-    if (r < 0)
-        throw EDatabaseError("check failed");
-    return r;
-}
 }
 
 TMemberVectorOpt::TMemberColumns::TMemberColumns(const TSqlQuery& q, bool withPhotoName)
@@ -227,14 +219,7 @@ int TMemberVectorOpt::IsCardStored(const std::string& number, const std::string&
 
 int TMemberVectorOpt::MemberExists(const std::string& number)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select D001 from D04 where D001 = :D001 limit 1");
-        q.ParamByName("D001").SetString(TS::Trim(number));
-        q.Open();
-        return q.RecordCount() > 0 ? 1 : 0;
-    } catch (...) {
-        return -1;
-    }
+    return TS::RowExists("D04", {{"D001", number}});
 }
 
 int TMemberVectorOpt::SaveCardList(std::vector<TCardResult>* results)
@@ -252,11 +237,11 @@ int TMemberVectorOpt::SaveCardList(std::vector<TCardResult>* results)
                 out[me].Outcome = coNoNumber;
                 return;
             }
-            if (Checked(MemberExists(number)) == 0) {
+            if (TS::Checked(MemberExists(number)) == 0) {
                 out[me].Outcome = coNoDelegate;
                 return;
             }
-            if (Checked(IsCardStored(number, card)) > 0) {
+            if (TS::Checked(IsCardStored(number, card)) > 0) {
                 out[me].Outcome = coUnchanged;
                 return;
             }

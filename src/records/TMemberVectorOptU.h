@@ -3,12 +3,16 @@
 // the delegate editor (AddList, EditList, DelList) and of the card-issuing
 // window (CardList). One instance, g_MemberVectorOpt.
 //
+// Items: all delegates by D001, or the last filter's subset; AddList new
+// delegates (all twenty fields), DelList delegates to remove (D001),
+// EditList edited delegates (all but D018).
+//
 // Requests (worker replies are the code + 1 on success, + 2 otherwise):
 //   0x8140 LoadAll, 0x8143 Insert, 0x8146 Update, 0x8149 Remove,
 //   0x815B SaveCardList, 0x8199 LoadQuery (a TMemberFilter).
 #include "TMemberFilterU.h"
 #include "TOneMemberU.h"
-#include "TRecordListU.h"
+#include "TStoreListsU.h"
 
 #include <string>
 #include <vector>
@@ -31,27 +35,11 @@ struct TCardResult {
     int Outcome = coFailed;
 };
 
-class TMemberVectorOpt {
+class TMemberVectorOpt : public TStoreLists<TOneMember> {
 public:
-    TMemberVectorOpt() = default;
-    TMemberVectorOpt(const TMemberVectorOpt&) = delete;
-    TMemberVectorOpt& operator=(const TMemberVectorOpt&) = delete;
-
-    TRecordList<TOneMember> Items;      // all delegates by D001, or the last filter's subset
-    TRecordList<TOneMember> AddList;    // new delegates (all twenty fields)
-    TRecordList<TOneMember> DelList;    // delegates to remove (D001)
-    TRecordList<TOneMember> EditList;   // edited delegates (all but D018)
     TRecordList<TOneMember> CardList;   // card pairs: D001 and D018
     TRecordList<TCardResult> CardResults;   // outcome of every pair of the last SaveCardList
 
-    int LockItems() { return Items.Lock(); }
-    int UnlockItems() { return Items.Unlock(); }
-    int LockAddList() { return AddList.Lock(); }
-    int UnlockAddList() { return AddList.Unlock(); }
-    int LockDelList() { return DelList.Lock(); }
-    int UnlockDelList() { return DelList.Unlock(); }
-    int LockEditList() { return EditList.Lock(); }
-    int UnlockEditList() { return EditList.Unlock(); }
     int LockCardList() { return CardList.Lock(); }
     int UnlockCardList() { return CardList.Unlock(); }
     int LockCardResults() { return CardResults.Lock(); }

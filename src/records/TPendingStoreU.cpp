@@ -38,6 +38,30 @@ int TPendingStore::ColumnIndex(const TSqlQuery& q, const std::string& name)
     throw EDatabaseError("no column " + name);
 }
 
+int TPendingStore::RowExists(const std::string& table,
+                             const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    try {
+        std::string where;
+        for (const auto& [column, text] : keys)
+            where += (where.empty() ? "" : " and ") + column + " = :" + column;
+        TSqlQuery& q = Statement("select " + keys.at(0).first + " from " + table + " where " + where + " limit 1");
+        for (const auto& [column, text] : keys)
+            q.ParamByName(column).SetString(Trim(text));
+        q.Open();
+        return q.RecordCount() > 0 ? 1 : 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TPendingStore::Checked(int r)
+{
+    if (r < 0)
+        throw EDatabaseError("check failed");
+    return r;
+}
+
 std::string TPendingStore::Trim(const std::string& s)
 {
     return TrimStr(s);

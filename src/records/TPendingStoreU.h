@@ -84,6 +84,16 @@ public:
     // regard to case; throws EDatabaseError when the query has no such column.
     static int ColumnIndex(const TSqlQuery& q, const std::string& name);
 
+    // Inside the caller's database lock: 1 when table has a row whose
+    // columns hold the given texts (each trimmed), 0 when none, -1 when the
+    // query failed. keys: column and text, the first column is the one read.
+    static int RowExists(const std::string& table,
+                         const std::vector<std::pair<std::string, std::string>>& keys);
+
+    // A check inside a write: a failed check (-1) throws, so that it fails
+    // the record as a failed statement would; otherwise r.
+    static int Checked(int r);
+
     // Text as the stores keep it: blanks and control characters removed at
     // both ends, or at the end only.
     static std::string Trim(const std::string& s);

@@ -7,7 +7,7 @@
 // own copy). Every access happens while the list's mutex is held:
 //  - a window that reads takes Lock(), copies what it needs from the list
 //    (begin/end/size/operator[]) and calls Unlock() at once;
-//  - the whole-list steps below (Append, TakeAll, ReplaceAll, CopyAll, ...)
+//  - the whole-list steps below (Append, TakeAll, ReplaceAll, CopyAll, Edit, ...)
 //    take and release the mutex themselves and answer false, changing
 //    nothing, when the mutex was not obtained.
 // Lock answers 0 when the mutex is obtained; Unlock answers 1 when released
@@ -16,6 +16,7 @@
 #include "TOSMutexU.h"
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -118,6 +119,22 @@ public:
         if (!g.Held)
             return false;
         out = m_List;
+        return true;
+    }
+
+    // A change in memory that is more than one of the steps above: runs edit
+    // on the list while holding the mutex. false when the mutex was not
+    // obtained or edit threw (what edit changed before it threw stays).
+    bool Edit(const std::function<void(TVector& list)>& edit)
+    {
+        TGuard g(*this);
+        if (!g.Held)
+            return false;
+        try {
+            edit(m_List);
+        } catch (...) {
+            return false;
+        }
         return true;
     }
 

@@ -8,6 +8,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TRecordsCodesU.h"
+#include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -23,23 +24,7 @@ void PostTo(TWnds wnds, int msg, WPARAM w = 0, LPARAM l = 0)
         plxwnd::Post(id, msg, w, l);
 }
 
-// Runs op on the store (a missing store counts as a failure) and posts the
-// reply of its result.
-template <class TStore, class TOp>
-int Reply(TStore* store, int code, TOp op, TWnds okWnds, TWnds failWnds)
-{
-    int r = -1;
-    try {
-        r = store ? op(*store) : -1;
-    } catch (...) {
-        r = -1;
-    }
-    if (r > 0)
-        PostTo(okWnds, plxrec::Done(code));
-    else
-        PostTo(failWnds, plxrec::Failed(code));
-    return 1;
-}
+using plxstore::Reply;
 
 const TWnds kConfInfoTitleWnds = {W_ConferenceInfo, W_Members, W_SaveCard, W_ShowSeat, W_ShowSeatMic};
 const TWnds kMemberListWnds = {W_Members, W_MemberGup, W_SeatByMem, W_SignByMemSet};
@@ -87,13 +72,8 @@ int OnMemberRemove(TMsgProcessThread*, int code, std::uintptr_t)
 // (lParam); the outcome of each is in TMemberVectorOpt::CardResults.
 int OnMemberSaveCards(TMsgProcessThread*, int code, std::uintptr_t)
 {
-    int r = -1;
     std::vector<TCardResult> results;
-    try {
-        r = g_MemberVectorOpt ? g_MemberVectorOpt->SaveCardList(&results) : -1;
-    } catch (...) {
-        r = -1;
-    }
+    const int r = plxstore::Run(g_MemberVectorOpt, [&](TMemberVectorOpt& s) { return s.SaveCardList(&results); });
     WPARAM written = 0;
     LPARAM notWritten = 0;
     for (const auto& c : results) {
@@ -112,12 +92,8 @@ int OnMemberQuery(TMsgProcessThread*, int code, std::uintptr_t data)
     if (filter && filter->ReplyTo != W_Count) {
         // A window's own list: the shared list stays as it is.
         auto list = std::make_unique<TMemberVector>();
-        int r = -1;
-        try {
-            r = g_MemberVectorOpt ? g_MemberVectorOpt->SelectQuery(*filter, *list) : -1;
-        } catch (...) {
-            r = -1;
-        }
+        const int r =
+            plxstore::Run(g_MemberVectorOpt, [&](TMemberVectorOpt& s) { return s.SelectQuery(*filter, *list); });
         if (r <= 0)
             plxwnd::Post(filter->ReplyTo, plxrec::Failed(code));
         else if (plxwnd::Post(filter->ReplyTo, plxrec::Done(code), 0, LPARAM(list.get())))

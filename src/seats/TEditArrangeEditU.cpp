@@ -132,6 +132,18 @@ int TEditArrange::SelectAt(int x, int y)
     }
 }
 
+namespace {
+// Takes a selected seat out of the selection, or adds a seat that is not in it.
+void Toggle(TSeatRefs& selection, TOneSeat* seat)
+{
+    auto at = std::find(selection.begin(), selection.end(), seat);
+    if (at != selection.end())
+        selection.erase(at);
+    else
+        selection.push_back(seat);
+}
+}
+
 int TEditArrange::ToggleAt(int x, int y)
 {
     try {
@@ -139,14 +151,8 @@ int TEditArrange::ToggleAt(int x, int y)
         if (!lock.Held())
             return -1;
         int i = SeatIndexAt(x, y);
-        if (i >= 0) {
-            TOneSeat* seat = m_Seats[size_t(i)].get();
-            int at = SelectionIndexOf(seat);
-            if (at >= 0)
-                m_Selection.erase(m_Selection.begin() + at);
-            else
-                m_Selection.push_back(seat);
-        }
+        if (i >= 0)
+            Toggle(m_Selection, m_Seats[size_t(i)].get());
         return i;
     } catch (...) {
         return -1;
@@ -181,15 +187,9 @@ int TEditArrange::ToggleInRect(int left, int top, int right, int bottom)
         TScopedLock lock(*this);
         if (!lock.Held())
             return 1;
-        for (const auto& seat : m_Seats) {
-            if (!Caught(*seat, left, top, right, bottom))
-                continue;
-            int at = SelectionIndexOf(seat.get());
-            if (at >= 0)
-                m_Selection.erase(m_Selection.begin() + at);
-            else
-                m_Selection.push_back(seat.get());
-        }
+        for (const auto& seat : m_Seats)
+            if (Caught(*seat, left, top, right, bottom))
+                Toggle(m_Selection, seat.get());
         return 1;
     } catch (...) {
         return -1;

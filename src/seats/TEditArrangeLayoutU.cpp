@@ -65,38 +65,32 @@ int ChangeSelected(TEditArrange& map, const TSeatRefs& seats, TChange change)
     return 1;
 }
 
-int Left(const TOneSeat& s) { return s.L014; }
-int Top(const TOneSeat& s) { return s.L013; }
-int Right(const TOneSeat& s) { return s.L014 + s.L015; }
-int Bottom(const TOneSeat& s) { return s.L013 + s.L016; }
+// Which edge of the selection an alignment lines the seats up on.
+enum class TAlignTo { Low, Centre, High };
 
-int Smallest(const TSeatRefs& seats, int (*edge)(const TOneSeat&))
-{
-    int v = INT_MAX;
-    for (const TOneSeat* s : seats)
-        v = std::min(v, edge(*s));
-    return v;
-}
-
-int Greatest(const TSeatRefs& seats, int (*edge)(const TOneSeat&))
-{
-    int v = INT_MIN;
-    for (const TOneSeat* s : seats)
-        v = std::max(v, edge(*s));
-    return v;
-}
-}
-
-namespace {
-// Runs an alignment on the selection under the map's lock.
-template <class TBody>
-int Align(TEditArrange& map, TBody body)
+// Aligns the selection on one axis, named by pos and size (L014/L015 across,
+// L013/L016 down): on the smallest low edge, the greatest high edge, or the
+// truncated middle between them.
+int AlignSelection(TEditArrange& map, int TOneSeat::*pos, int TOneSeat::*size, TAlignTo to)
 {
     try {
         TEditArrange::TScopedLock lock(map);
-        if (!lock.Held() || map.Selection().empty())
+        const TSeatRefs& sel = map.Selection();
+        if (!lock.Held() || sel.empty())
             return 1;
-        return body(map.Selection());
+        int low = INT_MAX, high = INT_MIN;
+        for (const TOneSeat* s : sel) {
+            low = std::min(low, s->*pos);
+            high = std::max(high, s->*pos + s->*size);
+        }
+        const int centre = Trunc((high - low) * 0.5 + low);
+        return ChangeSelected(map, sel, [&](TOneSeat& s) {
+            switch (to) {
+            case TAlignTo::Low: s.*pos = low; break;
+            case TAlignTo::Centre: s.*pos = Trunc(centre - s.*size * 0.5); break;
+            case TAlignTo::High: s.*pos = high - s.*size; break;
+            }
+        });
     } catch (...) {
         return -1;
     }
@@ -105,52 +99,32 @@ int Align(TEditArrange& map, TBody body)
 
 int TEditArrange::AlignLeft()
 {
-    return Align(*this, [this](const TSeatRefs& sel) {
-        const int a = Smallest(sel, Left);
-        return ChangeSelected(*this, sel, [a](TOneSeat& s) { s.L014 = a; });
-    });
+    return AlignSelection(*this, &TOneSeat::L014, &TOneSeat::L015, TAlignTo::Low);
 }
 
 int TEditArrange::AlignRight()
 {
-    return Align(*this, [this](const TSeatRefs& sel) {
-        const int a = Greatest(sel, Right);
-        return ChangeSelected(*this, sel, [a](TOneSeat& s) { s.L014 = a - s.L015; });
-    });
+    return AlignSelection(*this, &TOneSeat::L014, &TOneSeat::L015, TAlignTo::High);
 }
 
 int TEditArrange::AlignHorzCentre()
 {
-    return Align(*this, [this](const TSeatRefs& sel) {
-        const int a = Smallest(sel, Left), b = Greatest(sel, Right);
-        const int c = Trunc((b - a) * 0.5 + a);
-        return ChangeSelected(*this, sel, [c](TOneSeat& s) { s.L014 = Trunc(c - s.L015 * 0.5); });
-    });
+    return AlignSelection(*this, &TOneSeat::L014, &TOneSeat::L015, TAlignTo::Centre);
 }
 
 int TEditArrange::AlignTop()
 {
-    return Align(*this, [this](const TSeatRefs& sel) {
-        const int a = Smallest(sel, Top);
-        return ChangeSelected(*this, sel, [a](TOneSeat& s) { s.L013 = a; });
-    });
+    return AlignSelection(*this, &TOneSeat::L013, &TOneSeat::L016, TAlignTo::Low);
 }
 
 int TEditArrange::AlignVertCentre()
 {
-    return Align(*this, [this](const TSeatRefs& sel) {
-        const int a = Smallest(sel, Top), b = Greatest(sel, Bottom);
-        const int c = Trunc((b - a) * 0.5 + a);
-        return ChangeSelected(*this, sel, [c](TOneSeat& s) { s.L013 = Trunc(c - s.L016 * 0.5); });
-    });
+    return AlignSelection(*this, &TOneSeat::L013, &TOneSeat::L016, TAlignTo::Centre);
 }
 
 int TEditArrange::AlignBottom()
 {
-    return Align(*this, [this](const TSeatRefs& sel) {
-        const int a = Greatest(sel, Bottom);
-        return ChangeSelected(*this, sel, [a](TOneSeat& s) { s.L013 = a - s.L016; });
-    });
+    return AlignSelection(*this, &TOneSeat::L013, &TOneSeat::L016, TAlignTo::High);
 }
 
 // --- distributions ----------------------------------------------------------------
@@ -177,44 +151,36 @@ int Distribute(TEditArrange& map, const TSeatRefs& selection, int TOneSeat::*pos
     if (free < 0)
         return 0;
     const int gap = int(free / (long long)(n - 1));
-    auto rec = std::make_unique<TOneUndo>(uaModify, utSeats);
-    rec->GeometryOnly = true;
-    for (size_t i = 0; i < n; ++i) {
-        TOneSeat* s = order[i];
-        rec->Before.push_back(TOneUndo::GeometryCopy(*s));
-        if (i > 0)
-            s->*pos = order[i - 1]->*pos + order[i - 1]->*size + gap;
-        rec->After.push_back(TOneUndo::GeometryCopy(*s));
-        rec->Live.push_back(s);
+    const TOneSeat* previous = nullptr;
+    return ChangeSelected(map, order, [&](TOneSeat& s) {
+        if (previous)
+            s.*pos = previous->*pos + previous->*size + gap;
+        previous = &s;
+    });
+}
+
+// Distributes the selection under the map's lock.
+int DistributeSelection(TEditArrange& map, int TOneSeat::*pos, int TOneSeat::*size)
+{
+    try {
+        TEditArrange::TScopedLock lock(map);
+        if (!lock.Held())
+            return 1;
+        return Distribute(map, map.Selection(), pos, size);
+    } catch (...) {
+        return -1;
     }
-    rec->Count = int(n);
-    map.PushUndo(rec.release());
-    return 1;
 }
 }
 
 int TEditArrange::DistributeHorz()
 {
-    try {
-        TScopedLock lock(*this);
-        if (!lock.Held())
-            return 1;
-        return Distribute(*this, m_Selection, &TOneSeat::L014, &TOneSeat::L015);
-    } catch (...) {
-        return -1;
-    }
+    return DistributeSelection(*this, &TOneSeat::L014, &TOneSeat::L015);
 }
 
 int TEditArrange::DistributeVert()
 {
-    try {
-        TScopedLock lock(*this);
-        if (!lock.Held())
-            return 1;
-        return Distribute(*this, m_Selection, &TOneSeat::L013, &TOneSeat::L016);
-    } catch (...) {
-        return -1;
-    }
+    return DistributeSelection(*this, &TOneSeat::L013, &TOneSeat::L016);
 }
 
 // --- quick layout -----------------------------------------------------------------

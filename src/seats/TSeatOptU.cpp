@@ -7,13 +7,6 @@
 
 namespace {
 using TS = TPendingStore;
-
-int Checked(int r)
-{
-    if (r < 0)
-        throw EDatabaseError("check failed");
-    return r;
-}
 }
 
 void TSeatOpt::SetLastError(std::string e)
@@ -30,14 +23,7 @@ std::string TSeatOpt::LastError() const
 
 int TSeatOpt::SeatExists(const std::string& seatId)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select L001 from L12 where L001 = :L001 limit 1");
-        q.ParamByName("L001").SetString(TS::Trim(seatId));
-        q.Open();
-        return q.RecordCount() > 0 ? 1 : 0;
-    } catch (...) {
-        return -1;
-    }
+    return TS::RowExists("L12", {{"L001", seatId}});
 }
 
 int TSeatOpt::LoadAll()
@@ -72,7 +58,7 @@ int TSeatOpt::Update()
 {
     try {
         return TS::WriteEach<TOneSeat>(EditList, [this](const TOneSeat& s) {
-            if (Checked(SeatExists(s.L001)) != 1)
+            if (TS::Checked(SeatExists(s.L001)) != 1)
                 return;
             TSqlQuery& q = TS::Statement(TSeatRows::UpdateSql());
             TSeatRows::Bind(q, s);
@@ -87,7 +73,7 @@ int TSeatOpt::Remove()
 {
     try {
         return TS::WriteEach<TOneSeat>(DelList, [this](const TOneSeat& s) {
-            if (Checked(SeatExists(s.L001)) != 1)
+            if (TS::Checked(SeatExists(s.L001)) != 1)
                 return;
             TSqlQuery& q = TS::Statement("delete from L12 where L001 = :L001");
             q.ParamByName("L001").SetString(TS::Trim(s.L001));

@@ -2,6 +2,10 @@
 // The seat store: table L12 in memory (Items, in L001 order) with the
 // pending lists of the hall plan. One instance, g_SeatOpt.
 //
+// Items: the seats of L12 by L001 (text order); AddList seats to insert /
+// the whole plan to save, DelList seats whose rows are to be deleted
+// (L001), EditList seats whose rows are to be rewritten.
+//
 // Requests (worker handlers in TSeatsHandlersU): 0x81AE LoadAll,
 // 0x81B1 Insert, 0x81B4 Update, 0x81B7 Remove, 0x81BD SaveAll.
 //
@@ -14,31 +18,13 @@
 // Lock discipline: a list's lock is released before the database lock is
 // taken; the two are never held together.
 #include "TOneSeatU.h"
-#include "TRecordListU.h"
+#include "TStoreListsU.h"
 
 #include <mutex>
 #include <string>
 
-class TSeatOpt {
+class TSeatOpt : public TStoreLists<TOneSeat> {
 public:
-    TSeatOpt() = default;
-    TSeatOpt(const TSeatOpt&) = delete;
-    TSeatOpt& operator=(const TSeatOpt&) = delete;
-
-    TRecordList<TOneSeat> Items;     // the seats of L12 by L001 (text order)
-    TRecordList<TOneSeat> AddList;   // seats to insert / the whole plan to save
-    TRecordList<TOneSeat> DelList;   // seats whose rows are to be deleted (L001)
-    TRecordList<TOneSeat> EditList;  // seats whose rows are to be rewritten
-
-    int LockItems() { return Items.Lock(); }
-    int UnlockItems() { return Items.Unlock(); }
-    int LockAddList() { return AddList.Lock(); }
-    int UnlockAddList() { return AddList.Unlock(); }
-    int LockDelList() { return DelList.Lock(); }
-    int UnlockDelList() { return DelList.Unlock(); }
-    int LockEditList() { return EditList.Lock(); }
-    int UnlockEditList() { return EditList.Unlock(); }
-
     // Every L12 row by L001 into Items. 1, or -1 with Items unchanged (also
     // when the database lock was not had).
     int LoadAll();

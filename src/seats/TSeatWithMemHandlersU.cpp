@@ -7,6 +7,7 @@
 #include "TSeatWithMemOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TSeatsLoadStepsU.h"
+#include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -36,25 +37,15 @@ void FreeTextBuffer(int, std::uintptr_t data)
 
 int OnLoad(TMsgProcessThread*, int code, std::uintptr_t)
 {
-    int r = -1;
-    try {
-        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->LoadAll() : -1;
-    } catch (...) {
-        r = -1;
-    }
-    plxwnd::Post(W_SeatByMem, r > 0 ? Done(code) : Failed(code));
-    return 1;
+    return plxstore::Reply(g_SeatWithMemOpt, code, [](TSeatWithMemOpt& s) { return s.LoadAll(); }, {W_SeatByMem},
+                           {W_SeatByMem});
 }
 
 int OnSaveItem(TMsgProcessThread*, int code, std::uintptr_t data)
 {
     TBuffer buf(reinterpret_cast<char*>(data));
-    int r = -1;
-    try {
-        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->SaveAgendaItem(TextOf(buf.get())) : -1;
-    } catch (...) {
-        r = -1;
-    }
+    const int r =
+        plxstore::Run(g_SeatWithMemOpt, [&](TSeatWithMemOpt& s) { return s.SaveAgendaItem(TextOf(buf.get())); });
     if (r > 0) {
         plxwnd::Post(W_SeatByMem, Done(code));
     } else {
@@ -67,12 +58,8 @@ int OnSaveItem(TMsgProcessThread*, int code, std::uintptr_t data)
 int OnSeatByNumber(TMsgProcessThread*, int, std::uintptr_t data)
 {
     TBuffer buf(reinterpret_cast<char*>(data));
-    int r = -1;
-    try {
-        r = g_SeatWithMemOpt ? g_SeatWithMemOpt->SeatByNumber(TextOf(buf.get())) : -1;
-    } catch (...) {
-        r = -1;
-    }
+    const int r =
+        plxstore::Run(g_SeatWithMemOpt, [&](TSeatWithMemOpt& s) { return s.SeatByNumber(TextOf(buf.get())); });
     if (r <= 0)
         plxwnd::Post(W_AutoSeatMemProc, kByNumberDone);
     if (r < 0)

@@ -17,6 +17,19 @@ const char* const kMemberSql =
     "select D001, D002, D003, D004, D005, D006, D007, D008, D009, D010, D011, D012, D013, D014, D015, "
     "D016, D018, D019, D020 from D04 order by D001";
 
+// Every delegate (no photo) by D001, under the caller's database lock.
+void ReadMembers(TMemberVector& members)
+{
+    TSqlQuery& m = TS::Statement(kMemberSql);
+    m.Open();
+    if (m.Eof())
+        return;
+    TMemberVectorOpt::TMemberColumns cols(m);
+    members.reserve(size_t(m.RecordCount()));
+    for (m.First(); !m.Eof(); m.Next())
+        members.push_back(cols.Read(m));
+}
+
 // What the assignments are joined with: the seats' unit IDs by seat ID and
 // the delegates by number (the first of equal keys wins). Read under the
 // caller's database lock.
@@ -31,16 +44,9 @@ struct TJoinTables {
         s.Open();
         for (s.First(); !s.Eof(); s.Next())
             UnitOfSeat.emplace(TS::Trim(s.Fields(0).AsString()), TS::Trim(s.Fields(1).AsString()));
-        TSqlQuery& m = TS::Statement(kMemberSql);
-        m.Open();
-        if (m.Eof())
-            return;
-        TMemberVectorOpt::TMemberColumns cols(m);
-        Members.reserve(size_t(m.RecordCount()));
-        for (m.First(); !m.Eof(); m.Next()) {
-            Members.push_back(cols.Read(m));
-            MemberOfNumber.emplace(TSeatWithMemOpt::Key(Members.back().D001), Members.size() - 1);
-        }
+        ReadMembers(Members);
+        for (size_t i = 0; i < Members.size(); ++i)
+            MemberOfNumber.emplace(TSeatWithMemOpt::Key(Members[i].D001), i);
     }
 };
 
@@ -77,6 +83,21 @@ void ReadAssignments(const std::string* onlyId, TCalSeatMemVector& out)
             continue;   // a second row for the seat
         out[e->second].Seats.emplace_back(std::move(seat), unit->second, &join.Members[member->second], 1);
     }
+}
+
+// Makes seats the agenda item's assignments in items: in its entry, or in a
+// new entry (made for no seats only when addEmpty). false when the lock was
+// not obtained or the change failed.
+bool PutAgendaItem(TRecordList<TOneCalSeatMem>& items, const std::string& key, TSeatWithMemVector seats,
+                   bool addEmpty)
+{
+    return items.Edit([&](TCalSeatMemVector& list) {
+        const int at = TSeatWithMemOpt::FindAgendaItem(list, key);
+        if (at >= 0)
+            list[size_t(at)].Seats = std::move(seats);
+        else if (addEmpty || !seats.empty())
+            list.push_back(TOneCalSeatMem(key, std::move(seats)));
+    });
 }
 
 // Letter case folded as the database compares text (ASCII letters only).
@@ -140,20 +161,7 @@ int TSeatWithMemOpt::LoadAgendaItem(const std::string& id)
         if (!TS::ReadLocked([&] { ReadAssignments(&key, rows); }))
             return -1;
         TSeatWithMemVector seats = rows.empty() ? TSeatWithMemVector{} : std::move(rows.front().Seats);
-        if (LockItems() != 0)
-            return -1;
-        try {
-            const int at = FindAgendaItem(Items.Raw(), key);
-            if (at >= 0)
-                Items[size_t(at)].Seats = std::move(seats);
-            else if (!seats.empty())
-                Items.push_back(TOneCalSeatMem(key, std::move(seats)));
-        } catch (...) {
-            UnlockItems();
-            return -1;
-        }
-        UnlockItems();
-        return 1;
+        return PutAgendaItem(Items, key, std::move(seats), false) ? 1 : -1;
     } catch (...) {
         return -1;
     }
@@ -220,13 +228,7 @@ int TSeatWithMemOpt::SeatByNumber(const std::string& id)
                     labelled.emplace_back(TS::Trim(s.Fields(0).AsString()), std::move(label));
             }
             TMemberVector members;
-            TSqlQuery& m = TS::Statement(kMemberSql);
-            m.Open();
-            if (!m.Eof()) {
-                TMemberVectorOpt::TMemberColumns cols(m);
-                for (m.First(); !m.Eof(); m.Next())
-                    members.push_back(cols.Read(m));
-            }
+            ReadMembers(members);
             std::unordered_map<std::string, std::vector<size_t>> byNumber;
             for (size_t i = 0; i < members.size(); ++i) {
                 std::string n = Folded(members[i].D007);
@@ -252,21 +254,8 @@ int TSeatWithMemOpt::SeatByNumber(const std::string& id)
                 }
             }
         });
-        if (!read)
+        if (!read || !PutAgendaItem(Items, key, std::move(seats), true))
             return -1;
-        if (LockItems() != 0)
-            return -1;
-        try {
-            const int at = FindAgendaItem(Items.Raw(), key);
-            if (at >= 0)
-                Items[size_t(at)].Seats = std::move(seats);
-            else
-                Items.push_back(TOneCalSeatMem(key, std::move(seats)));
-        } catch (...) {
-            UnlockItems();
-            return -1;
-        }
-        UnlockItems();
         TS::PutMsg(plxseatmem::kByNumberDone);
         return 1;
     } catch (...) {
@@ -284,14 +273,12 @@ int TSeatWithMemOpt::AssignMember(const std::string& id, const std::string& seat
             return 0;
         TOneSeatWithMem fresh(seat, unitId, &member, state);
         const std::string number = Key(member.D001);
-        if (LockItems() != 0)
-            return -1;
-        try {
-            const int at = FindAgendaItem(Items.Raw(), key);
+        const bool done = Items.Edit([&](TCalSeatMemVector& items) {
+            const int at = FindAgendaItem(items, key);
             if (at < 0) {
-                Items.push_back(TOneCalSeatMem(key, TSeatWithMemVector{std::move(fresh)}));
+                items.push_back(TOneCalSeatMem(key, TSeatWithMemVector{std::move(fresh)}));
             } else {
-                TSeatWithMemVector& list = Items[size_t(at)].Seats;
+                TSeatWithMemVector& list = items[size_t(at)].Seats;
                 bool seated = false;
                 for (size_t i = 0; i < list.size();) {
                     if (Key(list[i].SeatId) == seat) {
@@ -307,12 +294,8 @@ int TSeatWithMemOpt::AssignMember(const std::string& id, const std::string& seat
                 if (!seated)
                     list.push_back(std::move(fresh));
             }
-        } catch (...) {
-            UnlockItems();
-            return -1;
-        }
-        UnlockItems();
-        return 1;
+        });
+        return done ? 1 : -1;
     } catch (...) {
         return -1;
     }
@@ -323,11 +306,9 @@ int TSeatWithMemOpt::UnassignSeat(const std::string& id, const std::string& seat
     try {
         const std::string key = Key(id);
         const std::string seat = Key(seatId);
-        if (LockItems() != 0)
-            return -1;
         bool removed = false;
-        try {
-            for (TOneCalSeatMem& e : Items) {
+        const bool done = Items.Edit([&](TCalSeatMemVector& items) {
+            for (TOneCalSeatMem& e : items) {
                 if (Key(e.CalId) != key)
                     continue;
                 const int at = FindSeat(e.Seats, seat);
@@ -336,12 +317,8 @@ int TSeatWithMemOpt::UnassignSeat(const std::string& id, const std::string& seat
                     removed = true;
                 }
             }
-        } catch (...) {
-            UnlockItems();
-            return -1;
-        }
-        UnlockItems();
-        return removed ? 1 : -1;
+        });
+        return done && removed ? 1 : -1;
     } catch (...) {
         return -1;
     }

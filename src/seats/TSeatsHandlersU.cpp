@@ -3,6 +3,7 @@
 #include "TMsgProcessThreadU.h"
 #include "TSeatCodesU.h"
 #include "TSeatOptU.h"
+#include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -14,27 +15,16 @@ namespace {
 std::mutex g_ReloadMutex;
 std::array<std::function<int()>, smCount> g_Reloads;
 
-template <class TOp>
-int Run(TOp op)
-{
-    try {
-        return g_SeatOpt ? op(*g_SeatOpt) : -1;
-    } catch (...) {
-        return -1;
-    }
-}
-
 template <int (TSeatOpt::*Op)()>
 int OnSeatRequest(TMsgProcessThread*, int code, std::uintptr_t)
 {
-    int r = Run([](TSeatOpt& s) { return (s.*Op)(); });
-    plxwnd::Post(W_FieldArrange, r > 0 ? code + 1 : code + 2);
-    return 1;
+    return plxstore::Reply(g_SeatOpt, code, [](TSeatOpt& s) { return (s.*Op)(); }, {W_FieldArrange},
+                           {W_FieldArrange});
 }
 
 int OnSaveAll(TMsgProcessThread*, int, std::uintptr_t)
 {
-    int r = Run([](TSeatOpt& s) { return s.SaveAll(); });
+    int r = plxstore::Run(g_SeatOpt, [](TSeatOpt& s) { return s.SaveAll(); });
     if (r > 0)
         return ReloadSeats();
     plxwnd::Post(W_FieldArrange, kSeatSaveFailed);
@@ -59,7 +49,7 @@ void SetSeatMapReload(TSeatMapSlot slot, std::function<int()> reload)
 int ReloadSeats()
 {
     int result = 1;
-    if (Run([](TSeatOpt& s) { return s.LoadAll(); }) <= 0)
+    if (plxstore::Run(g_SeatOpt, [](TSeatOpt& s) { return s.LoadAll(); }) <= 0)
         result = -1;
     for (int slot = 0; slot < smCount; ++slot) {
         std::function<int()> reload;

@@ -1,6 +1,7 @@
 // The projection material store on a real project file: numbering on insert
 // and after removal, edits and moves by id, content byte for byte, titles as
 // typed, failures that keep pending items, and concurrent inserts.
+#include "ProjectFileFixture.h"
 #include "ProjectionContentU.h"
 #include "TDBConU.h"
 #include "TFileOpsU.h"
@@ -22,17 +23,6 @@
 #include <thread>
 
 namespace {
-const std::string& TemplateFile()
-{
-    static plxtest::TTempDir dir;
-    static const std::string file = [] {
-        TDBCon db(dir.Path(), [] { return dir.File("missing.plx"); });
-        db.EnsureDatabase();
-        return db.TemplatePath();
-    }();
-    return file;
-}
-
 std::string Bytes(size_t n, unsigned seed)
 {
     std::mt19937 rng(seed);
@@ -49,7 +39,7 @@ protected:
         m_File = m_Dir.File("meeting.plx");
         m_DB = new TDBCon(m_Dir.Path(), [this] { return m_Path; });
         m_Path = m_File;
-        ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_File));
+        ASSERT_TRUE(plxfile::CopyFileOverwrite(plxtest::TemplateProjectFile(), m_File));
         g_DBCon = m_DB;
         g_ProjectFileOpt = &m_Store;
     }

@@ -4,19 +4,12 @@
 namespace {
 using Agenda = RecordsFixture;
 
-TConfCaldrVector Loaded(TConfCaldrOpt& s)
-{
-    TConfCaldrVector copy;
-    s.Items.CopyAll(copy);
-    return copy;
-}
-
 TEST_F(Agenda, LoadOrdersNumbersAsTextAndTrims)
 {
     Exec("insert into I09 (I001, I002, I007, I009) values ('2', ' two ', '2024-05-01 09:30:00', '  desc  ')");
     Exec("insert into I09 (I001, I002) values ('10', 'ten')");
     ASSERT_EQ(m_Agenda->LoadAll(), 1);
-    auto out = Loaded(*m_Agenda);
+    auto out = Copied(m_Agenda->Items);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].I001, "10");
     EXPECT_EQ(out[1].I002, "two");
@@ -33,7 +26,7 @@ TEST_F(Agenda, InsertUpdateRemoveRoundTrip)
     ASSERT_EQ(m_Agenda->Insert(), 1);
     EXPECT_EQ(Rows("select I007 from I09")[0]["I007"], "2024-01-02 00:00:00");
     ASSERT_EQ(m_Agenda->LoadAll(), 1);
-    auto out = Loaded(*m_Agenda);
+    auto out = Copied(m_Agenda->Items);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].I002, e.I002);
     EXPECT_EQ(out[0].I009, e.I009);
@@ -55,7 +48,7 @@ TEST_F(Agenda, DatesInAnotherFormAreKeptAsStored)
 {
     Exec("insert into I09 (I001, I002, I007, I008) values ('1', 'one', '2024/1/2 9:30:00', 'Jan 3, 2024')");
     ASSERT_EQ(m_Agenda->LoadAll(), 1);
-    TOneConfCaldr e = Loaded(*m_Agenda)[0];
+    TOneConfCaldr e = Copied(m_Agenda->Items)[0];
     EXPECT_EQ(e.I007, plxdt::EncodeDateTime(2024, 1, 2, 9, 30, 0));   // a form the program reads
     EXPECT_TRUE(e.I007Text.empty());
     EXPECT_EQ(e.I008, 0);

@@ -11,17 +11,10 @@ TOneConferenceInfo Info(const std::string& title, float percent = 50)
                               TOneConferenceInfo::kVoteChairman);
 }
 
-TConferenceInfoVector Loaded(TConferenceInfoOpt& s)
-{
-    TConferenceInfoVector copy;
-    s.Items.CopyAll(copy);
-    return copy;
-}
-
 TEST_F(ConferenceInfo, EmptyTableLoadsEmpty)
 {
     EXPECT_EQ(m_Info->LoadAll(), 1);
-    EXPECT_TRUE(Loaded(*m_Info).empty());
+    EXPECT_TRUE(Copied(m_Info->Items).empty());
 }
 
 TEST_F(ConferenceInfo, SavesInsertFirstThenUpdateTheOneRow)
@@ -57,7 +50,7 @@ TEST_F(ConferenceInfo, RoundTripKeepsTextsDatesAndPercentage)
     EXPECT_EQ(rows[0]["B004"], "2024-03-05 00:00:00");
     EXPECT_EQ(rows[0]["B007"], "33.3");
     ASSERT_EQ(m_Info->LoadAll(), 1);
-    auto out = Loaded(*m_Info);
+    auto out = Copied(m_Info->Items);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Title, "第十届 'O''Hara' 大会");       // trimmed at both ends
     EXPECT_EQ(out[0].Description, "  indented\nsecond line");   // kept leading blanks
@@ -79,8 +72,8 @@ TEST_F(ConferenceInfo, DatesNotSetAreStoredEmpty)
     EXPECT_EQ(Rows("select B004 from B02")[0]["B004"], "");
     Exec("update B02 set B005 = 'next tuesday'");
     ASSERT_EQ(m_Info->LoadAll(), 1);
-    EXPECT_EQ(Loaded(*m_Info)[0].StartDate, 0);
-    EXPECT_EQ(Loaded(*m_Info)[0].EndDate, 0);
+    EXPECT_EQ(Copied(m_Info->Items)[0].StartDate, 0);
+    EXPECT_EQ(Copied(m_Info->Items)[0].EndDate, 0);
 }
 
 // A date stored in a form the program does not read loads as no date but
@@ -90,7 +83,7 @@ TEST_F(ConferenceInfo, DatesInAnotherFormAreKeptAsStored)
 {
     Exec("insert into B02 (B001, B004, B005) values ('t', '2024年1月2日', '02.01.2024')");
     ASSERT_EQ(m_Info->LoadAll(), 1);
-    TOneConferenceInfo r = Loaded(*m_Info)[0];
+    TOneConferenceInfo r = Copied(m_Info->Items)[0];
     EXPECT_EQ(r.StartDate, 0);
     EXPECT_EQ(r.StartDateText, "2024年1月2日");
     EXPECT_EQ(r.EndDateText, "02.01.2024");
@@ -107,7 +100,7 @@ TEST_F(ConferenceInfo, DatesInAnotherFormAreKeptAsStored)
     EXPECT_EQ(Rows("select B005 from B02")[0]["B005"], "2024-01-03 00:00:00");
     // Dates the program reads keep no text.
     ASSERT_EQ(m_Info->LoadAll(), 1);
-    EXPECT_TRUE(Loaded(*m_Info)[0].EndDateText.empty());
+    EXPECT_TRUE(Copied(m_Info->Items)[0].EndDateText.empty());
 }
 
 TEST_F(ConferenceInfo, PercentageText)
@@ -128,7 +121,7 @@ TEST_F(ConferenceInfo, DamagedPercentageLoadsWithTheDefault)
 {
     Exec("insert into B02 (B001, B007) values ('title', 'fifty')");
     EXPECT_EQ(m_Info->LoadAll(), 1);
-    auto out = Loaded(*m_Info);
+    auto out = Copied(m_Info->Items);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Title, "title");
     EXPECT_FLOAT_EQ(out[0].SignWarnPercent, TOneConferenceInfo::kDefaultSignWarnPercent);
@@ -149,7 +142,7 @@ TEST_F(ConferenceInfo, SeveralRowsLoadAllAndTheNextSaveSetsThemAll)
 {
     Exec("insert into B02 (B001) values ('a'), ('b')");
     ASSERT_EQ(m_Info->LoadAll(), 1);
-    auto out = Loaded(*m_Info);
+    auto out = Copied(m_Info->Items);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].Title, "a");
     m_Info->PendingList.Append(Info("same"));

@@ -29,12 +29,7 @@ protected:
         TakeQueued();
     }
 
-    TMemberGupVector Details()
-    {
-        TMemberGupVector copy;
-        m_Groups->Details.CopyAll(copy);
-        return copy;
-    }
+    TMemberGupVector Details() { return Copied(m_Groups->Details); }
 
     std::vector<std::string> Links(const std::string& group)
     {

@@ -8,6 +8,7 @@
 #include "TThreadConU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
+#include "WindowSinks.h"
 
 #include <QCoreApplication>
 
@@ -28,43 +29,15 @@ protected:
         RecordsFixture::SetUp();
         plxtest::EnsureApp();
         RegisterRecordsHandlers();
-        for (TWndId id : kWindows) {
-            m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
-            plxwnd::Register(id, m_Sinks[id].get());
-        }
+        m_Sinks.Open(kWindows);
     }
     void TearDown() override
     {
-        for (auto& [id, sink] : m_Sinks)
-            plxwnd::Unregister(id, sink.get());
+        m_Sinks.CloseAll();
         RecordsFixture::TearDown();
     }
 
-    void Run(int code, std::uintptr_t data = 0)
-    {
-        TMsgHandler h = FindMsgHandler(code);
-        ASSERT_NE(h, nullptr) << std::hex << code;
-        h(nullptr, code, data);
-        QCoreApplication::processEvents();
-    }
-
-    std::set<TWndId> Receivers(int msg)
-    {
-        QCoreApplication::processEvents();
-        std::set<TWndId> out;
-        for (auto& [id, sink] : m_Sinks)
-            if (sink->Has(msg))
-                out.insert(id);
-        return out;
-    }
-
-    void ClearSinks()
-    {
-        for (auto& [id, sink] : m_Sinks)
-            sink->Clear();
-    }
-
-    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+    plxtest::TWindowSinks m_Sinks;
 };
 
 struct Route {
@@ -97,10 +70,10 @@ TEST_F(Handlers, EachRequestRepliesToItsWindows)
 {
     for (const Route& r : kRoutes) {
         SCOPED_TRACE(r.Code);
-        ClearSinks();
-        Run(r.Code);
-        EXPECT_EQ(Receivers(r.Code + 1), r.Ok);
-        EXPECT_TRUE(Receivers(r.Code + 2).empty());
+        m_Sinks.Clear();
+        plxtest::RunHandler(r.Code);
+        EXPECT_EQ(m_Sinks.Receivers(r.Code + 1), r.Ok);
+        EXPECT_TRUE(m_Sinks.Receivers(r.Code + 2).empty());
     }
     // A failing operation: the stores are gone.
     g_ConferenceInfoOpt = nullptr;
@@ -109,19 +82,19 @@ TEST_F(Handlers, EachRequestRepliesToItsWindows)
     g_MemberGupOpt = nullptr;
     for (const Route& r : kRoutes) {
         SCOPED_TRACE(r.Code);
-        ClearSinks();
-        Run(r.Code);
-        EXPECT_EQ(Receivers(r.Code + 2), r.Fail);
-        EXPECT_TRUE(Receivers(r.Code + 1).empty());
+        m_Sinks.Clear();
+        plxtest::RunHandler(r.Code);
+        EXPECT_EQ(m_Sinks.Receivers(r.Code + 2), r.Fail);
+        EXPECT_TRUE(m_Sinks.Receivers(r.Code + 1).empty());
     }
 }
 
 TEST_F(Handlers, FailedStatementIsNeverReportedDone)
 {
     m_Agenda->AddList.Append(Entry("1", std::string(300, 'x')));
-    Run(0x8175);
-    EXPECT_EQ(Receivers(0x8177), std::set<TWndId>{W_Calendar});
-    EXPECT_TRUE(Receivers(0x8176).empty());
+    plxtest::RunHandler(0x8175);
+    EXPECT_EQ(m_Sinks.Receivers(0x8177), std::set<TWndId>{W_Calendar});
+    EXPECT_TRUE(m_Sinks.Receivers(0x8176).empty());
 }
 
 TEST_F(Handlers, CardReplyCountsWrittenAndRefusedPairs)
@@ -133,7 +106,7 @@ TEST_F(Handlers, CardReplyCountsWrittenAndRefusedPairs)
     pair.D001 = "2";
     pair.D018 = "B";
     m_Members->CardList.Append(pair);
-    Run(0x815B);
+    plxtest::RunHandler(0x815B);
     ASSERT_TRUE(m_Sinks[W_Members]->WaitFor(0x815C, 2s));
     auto got = m_Sinks[W_Members]->Received();
     EXPECT_EQ(got.back().WParam, 1u);
@@ -143,7 +116,7 @@ TEST_F(Handlers, CardReplyCountsWrittenAndRefusedPairs)
     m_Members->CardList.Append(pair);
     pair.D001 = "1";   // already holds A
     m_Members->CardList.Append(pair);
-    Run(0x815B);
+    plxtest::RunHandler(0x815B);
     ASSERT_TRUE(m_Sinks[W_Members]->WaitFor(0x815D, 2s));
     got = m_Sinks[W_Members]->Received();
     EXPECT_EQ(got.back().WParam, 0u);

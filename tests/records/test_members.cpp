@@ -8,10 +8,8 @@ using MemberStore = RecordsFixture;
 
 std::vector<std::string> Numbers(TMemberVectorOpt& s)
 {
-    TMemberVector copy;
-    s.Items.CopyAll(copy);
     std::vector<std::string> out;
-    for (const auto& m : copy)
+    for (const auto& m : Copied(s.Items))
         out.push_back(m.D001);
     return out;
 }

@@ -1,6 +1,5 @@
 #include "SeatsFixture.h"
 
-#include "TFileOpsU.h"
 #include "VaruU.h"
 
 #include <QBuffer>
@@ -11,83 +10,20 @@
 
 #include <jpeglib.h>
 
-namespace {
-const std::string& TemplateFile()
-{
-    static plxtest::TTempDir dir;
-    static const std::string file = [] {
-        TDBCon db(dir.Path(), [] { return dir.File("missing.plx"); });
-        db.EnsureDatabase();
-        return db.TemplatePath();
-    }();
-    return file;
-}
-}
-
 void SeatsFixture::SetUp()
 {
-    m_ProjectFile = m_Dir.File("meeting.plx");
-    m_ProjectPath = m_ProjectFile;
-    m_DB = new TDBCon(m_Dir.Path(), [this] { return m_ProjectPath; });
-    ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_DB->TemplatePath()));
-    ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_ProjectFile));
-    ASSERT_EQ(m_DB->EnsureDatabase(), 1);
-    m_Queue = new TMsgCon();
+    ProjectFileFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     m_Seats = new TSeatOpt();
-    g_DBCon = m_DB;
-    g_MsgCon = m_Queue;
     g_SeatOpt = m_Seats;
 }
 
 void SeatsFixture::TearDown()
 {
-    g_DBCon = nullptr;
-    g_MsgCon = nullptr;
     g_SeatOpt = nullptr;
     delete m_Seats;
-    delete m_Queue;
-    delete m_DB;
-}
-
-void SeatsFixture::Exec(const std::string& sql)
-{
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.SetSQL(sql);
-    q.ExecSQL();
-}
-
-std::vector<std::map<std::string, std::string>> SeatsFixture::Rows(const std::string& sql)
-{
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.SetSQL(sql);
-    q.Open();
-    std::vector<std::map<std::string, std::string>> out;
-    for (q.First(); !q.Eof(); q.Next()) {
-        std::map<std::string, std::string> row;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            row[q.FieldName(i)] = q.Fields(i).Kind() == TSqlValue::TKind::Blob ? q.Fields(i).AsBlob()
-                                                                             : q.Fields(i).AsString();
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-int SeatsFixture::Count(const std::string& table)
-{
-    return std::stoi(Rows("select count(*) as n from " + table).at(0).at("n"));
-}
-
-std::vector<tagMsgItem> SeatsFixture::TakeQueued()
-{
-    std::vector<tagMsgItem> out;
-    while (m_Queue->Count() > 0) {
-        tagMsgItem m;
-        m_Queue->GetMsg(&m);
-        out.push_back(m);
-    }
-    return out;
+    ProjectFileFixture::TearDown();
 }
 
 TOneSeat SeatsFixture::Seat(const std::string& id, int left, int top, int kind)

@@ -10,6 +10,7 @@
 #include "TEditArrangeU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
+#include "WindowSinks.h"
 
 #include <QCoreApplication>
 
@@ -29,45 +30,17 @@ protected:
         SeatsFixture::SetUp();
         plxtest::EnsureApp();
         RegisterSeatsHandlers();
-        for (TWndId id : kSeatWindows)
-            Open(id);
-        Open(W_SeatSaveProc);
+        m_Sinks.Open(kSeatWindows);
+        m_Sinks.Open(W_SeatSaveProc);
     }
     void TearDown() override
     {
         for (int s = 0; s < smCount; ++s)
             SetSeatMapReload(TSeatMapSlot(s), nullptr);
-        for (auto& [id, sink] : m_Sinks)
-            plxwnd::Unregister(id, sink.get());
+        m_Sinks.CloseAll();
         SeatsFixture::TearDown();
     }
-    void Open(TWndId id)
-    {
-        m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
-        plxwnd::Register(id, m_Sinks[id].get());
-    }
-    void Close(TWndId id)
-    {
-        plxwnd::Unregister(id, m_Sinks[id].get());
-        m_Sinks.erase(id);
-    }
-    void Run(int code, std::uintptr_t data = 0)
-    {
-        TMsgHandler h = FindMsgHandler(code);
-        ASSERT_NE(h, nullptr) << std::hex << code;
-        h(nullptr, code, data);
-        QCoreApplication::processEvents();
-    }
-    std::set<TWndId> Receivers(int msg)
-    {
-        QCoreApplication::processEvents();
-        std::set<TWndId> out;
-        for (auto& [id, sink] : m_Sinks)
-            if (sink->Has(msg))
-                out.insert(id);
-        return out;
-    }
-    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+    plxtest::TWindowSinks m_Sinks;
 };
 
 TEST_F(SeatHandlers, SaveThenReloadTheStoreAndTheMapsThatExist)
@@ -77,14 +50,14 @@ TEST_F(SeatHandlers, SaveThenReloadTheStoreAndTheMapsThatExist)
     SetSeatMapReload(smSeatAssign, [&] { order.push_back("assign"); return 1; });
     SetSeatMapReload(smVoteCtrl, [&] { order.push_back("vote"); return 1; });
     ASSERT_TRUE(m_Seats->AddList.AppendAll({Seat("0001"), Seat("0002")}));
-    Close(W_SignControl);   // a window that does not exist is skipped
+    m_Sinks.Close(W_SignControl);   // a window that does not exist is skipped
 
-    Run(kSeatSaveAll);
+    plxtest::RunHandler(kSeatSaveAll);
     EXPECT_EQ(order, (std::vector<std::string>{"assign", "vote"}));
     EXPECT_EQ(m_Seats->Items.Count(), 2u);
-    EXPECT_EQ(Receivers(kSeatsReloaded),
+    EXPECT_EQ(m_Sinks.Receivers(kSeatsReloaded),
               (std::set<TWndId>{W_FieldArrange, W_SeatByMem, W_SignSet, W_VoteControl, W_MicControl}));
-    EXPECT_TRUE(Receivers(kSeatSaveFailed).empty());
+    EXPECT_TRUE(m_Sinks.Receivers(kSeatSaveFailed).empty());
 }
 
 TEST_F(SeatHandlers, AFailedSaveTellsTheEditorAndReloadsNothing)
@@ -94,9 +67,9 @@ TEST_F(SeatHandlers, AFailedSaveTellsTheEditorAndReloadsNothing)
     TOneSeat bad = Seat("0001");
     bad.L009 = std::string(101, 'n');
     ASSERT_TRUE(m_Seats->AddList.AppendAll({bad}));
-    Run(kSeatSaveAll);
-    EXPECT_EQ(Receivers(kSeatSaveFailed), (std::set<TWndId>{W_FieldArrange}));
-    EXPECT_TRUE(Receivers(kSeatsReloaded).empty());
+    plxtest::RunHandler(kSeatSaveAll);
+    EXPECT_EQ(m_Sinks.Receivers(kSeatSaveFailed), (std::set<TWndId>{W_FieldArrange}));
+    EXPECT_TRUE(m_Sinks.Receivers(kSeatsReloaded).empty());
     EXPECT_EQ(reloads, 0);
 }
 
@@ -104,22 +77,22 @@ TEST_F(SeatHandlers, RequestsReplyToTheEditor)
 {
     Exec("insert into L12 (L001) values ('0001')");
     for (int code : {kSeatLoad, kSeatInsert, kSeatUpdate, kSeatRemove}) {
-        Run(code);
-        EXPECT_EQ(Receivers(code + 1), (std::set<TWndId>{W_FieldArrange})) << std::hex << code;
+        plxtest::RunHandler(code);
+        EXPECT_EQ(m_Sinks.Receivers(code + 1), (std::set<TWndId>{W_FieldArrange})) << std::hex << code;
     }
     SetProjectPath(GarbageFile());
-    Run(kSeatLoad);
-    EXPECT_EQ(Receivers(kSeatLoad + 2), (std::set<TWndId>{W_FieldArrange}));
+    plxtest::RunHandler(kSeatLoad);
+    EXPECT_EQ(m_Sinks.Receivers(kSeatLoad + 2), (std::set<TWndId>{W_FieldArrange}));
     g_SeatOpt = nullptr;   // no store: a failure, not a crash
-    Run(kSeatInsert);
-    EXPECT_EQ(Receivers(kSeatInsert + 2), (std::set<TWndId>{W_FieldArrange}));
+    plxtest::RunHandler(kSeatInsert);
+    EXPECT_EQ(m_Sinks.Receivers(kSeatInsert + 2), (std::set<TWndId>{W_FieldArrange}));
 }
 
 TEST_F(SeatHandlers, SaveProgressGoesToTheSeatSaveWindowWithItsCount)
 {
-    Run(kSaveBegin, 42);
-    Run(kSaveStep, 7);
-    Run(kSaveEnd);
+    plxtest::RunHandler(kSaveBegin, 42);
+    plxtest::RunHandler(kSaveStep, 7);
+    plxtest::RunHandler(kSaveEnd);
     auto got = m_Sinks[W_SeatSaveProc]->Received();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].Msg, kSaveBegin);
@@ -153,15 +126,15 @@ TEST_F(SeatHandlers, TheLoadStepsFillTheStoreAndTheEditorsMap)
     g_EditArrange = &map;
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
-    Open(W_Login);
+    m_Sinks.Open(W_Login);
     EXPECT_TRUE(plxload::RunLoadSteps(W_Login, [] { return 1; }));
     plxload::ClearStepOperations();
     g_EditArrange = nullptr;
     EXPECT_EQ(m_Seats->Items.Count(), 2u);
     EXPECT_EQ(map.Seats().size(), 2u);
     EXPECT_EQ(map.HallWidth(), 1200);
-    EXPECT_EQ(Receivers(kStepSeatsDone), (std::set<TWndId>{W_Login, W_SignSet}));
-    EXPECT_EQ(Receivers(kStepPlanDone), (std::set<TWndId>{W_Login, W_FieldArrange}));
+    EXPECT_EQ(m_Sinks.Receivers(kStepSeatsDone), (std::set<TWndId>{W_Login, W_SignSet}));
+    EXPECT_EQ(m_Sinks.Receivers(kStepPlanDone), (std::set<TWndId>{W_Login, W_FieldArrange}));
 
     // A plan that cannot be read ends the attempt at its step.
     SetProjectPath(GarbageFile());

@@ -1,89 +1,28 @@
 #include "VotingFixture.h"
 
 #include "CentralUnitTypesU.h"
-#include "TFileOpsU.h"
 #include "VaruU.h"
 
 #include <cstdio>
 
-namespace {
-const std::string& TemplateFile()
-{
-    static plxtest::TTempDir dir;
-    static const std::string file = [] {
-        TDBCon db(dir.Path(), [] { return dir.File("missing.plx"); });
-        db.EnsureDatabase();
-        return db.TemplatePath();
-    }();
-    return file;
-}
-
-void Bind(TSqlQuery& q, const std::map<std::string, std::string>& params)
-{
-    for (const auto& [k, v] : params)
-        q.ParamByName(k).SetString(v);
-}
-}
-
 void VotingFixture::SetUp()
 {
-    m_ProjectFile = m_Dir.File("meeting.plx");
-    m_ProjectPath = m_ProjectFile;
-    m_DB = new TDBCon(m_Dir.Path(), [this] { return m_ProjectPath; });
-    ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_DB->TemplatePath()));
-    ASSERT_TRUE(plxfile::CopyFileOverwrite(TemplateFile(), m_ProjectFile));
-    ASSERT_EQ(m_DB->EnsureDatabase(), 1);
-    m_Queue = new TMsgCon();
+    ProjectFileFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     m_Store = new TProposalOpt();
     m_Map = new TVoteCtrlArrange();
-    g_DBCon = m_DB;
-    g_MsgCon = m_Queue;
     g_ProposalOpt = m_Store;
     g_VoteCtrlArrange = m_Map;
 }
 
 void VotingFixture::TearDown()
 {
-    g_DBCon = nullptr;
-    g_MsgCon = nullptr;
     g_ProposalOpt = nullptr;
     g_VoteCtrlArrange = nullptr;
     delete m_Map;
     delete m_Store;
-    delete m_Queue;
-    delete m_DB;
-}
-
-void VotingFixture::Exec(const std::string& sql, const std::map<std::string, std::string>& params)
-{
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.SetSQL(sql);
-    Bind(q, params);
-    q.ExecSQL();
-}
-
-std::vector<std::map<std::string, std::string>> VotingFixture::Rows(const std::string& sql,
-                                                                    const std::map<std::string, std::string>& params)
-{
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.SetSQL(sql);
-    Bind(q, params);
-    q.Open();
-    std::vector<std::map<std::string, std::string>> out;
-    for (q.First(); !q.Eof(); q.Next()) {
-        std::map<std::string, std::string> row;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            row[q.FieldName(i)] = q.Fields(i).AsString();
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-int VotingFixture::Count(const std::string& table)
-{
-    return std::stoi(Rows("select count(*) as n from " + table).at(0).at("n"));
+    ProjectFileFixture::TearDown();
 }
 
 std::string VotingFixture::Value(const std::string& sql, const std::map<std::string, std::string>& params)
@@ -92,17 +31,6 @@ std::string VotingFixture::Value(const std::string& sql, const std::map<std::str
     if (rows.empty() || rows[0].empty())
         return "<none>";
     return rows[0].begin()->second;
-}
-
-std::vector<tagMsgItem> VotingFixture::TakeQueued()
-{
-    std::vector<tagMsgItem> out;
-    while (m_Queue->Count() > 0) {
-        tagMsgItem m;
-        m_Queue->GetMsg(&m);
-        out.push_back(m);
-    }
-    return out;
 }
 
 std::vector<int> VotingFixture::TakeCodes()

@@ -1,35 +1,25 @@
 #pragma once
-// A project database on a real SQLite file in a temporary folder, made by
-// the database layer itself, with the program's globals pointing at it and
-// a fresh proposal store and vote seat map for each test.
-#include "TDBConU.h"
-#include "TMsgConU.h"
+// The project file of ProjectFileFixture with a fresh proposal store and
+// vote seat map for each test.
+#include "ProjectFileFixture.h"
 #include "TOneProposalU.h"
 #include "TProposalOptU.h"
 #include "TVoteCtrlArrangeU.h"
-#include "TestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-class VotingFixture : public ::testing::Test {
+class VotingFixture : public ProjectFileFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Statements and queries on the project file through a connection of its own.
-    void Exec(const std::string& sql, const std::map<std::string, std::string>& params = {});
-    std::vector<std::map<std::string, std::string>> Rows(const std::string& sql,
-                                                         const std::map<std::string, std::string>& params = {});
-    int Count(const std::string& table);
+    // The first column of the first row of a query, "<none>" when it has none.
     std::string Value(const std::string& sql, const std::map<std::string, std::string>& params = {});
 
-    // Codes the store put on the request queue, oldest first (data as given).
-    std::vector<tagMsgItem> TakeQueued();
+    // The codes the store put on the request queue, oldest first.
     std::vector<int> TakeCodes();
 
     // A proposal with captions for its keys.
@@ -45,11 +35,6 @@ protected:
     int Press(int unit, int key, std::uint32_t* tallies = nullptr);
     std::vector<std::uint32_t> Tallies();
 
-    plxtest::TTempDir m_Dir;
-    std::string m_ProjectPath;
-    std::string m_ProjectFile;
-    TDBCon* m_DB = nullptr;
-    TMsgCon* m_Queue = nullptr;
     TProposalOpt* m_Store = nullptr;
     TVoteCtrlArrange* m_Map = nullptr;
 };

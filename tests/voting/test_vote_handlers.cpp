@@ -7,6 +7,7 @@
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 #include "VotingFixture.h"
+#include "WindowSinks.h"
 
 #include <QCoreApplication>
 
@@ -25,56 +26,31 @@ protected:
         VotingFixture::SetUp();
         plxtest::EnsureApp();
         RegisterVotingHandlers();
-        for (TWndId id : kWindows) {
-            m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
-            plxwnd::Register(id, m_Sinks[id].get());
-        }
+        m_Sinks.Open(kWindows);
     }
     void TearDown() override
     {
-        for (auto& [id, sink] : m_Sinks)
-            plxwnd::Unregister(id, sink.get());
+        m_Sinks.CloseAll();
         VotingFixture::TearDown();
     }
-    void Run(int code, std::uintptr_t data = 0)
-    {
-        TMsgHandler h = FindMsgHandler(code);
-        ASSERT_NE(h, nullptr) << std::hex << code;
-        h(nullptr, code, data);
-        QCoreApplication::processEvents();
-    }
-    std::set<TWndId> Receivers(int msg)
-    {
-        QCoreApplication::processEvents();
-        std::set<TWndId> out;
-        for (auto& [id, sink] : m_Sinks)
-            if (sink->Has(msg))
-                out.insert(id);
-        return out;
-    }
-    void Clear()
-    {
-        for (auto& [id, sink] : m_Sinks)
-            sink->Clear();
-    }
-    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+    plxtest::TWindowSinks m_Sinks;
 };
 
 TEST_F(VoteHandlers, StoreRequestsReplyToTheirWindows)
 {
     using namespace plxvote;
     const std::set<TWndId> loaded = {W_Proposal, W_VoteControl, W_MiniCtrl, W_AllReport};
-    Run(kLoad);
-    EXPECT_EQ(Receivers(kLoaded), loaded);
+    plxtest::RunHandler(kLoad);
+    EXPECT_EQ(m_Sinks.Receivers(kLoaded), loaded);
     for (int code : {kInsert, kUpdate, kRemove}) {
-        Run(code);   // empty pending lists: done
-        EXPECT_EQ(Receivers(code + 1), std::set<TWndId>{W_Proposal}) << std::hex << code;
+        plxtest::RunHandler(code);   // empty pending lists: done
+        EXPECT_EQ(m_Sinks.Receivers(code + 1), std::set<TWndId>{W_Proposal}) << std::hex << code;
     }
-    Clear();
+    m_Sinks.Clear();
     Exec("drop table E05");
-    Run(kLoad);
-    EXPECT_EQ(Receivers(kLoadFailed), std::set<TWndId>{W_Proposal});
-    EXPECT_TRUE(Receivers(kLoaded).empty());
+    plxtest::RunHandler(kLoad);
+    EXPECT_EQ(m_Sinks.Receivers(kLoadFailed), std::set<TWndId>{W_Proposal});
+    EXPECT_TRUE(m_Sinks.Receivers(kLoaded).empty());
 }
 
 TEST_F(VoteHandlers, AnInsertRefusedForItsNumberSaysSo)
@@ -82,14 +58,14 @@ TEST_F(VoteHandlers, AnInsertRefusedForItsNumberSaysSo)
     using namespace plxvote;
     AddProposals({Proposal("A1")});
     ASSERT_TRUE(m_Store->AddList.Append(Proposal("A1")));
-    Run(kInsert);
+    plxtest::RunHandler(kInsert);
     ASSERT_TRUE(m_Sinks[W_Proposal]->Has(kInsertFailed));
     EXPECT_EQ(m_Sinks[W_Proposal]->Received().back().WParam, WPARAM(kNumberExists));
-    Clear();
+    m_Sinks.Clear();
     TOneProposal tooLong = Proposal("A2");
     tooLong.E002 = std::string(200, 'x');
     ASSERT_TRUE(m_Store->AddList.Append(tooLong));
-    Run(kInsert);
+    plxtest::RunHandler(kInsert);
     ASSERT_TRUE(m_Sinks[W_Proposal]->Has(kInsertFailed));
     EXPECT_EQ(m_Sinks[W_Proposal]->Received().back().WParam, WPARAM(0));
 }
@@ -97,20 +73,20 @@ TEST_F(VoteHandlers, AnInsertRefusedForItsNumberSaysSo)
 TEST_F(VoteHandlers, RelaysGoOnToTheirWindows)
 {
     using namespace plxvote;
-    Run(kStatesWritten);
-    EXPECT_EQ(Receivers(kListChanged), (std::set<TWndId>{W_Proposal, W_VoteControl}));
-    Run(kProjectProcess);
-    Run(kProjectResult);
-    Run(kCountOneVote);
-    EXPECT_EQ(Receivers(kProjectProcess), std::set<TWndId>{W_OnlyOutPut});
-    EXPECT_EQ(Receivers(kProjectResult), std::set<TWndId>{W_OnlyOutPut});
-    EXPECT_EQ(Receivers(kOneMoreVote), std::set<TWndId>{W_OnlyOutPut});
-    Run(kTalliesChanged);
-    EXPECT_TRUE(Receivers(kTalliesChanged).empty());
-    Run(kSaveBegin, 42);
-    Run(kSaveStep);
-    Run(kSaveProposalDone);
-    Run(kSaveAllDone);
+    plxtest::RunHandler(kStatesWritten);
+    EXPECT_EQ(m_Sinks.Receivers(kListChanged), (std::set<TWndId>{W_Proposal, W_VoteControl}));
+    plxtest::RunHandler(kProjectProcess);
+    plxtest::RunHandler(kProjectResult);
+    plxtest::RunHandler(kCountOneVote);
+    EXPECT_EQ(m_Sinks.Receivers(kProjectProcess), std::set<TWndId>{W_OnlyOutPut});
+    EXPECT_EQ(m_Sinks.Receivers(kProjectResult), std::set<TWndId>{W_OnlyOutPut});
+    EXPECT_EQ(m_Sinks.Receivers(kOneMoreVote), std::set<TWndId>{W_OnlyOutPut});
+    plxtest::RunHandler(kTalliesChanged);
+    EXPECT_TRUE(m_Sinks.Receivers(kTalliesChanged).empty());
+    plxtest::RunHandler(kSaveBegin, 42);
+    plxtest::RunHandler(kSaveStep);
+    plxtest::RunHandler(kSaveProposalDone);
+    plxtest::RunHandler(kSaveAllDone);
     auto got = m_Sinks[W_SaveVoteDetailProc]->Received();
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].Msg, kSaveBegin);
@@ -123,7 +99,7 @@ TEST_F(VoteHandlers, AStartWithoutACurrentProposalSendsZeroParametersAndTellsThe
     using namespace plxvote;
     cutest::TLinkRig rig(7, 0);
     g_ComConOpt = rig.Link.get();
-    Run(kStartVote);
+    plxtest::RunHandler(kStartVote);
     g_ComConOpt = nullptr;
     auto cells = rig.Link->QueuedCells();
     ASSERT_EQ(cells.size(), 4u);
@@ -131,9 +107,9 @@ TEST_F(VoteHandlers, AStartWithoutACurrentProposalSendsZeroParametersAndTellsThe
     EXPECT_EQ(cells[1].Frame, (Bytes{0xFE, 0x02, 0x00, 0x00, 0xFC}));
     EXPECT_EQ(cells[2].Frame, (Bytes{0xFE, 0x00, 0x00, 0x02, 0xFC}));
     EXPECT_EQ(cells[3].Frame, (Bytes{0xFE, 0x02, 0x02, 0x00, 0xFC}));
-    EXPECT_EQ(Receivers(kVoteStarted), std::set<TWndId>{W_VoteControl});
-    EXPECT_EQ(Receivers(kVoteOpened), (std::set<TWndId>{W_OnlyOutPut, W_LED}));
-    EXPECT_EQ(Receivers(kVoteStartedPanel), (std::set<TWndId>{W_MiniCtrl, W_VoteControl}));
+    EXPECT_EQ(m_Sinks.Receivers(kVoteStarted), std::set<TWndId>{W_VoteControl});
+    EXPECT_EQ(m_Sinks.Receivers(kVoteOpened), (std::set<TWndId>{W_OnlyOutPut, W_LED}));
+    EXPECT_EQ(m_Sinks.Receivers(kVoteStartedPanel), (std::set<TWndId>{W_MiniCtrl, W_VoteControl}));
     EXPECT_FALSE(m_Store->VoteOpen());
 }
 
@@ -150,7 +126,7 @@ TEST_F(VoteHandlers, TheVoteTypeFrameOfAnElectionAndARating)
         cutest::TLinkRig rig(7, 0);
         g_ComConOpt = rig.Link.get();
         ASSERT_EQ(m_Store->SetProposalState(c.Pos, 2), 1);
-        Run(kStartVote);
+        plxtest::RunHandler(kStartVote);
         g_ComConOpt = nullptr;
         auto cells = rig.Link->QueuedCells();
         ASSERT_EQ(cells.size(), 4u);
@@ -158,11 +134,11 @@ TEST_F(VoteHandlers, TheVoteTypeFrameOfAnElectionAndARating)
         EXPECT_EQ(cells[1].Frame, c.Type);
         EXPECT_TRUE(m_Store->VoteOpen());
         // No pass message for an election or a rating.
-        Clear();
-        Run(kEndVote);
-        EXPECT_TRUE(Receivers(kPassed).empty());
-        EXPECT_TRUE(Receivers(kNotPassed).empty());
-        EXPECT_EQ(Receivers(kShowResult), (std::set<TWndId>{W_OnlyOutPut, W_MiniCtrl}));
+        m_Sinks.Clear();
+        plxtest::RunHandler(kEndVote);
+        EXPECT_TRUE(m_Sinks.Receivers(kPassed).empty());
+        EXPECT_TRUE(m_Sinks.Receivers(kNotPassed).empty());
+        EXPECT_EQ(m_Sinks.Receivers(kShowResult), (std::set<TWndId>{W_OnlyOutPut, W_MiniCtrl}));
     }
 }
 }
