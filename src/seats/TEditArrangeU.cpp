@@ -558,7 +558,7 @@ std::string TEditArrange::CaptionText(const TOneSeat& seat) const
 
 int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
 {
-    const std::string text = CaptionText(seat);
+    std::string text = CaptionText(seat);
     if (TS::Trim(text).empty())
         return 0;
     TDrawnFont& font = DrawnFont(&seat);
@@ -566,7 +566,14 @@ int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
     QColor colour = Qt::black;   // the standing font colour
     if (seat.L008 >= 0 && seat.L008 <= 4)
         colour = StoredColour(colours[seat.L008]);
-    const int tw = TextWidth(font, text);   // measured with its blanks
+    int tw = TextWidth(font, text);   // measured with its blanks
+    // A caption wider than its seat is cut with an ellipsis at the seat's
+    // width, so that it never runs over the seats beside it.
+    const int room = std::max(0, seat.L015 - 2);
+    if (tw > room) {
+        text = font.Metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, room).toStdString();
+        tw = TextWidth(font, text);
+    }
     const int th = font.Metrics.height();
     const int left = seat.L014, right = seat.L014 + seat.L015, bottom = seat.L013 + seat.L016;
     const int y = bottom - th - 1;

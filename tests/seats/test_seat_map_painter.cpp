@@ -254,6 +254,25 @@ TEST_F(SeatMapPainter, CaptionTextBlankPlaceholderAndUntrimmedWidth)
     EXPECT_GT(ink.left(), 301);   // the leading blank is drawn
 }
 
+TEST_F(SeatMapPainter, ACaptionWiderThanItsSeatIsCutAtTheSeatInEveryAlignment)
+{
+    for (int align : {0, 1, 2}) {
+        SCOPED_TRACE(align);
+        m_Map->Seats().clear();
+        TOneSeat s = Bare(100, 0, 60, 60, 3);
+        s.L004 = "Delegate unit with a long title";
+        s.L022 = "DejaVu Sans";
+        s.L023 = 12;
+        s.L033 = align;
+        s.L029 = 0x0000FF;
+        Add(s);
+        const QRect ink = Ink(Paint(), 0xFFFF0000u);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_GE(ink.left(), 100);
+        EXPECT_LE(ink.right(), 159);
+    }
+}
+
 TEST_F(SeatMapPainter, UnitIdBoxAtTheTopLeftCorner)
 {
     TOneSeat s = Bare(50, 40, 60, 60, 3);
