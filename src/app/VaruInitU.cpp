@@ -28,6 +28,10 @@
 #include "TProjectFileOptU.h"
 #include "TProjectionHandlersU.h"
 #include "TProjectionLoadStepsU.h"
+#include "TRemoteSignHandlersU.h"
+#include "TRemoteSignLoadStepsU.h"
+#include "TSignByMemOptU.h"
+#include "TSignCtrlArrangeU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -71,6 +75,7 @@ void RegisterAllHandlers()
     RegisterSeatsHandlers();
     RegisterSeatWithMemHandlers();
     RegisterSigninHandlers();
+    RegisterRemoteSignHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -88,6 +93,8 @@ void SetLoadSteps()
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
+    plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
+    plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
 }
 }
 
@@ -131,15 +138,18 @@ void VaruInit(const char* appPathOverride)
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();
     g_MemSetArrange = new TMemSetArrange();
+    g_SignCtrlArrange = new TSignCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     // 39: the key sign-in tasks.
     g_SignBySeatOpt = new TSignBySeatOpt();
+    g_SignByMemOpt = new TSignByMemOpt();
     // 43: the central unit's command queue (send timer running, link check off).
     g_ComConOpt = new TComConOpt();
     // 44: the hall-plan editor's undo history.
     g_UndoOpt = new TUndoOpt();
 
     RegisterAllHandlers();
+    TSignCtrlArrange::Install(g_SignCtrlArrange);
     SetLoadSteps();
     TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
 

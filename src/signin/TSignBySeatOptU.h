@@ -152,6 +152,14 @@ public:
     // Position and id of the first task running / holding unwritten events; -1 none.
     int FindRunningTask(std::string& id);
     int FindTaskWithDetails(std::string& id);
+    // Writes the events the tasks hold to G07 in one transaction and drops
+    // them (TSignBySeatOptDetailsU.cpp): by seat, each event signs the task's
+    // rows of the seats whose unit ID is its unit; not by seat, each event
+    // becomes its unit's row (an earlier row of that unit replaced, the
+    // others kept). Puts 0x8257 (a task's number of events), 0x8258 per
+    // event, 0x8259 per task, and 0x82CD last on every path. On a failure
+    // nothing is written and the events go back to their tasks. 1, or -1.
+    int WriteSignDetails();
 
     // --- inspection (windows, tests) -------------------------------------
     struct TLiveView {

@@ -1,0 +1,191 @@
+#include "TRemoteSignHandlersU.h"
+
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TRemoteSignDoorLinkU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignByMemOptU.h"
+#include "TSignBySeatOptU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+#include "tagDoorMemIDU.h"
+
+#include <exception>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+using namespace plxremote;
+using TWnds = std::initializer_list<TWndId>;
+
+void PostTo(TWnds wnds, int msg, WPARAM w = 0, LPARAM l = 0)
+{
+    for (TWndId id : wnds)
+        plxwnd::Post(id, msg, w, l);
+}
+
+template <class TOp>
+int Reply(int code, TOp op, TWnds okWnds, TWnds failWnds)
+{
+    int r = -1;
+    try {
+        r = g_SignByMemOpt ? op(*g_SignByMemOpt) : -1;
+    } catch (...) {
+        r = -1;
+    }
+    PostTo(r > 0 ? okWnds : failWnds, r > 0 ? code + 1 : code + 2);
+    return 1;
+}
+
+int OnTaskLoad(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code, [](TSignByMemOpt& s) { return s.LoadTasks(); },
+                 {W_SignByMemSet, W_SignControl, W_Proposal, W_AllReport}, {W_SignByMemSet});
+}
+
+int OnTaskInsert(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code, [](TSignByMemOpt& s) { return s.InsertTask(); }, {W_SignByMemSet}, {W_SignByMemSet});
+}
+
+int OnTaskUpdate(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code, [](TSignByMemOpt& s) { return s.UpdateTask(); }, {W_SignByMemSet}, {W_SignByMemSet});
+}
+
+// The lists are reloaded either way, so that they show what the database
+// holds; the reply tells whether the write went too.
+int OnTaskRemove(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code,
+                 [](TSignByMemOpt& s) {
+                     const int removed = s.RemoveTask();
+                     const int reloaded = s.LoadTaskMembers();
+                     return (removed > 0 && reloaded > 0) ? 1 : -1;
+                 },
+                 {W_SignByMemSet}, {W_SignByMemSet});
+}
+
+int OnMembersSave(TMsgProcessThread*, int code, std::uintptr_t)
+{
+    return Reply(code,
+                 [](TSignByMemOpt& s) {
+                     const int saved = s.SaveTaskMembers();
+                     const int reloaded = s.LoadTaskMembers();
+                     return (saved > 0 && reloaded > 0) ? 1 : -1;
+                 },
+                 {W_SignByMemSet}, {W_SignByMemSet});
+}
+
+int StartOrContinue(bool start)
+{
+    try {
+        if (start && g_SignByMemOpt)
+            g_SignByMemOpt->ResetSignTimes();
+        auto doors = plxremote::RemoteSignDoors();
+        if (start)
+            doors->SendStartSign();
+        else
+            doors->SendContiSign();
+        doors->RefreshDoorSigns();
+        plxwnd::Post(W_SignControl, kDoorsRedraw);
+        plxwnd::Post(W_OnlyOutPut, kShowCounts);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int OnStart(TMsgProcessThread*, int, std::uintptr_t)
+{
+    return StartOrContinue(true);
+}
+
+int OnContinue(TMsgProcessThread*, int, std::uintptr_t)
+{
+    return StartOrContinue(false);
+}
+
+int OnEnd(TMsgProcessThread*, int, std::uintptr_t)
+{
+    try {
+        plxremote::RemoteSignDoors()->SendEndSign();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void FreeDoorSign(int, std::uintptr_t data)
+{
+    delete reinterpret_cast<tagDoorMemID*>(data);
+}
+
+int OnDoorSign(TMsgProcessThread*, int, std::uintptr_t data)
+{
+    std::unique_ptr<tagDoorMemID> rec(reinterpret_cast<tagDoorMemID*>(data));
+    int r = 1;
+    try {
+        if (rec) {
+            if (g_SignByMemOpt)
+                g_SignByMemOpt->RecordMemberSign(rec->DoorIp, rec->MemberId);
+            plxremote::RemoteSignDoors()->RefreshDoorSigns();
+            plxwnd::Post(W_SignControl, kDoorsRedraw);
+        }
+    } catch (const std::exception&) {
+        r = -1;
+    }
+    plxwnd::Post(W_OnlyOutPut, kCounts);   // the screen and the doors count again in every case
+    return r;
+}
+
+int OnRecount(TMsgProcessThread*, int, std::uintptr_t)
+{
+    plxwnd::Post(W_OnlyOutPut, kCounts);
+    return 1;
+}
+
+int OnStatesChanged(TMsgProcessThread*, int, std::uintptr_t)
+{
+    PostTo({W_SignByMemSet, W_AllReport}, kTasksLoaded);
+    return 1;
+}
+
+int OnDetailsSave(TMsgProcessThread*, int, std::uintptr_t)
+{
+    try {
+        if (!g_SignBySeatOpt) {
+            plxwnd::Post(W_SaveSignDetailProc, kDetailsEnd);   // the window waits for its close code
+            return -1;
+        }
+        return g_SignBySeatOpt->WriteSignDetails();
+    } catch (...) {
+        return -1;
+    }
+}
+
+int RelayDetails(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    plxwnd::Post(W_SaveSignDetailProc, code, code == kDetailsBegin ? WPARAM(data) : 0, 0);
+    return 1;
+}
+}
+
+void RegisterRemoteSignHandlers()
+{
+    RegisterMsgHandler(kTaskLoad, OnTaskLoad);
+    RegisterMsgHandler(kTaskInsert, OnTaskInsert);
+    RegisterMsgHandler(kTaskUpdate, OnTaskUpdate);
+    RegisterMsgHandler(kTaskRemove, OnTaskRemove);
+    RegisterMsgHandler(kMembersSave, OnMembersSave);
+    RegisterMsgHandler(kStart, OnStart);
+    RegisterMsgHandler(kContinue, OnContinue);
+    RegisterMsgHandler(kEnd, OnEnd);
+    RegisterMsgHandler(kDoorSign, OnDoorSign);
+    TMsgCon::SetPayloadDeleter(kDoorSign, FreeDoorSign);
+    RegisterMsgHandler(kRecount, OnRecount);
+    RegisterMsgHandler(kStatesChanged, OnStatesChanged);
+    RegisterMsgHandler(kDetailsSave, OnDetailsSave);
+    for (int code : {kDetailsBegin, kDetailsStep, kDetailsTaskDone, kDetailsEnd})
+        RegisterMsgHandler(code, RelayDetails);
+}

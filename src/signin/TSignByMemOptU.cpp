@@ -1,0 +1,505 @@
+#include "TSignByMemOptU.h"
+
+#include "TMemberVectorOptU.h"
+#include "TPendingStoreU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignTimesU.h"
+#include "TSqlQueryU.h"
+
+#include <exception>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+using TS = TPendingStore;
+
+template <class TList>
+struct THold {
+    explicit THold(TList& l) : List(l), Held(l.Lock() == 0) {}
+    ~THold()
+    {
+        if (Held)
+            List.Unlock();
+    }
+    TList& List;
+    bool Held;
+};
+
+void BindTask(TSqlQuery& q, const TOneSign& t)
+{
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"Q001", &t.F001}, {"Q002", &t.F002}, {"Q004", &t.F004}, {"Q009", &t.F009}, {"Q011", &t.F011},
+        {"Q013", &t.F013}, {"Q015", &t.F015}, {"Q017", &t.F017}};
+    for (const auto& [name, text] : texts)
+        q.ParamByName(name).SetString(TS::Trim(*text));
+    q.ParamByName("Q021").SetString(t.F021);   // the title keeps its blanks
+    const std::pair<const char*, int> ints[] = {
+        {"Q003", t.F003}, {"Q005", t.F005}, {"Q006", t.F006}, {"Q007", t.F007}, {"Q008", t.F008},
+        {"Q010", t.F010}, {"Q012", t.F012}, {"Q014", t.F014}, {"Q016", t.F016}, {"Q018", t.F018},
+        {"Q019", t.F019}, {"Q020", t.F020}, {"Q022", t.F022}, {"Q023", t.F023}, {"Q024", t.F024}};
+    for (const auto& [name, v] : ints)
+        q.ParamByName(name).SetInteger(v);
+}
+
+TOneSign ReadTask(const TSqlQuery& q)
+{
+    auto t = [&](const char* c) { return TS::Trim(q.FieldByName(c).AsString()); };
+    auto n = [&](const char* c) { return q.FieldByName(c).AsInteger(); };
+    return TOneSign(t("Q001"), t("Q002"), n("Q003"), t("Q004"), n("Q005"), n("Q006"), n("Q007"), n("Q008"),
+                    t("Q009"), n("Q010"), t("Q011"), n("Q012"), t("Q013"), n("Q014"), t("Q015"), n("Q016"),
+                    t("Q017"), n("Q018"), n("Q019"), n("Q020"), q.FieldByName("Q021").AsString(), n("Q022"),
+                    n("Q023"), n("Q024"));
+}
+}
+
+// ------------------------------------------------------------- tasks ---
+
+int TSignByMemOpt::LoadTasks()
+{
+    try {
+        return TS::Load<TOneSign>(m_Tasks, [](std::vector<TOneSign>& rows) {
+            TSqlQuery& q = TS::Statement("select * from Q16 order by Q001");
+            q.Open();
+            for (q.First(); !q.Eof(); q.Next())
+                rows.push_back(ReadTask(q));
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::TaskExists(const std::string& id)
+{
+    try {
+        TSqlQuery& q = TS::Statement("select Q001 from Q16 where Q001 = :Q001");
+        q.ParamByName("Q001").SetString(TS::Trim(id));
+        q.Open();
+        return q.Eof() ? 0 : 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::InsertTask()
+{
+    try {
+        return TS::WriteEach<TOneSign>(m_PendingInserts, [this](const TOneSign& t) {
+            const int exists = TaskExists(t.F001);
+            if (exists < 0)
+                throw EDatabaseError("cannot look the task up");
+            if (exists == 1)
+                throw EDatabaseError("a task with this id exists");   // not written, reported
+            TSqlQuery& q = TS::Statement(
+                "insert into Q16 (Q001, Q002, Q003, Q004, Q005, Q006, Q007, Q008, Q009, Q010, Q011, Q012, "
+                "Q013, Q014, Q015, Q016, Q017, Q018, Q019, Q020, Q021, Q022, Q023, Q024) values (:Q001, :Q002, "
+                ":Q003, :Q004, :Q005, :Q006, :Q007, :Q008, :Q009, :Q010, :Q011, :Q012, :Q013, :Q014, :Q015, "
+                ":Q016, :Q017, :Q018, :Q019, :Q020, :Q021, :Q022, :Q023, :Q024)");
+            BindTask(q, t);
+            q.ExecSQL();
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::UpdateTask()
+{
+    try {
+        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) {
+            TSqlQuery& q = TS::Statement(
+                "update Q16 set Q002 = :Q002, Q004 = :Q004, Q005 = :Q005, Q006 = :Q006, Q007 = :Q007, "
+                "Q008 = :Q008, Q009 = :Q009, Q010 = :Q010, Q011 = :Q011, Q012 = :Q012, Q013 = :Q013, "
+                "Q014 = :Q014, Q015 = :Q015, Q016 = :Q016, Q017 = :Q017, Q018 = :Q018, Q019 = :Q019, "
+                "Q020 = :Q020, Q021 = :Q021, Q022 = :Q022, Q023 = :Q023 where Q001 = :Q001");
+            BindTask(q, t);
+            q.ExecSQL();
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::RemoveTask()
+{
+    try {
+        return TS::WriteEach<TOneSign>(m_PendingRemoves, [](const TOneSign& t) {
+            TSqlQuery& q = TS::Statement("delete from Q16 where Q001 = :Q001");
+            q.ParamByName("Q001").SetString(t.F001);
+            q.ExecSQL();
+            TSqlQuery& r = TS::Statement("delete from R17 where R001 = :R001");
+            r.ParamByName("R001").SetString(t.F001);
+            r.ExecSQL();
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// --------------------------------------------------------- delegates ---
+
+int TSignByMemOpt::LoadTaskMembers()
+{
+    try {
+        TSignByMemVector entries;
+        if (!TS::ReadLocked([&] {
+                TSqlQuery& q = TS::Statement(
+                    "select Q16.Q001 as TaskId, R17.R003 as Door, R17.R004 as SignTime, D04.D001, D04.D002, "
+                    "D04.D003, D04.D004, D04.D005, D04.D006, D04.D007, D04.D008, D04.D009, D04.D010, D04.D011, "
+                    "D04.D012, D04.D013, D04.D014, D04.D015, D04.D016, D04.D018, D04.D019, D04.D020 "
+                    "from Q16, R17, D04 where Q16.Q001 = R17.R001 and R17.R002 = D04.D001 "
+                    "order by R17.R001, R17.R002");
+                q.Open();
+                const TMemberVectorOpt::TMemberColumns cols(q);
+                std::vector<std::unordered_map<std::string, size_t>> seen;   // D001 -> position
+                for (q.First(); !q.Eof(); q.Next()) {
+                    const std::string task = TS::Trim(q.FieldByName("TaskId").AsString());
+                    int at = FindTaskIndex(entries, task);
+                    if (at < 0) {
+                        entries.emplace_back(task);
+                        seen.emplace_back();
+                        at = int(entries.size()) - 1;
+                    }
+                    TOneMember m = cols.Read(q);
+                    TOneMemTime row(&m, q.FieldByName("Door").AsString(), q.FieldByName("SignTime").AsString());
+                    TMemTimeVector& members = entries[size_t(at)].Members;
+                    const auto [it, fresh] = seen[size_t(at)].emplace(m.D001, members.size());
+                    if (fresh)
+                        members.push_back(std::move(row));
+                    else if (TSignTimes::IsNotSigned(members[it->second].SignTime)
+                             && !TSignTimes::IsNotSigned(row.SignTime))
+                        members[it->second] = std::move(row);   // listed twice: the signed row counts
+                }
+            }))
+            return -1;
+        return m_TaskMembers.ReplaceAll(std::move(entries)) ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::SaveTaskMembers()
+{
+    try {
+        TSignByMemVector entries;
+        if (!m_TaskMembers.CopyAll(entries))
+            return -1;
+        if (entries.empty())
+            return 1;
+        return TS::RunTransaction([&] {
+            for (const TOneSignByMem& e : entries) {
+                // What R17 holds now for the task's delegates; a signed row
+                // of a delegate listed twice wins over one not signed.
+                std::map<std::string, std::pair<std::string, std::string>> stored;
+                TSqlQuery& q = TS::Statement("select R002, R003, R004 from R17 where R001 = :R001");
+                q.ParamByName("R001").SetString(e.TaskId);
+                q.Open();
+                for (q.First(); !q.Eof(); q.Next()) {
+                    const std::string id = q.FieldByName("R002").AsString();
+                    std::pair<std::string, std::string> v{q.FieldByName("R003").AsString(),
+                                                          q.FieldByName("R004").AsString()};
+                    auto it = stored.find(id);
+                    if (it == stored.end())
+                        stored.emplace(id, std::move(v));
+                    else if (TSignTimes::IsNotSigned(it->second.second) && !TSignTimes::IsNotSigned(v.second))
+                        it->second = std::move(v);
+                }
+                TSqlQuery& d = TS::Statement("delete from R17 where R001 = :R001");
+                d.ParamByName("R001").SetString(e.TaskId);
+                d.ExecSQL();
+                for (const TOneMemTime& m : e.Members) {
+                    std::string door = m.Door;
+                    std::string time = m.SignTime;
+                    const auto it = stored.find(m.Member.D001);
+                    if (it != stored.end()) {
+                        door = it->second.first;
+                        time = it->second.second;
+                    }
+                    TSqlQuery& w = TS::Statement(
+                        "insert into R17 (R001, R002, R003, R004) values (:R001, :R002, :R003, :R004)");
+                    w.ParamByName("R001").SetString(e.TaskId);
+                    w.ParamByName("R002").SetString(m.Member.D001);
+                    w.ParamByName("R003").SetString(door);
+                    w.ParamByName("R004").SetString(TSignTimes::Stored(time));
+                    w.ExecSQL();
+                }
+            }
+            return true;
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::AddTaskMember(const std::string& taskId, const TOneMember* member, const std::string& door,
+                                 const std::string& signTime)
+{
+    try {
+        if (!member)
+            return 0;
+        THold<TRecordList<TOneSignByMem>> hold(m_TaskMembers);
+        if (!hold.Held)
+            return -1;
+        TSignByMemVector& list = m_TaskMembers.Raw();
+        int at = FindTaskIndex(list, taskId);
+        if (at < 0) {
+            list.emplace_back(taskId);
+            at = int(list.size()) - 1;
+        }
+        TMemTimeVector& members = list[size_t(at)].Members;
+        if (FindMemberIndex(members, member->D001) >= 0)
+            return 0;
+        members.emplace_back(member, door, signTime);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::RemoveTaskMember(const std::string& taskId, const std::string& memberId)
+{
+    try {
+        THold<TRecordList<TOneSignByMem>> hold(m_TaskMembers);
+        if (!hold.Held)
+            return -1;
+        TSignByMemVector& list = m_TaskMembers.Raw();
+        const int at = FindTaskIndex(list, taskId);
+        if (at < 0)
+            return 0;
+        TMemTimeVector& members = list[size_t(at)].Members;
+        const int m = FindMemberIndex(members, memberId);
+        if (m < 0)
+            return 0;
+        members.erase(members.begin() + m);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::FindTaskIndex(const TSignByMemVector& list, const std::string& taskId)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].TaskId == taskId)
+            return int(i);
+    return -1;
+}
+
+int TSignByMemOpt::FindMemberIndex(const TMemTimeVector& list, const std::string& memberId)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Member.D001 == memberId)
+            return int(i);
+    return -1;
+}
+
+// -------------------------------------------------------------- live ---
+
+int TSignByMemOpt::SetTaskState(int index, int state)
+{
+    try {
+        std::vector<std::pair<std::string, int>> states;
+        {
+            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            TSignVector& tasks = m_Tasks.Raw();
+            if (index < 0 || index >= int(tasks.size()))
+                return 0;
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                if (int(i) == index)
+                    tasks[i].F003 = state;
+                else if (tasks[i].F003 != 3)
+                    tasks[i].F003 = 1;
+                states.emplace_back(tasks[i].F001, tasks[i].F003);
+            }
+        }
+        const int r = TS::RunTransaction([&] {
+            for (const auto& [id, s] : states) {
+                TSqlQuery& q = TS::Statement("update Q16 set Q003 = :Q003 where Q001 = :Q001");
+                q.ParamByName("Q003").SetInteger(s);
+                q.ParamByName("Q001").SetString(id);
+                q.ExecSQL();
+            }
+            return true;
+        });
+        TS::PutMsg(plxremote::kStatesChanged);
+        return r == 1 ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::RunningTaskId(std::string& id)
+{
+    id.clear();
+    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    if (!hold.Held)
+        return -1;
+    for (const TOneSign& t : m_Tasks.Raw())
+        if (t.F003 == 2) {
+            id = t.F001;
+            return 1;
+        }
+    return 0;
+}
+
+int TSignByMemOpt::ResetSignTimes()
+{
+    try {
+        std::string id;
+        const int found = RunningTaskId(id);
+        if (found <= 0)
+            return found;
+        return TS::RunTransaction([&] {
+            TSqlQuery& q = TS::Statement("update R17 set R003 = ' ', R004 = :R004 where R001 = :R001");
+            q.ParamByName("R004").SetString(TSignTimes::NotSignedTime);
+            q.ParamByName("R001").SetString(id);
+            q.ExecSQL();
+            TSqlQuery& d = TS::Statement("delete from S18 where S001 = :S001");
+            d.ParamByName("S001").SetString(id);
+            d.ExecSQL();
+            return true;
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::RecordManualSign(const std::string& taskId, const std::string& memberId)
+{
+    try {
+        const std::string member = TS::Trim(memberId);
+        if (TS::Trim(taskId).empty() || member.empty())
+            return 0;
+        const std::string now = TSignTimes::Now();
+        int changed = 0;
+        const int r = TS::RunTransaction([&] {
+            TSqlQuery& q = TS::Statement(
+                "select R004 from R17 where R001 = :R001 and R002 = :R002 and R004 <> :R004");
+            q.ParamByName("R001").SetString(taskId);
+            q.ParamByName("R002").SetString(member);
+            q.ParamByName("R004").SetString(TSignTimes::NotSignedTime);
+            q.Open();
+            if (!q.Eof())
+                return true;   // signed already, at a door or by hand: kept
+            TSqlQuery& u = TS::Statement(
+                "update R17 set R003 = ' ', R004 = :R004 where R001 = :R001 and R002 = :R002");
+            u.ParamByName("R004").SetString(now);
+            u.ParamByName("R001").SetString(taskId);
+            u.ParamByName("R002").SetString(member);
+            changed = u.ExecSQL();
+            return true;
+        });
+        if (r != 1)
+            return -1;
+        return changed > 0 ? 1 : 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::RecordMemberSign(const std::string& door, const std::string& memberId)
+{
+    try {
+        const std::string member = TS::Trim(memberId);
+        const std::string at = TS::Trim(door);
+        if (member.empty())
+            return 0;
+        std::string id;
+        const int found = RunningTaskId(id);
+        if (found <= 0)
+            return found;   // a sign-in for no task is not recorded
+        const std::string now = TSignTimes::Now();
+        return TS::RunTransaction([&] {
+            TSqlQuery& u = TS::Statement("update R17 set R003 = :R003, R004 = :R004 where R001 = :R001 and R002 = :R002");
+            u.ParamByName("R003").SetString(at);
+            u.ParamByName("R004").SetString(now);
+            u.ParamByName("R001").SetString(id);
+            u.ParamByName("R002").SetString(member);
+            u.ExecSQL();
+            TSqlQuery& q = TS::Statement(
+                "select S004 from S18 where S001 = :S001 and S002 = :S002 and S003 = :S003");
+            q.ParamByName("S001").SetString(id);
+            q.ParamByName("S002").SetString(member);
+            q.ParamByName("S003").SetString(at);
+            q.Open();
+            if (!q.Eof())
+                return true;   // the log keeps the first sign-in at this door
+            TSqlQuery& w = TS::Statement(
+                "insert into S18 (S001, S002, S003, S004) values (:S001, :S002, :S003, :S004)");
+            w.ParamByName("S001").SetString(id);
+            w.ParamByName("S002").SetString(member);
+            w.ParamByName("S003").SetString(at);
+            w.ParamByName("S004").SetString(now);
+            w.ExecSQL();
+            return true;
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::CountOf(const std::string& kind, bool signedOnly, int& count)
+{
+    std::string id;
+    const int found = RunningTaskId(id);
+    if (found <= 0)
+        return found;
+    long long n = 0;
+    const bool ok = TS::ReadLocked([&] {
+        std::string sql =
+            "select count(distinct R17.R002) as N from R17, D04 where R17.R002 = D04.D001 and R17.R001 = :R001 "
+            "and D04.D019 = :D019";
+        if (signedOnly)
+            sql += " and R17.R004 <> :R004";
+        TSqlQuery& q = TS::Statement(sql);
+        q.ParamByName("R001").SetString(id);
+        q.ParamByName("D019").SetString(kind);
+        if (signedOnly)
+            q.ParamByName("R004").SetString(TSignTimes::NotSignedTime);
+        q.Open();
+        n = q.Eof() ? 0 : q.FieldByName("N").AsInt64();
+    });
+    if (!ok)
+        return -1;
+    count = int(n);
+    return 1;
+}
+
+int TSignByMemOpt::CountKind0Members(int& count)
+{
+    try {
+        return CountOf("0", false, count);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::CountKind0Signed(int& count)
+{
+    try {
+        return CountOf("0", true, count);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::CountKind12Signed(int& kind1, int& kind2)
+{
+    try {
+        int one = 0, two = 0;
+        const int r1 = CountOf("1", true, one);
+        if (r1 <= 0)
+            return r1;
+        const int r2 = CountOf("2", true, two);
+        if (r2 <= 0)
+            return r2 == 0 ? -1 : r2;   // the task stopped between the two: no half answer
+        kind1 = one;
+        kind2 = two;
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}

@@ -1,0 +1,147 @@
+// Saving the key sign-in details: the events that ended tasks hold, written
+// to G07 as one transaction.
+#include "TSignBySeatOptU.h"
+
+#include "TPendingStoreU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignTimesU.h"
+#include "TSqlQueryU.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+using TS = TPendingStore;
+
+// The integer value of a unit number text; 0 when it is not a number.
+int UnitNumber(const std::string& text)
+{
+    const std::string t = TS::Trim(text);
+    if (t.empty())
+        return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0' || v < 0 || v > INT_MAX)
+        return 0;
+    return int(v);
+}
+
+// The task's seats by unit number, as the hall plan numbers them now: a
+// unit ID that was edited or imported still finds its seat's row.
+std::map<int, std::vector<std::string>> TaskSeatsByUnit(const std::string& id)
+{
+    std::map<int, std::vector<std::string>> out;
+    TSqlQuery& q = TS::Statement(
+        "select G07.G002 as Seat, L12.L002 as Unit from G07, L12 where G07.G001 = :G001 and L12.L001 = G07.G002");
+    q.ParamByName("G001").SetString(id);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int u = UnitNumber(q.FieldByName("Unit").AsString());
+        if (u >= 1 && u <= TSignBySeatOpt::kMaxUnit)
+            out[u].push_back(q.FieldByName("Seat").AsString());
+    }
+    return out;
+}
+
+void WriteTask(const TOneSign& task)
+{
+    TS::PutMsg(plxremote::kDetailsBegin, std::uintptr_t(task.Details.size()));
+    if (task.F019 != 0) {
+        for (const tagSignDetail& e : task.Details) {
+            TSqlQuery& d = TS::Statement("delete from G07 where G001 = :G001 and G002 = :G002");
+            d.ParamByName("G001").SetString(task.F001);
+            d.ParamByName("G002").SetString(e.Unit);
+            d.ExecSQL();
+            TSqlQuery& w = TS::Statement(
+                "insert into G07 (G001, G002, G003, G004) values (:G001, :G002, :G003, :G004)");
+            w.ParamByName("G001").SetString(task.F001);
+            w.ParamByName("G002").SetString(e.Unit);
+            w.ParamByName("G003").SetString(TSignTimes::Stored(e.SignTime));
+            w.ParamByName("G004").SetString(e.MemberId);
+            w.ExecSQL();
+            TS::PutMsg(plxremote::kDetailsStep);
+        }
+    } else {
+        const auto seats = TaskSeatsByUnit(task.F001);
+        for (const tagSignDetail& e : task.Details) {
+            const auto it = seats.find(UnitNumber(e.Unit));
+            if (it != seats.end())
+                for (const std::string& seat : it->second) {
+                    TSqlQuery& u = TS::Statement(
+                        "update G07 set G003 = :G003, G004 = :G004 where G001 = :G001 and G002 = :G002");
+                    u.ParamByName("G003").SetString(TSignTimes::Stored(e.SignTime));
+                    u.ParamByName("G004").SetString(e.MemberId);
+                    u.ParamByName("G001").SetString(task.F001);
+                    u.ParamByName("G002").SetString(seat);
+                    u.ExecSQL();
+                }
+            TS::PutMsg(plxremote::kDetailsStep);
+        }
+    }
+    TS::PutMsg(plxremote::kDetailsTaskDone);
+}
+}
+
+int TSignBySeatOpt::WriteSignDetails()
+{
+    TSignVector batch;
+    int r = -1;
+    try {
+        // The events leave their tasks; a task ended while the save runs
+        // keeps its new events for the next save.
+        if (LockTasks() != 0) {
+            TS::PutMsg(plxremote::kDetailsEnd);
+            return -1;
+        }
+        try {
+            for (TOneSign& t : m_Tasks.Raw())
+                if (!t.Details.empty()) {
+                    batch.emplace_back();
+                    batch.back().AssignWithDetails(t);
+                }
+        } catch (...) {
+            UnlockTasks();
+            throw;
+        }
+        UnlockTasks();
+
+        if (batch.empty()) {
+            r = 1;
+        } else {
+            r = TS::RunTransaction([&] {
+                for (const TOneSign& t : batch)
+                    WriteTask(t);
+                return true;
+            });
+        }
+    } catch (const std::exception&) {
+        r = -1;
+    }
+    if (r != 1 && !batch.empty()) {
+        // Nothing was written: every event goes back to its task, ahead of
+        // any event the task received meanwhile.
+        if (LockTasks() == 0) {
+            try {
+                for (TOneSign& copy : batch)
+                    for (TOneSign& t : m_Tasks.Raw())
+                        if (t.F001 == copy.F001) {
+                            copy.Details.insert(copy.Details.end(), std::make_move_iterator(t.Details.begin()),
+                                                std::make_move_iterator(t.Details.end()));
+                            t.Details.swap(copy.Details);
+                            copy.Details.clear();
+                            break;
+                        }
+            } catch (...) {
+            }
+            UnlockTasks();
+        }
+    }
+    TS::PutMsg(plxremote::kDetailsEnd);
+    return r == 1 ? 1 : -1;
+}
