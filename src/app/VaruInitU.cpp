@@ -32,6 +32,7 @@
 #include "TRemoteSignLoadStepsU.h"
 #include "TSignByMemOptU.h"
 #include "TSignCtrlArrangeU.h"
+#include "TSignControlHandlersU.h"
 
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -76,6 +77,7 @@ void RegisterAllHandlers()
     RegisterSeatWithMemHandlers();
     RegisterSigninHandlers();
     RegisterRemoteSignHandlers();
+    RegisterSignControlHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
