@@ -67,6 +67,7 @@
 #include "TFRM_MemUnSignU.h"
 #include "TFRM_PicViewU.h"
 #include "TFRM_ShowSeatU.h"
+#include "TFRM_SignByMemSetU.h"
 #include "TFRM_SignControlU.h"
 #include "TFRM_SignSetU.h"
 #include "TSigninUiLinksU.h"
@@ -126,6 +127,7 @@ void CreateAppWindows()
     Create(FRM_SignSet);                  // 16
     Create(FRM_FieldArrange);             // 17
     Create(FRM_SeatByMem);                // 18
+    Create(FRM_SignByMemSet);             // 19
     Create(FRM_PicView);                  // 20
     Create(FRM_SignControl);              // 21
     Create(FRM_HandleSign);               // 22
