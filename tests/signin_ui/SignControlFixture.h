@@ -292,8 +292,15 @@ protected:
     // its send timer does) until the condition holds.
     bool Flush(const std::function<bool()>& pred)
     {
+        auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
         return plxtest::WaitUntil([&] {
-            m_Rig->Link->SendQueueHead();
+            // One write a tick, as the timer does, so that each command's
+            // echo can come back before the next write.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last >= std::chrono::milliseconds(20)) {
+                m_Rig->Link->SendQueueHead();
+                last = now;
+            }
             return pred();
         });
     }

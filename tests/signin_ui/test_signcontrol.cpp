@@ -291,7 +291,12 @@ TEST_F(SignControl, ControlledSignInSendsOnlyUnitsAFrameCanCarry)
     EXPECT_EQ(FRM_CtrlSignProc->m_Steps, 2);
     ASSERT_TRUE(Flush([&] {
         return m_Rig->Sim.CountOf(TCuSim::UnitFrame(0x03, 1, 5)) > 0 && m_Rig->Sim.CountOf(TCuSim::UnitFrame(0x03, 4, 5)) > 0;
-    }));
+    })) << [&] {
+        std::string all;
+        for (const auto& r : m_Rig->Sim.Received())
+            all += TCuSim::Hex(r.Frame) + " ";
+        return all;
+    }();
     EXPECT_EQ(m_Rig->Sim.CountOf(TCuSim::UnitFrame(0x03, 4106 & 0xFFF, 5)), 0);
     EXPECT_EQ(m_Rig->Sim.CountOf(TCuSim::UnitFrame(0x03, 0, 5)), 0);
     // The sign counts when the unit reports the key event.
