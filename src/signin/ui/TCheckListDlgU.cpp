@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -90,8 +91,12 @@ void TCheckListDlg::SetCaptions()
     const QString cancel = Q(Text(m_Def.Cancel, m_Def.CancelDefault));
     m_BtnAction->setText(action);
     m_BtnCancel->setText(cancel);
-    plxui::FitText(m_BtnAction, action, kButtonWidth - 8);
-    plxui::FitText(m_BtnCancel, cancel, kButtonWidth - 8);
+    // A caption longer than the designed width widens its button.
+    const int top = m_BtnAction->y();
+    const int wa = std::max(kButtonWidth, m_BtnAction->sizeHint().width() + 8);
+    const int wc = std::max(kButtonWidth, m_BtnCancel->sizeHint().width() + 8);
+    m_BtnAction->setGeometry(kGap, top, wa, 30);
+    m_BtnCancel->setGeometry(kGap + wa + kGap, top, wc, 30);
 }
 
 int TCheckListDlg::CheckAll()

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <cstdlib>
 #include <exception>
 
 using plxui::Q;
@@ -132,9 +133,26 @@ int TFRM_ShowSeat::SetCaptions()
         {m_BtnCtrl, T(&TLanguage::FRM_ShowSeat_text6, "控制签到")},
         {m_BtnHand, T(&TLanguage::FRM_ShowSeat_text7, "补充签到")},
         {m_BtnCancel, T(&TLanguage::FRM_ShowSeat_text8, "取消")}};
+    // A caption too long for its 90-pixel button goes on two lines, broken
+    // at the blank nearest its middle.
     for (const auto& [b, text] : buttons) {
-        b->setText(Q(text));
-        plxui::FitText(b, Q(text), 84);
+        QString t = Q(text);
+        if (b->fontMetrics().horizontalAdvance(t) > b->width() - 16) {
+            int best = -1;
+            for (int i = 0; i < t.size(); ++i)
+                if (t[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - int(t.size()) / 2) < std::abs(best - int(t.size()) / 2)))
+                    best = i;
+            if (best > 0)
+                t[best] = QLatin1Char('\n');
+            b->setGeometry(b->x(), 17, b->width(), 34);
+        }
+        b->setText(t);
+        QString longest;
+        for (const QString& line : t.split(QLatin1Char('\n')))
+            if (b->fontMetrics().horizontalAdvance(line) > b->fontMetrics().horizontalAdvance(longest))
+                longest = line;
+        plxui::FitText(b, longest, b->width() - 16);
+        b->setText(t);
     }
     return 1;
 }

@@ -71,6 +71,7 @@ int ToStored(const QColor& c)
 
 constexpr int kMargin = 5, kGap = 5;
 constexpr int kLeftW = 350, kMiddleW = 335;
+constexpr int kColourW = 100, kCaptionLabelW = 96, kChartButtonW = 96, kRadioW = 96;
 }
 
 std::function<bool(QColor&)> TFRM_SignByMemSet::ChooseColour = [](QColor& colour) {
@@ -197,15 +198,18 @@ int TFRM_SignByMemSet::BuildControls()
     m_rbText = new QRadioButton(QStringLiteral("文字方式"), m_grpStyle->Body());
     m_rbPie = new QRadioButton(QStringLiteral("饼型图方式"), m_grpStyle->Body());
     m_rbBar = new QRadioButton(QStringLiteral("柱型图方式"), m_grpStyle->Body());
-    for (QRadioButton* r : {m_rbText, m_rbPie, m_rbBar})
+    for (QRadioButton* r : {m_rbText, m_rbPie, m_rbBar}) {
+        r->setFixedWidth(kRadioW);
         sh->addWidget(r);
+    }
+    sh->addStretch(1);
     m_rbText->setChecked(true);
 
     m_grpColours = new TRollGroup(QStringLiteral("颜色设置"), 75, content);
     stack->addWidget(m_grpColours);
     auto* cg = new QGridLayout(m_grpColours->Body());
     cg->setContentsMargins(0, 0, 0, 0);
-    cg->setHorizontalSpacing(10);
+    cg->setHorizontalSpacing(4);
     const QColor defaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
     for (int i = 0; i < 6; ++i) {
         auto* sw = new TSwatch(this);
@@ -215,9 +219,9 @@ int TFRM_SignByMemSet::BuildControls()
     const char* colourTexts[3] = {"背景颜色", "标题颜色", "文字颜色"};
     for (int i = 0; i < 3; ++i) {
         m_Swatch[i]->setParent(m_grpColours->Body());
-        m_Swatch[i]->setFixedHeight(20);
-        m_Swatch[i]->setMinimumWidth(80);
+        m_Swatch[i]->setFixedSize(kColourW, 20);
         m_btnColour[i] = button(m_grpColours->Body(), colourTexts[i], [this, i] { PickColour(i); });
+        m_btnColour[i]->setFixedWidth(kColourW);
         cg->addWidget(m_Swatch[i], 0, i);
         cg->addWidget(m_btnColour[i], 1, i);
     }
@@ -231,10 +235,12 @@ int TFRM_SignByMemSet::BuildControls()
     for (int i = 0; i < 3; ++i) {
         m_lblCaption[i] = label(m_grpCaptions->Body(), capLabels[i]);
         m_edCaption[i] = new QLineEdit(m_grpCaptions->Body());
-        m_edCaption[i]->setFixedWidth(90);
+        m_lblCaption[i]->setFixedWidth(kCaptionLabelW);
+        m_edCaption[i]->setFixedWidth(70);
         m_Swatch[3 + i]->setParent(m_grpCaptions->Body());
-        m_Swatch[3 + i]->setFixedSize(60, 20);
+        m_Swatch[3 + i]->setFixedSize(30, 20);
         m_btnColour[3 + i] = button(m_grpCaptions->Body(), "图形颜色", [this, i] { PickColour(3 + i); });
+        m_btnColour[3 + i]->setFixedWidth(kChartButtonW);
         kg->addWidget(m_lblCaption[i], i, 0);
         kg->addWidget(m_edCaption[i], i, 1);
         kg->addWidget(m_Swatch[3 + i], i, 2);
@@ -397,8 +403,29 @@ int TFRM_SignByMemSet::ApplyLanguage()
     m_lvAllMembers->SetPopupCaptions(T(&L::FRM_Members_text53, "全选人员"), T(&L::FRM_Members_text54, "清除选择"));
     // Captions longer in another language: smaller fonts where a row is
     // narrow, and groups as tall as their contents need.
-    for (QPushButton* b : m_btnColour)
-        plxui::FitText(b, b->text(), b->parentWidget() == m_grpColours->Body() ? 100 : 80);
+    // The three colour buttons stand side by side under their swatches
+    // while their captions fit; longer captions put each swatch beside its
+    // button, one pair a row.
+    int need = 0;
+    for (int i = 0; i < 3; ++i)
+        need += m_btnColour[i]->sizeHint().width();
+    if (need + 8 > kLeftW - 40) {
+        auto* cg = static_cast<QGridLayout*>(m_grpColours->Body()->layout());
+        for (int i = 0; i < 3; ++i) {
+            cg->removeWidget(m_Swatch[i]);
+            cg->removeWidget(m_btnColour[i]);
+            m_btnColour[i]->setFixedWidth(std::max(kColourW, m_btnColour[i]->sizeHint().width()));
+            cg->addWidget(m_Swatch[i], i, 0);
+            cg->addWidget(m_btnColour[i], i, 1);
+        }
+        cg->setColumnStretch(2, 1);
+    }
+    for (int i = 3; i < 6; ++i)
+        plxui::FitText(m_btnColour[i], m_btnColour[i]->text(), m_btnColour[i]->width() - 24);   // the skin's padding
+    for (QLabel* l : m_lblCaption)
+        plxui::FitText(l, l->text(), kCaptionLabelW - 2);
+    for (QRadioButton* r : {m_rbText, m_rbPie, m_rbBar})
+        plxui::FitText(r, r->text(), kRadioW - 24);
     for (TRollGroup* g : {m_grpBasic, m_grpStyle, m_grpColours, m_grpCaptions, m_grpTitleFont, m_grpTextFont})
         g->FitToContents();
     PlaceColumns();
