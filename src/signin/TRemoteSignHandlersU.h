@@ -19,6 +19,8 @@
 //                                 door display reloaded, 0x8208; then 0x820D
 //                                 to the output screen in every case
 //   0x820C                        0x820D to the output screen
+//   0x81F3 0x81F4                 the same code to the output screen (show
+//                                 the key / remote sign-in panel)
 //   0x8246                        task states written: 0x81DC to the remote
 //                                 settings window and the reports
 //   0x82CB                        save the key sign-in details

@@ -17,6 +17,9 @@ constexpr int kContinue = 0x8200;
 constexpr int kEnd = 0x8201;
 constexpr int kDoorSign = 0x8204;        // data: a tagDoorMemID, or none after hand sign-ins
 constexpr int kRecount = 0x820C;
+// The sign-in control window has the output screen show its key or remote panel.
+constexpr int kShowKeyPanel = 0x81F3;
+constexpr int kShowRemotePanel = 0x81F4;
 constexpr int kStatesChanged = 0x8246;   // put by SetTaskState
 // Posted to the windows.
 constexpr int kDoorsRedraw = 0x8208;     // sign-in control window: redraw the door display

@@ -94,12 +94,20 @@ const TOneSeatWithMem* TSignCtrlArrange::MemberOfSeat(const std::string& seatId)
     return it == m_SeatMemberIndex.end() ? nullptr : &m_SeatMembers[it->second];
 }
 
-TOneSeatWithMem* TSignCtrlArrange::MemberOfUnit(unsigned unit)
+const TOneSeatWithMem* TSignCtrlArrange::MemberOfUnit(unsigned unit) const
 {
     const int seat = SeatOfUnit(unit);
-    if (seat < 0)
-        return nullptr;
-    return const_cast<TOneSeatWithMem*>(MemberOfSeat(m_Seats[size_t(seat)]->L001));
+    return seat < 0 ? nullptr : MemberOfSeat(m_Seats[size_t(seat)]->L001);
+}
+
+void TSignCtrlArrange::MarkSigned(TOneSeat& seat)
+{
+    const std::string key = TSeatWithMemOpt::Key(seat.L001);
+    seat.L008 = kSigned;
+    m_SignedSeats.insert(key);
+    const auto it = m_SeatMemberIndex.find(key);
+    if (it != m_SeatMemberIndex.end())
+        m_SeatMembers[it->second].State = kSigned;
 }
 
 int TSignCtrlArrange::RedrawSeat(unsigned index)
@@ -107,7 +115,7 @@ int TSignCtrlArrange::RedrawSeat(unsigned index)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         if (index >= m_Seats.size())
             return 1;
         return TEditArrange::RedrawSeat(*m_Seats[index]);
@@ -132,9 +140,13 @@ int TSignCtrlArrange::LoadTaskMembers()
             index.emplace(TSeatWithMemOpt::Key(scratch[j].SeatId), j);   // the first of a seat wins
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         m_SeatMembers.swap(scratch);
         m_SeatMemberIndex.swap(index);
+        // The assignments follow their seats: a seat shown signed (before a
+        // continue, say) has its delegate signed too.
+        for (TOneSeatWithMem& e : m_SeatMembers)
+            e.State = m_SignedSeats.count(TSeatWithMemOpt::Key(e.SeatId)) ? kSigned : kNotSigned;
         return 1;
     } catch (...) {
         return -1;
@@ -146,9 +158,11 @@ int TSignCtrlArrange::ResetSeatStates()
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         for (auto& s : m_Seats)
             s->L008 = kNotSigned;
+        for (TOneSeatWithMem& e : m_SeatMembers)
+            e.State = kNotSigned;
         m_SignedSeats.clear();
         return 1;
     } catch (...) {
@@ -176,13 +190,11 @@ int TSignCtrlArrange::RestoreSignedSeats()
             return -1;
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         for (auto& s : m_Seats) {
             const std::string key = TSeatWithMemOpt::Key(s->L001);
-            if (seats.count(key)) {
-                s->L008 = kSigned;
-                m_SignedSeats.insert(key);
-            }
+            if (seats.count(key))
+                MarkSigned(*s);
         }
         return 1;
     } catch (...) {
@@ -197,16 +209,12 @@ int TSignCtrlArrange::SetSeatSigned(unsigned unit, int& position)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         const int seat = SeatOfUnit(unit);
         if (seat < 0)
             return 1;
-        TOneSeat& s = *m_Seats[size_t(seat)];
-        s.L008 = kSigned;
-        m_SignedSeats.insert(TSeatWithMemOpt::Key(s.L001));
+        MarkSigned(*m_Seats[size_t(seat)]);
         position = seat;
-        if (TOneSeatWithMem* m = MemberOfUnit(unit))
-            m->State = kSigned;
         return 1;
     } catch (...) {
         return -1;
@@ -220,7 +228,7 @@ int TSignCtrlArrange::UnitMemberId(unsigned unit, std::string& id)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         if (const TOneSeatWithMem* m = MemberOfUnit(unit))
             id = m->Member.D001;
         return 1;
@@ -236,7 +244,7 @@ int TSignCtrlArrange::UnitMemberName(unsigned unit, std::string& name)
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         if (const TOneSeatWithMem* m = MemberOfUnit(unit))
             name = m->Member.D002;
         return 1;
@@ -251,11 +259,10 @@ int TSignCtrlArrange::MarkSeatSigned(const std::string& seatId)
         const std::string key = TSeatWithMemOpt::Key(seatId);
         TScopedLock lock(*this);
         if (!lock.Held())
-            return 1;
+            return -1;
         for (auto& s : m_Seats)
             if (TSeatWithMemOpt::Key(s->L001) == key) {
-                s->L008 = kSigned;
-                m_SignedSeats.insert(key);
+                MarkSigned(*s);
                 break;
             }
         return 1;

@@ -17,14 +17,17 @@
 // Signed seats are remembered by seat ID from the moment they are marked
 // until the next start (ResetSeatStates): a reload of the seats (the hall
 // plan saved or imported) shows them signed again, also during a running
-// task. The assignments are not reloaded with the seats.
+// task. The assignments are not reloaded with the seats; an assignment is
+// signed (state 2) exactly while its seat is, also after a continue, so the
+// not-signed list never names a delegate whose seat shows signed.
 //
 // Locking as the base map: the operations take the map's lock themselves
 // (it is recursive: a caption drawn under the lock looks a name up under
 // it). The database, the key sign-in store's and the assignment store's
 // locks are taken one at a time into scratch lists before the map's lock.
-// When the map's lock cannot be had an operation does nothing and answers 1
-// (the look-ups answer 0). Failures are caught inside: -1.
+// When the map's lock cannot be had an operation does nothing and answers
+// -1 (the look-ups by point and seat answer 0); other failures are caught
+// inside: -1.
 #include "TEditArrangeU.h"
 #include "TOneSeatWithMemU.h"
 #include "TSignSeatMapLinkU.h"
@@ -61,7 +64,7 @@ public:
     // The assignments of the current task's agenda item. -1 when the task
     // names none (the list then stays as it was).
     int LoadTaskMembers() override;
-    // Every seat not signed; the remembered signed seats forgotten.
+    // Every seat and assignment not signed; the remembered signed seats forgotten.
     int ResetSeatStates() override;
     // The seats of the current task's rows in G07 that hold a sign time
     // shown signed (the others keep their state). -1 with no current task.
@@ -100,7 +103,9 @@ private:
     void ClearIndexes();
     // The assignment of a seat ID, or nullptr (caller holds the lock).
     const TOneSeatWithMem* MemberOfSeat(const std::string& seatId) const;
-    TOneSeatWithMem* MemberOfUnit(unsigned unit);
+    const TOneSeatWithMem* MemberOfUnit(unsigned unit) const;
+    // The seat shown signed, remembered, and its assignment signed.
+    void MarkSigned(TOneSeat& seat);
 
     TSeatWithMemVector m_SeatMembers;
     std::array<std::int32_t, kMaxUnit + 1> m_UnitIndex{};                // entry 0 unused

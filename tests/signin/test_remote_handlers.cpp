@@ -187,6 +187,10 @@ TEST_F(RemoteHandlers, ADoorSignInIsRecordedAndCountedAHandSignInOnlyCounted)
     m_Sinks.Clear();
     Run(kRecount);
     EXPECT_EQ(m_Sinks.Receivers(kCounts), std::set<TWndId>{W_OnlyOutPut});
+    Run(kShowKeyPanel);
+    Run(kShowRemotePanel);
+    EXPECT_EQ(m_Sinks.Receivers(kShowKeyPanel), std::set<TWndId>{W_OnlyOutPut});
+    EXPECT_EQ(m_Sinks.Receivers(kShowRemotePanel), std::set<TWndId>{W_OnlyOutPut});
     // A record dropped with its message is freed by the queue (checked by the
     // sanitizer builds); one that arrives is freed by the handler.
     TMsgCon::FreePayload(kDoorSign, DoorSign("10.0.0.1", "M0001"));

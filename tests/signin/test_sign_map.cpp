@@ -205,10 +205,13 @@ TEST_F(SignMap, SignedSeatsSurviveASeatReloadUntilTheNextStart)
 }
 
 // A continue shows signed the seats whose rows were saved with a time; seats
-// signed since the start and not yet saved keep what they show.
+// signed since the start and not yet saved keep what they show. Their
+// delegates count as signed with them (the not-signed list leaves them out).
 TEST_F(SignMap, AContinueRestoresTheSavedSignedSeats)
 {
     PutSeats({MapSeat("0001", "1"), MapSeat("0002", "2", 100), MapSeat("0003", "3", 200)});
+    for (const char* seat : {"0001", "0002", "0003"})
+        ASSERT_EQ(m_Assign->AssignMember("A1", seat, "", 1, Delegate(std::string("D") + seat, "x")), 1);
     StartTask("T1", {"0001", "0002", "0003"});
     ASSERT_EQ(m_Sign->SeatSigned(1), 1);
     End();
@@ -217,10 +220,23 @@ TEST_F(SignMap, AContinueRestoresTheSavedSignedSeats)
     m_Map->SetSeatSigned(3, pos);   // shown, never saved
     ASSERT_EQ(m_Map->LoadSeats(), 1);
     Continue("T1");
+    ASSERT_EQ(m_Map->LoadTaskMembers(), 1);
     ASSERT_EQ(m_Map->RestoreSignedSeats(), 1);
     EXPECT_EQ(StateOf("0001"), 2);
     EXPECT_EQ(StateOf("0002"), 1);
     EXPECT_EQ(StateOf("0003"), 2);
+    {
+        TSignCtrlArrange::TScopedLock lock(*m_Map);
+        std::vector<std::string> notSigned;
+        for (const TOneSeatWithMem& e : m_Map->SeatMembers())
+            if (e.State == 1)
+                notSigned.push_back(e.SeatId);
+        EXPECT_EQ(notSigned, std::vector<std::string>{"0002"});
+    }
+    ASSERT_EQ(m_Map->ResetSeatStates(), 1);   // the next start
+    TSignCtrlArrange::TScopedLock lock(*m_Map);
+    for (const TOneSeatWithMem& e : m_Map->SeatMembers())
+        EXPECT_EQ(e.State, 1);
 }
 
 TEST_F(SignMap, ClicksHitTheFirstSeatEdgesIncluded)

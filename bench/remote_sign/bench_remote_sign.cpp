@@ -1,0 +1,170 @@
+// Remote sign-in benchmarks on a task of 4,000 delegates.
+//
+// Door sign-ins: 1,000 door sign-ins (code 0x8204 with its record, as the
+// door server puts them) are put on the queue at once and handled by the
+// thirty workers; timed from the first put to the last sign-in handled.
+// Every sign-in must be recorded (1,000 delegates signed in R17, 1,000 log
+// rows); reported as sign-ins per second.
+//
+// Counts: the three counts of the output screen and the doors (kind "0"
+// delegates, kind "0" signed, kinds "1" and "2" signed) on the 4,000
+// delegates with half of them signed; the target is under 20 ms for all.
+#include "TDBConU.h"
+#include "TFileOpsU.h"
+#include "TMsgConU.h"
+#include "TMsgProcessThreadU.h"
+#include "TRemoteSignHandlersU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignByMemOptU.h"
+#include "TSqlQueryU.h"
+#include "TThreadConU.h"
+#include "VaruU.h"
+#include "tagDoorMemIDU.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+constexpr int kDelegates = 4000;
+
+std::string MemberId(int n)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "M%04d", n);
+    return id;
+}
+
+// A project file with delegates 1..4000 (every eighth of kind "1", every
+// eighth of kind "2", the rest "0") and one running remote task of them all.
+struct TProject {
+    TProject()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
+        char* d = mkdtemp(tmpl.data());
+        Dir = std::string(d ? d : "/tmp") + "/";
+        File = Dir + "meeting.plx";
+        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
+        DB->EnsureDatabase();
+        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
+        TSqlQuery q;
+        q.SetConnectionString(File);
+        q.ExecScript("begin");
+        for (int n = 1; n <= kDelegates; ++n) {
+            q.SetSQL("insert into D04 (D001, D002, D019) values (:a, :b, :c)");
+            q.ParamByName("a").SetString(MemberId(n));
+            q.ParamByName("b").SetString("delegate " + std::to_string(n));
+            q.ParamByName("c").SetString(n % 8 == 1 ? "1" : n % 8 == 2 ? "2" : "0");
+            q.ExecSQL();
+            q.SetSQL("insert into R17 values ('R1', :a, ' ', '2000-01-01 00:00:01')");
+            q.ParamByName("a").SetString(MemberId(n));
+            q.ExecSQL();
+        }
+        q.ExecScript("insert into Q16 (Q001, Q002, Q003, Q005, Q019, Q020, Q024) values ('R1', 'all', 1, 1, 0, 0, 0);"
+                     "commit");
+        q.Disconnect();
+        g_DBCon = DB.get();
+        g_MsgCon = &Queue;
+        g_SignByMemOpt = &Remote;
+        Remote.LoadTasks();
+        Remote.SetTaskState(0, 2);
+    }
+    ~TProject()
+    {
+        g_SignByMemOpt = nullptr;
+        g_DBCon = nullptr;
+        g_MsgCon = nullptr;
+        DB.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    long long Scalar(const std::string& sql)
+    {
+        TSqlQuery q;
+        q.SetConnectionString(File);
+        q.SetSQL(sql);
+        q.Open();
+        return q.Eof() ? -1 : q.Fields(0).AsInt64();
+    }
+    std::string Dir, File;
+    std::unique_ptr<TDBCon> DB;
+    TMsgCon Queue;
+    TSignByMemOpt Remote;
+};
+
+TMsgHandler g_RealDoorSign = nullptr;
+std::atomic<int> g_Handled{0};
+
+int CountingDoorSign(TMsgProcessThread* w, int code, std::uintptr_t data)
+{
+    const int r = g_RealDoorSign(w, code, data);
+    ++g_Handled;
+    return r;
+}
+
+void BM_DoorSignIns1000(benchmark::State& state)
+{
+    TProject p;
+    RegisterRemoteSignHandlers();
+    g_RealDoorSign = FindMsgHandler(plxremote::kDoorSign);
+    RegisterMsgHandler(plxremote::kDoorSign, CountingDoorSign);
+    TThreadCon pool(p.Queue, false);
+    long long total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.Remote.ResetSignTimes();
+        g_Handled = 0;
+        state.ResumeTiming();
+        for (int n = 1; n <= 1000; ++n) {
+            // Every fourth delegate at a second door.
+            auto* rec = new tagDoorMemID{n % 4 == 0 ? "10.0.0.2" : "10.0.0.1", MemberId(n * 4)};
+            p.Queue.PutMsg(plxremote::kDoorSign, reinterpret_cast<std::uintptr_t>(rec));
+        }
+        while (g_Handled.load() < 1000)
+            std::this_thread::yield();
+        state.PauseTiming();
+        const long long signedRows = p.Scalar("select count(*) from R17 where R004 <> '2000-01-01 00:00:01'");
+        const long long logRows = p.Scalar("select count(*) from S18");
+        if (signedRows != 1000 || logRows != 1000 || p.Queue.Dropped() != 0) {
+            state.SkipWithError("not every door sign-in was recorded");
+            break;
+        }
+        total += 1000;
+        state.ResumeTiming();
+    }
+    state.counters["signins_per_s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
+    RegisterMsgHandler(plxremote::kDoorSign, g_RealDoorSign);
+}
+BENCHMARK(BM_DoorSignIns1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Counts4000(benchmark::State& state)
+{
+    TProject p;
+    {
+        TSqlQuery q;
+        q.SetConnectionString(p.File);
+        q.ExecScript("update R17 set R003 = '10.0.0.1', R004 = '2026-12-16 09:00:00' where (rowid % 2) = 0");
+        q.Disconnect();
+    }
+    int members = 0, signedCount = 0, k1 = 0, k2 = 0;
+    for (auto _ : state) {
+        p.Remote.CountKind0Members(members);
+        p.Remote.CountKind0Signed(signedCount);
+        p.Remote.CountKind12Signed(k1, k2);
+        benchmark::DoNotOptimize(members + signedCount + k1 + k2);
+    }
+    if (members != 3000 || signedCount != 1500 || k1 != 0 || k2 != 500)
+        state.SkipWithError("wrong counts");
+    state.counters["members"] = members;
+    state.counters["signed"] = signedCount;
+}
+BENCHMARK(BM_Counts4000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_MAIN();
