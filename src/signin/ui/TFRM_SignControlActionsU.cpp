@@ -32,6 +32,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include <QRegion>
+
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 using plxui::Q;
@@ -400,6 +404,54 @@ int TFRM_SignControl::PaintSeat(int index)
     else
         m_SeatBox->update();
     return 1;
+}
+
+void TFRM_SignControl::QueueSeat(int index)
+{
+    if (index < 0)
+        return;
+    if (std::size_t(index) >= m_SeatQueued.size())
+        m_SeatQueued.resize(std::size_t(index) + 1, 0);
+    if (!m_SeatQueued[std::size_t(index)]) {
+        m_SeatQueued[std::size_t(index)] = 1;
+        m_SeatQueue.push_back(index);
+    }
+    if (!m_SeatTimer.isActive())
+        m_SeatTimer.start();
+}
+
+int TFRM_SignControl::FlushSeats()
+{
+    if (m_SeatQueue.empty())
+        return 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSeatSliceMs);
+    std::size_t done = 0;
+    QRegion dirty;
+    if (g_SignCtrlArrange && g_SignCtrlArrange->Lock() == 0) {
+        const auto& seats = g_SignCtrlArrange->Seats();
+        while (done < m_SeatQueue.size()) {
+            const int index = m_SeatQueue[done++];
+            m_SeatQueued[std::size_t(index)] = 0;
+            g_SignCtrlArrange->RedrawSeat(unsigned(index));
+            if (std::size_t(index) < seats.size())
+                if (const TOneSeat* s = seats[std::size_t(index)].get())
+                    dirty += QRect(s->L014 - 2, s->L013 - 2, s->L015 + 5, s->L016 + 5);
+            if (std::chrono::steady_clock::now() >= until)
+                break;
+        }
+        g_SignCtrlArrange->Unlock();
+    } else {
+        done = m_SeatQueue.size();
+        for (int index : m_SeatQueue)
+            m_SeatQueued[std::size_t(index)] = 0;
+        m_SeatBox->update();
+    }
+    m_SeatQueue.erase(m_SeatQueue.begin(), m_SeatQueue.begin() + std::ptrdiff_t(done));
+    if (!dirty.isEmpty())
+        m_SeatBox->update(dirty);
+    if (!m_SeatQueue.empty())
+        m_SeatTimer.start();
+    return int(done);
 }
 
 int TFRM_SignControl::PaintDoorMap()

@@ -74,6 +74,9 @@ TFRM_SignControl::TFRM_SignControl(QWidget* parent) : TPlxForm(parent)
     } catch (const std::exception&) {
         // used as far as it was built
     }
+    m_SeatTimer.setSingleShot(true);
+    m_SeatTimer.setInterval(0);
+    connect(&m_SeatTimer, &QTimer::timeout, this, [this] { FlushSeats(); });
     plxwnd::Register(W_SignControl, this);
 }
 
@@ -410,14 +413,14 @@ bool TFRM_SignControl::WndProc(TWinMsgEvent& msg)
             FillRemoteTasks();
             break;
         case plxsign::kSignStarted:         // 0x8217
+            m_SeatQueue.clear();
+            std::fill(m_SeatQueued.begin(), m_SeatQueued.end(), 0);
             if (g_SignCtrlArrange)
                 g_SignCtrlArrange->DrawAllSeats();
             PaintSeatMap();
             break;
         case plxsign::kSeatSigned:          // 0x825A
-            if (g_SignCtrlArrange)
-                g_SignCtrlArrange->RedrawSeat(unsigned(msg.WParam));
-            PaintSeat(int(msg.WParam));
+            QueueSeat(int(msg.WParam));
             break;
         case plxsign::kSignRunning:         // 0x824B
             FollowStartedTask();

@@ -20,8 +20,11 @@
 // Layout here; the operations in TFRM_SignControlActionsU.cpp.
 #include "TPlxFormU.h"
 
+#include <QTimer>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -77,6 +80,12 @@ public:
     int SizeSeatMap();
     int PaintSeatMap();
     int PaintSeat(int index);
+    // Seats signed since the last draw are drawn in slices of a few
+    // milliseconds, so that a burst of presses never holds up the window's
+    // other events (its timer handler; tests call it directly).
+    void QueueSeat(int index);
+    int FlushSeats();
+    static constexpr int kSeatSliceMs = 8;
     int PaintDoorMap();
     // The store position of the task a combo shows (found again by its id),
     // -1 when none is chosen or it is no longer in the store.
@@ -124,6 +133,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::vector<int> m_SeatQueue;
+    std::vector<char> m_SeatQueued;
+    QTimer m_SeatTimer;
     void PlaceArrow();
     void SetKeyControls(bool on);
     void SetRemoteControls(bool on);
