@@ -45,6 +45,7 @@ TEST_F(SignControl, AKeyTaskRunsFromStartToSavedDetails)
     StartKey("T1");
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);   // the question before the start
     EXPECT_FALSE(W()->m_rbRemote->isEnabled());
+    EXPECT_TRUE(W()->m_rbKey->isChecked());
     EXPECT_TRUE(W()->m_btnKeyEnd->isEnabled());
     // The unit was told to start with the task's 20 seats as expected count.
     ASSERT_TRUE(Flush([&] { return m_Rig->Sim.CountOf(TCuSim::UnitFrame(0x03, 20, 2)) > 0; }));

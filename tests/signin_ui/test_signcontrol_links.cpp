@@ -35,11 +35,6 @@ TEST_F(SignControlLinks, ASignedSeatIsDrawnOnceHoweverOftenItIsPosted)
     W()->QueueSeat(7);
     EXPECT_EQ(W()->FlushSeats(), 2);
     EXPECT_EQ(W()->FlushSeats(), 0);
-    // A start drops seats still waiting to be drawn: the whole map is drawn anew.
-    W()->QueueSeat(9);
-    plxwnd::Post(W_SignControl, 0x8217);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(W()->FlushSeats(), 0);
 }
 
 TEST_F(SignControlLinks, ThePopupsThirdItemSignsTheSelectedRowAlone)

@@ -45,7 +45,9 @@ protected:
     }
     void Look(QWidget* w, const std::string& name)
     {
-        QCoreApplication::processEvents();
+        // Signed seats are drawn by the window's zero-time timer.
+        QCoreApplication::sendPostedEvents();
+        plxtest::WaitUntil([&] { return W()->FlushSeats() == 0; });
         plxtest::Shot(w, name + "_" + GetParam());
         plxtest::ExpectTextsFit(w, name + "_" + GetParam());
     }

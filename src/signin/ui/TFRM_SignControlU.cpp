@@ -413,8 +413,6 @@ bool TFRM_SignControl::WndProc(TWinMsgEvent& msg)
             FillRemoteTasks();
             break;
         case plxsign::kSignStarted:         // 0x8217
-            m_SeatQueue.clear();
-            std::fill(m_SeatQueued.begin(), m_SeatQueued.end(), 0);
             if (g_SignCtrlArrange)
                 g_SignCtrlArrange->DrawAllSeats();
             PaintSeatMap();
