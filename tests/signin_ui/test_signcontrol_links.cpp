@@ -23,8 +23,9 @@ TEST_F(SignControlLinks, TheWorkersSendOnlyUnitsAFrameCanCarryAndRelayTheProject
 
     ASSERT_EQ(W()->ProjectSignIn(), 1);
     ASSERT_EQ(W()->ProjectRemoteSign(), 1);
-    ASSERT_TRUE(screen.WaitFor(plxsignctl::kProjectRemoteSign));
-    EXPECT_TRUE(screen.Has(plxsignctl::kProjectKeySign));
+    // Two workers relay the two codes, in either order.
+    EXPECT_TRUE(screen.WaitFor(plxsignctl::kProjectRemoteSign));
+    EXPECT_TRUE(screen.WaitFor(plxsignctl::kProjectKeySign));
     plxwnd::Unregister(W_OnlyOutPut, &screen);
 }
 
