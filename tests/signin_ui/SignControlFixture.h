@@ -35,6 +35,8 @@
 #include "TSignBySeatOptU.h"
 #include "TSignControlHandlersU.h"
 #include "TSignCtrlArrangeU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignCodesU.h"
 #include "TSignHandlersU.h"
 #include "TSignTimesU.h"
 #include "TSqlQueryU.h"
@@ -130,6 +132,10 @@ protected:
         TFRM_SignControl::RunDetailSave = [this] { ++m_Saves; };
         m_OldLinks = g_CoreUiLinks;
 
+        // The quick control panel and the output screen as the workers see
+        // them: each run's start ends with a message to both.
+        plxwnd::Register(W_MiniCtrl, &m_Panel);
+        plxwnd::Register(W_OnlyOutPut, &m_Screen);
         FRM_SignControl = new TFRM_SignControl();
         FRM_HandleSign = new TFRM_HandleSign();
         FRM_HandleSeatSign = new TFRM_HandleSeatSign();
@@ -147,6 +153,8 @@ protected:
     void TearDown() override
     {
         m_Rig.reset();
+        plxwnd::Unregister(W_MiniCtrl, &m_Panel);
+        plxwnd::Unregister(W_OnlyOutPut, &m_Screen);
         QCoreApplication::processEvents();
         delete FRM_MemUnSign;
         delete FRM_CtrlSignProc;
@@ -310,19 +318,27 @@ protected:
     void StartKey(const std::string& id)
     {
         ChooseKeyTask(id);
+        const int runs = m_Panel.CountOf(plxsign::kSignRunning);
         ASSERT_EQ(W()->StartKeySign(), 1);
         ASSERT_TRUE(Until([&] { return !W()->m_btnKeyStart->isEnabled() && TaskState(id) == 2; }));
-        ASSERT_TRUE(Flush([&] {
-            TSignBySeatOpt::TLiveView v;
-            g_SignBySeatOpt->LiveView(v);
-            return v.Limit > 0;
-        }));
+        // The worker's last word: the map is prepared and presses count.
+        ASSERT_TRUE(Flush([&] { return m_Panel.CountOf(plxsign::kSignRunning) > runs; }));
+    }
+    // The remote task started from the window, the worker's reset done.
+    void StartRemote(const std::string& id)
+    {
+        ChooseRemoteTask(id);
+        const int shows = m_Screen.CountOf(plxremote::kShowCounts);
+        ASSERT_EQ(W()->StartRemoteSign(), 1);
+        ASSERT_TRUE(Until([&] { return m_Screen.CountOf(plxremote::kShowCounts) > shows; }));
     }
 
     plxtest::TTempDir m_Dir;
     std::string m_ProjectFile;
     std::unique_ptr<cutest::TLinkRig> m_Rig;
     plxmsg::TRecorder m_Boxes;
+    plxtest::TMsgSink m_Panel;
+    plxtest::TMsgSink m_Screen;
     std::vector<QWidget*> m_Modal;
     int m_Saves = 0;
     std::function<void(QWidget*)> m_OldModal;

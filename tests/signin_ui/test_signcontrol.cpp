@@ -111,7 +111,7 @@ TEST_F(SignControl, ARemoteTaskSignsDelegatesByHandAndCountsThem)
     W()->RemoteTaskChange();
     EXPECT_TRUE(W()->m_RemotePanel->isVisible());
     EXPECT_FALSE(W()->m_cbKeyTask->isEnabled());
-    ASSERT_EQ(W()->StartRemoteSign(), 1);
+    StartRemote("R1");
     EXPECT_FALSE(W()->m_btnRemoteStart->isEnabled());
     EXPECT_TRUE(W()->m_btnRemoteEnd->isEnabled());
 

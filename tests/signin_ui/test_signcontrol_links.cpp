@@ -13,8 +13,7 @@ class SignControlLinks : public TSignControlTest {};
 
 TEST_F(SignControlLinks, TheWorkersSendOnlyUnitsAFrameCanCarryAndRelayTheProjection)
 {
-    plxtest::TMsgSink screen;
-    plxwnd::Register(W_OnlyOutPut, &screen);
+    plxtest::TMsgSink& screen = m_Screen;
     for (std::uintptr_t unit : {std::uintptr_t(0), std::uintptr_t(4096), std::uintptr_t(5000), std::uintptr_t(4095)})
         g_MsgCon->PutMsg(plxsignctl::kCtrlSign, unit);
     ASSERT_TRUE(Flush([&] { return m_Rig->Sim.CountOf(TCuSim::UnitFrame(0x03, 4095, 5)) > 0; }));
@@ -26,7 +25,6 @@ TEST_F(SignControlLinks, TheWorkersSendOnlyUnitsAFrameCanCarryAndRelayTheProject
     // Two workers relay the two codes, in either order.
     EXPECT_TRUE(screen.WaitFor(plxsignctl::kProjectRemoteSign));
     EXPECT_TRUE(screen.WaitFor(plxsignctl::kProjectKeySign));
-    plxwnd::Unregister(W_OnlyOutPut, &screen);
 }
 
 TEST_F(SignControlLinks, ASignedSeatIsDrawnOnceHoweverOftenItIsPosted)

@@ -96,9 +96,8 @@ TEST_P(SignShots, TheSignInWindows)
     ASSERT_EQ(W()->EndKeySign(), 1);
     ASSERT_TRUE(Until([&] { return W()->m_btnKeyStart->isEnabled(); }));
     LongDelegateList();
-    ChooseRemoteTask("R1");
     W()->RemoteTaskChange();
-    ASSERT_EQ(W()->StartRemoteSign(), 1);
+    StartRemote("R1");
     Look(W(), "signcontrol_remote");
     ASSERT_EQ(W()->SupplementRemoteSign(), 1);
     EXPECT_EQ(FRM_HandleSign->List()->RowCount(), 3010);
