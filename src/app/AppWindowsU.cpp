@@ -61,6 +61,15 @@
 
 #include "TVotingHandlersU.h"
 #include "SigninFormsU.h"
+#include "TFRM_CtrlSignProcU.h"
+#include "TFRM_CtrlSignU.h"
+#include "TFRM_HandleSeatSignU.h"
+#include "TFRM_HandleSignU.h"
+#include "TFRM_MemUnSignU.h"
+#include "TFRM_PicViewU.h"
+#include "TFRM_ShowSeatU.h"
+#include "TFRM_SignByMemSetU.h"
+#include "TFRM_SignControlU.h"
 #include "TFRM_SignSetU.h"
 #include "TSigninUiLinksU.h"
 #include "TFRM_MemUnVoteU.h"
@@ -110,6 +119,10 @@ void CreateAppWindows()
         if (FRM_VoteControl)
             FRM_VoteControl->ProjectProposal();
     };
+    g_CoreUiLinks.SignControlProject = [] {
+        if (FRM_SignControl)
+            FRM_SignControl->ProjectSignIn();
+    };
 
     // The windows in their fixed order; those of subsystems that are not in
     // this build are left out in their places.
@@ -128,6 +141,13 @@ void CreateAppWindows()
     Create(FRM_SignSet);                  // 16
     Create(FRM_FieldArrange);             // 17
     Create(FRM_SeatByMem);                // 18
+    Create(FRM_SignByMemSet);             // 19
+    Create(FRM_PicView);                  // 20
+    Create(FRM_SignControl);              // 21
+    Create(FRM_HandleSign);               // 22
+    Create(FRM_HandleSeatSign);           // 23
+    Create(FRM_CtrlSign);                 // 24
+    Create(FRM_ShowSeat);                 // 25
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
     Create(FRM_RFComSet);                 // 33
@@ -158,8 +178,10 @@ void CreateAppWindows()
     Create(FRM_MakeMemberGuptDetail);     // 59
     Create(FRM_DelSeatSignDetailProc);    // 60
     Create(FRM_DelMemberGupOptdetail);    // 61
+    Create(FRM_CtrlSignProc);             // 62
     Create(FRM_DelMember);                // 63
     Create(FRM_MemUnVote);                // 64
+    Create(FRM_MemUnSign);                // 65
     Create(FRM_ExcelFarSignSaveProc);     // 66
     Create(FRM_ExcelFarSignExSaveProc);   // 67
 }

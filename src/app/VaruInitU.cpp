@@ -31,6 +31,7 @@
 #include "TRemoteSignHandlersU.h"
 #include "TRemoteSignLoadStepsU.h"
 #include "TSignByMemOptU.h"
+#include "TSignControlHandlersU.h"
 #include "TSignCtrlArrangeU.h"
 #include "TProjectFileOptU.h"
 #include "TProjectionHandlersU.h"
@@ -80,6 +81,7 @@ void RegisterAllHandlers()
     RegisterSeatWithMemHandlers();
     RegisterSigninHandlers();
     RegisterRemoteSignHandlers();
+    RegisterSignControlHandlers();
 }
 
 // The store operation of each load step whose store is in this build.

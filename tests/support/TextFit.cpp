@@ -111,8 +111,10 @@ std::vector<std::string> TextFaults(QWidget* w)
         } else if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty()) {
             QString t = b->text();
             t.remove('&');
-            Need(faults, c, b->text(), b->fontMetrics().horizontalAdvance(t) + 8 +
-                                            (b->icon().isNull() ? 0 : b->iconSize().width() + 4), b->width());
+            int widest = 0;   // a caption may stand on several lines
+            for (const QString& line : t.split('\n'))
+                widest = std::max(widest, b->fontMetrics().horizontalAdvance(line));
+            Need(faults, c, b->text(), widest + 8 + (b->icon().isNull() ? 0 : b->iconSize().width() + 4), b->width());
         } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
             Need(faults, c, b->text(), b->sizeHint().width(), b->width());
         } else if (auto* b = qobject_cast<QRadioButton*>(c)) {

@@ -62,6 +62,8 @@ public:
     void SetPopupCaptions(const std::string& tickAll, const std::string& untickAll);
     QAction* TickAllAction() const { return m_TickAll; }
     QAction* UntickAllAction() const { return m_UntickAll; }
+    // The popup menu itself, for windows that add items of their own.
+    QMenu* PopupMenu() const { return m_Popup; }
     std::function<void(bool ticked)> OnTickAll;
 
     std::function<void()> OnClick;

@@ -1,0 +1,533 @@
+// The operations of the remote sign-in settings window: the task list kept
+// in line with the store, showing a task, new, edit, cancel, save and
+// delete; the delegate lists of the tasks; the window procedure.
+#include "TFRM_SignByMemSetU.h"
+
+#include "TCheckListDlgU.h"
+#include "TConfCaldrOptU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
+#include "TMemberVectorOptU.h"
+#include "TMsgBoxU.h"
+#include "TMsgConU.h"
+#include "TPendingStoreU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignByMemOptU.h"
+#include "TSignTimesU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include <exception>
+#include <unordered_map>
+
+using plxui::Q;
+using plxui::S;
+
+namespace {
+using TText = std::string TLanguage::*;
+
+std::string T(TText key, const char* def = "")
+{
+    return TCheckListDlg::Text(key, def);
+}
+
+int Box(plxmsg::TKind kind, TText text, int buttons = plxmsg::mbOK)
+{
+    return plxmsg::Show(kind, T(&TLanguage::Msg0), T(text), buttons);
+}
+
+bool Confirmed(TText text)
+{
+    return Box(plxmsg::TKind::Confirmation, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
+}
+
+void Put(int code)
+{
+    if (g_MsgCon)
+        g_MsgCon->PutMsg(code, 0);
+}
+
+int SexIcon(const std::string& sex)
+{
+    return (g_Language && !g_Language->Global_Text2.empty() && sex == g_Language->Global_Text2) ? 1 : 0;
+}
+
+std::string Trim(const std::string& s)
+{
+    return TPendingStore::Trim(s);
+}
+}
+
+std::string TFRM_SignByMemSet::NewRowCaption()
+{
+    return T(&TLanguage::FRM_ProposalNew_Text6, "新建");
+}
+
+std::string TFRM_SignByMemSet::StateText(int state)
+{
+    switch (state) {
+    case 0: return T(&TLanguage::FRM_SignSetNew_Text1);
+    case 1: return T(&TLanguage::FRM_SignSetNew_Text2);
+    case 2: return T(&TLanguage::FRM_SignSetNew_Text3);
+    case 3: return T(&TLanguage::FRM_SignSetNew_Text4);
+    default: return {};
+    }
+}
+
+// Row i shows task i of the store; a placeholder being entered stays last.
+int TFRM_SignByMemSet::RefreshTaskList()
+{
+    try {
+        if (!g_SignByMemOpt || g_SignByMemOpt->LockTasks() != 0)
+            return 0;
+        std::vector<std::array<std::string, 3>> rows;
+        for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
+            rows.push_back({t.F001, t.F002, StateText(t.F003)});
+        g_SignByMemOpt->UnlockTasks();
+        const bool keepNew = m_NewRow >= 0;
+        const bool newSelected = keepNew && m_lvTasks->Selected() == m_NewRow;
+        if (keepNew) {
+            m_lvTasks->DeleteRow(m_NewRow);
+            m_NewRow = -1;
+        }
+        const int have = m_lvTasks->RowCount();
+        const int n = int(rows.size());
+        for (int i = 0; i < n; ++i) {
+            if (i < have) {
+                m_lvTasks->SetCaption(i, rows[size_t(i)][0]);
+                m_lvTasks->SetSubItem(i, 0, rows[size_t(i)][1]);
+                m_lvTasks->SetSubItem(i, 1, rows[size_t(i)][2]);
+            } else {
+                m_lvTasks->AddRow(rows[size_t(i)][0], {rows[size_t(i)][1], rows[size_t(i)][2]});
+            }
+        }
+        for (int i = have - 1; i >= n; --i)
+            m_lvTasks->DeleteRow(i);
+        if (keepNew) {
+            m_NewRow = m_lvTasks->AddRow(NewRowCaption(), {""});
+            if (newSelected)
+                m_lvTasks->Select(m_NewRow);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignByMemSet::FillAgendaCombo()
+{
+    m_cbSource->clear();
+    if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+        return 0;
+    std::vector<std::string> names;
+    for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
+        names.push_back(e.I002);
+    g_ConfCaldrOpt->UnlockItems();
+    for (const std::string& n : names)
+        m_cbSource->addItem(Q(n));
+    m_cbSource->setCurrentIndex(-1);
+    return 1;
+}
+
+std::string TFRM_SignByMemSet::AgendaIdAt(int pos) const
+{
+    std::string id;
+    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+        return id;
+    if (pos < int(g_ConfCaldrOpt->Items.size()))
+        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
+    g_ConfCaldrOpt->UnlockItems();
+    return id;
+}
+
+std::string TFRM_SignByMemSet::SelectedTaskId() const
+{
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0 || sel == m_NewRow)
+        return {};
+    return Trim(m_lvTasks->Caption(sel));
+}
+
+int TFRM_SignByMemSet::ShowTask()
+{
+    try {
+        const int sel = m_lvTasks->Selected();
+        if (sel < 0)
+            return 0;
+        const std::string id = Trim(m_lvTasks->Caption(sel));
+        TOneSign t;
+        if (g_SignByMemOpt && g_SignByMemOpt->LockTasks() == 0) {
+            for (const TOneSign& s : g_SignByMemOpt->m_Tasks)
+                if (s.F001 == id) {
+                    t.Assign(s);
+                    break;
+                }
+            g_SignByMemOpt->UnlockTasks();
+        }
+        m_edNumber->setText(Q(t.F001));
+        m_edName->setText(Q(t.F002));
+        int source = -1;
+        if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
+            for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
+                if (g_ConfCaldrOpt->Items[i].I001 == t.F004) {
+                    source = int(i);
+                    break;
+                }
+            g_ConfCaldrOpt->UnlockItems();
+        }
+        if (source >= 0 && source < m_cbSource->count())
+            m_cbSource->setCurrentIndex(source);
+        if (t.F005 == 1)
+            m_rbText->setChecked(true);
+        else if (t.F005 == 2)
+            m_rbPie->setChecked(true);
+        else if (t.F005 == 3)
+            m_rbBar->setChecked(true);
+        const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
+        for (int i = 0; i < 6; ++i)
+            PaintSwatch(i, colours[i]);
+        m_edCaption[0]->setText(Q(t.F009));
+        m_edCaption[1]->setText(Q(t.F011));
+        m_edCaption[2]->setText(Q(t.F013));
+        m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
+        m_neTitleSize->setValue(t.F016);
+        m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
+        m_neTextSize->setValue(t.F018);
+        m_meTitle->setPlainText(Q(t.F021));
+        m_ckTitleBold->setChecked(t.F022 != 0);
+        m_ckTextBold->setChecked(t.F023 != 0);
+        ShowTaskMembers();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignByMemSet::OnTaskClick()
+{
+    const int r = m_lvTasks->Selected();
+    if (r == m_NewRow || r == m_EditRow)
+        return 0;
+    if (CancelEdit() <= 0) {
+        if (m_NewRow >= 0)
+            m_lvTasks->Select(m_NewRow);
+        if (m_EditRow >= 0)
+            m_lvTasks->Select(m_EditRow);
+        return 0;
+    }
+    return r >= 0 ? ShowTask() : 0;
+}
+
+int TFRM_SignByMemSet::NewTask()
+{
+    if (m_EditRow >= 0 || m_NewRow >= 0)
+        return 0;
+    SetNewMode();
+    m_NewRow = m_lvTasks->AddRow(NewRowCaption(), {""});
+    m_lvTasks->Select(m_NewRow);
+    if (m_edNumber->isVisible())
+        m_edNumber->setFocus();
+    return 1;
+}
+
+int TFRM_SignByMemSet::EditTask()
+{
+    if (m_NewRow >= 0)
+        return 0;
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0) {
+        Box(plxmsg::TKind::Warning, &TLanguage::Msg127);
+        return 0;
+    }
+    SetEditMode();
+    m_EditRow = sel;
+    return 1;
+}
+
+int TFRM_SignByMemSet::CancelEdit()
+{
+    if (m_NewRow >= 0) {
+        if (!Confirmed(&TLanguage::Msg111))
+            return 0;
+        if (m_NewRow < m_lvTasks->RowCount())
+            m_lvTasks->DeleteRow(m_NewRow);
+        m_NewRow = -1;
+    }
+    if (m_EditRow >= 0) {
+        if (!Confirmed(&TLanguage::Msg112))
+            return 0;
+        m_EditRow = -1;
+    }
+    SetBrowseMode();
+    return 1;
+}
+
+TOneSign TFRM_SignByMemSet::TaskFromEditors() const
+{
+    const int style = m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
+    auto trim = [](const QLineEdit* e) { return Trim(S(e->text())); };
+    return TOneSign(trim(m_edNumber), trim(m_edName), 1, AgendaIdAt(m_cbSource->currentIndex()), style,
+                    SwatchColour(0), SwatchColour(1), SwatchColour(2), trim(m_edCaption[0]), SwatchColour(3),
+                    trim(m_edCaption[1]), SwatchColour(4), trim(m_edCaption[2]), SwatchColour(5),
+                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
+                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), 0, 0, S(m_meTitle->toPlainText()),
+                    m_ckTitleBold->isChecked() ? 1 : 0, m_ckTextBold->isChecked() ? 1 : 0, 0);
+}
+
+int TFRM_SignByMemSet::SaveTask()
+{
+    try {
+        const bool isNew = m_NewRow >= 0;
+        const bool isEdit = !isNew && m_EditRow >= 0;
+        if (!isNew && !isEdit)
+            return 0;
+        const std::string id = Trim(S(m_edNumber->text()));
+        if (id.empty()) {
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg143);
+            return 0;
+        }
+        if (isNew) {
+            bool taken = false;
+            if (g_SignByMemOpt && g_SignByMemOpt->LockTasks() == 0) {
+                for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
+                    taken = taken || t.F001 == id;
+                g_SignByMemOpt->UnlockTasks();
+            }
+            if (taken) {
+                Box(plxmsg::TKind::Warning, &TLanguage::Msg144);
+                return 0;
+            }
+        }
+        if (Trim(S(m_edName->text())).empty()) {
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg145);
+            return 0;
+        }
+        if (m_cbSource->currentIndex() < 0) {
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg146);
+            return 0;
+        }
+        const TText checks[3] = {&TLanguage::Msg147, &TLanguage::Msg148, &TLanguage::Msg149};
+        for (int i = 0; i < 3; ++i)
+            if (Trim(S(m_edCaption[i]->text())).empty()) {
+                Box(plxmsg::TKind::Warning, checks[i]);
+                return 0;
+            }
+        if (!g_SignByMemOpt)
+            return -1;
+        if (isNew) {
+            if (!g_SignByMemOpt->m_PendingInserts.Append(TaskFromEditors()))
+                return -1;
+            if (m_NewRow < m_lvTasks->RowCount())
+                m_lvTasks->DeleteRow(m_NewRow);
+            m_NewRow = -1;
+            Put(plxremote::kTaskInsert);
+        } else {
+            // The store keeps an edited task's state and signed count.
+            if (!g_SignByMemOpt->m_PendingUpdates.Append(TaskFromEditors()))
+                return -1;
+            m_EditRow = -1;
+            Put(plxremote::kTaskUpdate);
+        }
+        SetBrowseMode();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignByMemSet::DeleteTask()
+{
+    try {
+        if (m_NewRow >= 0 || m_EditRow >= 0)
+            return 0;
+        if (m_lvTasks->CheckedCount() == 0) {
+            Box(plxmsg::TKind::Information, &TLanguage::Msg50);
+            return 0;
+        }
+        if (!Confirmed(&TLanguage::Msg141))
+            return 0;
+        TSignVector gone;
+        if (!g_SignByMemOpt || g_SignByMemOpt->LockTasks() != 0)
+            return -1;
+        for (int r = 0; r < m_lvTasks->RowCount(); ++r) {
+            if (!m_lvTasks->Checked(r))
+                continue;
+            const std::string id = Trim(m_lvTasks->Caption(r));
+            for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
+                if (t.F001 == id) {
+                    TOneSign c;
+                    c.Assign(t);
+                    gone.push_back(std::move(c));
+                    break;
+                }
+        }
+        g_SignByMemOpt->UnlockTasks();
+        if (!g_SignByMemOpt->m_PendingRemoves.AppendAll(std::move(gone)))
+            return -1;
+        Put(plxremote::kTaskRemove);
+        m_edNumber->clear();
+        m_edName->clear();
+        for (int r = m_lvTasks->RowCount() - 1; r >= 0; --r)
+            if (m_lvTasks->Checked(r))
+                m_lvTasks->DeleteRow(r);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// --- the delegates of the tasks ----------------------------------------------------
+
+int TFRM_SignByMemSet::ReloadMembers()
+{
+    m_Members.clear();
+    if (g_MemberVectorOpt && g_MemberVectorOpt->LockItems() == 0) {
+        try {
+            for (const TOneMember& m : g_MemberVectorOpt->Items)
+                m_Members.push_back(m);
+        } catch (const std::exception&) {
+        }
+        g_MemberVectorOpt->UnlockItems();
+    }
+    m_lvAllMembers->ClearRows();
+    for (const TOneMember& m : m_Members)
+        m_lvAllMembers->AddRow(m.D001, {m.D002, m.D004, ""}, SexIcon(m.D003));
+    return 1;
+}
+
+int TFRM_SignByMemSet::ShowTaskMembers()
+{
+    try {
+        if (m_lvTasks->Selected() < 0)
+            return 0;
+        const std::string id = SelectedTaskId();
+        TOneSignByMem copy;
+        if (g_SignByMemOpt && g_SignByMemOpt->LockTaskMembers() == 0) {
+            const int k = TSignByMemOpt::FindTaskIndex(g_SignByMemOpt->m_TaskMembers.Raw(), id);
+            if (k >= 0)
+                copy = g_SignByMemOpt->m_TaskMembers[size_t(k)];
+            g_SignByMemOpt->UnlockTaskMembers();
+        }
+        m_lvTaskMembers->ClearRows();
+        for (const TOneMemTime& mt : copy.Members)
+            m_lvTaskMembers->AddRow(mt.Member.D001, {mt.Member.D002, mt.Member.D004, mt.Member.D012},
+                                    SexIcon(mt.Member.D003));
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignByMemSet::AddDroppedMembers()
+{
+    try {
+        const std::string id = SelectedTaskId();
+        if (id.empty() || !g_SignByMemOpt)
+            return 0;
+        // The ticked rows name their delegates by number, looked up in the
+        // delegate store as it stands now.
+        std::vector<std::string> ticked;
+        for (int r = 0; r < m_lvAllMembers->RowCount(); ++r)
+            if (m_lvAllMembers->Checked(r))
+                ticked.push_back(m_lvAllMembers->Caption(r));
+        std::vector<TOneMember> copies;
+        if (!ticked.empty() && g_MemberVectorOpt && g_MemberVectorOpt->LockItems() == 0) {
+            std::unordered_map<std::string, const TOneMember*> byId;
+            for (const TOneMember& m : g_MemberVectorOpt->Items)
+                byId.emplace(m.D001, &m);
+            for (const std::string& d : ticked)
+                if (auto it = byId.find(d); it != byId.end())
+                    copies.push_back(*it->second);
+            g_MemberVectorOpt->UnlockItems();
+        }
+        for (const TOneMember& m : copies)
+            g_SignByMemOpt->AddTaskMember(id, &m, "", TSignTimes::NotSignedTime);
+        ShowTaskMembers();
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TFRM_SignByMemSet::RemoveCheckedMembers()
+{
+    const std::string id = SelectedTaskId();
+    if (id.empty() || !g_SignByMemOpt)
+        return 0;
+    for (int r = 0; r < m_lvTaskMembers->RowCount(); ++r)
+        if (m_lvTaskMembers->Checked(r))
+            g_SignByMemOpt->RemoveTaskMember(id, m_lvTaskMembers->Caption(r));
+    ShowTaskMembers();
+    return 1;
+}
+
+int TFRM_SignByMemSet::SaveMembers()
+{
+    Put(plxremote::kMembersSave);
+    return 1;
+}
+
+// --- window messages -------------------------------------------------------------------
+
+bool TFRM_SignByMemSet::WndProc(TWinMsgEvent& msg)
+{
+    try {
+        using namespace plxremote;
+        switch (msg.Msg) {
+        case 0x8170:   // agenda loaded
+        case 0x8173:   // agenda reloaded
+            FillAgendaCombo();
+            break;
+        case 0x813E:   // delegates loaded
+        case 0x8141:   // delegates reloaded
+            ReloadMembers();
+            break;
+        case kTasksLoaded:        // 0x81DC
+        case kTaskLoad + 1:       // 0x81DF
+            RefreshTaskList();
+            break;
+        case kTaskInsert + 1:
+            Box(plxmsg::TKind::Information, &TLanguage::Msg133);
+            Put(kTaskLoad);
+            break;
+        case kTaskInsert + 2:
+            Box(plxmsg::TKind::Error, &TLanguage::Msg134);
+            Put(kTaskLoad);
+            break;
+        case kTaskUpdate + 1:
+            Box(plxmsg::TKind::Information, &TLanguage::Msg135);
+            Put(kTaskLoad);
+            break;
+        case kTaskUpdate + 2:
+            Box(plxmsg::TKind::Error, &TLanguage::Msg136);
+            break;
+        case kTaskRemove + 1:
+            Box(plxmsg::TKind::Information, &TLanguage::Msg137);
+            Put(kTaskLoad);
+            break;
+        case kTaskRemove + 2:
+            Box(plxmsg::TKind::Error, &TLanguage::Msg138);
+            Put(kTaskLoad);
+            break;
+        case kMembersSave + 1:
+            Box(plxmsg::TKind::Information, &TLanguage::Msg139);
+            break;
+        case kMembersSave + 2:
+            Box(plxmsg::TKind::Error, &TLanguage::Msg140);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return TPlxForm::WndProc(msg);
+}

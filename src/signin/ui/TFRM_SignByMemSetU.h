@@ -1,0 +1,149 @@
+#pragma once
+// The remote sign-in settings window: the remote tasks (sign-in by delegate
+// at the door terminals and by hand) with new, edit and delete, the editors
+// of a task's columns and display settings (left), the title text and the
+// delegates of the selected task (middle), and every delegate (right).
+//
+// The window never writes the database: new, edited and deleted tasks go
+// into the pending lists of the remote task store with the store's request
+// code; the worker's reply brings the message box and the reload of the
+// list. A task's delegates are edited in the store's in-memory lists
+// (ticked delegates dragged from the all-delegates list, ticked members
+// removed) and written for every task by Save details.
+//
+// Modes: browse, new (a placeholder row at the end of the task list,
+// m_NewRow) and edit (m_EditRow). Whether a save inserts or updates follows
+// from the mode, never from a row's caption; a new task whose number is
+// taken is refused; a task-list refresh keeps a placeholder being entered.
+//
+// Layout here; the task operations and the delegate lists in
+// TFRM_SignByMemSetActionsU.cpp.
+#include "TOneMemberU.h"
+#include "TOneSignU.h"
+#include "TPlxFormU.h"
+
+#include <QColor>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTextEdit;
+class TFRM_MemberGupListView;
+class TRollGroup;
+
+class TFRM_SignByMemSet : public TPlxForm {
+    Q_OBJECT
+public:
+    explicit TFRM_SignByMemSet(QWidget* parent = nullptr);
+    ~TFRM_SignByMemSet() override;
+
+    // The colour dialog; tests replace it. Answers false when cancelled.
+    static std::function<bool(QColor& colour)> ChooseColour;
+
+    int BuildControls();
+    int ApplyLanguage();
+    void SetBrowseMode();
+    void SetNewMode();
+    void SetEditMode();
+
+    // --- tasks ---------------------------------------------------------------
+    int RefreshTaskList();
+    int FillAgendaCombo();
+    int ShowTask();
+    int OnTaskClick();
+    int NewTask();
+    int EditTask();
+    int DeleteTask();
+    // 1 abandoned (or nothing pending), 0 the operator keeps the entry.
+    int CancelEdit();
+    int SaveTask();
+    int PickColour(int swatch);
+    TOneSign TaskFromEditors() const;
+    std::string AgendaIdAt(int pos) const;
+    std::string SelectedTaskId() const;
+    static std::string StateText(int state);
+    static std::string NewRowCaption();
+
+    // --- the task's delegates ------------------------------------------------
+    int ReloadMembers();
+    int ShowTaskMembers();
+    int AddDroppedMembers();
+    int RemoveCheckedMembers();
+    int SaveMembers();
+
+    int SwatchColour(int swatch) const;
+    void PaintSwatch(int swatch, int colour);
+
+    int m_NewRow = -1;
+    int m_EditRow = -1;
+    std::vector<TOneMember> m_Members;   // copies shown by the all-delegates list
+
+    // left column
+    QScrollArea* m_LeftPanel = nullptr;
+    QGroupBox* m_grpTasks = nullptr;
+    TFRM_MemberGupListView* m_lvTasks = nullptr;
+    QPushButton* m_btnNew = nullptr;
+    QPushButton* m_btnEdit = nullptr;
+    QPushButton* m_btnDelete = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    TRollGroup* m_grpBasic = nullptr;
+    QLabel* m_lblNumber = nullptr;
+    QLineEdit* m_edNumber = nullptr;
+    QLabel* m_lblName = nullptr;
+    QLineEdit* m_edName = nullptr;
+    QLabel* m_lblSource = nullptr;
+    QComboBox* m_cbSource = nullptr;
+    QPushButton* m_btnSave = nullptr;
+    TRollGroup* m_grpStyle = nullptr;
+    QRadioButton* m_rbText = nullptr;
+    QRadioButton* m_rbPie = nullptr;
+    QRadioButton* m_rbBar = nullptr;
+    TRollGroup* m_grpColours = nullptr;
+    QFrame* m_Swatch[6] = {};
+    QPushButton* m_btnColour[6] = {};
+    TRollGroup* m_grpCaptions = nullptr;
+    QLabel* m_lblCaption[3] = {};
+    QLineEdit* m_edCaption[3] = {};
+    TRollGroup* m_grpTitleFont = nullptr;
+    QLabel* m_lblTitleFont = nullptr;
+    QFontComboBox* m_cbTitleFont = nullptr;
+    QLabel* m_lblTitleSize = nullptr;
+    QSpinBox* m_neTitleSize = nullptr;
+    QCheckBox* m_ckTitleBold = nullptr;
+    TRollGroup* m_grpTextFont = nullptr;
+    QLabel* m_lblTextFont = nullptr;
+    QFontComboBox* m_cbTextFont = nullptr;
+    QLabel* m_lblTextSize = nullptr;
+    QSpinBox* m_neTextSize = nullptr;
+    QCheckBox* m_ckTextBold = nullptr;
+    // middle and right columns
+    QGroupBox* m_grpTitle = nullptr;
+    QTextEdit* m_meTitle = nullptr;
+    QGroupBox* m_grpTaskMembers = nullptr;
+    TFRM_MemberGupListView* m_lvTaskMembers = nullptr;
+    QPushButton* m_btnSaveMembers = nullptr;
+    QPushButton* m_btnRemoveMembers = nullptr;
+    QGroupBox* m_grpAllMembers = nullptr;
+    TFRM_MemberGupListView* m_lvAllMembers = nullptr;
+
+protected:
+    bool WndProc(TWinMsgEvent& msg) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void SetEditorsEnabled(bool on);
+    void PlaceColumns();
+};
