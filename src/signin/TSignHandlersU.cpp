@@ -156,9 +156,11 @@ int Abandon(TSignBySeatOpt& s)
     return -1;
 }
 
-// Start: the task's units are opened before the expected count, which sets
-// the limit, is computed: until then every press is refused, so no press of
-// another unit can slip in between the reset and the opening.
+// Start: the task's units are opened and the seat map is prepared before the
+// expected count, which sets the limit, is computed: until then every press
+// is refused, so no press of another unit can slip in between the reset and
+// the opening, and no accepted press is drawn unsigned again by the map's
+// reset.
 int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
 {
     try {
@@ -166,15 +168,17 @@ int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
         if (!s)
             return -1;
         int n = 0;
-        if (s->StartSign() < 0 || s->OpenTaskUnits() < 0 || s->GetExpectedCount(n) < 0)
+        if (s->StartSign() < 0 || s->OpenTaskUnits() < 0)
+            return Abandon(*s);
+        auto map = plxsign::SignSeatMap();
+        map->LoadTaskMembers();
+        map->ResetSeatStates();
+        if (s->GetExpectedCount(n) < 0)
             return Abandon(*s);
         if (g_ComConOpt) {
             g_ComConOpt->SendSignPrelude();
             g_ComConOpt->SendSignStart(n);
         }
-        auto map = plxsign::SignSeatMap();
-        map->LoadTaskMembers();
-        map->ResetSeatStates();
         PostRunning();
         return 1;
     } catch (const std::exception&) {
@@ -189,15 +193,17 @@ int OnContinueSign(TMsgProcessThread*, int, std::uintptr_t)
         if (!s)
             return -1;
         int n = 0;
-        if (s->ContinueSign() < 0 || s->GetExpectedCount(n) < 0)
+        if (s->ContinueSign() < 0)
+            return Abandon(*s);
+        auto map = plxsign::SignSeatMap();
+        map->LoadTaskMembers();
+        map->RestoreSignedSeats();
+        if (s->GetExpectedCount(n) < 0)
             return Abandon(*s);
         if (g_ComConOpt) {
             g_ComConOpt->SendSignPrelude();
             g_ComConOpt->SendSignStart(n);
         }
-        auto map = plxsign::SignSeatMap();
-        map->LoadTaskMembers();
-        map->RestoreSignedSeats();
         PostRunning();
         return 1;
     } catch (const std::exception&) {
