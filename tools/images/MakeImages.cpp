@@ -413,10 +413,11 @@ void SeatPicture(const QString& file, int kind, int state)
     const char* sym = kind == 0 ? "star" : kind == 2 ? "headset" : "mic";
     QRectF box = kind == 0 ? QRectF(19, 5, 22, 22) : QRectF(19, 5, 22, 24);
     glyph::Draw(p, sym, box, QColor(255, 255, 255), kind == 1 ? 1.3 : 1.2);
-    // caption plate
-    p.setBrush(QColor(0xf4, 0xf6, 0xf9));
-    p.setPen(QPen(c.darker(140), 0.8));
-    p.drawRoundedRect(QRectF(6, 32, 48, 21), 4, 4);
+    // caption plate: dark, along the bottom edge where the seat's caption is
+    // drawn (white unless the operator chooses another colour)
+    p.setBrush(c.darker(260));
+    p.setPen(QPen(c.darker(170), 0.8));
+    p.drawRoundedRect(QRectF(5, 36, 50, 20), 4, 4);
     p.end();
     Save(img, file);
 }
