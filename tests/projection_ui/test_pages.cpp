@@ -119,6 +119,11 @@ TEST_F(Pages, ItemContentShownAndWhatASaveAndTheOutputTake)
     EXPECT_FALSE(W()->m_BtnOutput->isEnabled());
     W()->m_CmbType->setCurrentIndex(0);
     W()->m_RichText->setPlainText("unsaved words");
+    // The output screen owns what it receives: the stand-in frees what it
+    // forgets here, the fixture the rest.
+    for (const auto& m : m_Output.Received())
+        if (m.Msg == plxproj::kContent)
+            delete reinterpret_cast<ProjectionContent*>(m.WParam);
     m_Output.Clear();
     ASSERT_EQ(W()->OutputProjection(), 1);
     ASSERT_TRUE(m_Output.WaitFor(plxproj::kContent));
