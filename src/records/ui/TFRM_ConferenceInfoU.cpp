@@ -3,6 +3,7 @@
 #include "RecordsFormsU.h"
 #include "TConferenceInfoOptU.h"
 #include "TFRM_CalendarDateEditU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -34,35 +35,12 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::TText;
+using plxui::Cap;
+using plxui::SongTi;
+using plxui::Box;
 
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-// A caption: the language text, or the default while the table has none.
-QString Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? QString::fromUtf8(def) : Q(t);
-}
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
-
-void Box(plxmsg::TKind kind, TText text)
-{
-    plxmsg::Show(kind, Lang(&TLanguage::Msg0), Lang(text));
-}
-
 std::string DateText(TDateTime dt)
 {
     return dt >= 1 ? plxdt::FormatDate(dt) : std::string();
