@@ -2,6 +2,7 @@
 
 #include "TExcelConU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -21,12 +22,7 @@
 
 #include <exception>
 
-namespace {
-std::string Lang(std::string TLanguage::*member)
-{
-    return g_Language ? g_Language->*member : std::string();
-}
-}
+using plxui::Lang;
 
 TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Spec(spec)
