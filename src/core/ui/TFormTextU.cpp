@@ -16,6 +16,11 @@ std::string LangOr(TText m, const char* def)
     return t.empty() ? std::string(def) : t;
 }
 
+std::string LangOrBuiltIn(TText m, const char* builtIn)
+{
+    return g_Language ? g_Language->*m : std::string(builtIn);
+}
+
 QString Cap(TText m, const char* def)
 {
     return QString::fromStdString(LangOr(m, def));

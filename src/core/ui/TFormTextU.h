@@ -23,6 +23,10 @@ using TText = std::string TLanguage::*;
 std::string Lang(TText m);
 // The language text, or def when there is no table or the text is empty.
 std::string LangOr(TText m, const char* def);
+// The language text; builtIn only while no table is loaded (an empty text
+// of a loaded table stays empty), as the login and account windows show
+// their texts before the table is read.
+std::string LangOrBuiltIn(TText m, const char* builtIn);
 // LangOr as a control's caption.
 QString Cap(TText m, const char* def);
 

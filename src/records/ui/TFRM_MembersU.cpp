@@ -47,6 +47,9 @@ using plxui::Cap;
 using plxui::Box;
 using plxui::Confirmed;
 using plxui::Put;
+using plxui::Lang;
+using plxui::Box;
+using plxui::Confirmed;
 
 namespace {
 std::string Trim(const std::string& s)
@@ -1373,8 +1376,7 @@ int TFRM_Members::OpenTemplate()
         if (!plxfile::CopyFileOverwrite(source, name, &why)) {
             // Opening whatever the chosen file held before would pass for
             // the blank template.
-            plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0),
-                         plxreports::UiText("无法保存模板文件：", "The template could not be saved: ") + why);
+            Box(plxmsg::TKind::Error, plxreports::UiText("无法保存模板文件：", "The template could not be saved: ") + why);
             return -1;
         }
         plxfile::ShellOpen(name);

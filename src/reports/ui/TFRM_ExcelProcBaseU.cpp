@@ -23,6 +23,8 @@
 #include <exception>
 
 using plxui::Lang;
+using plxui::Lang;
+using plxui::Box;
 
 TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Spec(spec)
@@ -141,7 +143,7 @@ void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why, bool tell)
             if (!why.empty())
                 text = text.empty() ? why : text + "\n" + why;
             if (!text.empty())
-                plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), text);
+                Box(plxmsg::TKind::Error, text);
         }
     });
 }
@@ -210,8 +212,7 @@ int TFRM_ExcelProcBase::RunExport(const std::string& dialogTitle, const std::str
     if (name.empty())
         return 0;
     if (plxfile::FileExists(name)) {
-        int a = plxmsg::Show(plxmsg::TKind::Warning, Lang(&TLanguage::Msg0), Lang(&TLanguage::Msg96),
-                             plxmsg::mbYes | plxmsg::mbNo);
+        int a = Box(plxmsg::TKind::Warning, &TLanguage::Msg96, plxmsg::mbYes | plxmsg::mbNo);
         if (a != plxmsg::mrYes)
             return 0;
     }

@@ -1,5 +1,6 @@
 #include "TFRM_SeatFastSetU.h"
 
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TSkinUnitU.h"
 #include "TUiUtilU.h"
@@ -23,7 +24,7 @@ constexpr int kLabelH = 20;
 
 void Caption(QWidget* w, std::string TLanguage::*key)
 {
-    const QString t = plxui::Q(g_Language ? g_Language->*key : std::string());
+    const QString t = plxui::Q(plxui::Lang(key));
     if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(t);
     else if (auto* l = qobject_cast<QLabel*>(w))
