@@ -2,6 +2,7 @@
 
 #include "ProjectionFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -91,8 +92,7 @@ int TFRM_ProjectFile::BuildControls()
         const QFont song = SongTi(11);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };

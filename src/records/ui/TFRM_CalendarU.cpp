@@ -4,6 +4,7 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_CalendarDateEditU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -68,26 +69,15 @@ TFRM_Calendar::~TFRM_Calendar()
 int TFRM_Calendar::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         const QFont labelFont = SongTi(11);
         auto label = [&](QWidget* parent, const char* text, Qt::Alignment v = Qt::AlignVCenter) {
-            auto* l = new QLabel(QString::fromUtf8(text), parent);
-            l->setFont(labelFont);
-            l->setAlignment(Qt::AlignRight | v);
-            return l;
+            return plxui::FormLabel(parent, QString::fromUtf8(text), labelFont, v);
         };
-        auto field = [&](QWidget* w, int points) {
-            w->setFont(SongTi(points));
-            TSkinUnit::Apply(g_SkinUnit2, w);
-        };
+        auto field = [&](QWidget* w, int points) { plxui::FormField(w, SongTi(points)); };
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setFont(labelFont);
-            b->setMinimumHeight(28);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text), labelFont, 28);
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -100,8 +90,7 @@ int TFRM_Calendar::BuildControls()
         root->addLayout(halves, 1);
 
         // --- left half: the agenda list and its buttons
-        m_GrpList = new QGroupBox(QStringLiteral("会议日程列表"), this);
-        m_GrpList->setFont(labelFont);
+        m_GrpList = plxui::FormGroup(this, QStringLiteral("会议日程列表"), labelFont);
         halves->addWidget(m_GrpList, 1);
         auto* lv = new QVBoxLayout(m_GrpList);
         lv->setContentsMargins(8, 14, 8, 8);
@@ -135,8 +124,7 @@ int TFRM_Calendar::BuildControls()
         m_BtnDelete->setEnabled(false);
 
         // --- right half: the editor of one entry
-        m_GrpEditor = new QGroupBox(QStringLiteral("会议信息"), this);
-        m_GrpEditor->setFont(labelFont);
+        m_GrpEditor = plxui::FormGroup(this, QStringLiteral("会议信息"), labelFont);
         halves->addWidget(m_GrpEditor, 1);
         auto* grid = new QGridLayout(m_GrpEditor);
         grid->setContentsMargins(10, 14, 10, 10);

@@ -2,6 +2,7 @@
 
 #include "RecordsFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemberFilterU.h"
@@ -101,21 +102,14 @@ TFRM_MemberGup::~TFRM_MemberGup()
 int TFRM_MemberGup::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         const QFont font = SongTi(11);
         auto box = [&](QWidget* parent, const char* title) {
-            auto* g = new QGroupBox(QString::fromUtf8(title), parent);
-            g->setFont(font);
-            return g;
+            return plxui::FormGroup(parent, QString::fromUtf8(title), font);
         };
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setFont(font);
-            b->setMinimumHeight(26);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text), font, 26);
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };

@@ -3,6 +3,7 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFRM_MemberGupU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemSetArrangeU.h"
@@ -109,9 +110,7 @@ TFRM_SeatByMem::~TFRM_SeatByMem()
 int TFRM_SeatByMem::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 768);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, 1024, 768);
 
         auto* root = new QHBoxLayout(this);
         root->setContentsMargins(0, 0, 0, 0);

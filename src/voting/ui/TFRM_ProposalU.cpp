@@ -2,6 +2,7 @@
 
 #include "TColorSwatchU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TNumberEditU.h"
@@ -143,13 +144,10 @@ TFRM_Proposal::~TFRM_Proposal()
 int TFRM_Proposal::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 740);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, 1024, 740);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };

@@ -3,6 +3,7 @@
 #include "CoreFormsU.h"
 #include "ProjectionContentU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
@@ -73,9 +74,7 @@ TFRM_VoteControl::~TFRM_VoteControl()
 int TFRM_VoteControl::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 768);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, 1024, 768);
 
         auto* root = new QHBoxLayout(this);
         root->setContentsMargins(0, 0, 0, 0);
