@@ -1,8 +1,11 @@
 #pragma once
 // The steps every window takes alike while it builds its controls: the
 // window skin at its design size, maximized; labels, edits, group boxes and
-// push buttons in the window's fonts. A window keeps only what differs
-// (its fonts, its button height) as the arguments.
+// push buttons in the window's fonts; and leaving the window order when it
+// closes. A window keeps only what differs (its fonts, its button height)
+// as the arguments.
+#include "TWndRegistryU.h"
+
 #include <QFont>
 #include <QString>
 
@@ -12,6 +15,16 @@ class QPushButton;
 class QWidget;
 
 namespace plxui {
+// Takes a closing window out of the window order and clears the program's
+// pointer to it (FRM_...) while that pointer still names it.
+template <class TForm>
+void UnregisterForm(TWndId id, TForm* self, TForm*& global)
+{
+    plxwnd::Unregister(id, self);
+    if (global == self)
+        global = nullptr;
+}
+
 // Puts the window skin (g_SkinUnit1) on w, gives it its design size and
 // marks it maximized, as the main working windows open.
 void SkinMaximised(QWidget* w, int designW, int designH);

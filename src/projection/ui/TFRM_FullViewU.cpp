@@ -2,6 +2,7 @@
 
 #include "ProjectionFormsU.h"
 #include "TFileOpsU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
@@ -81,9 +82,7 @@ TFRM_FullView::TFRM_FullView(QWidget* parent) : TPlxForm(parent, Qt::Window | Qt
 
 TFRM_FullView::~TFRM_FullView()
 {
-    plxwnd::Unregister(W_FullView, this);
-    if (FRM_FullView == this)
-        FRM_FullView = nullptr;
+    plxui::UnregisterForm(W_FullView, this, FRM_FullView);
 }
 
 void TFRM_FullView::showEvent(QShowEvent* e)

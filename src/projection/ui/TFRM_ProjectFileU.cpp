@@ -79,9 +79,7 @@ TFRM_ProjectFile::TFRM_ProjectFile(QWidget* parent) : TPlxForm(parent)
 
 TFRM_ProjectFile::~TFRM_ProjectFile()
 {
-    plxwnd::Unregister(W_ProjectFile, this);
-    if (FRM_ProjectFile == this)
-        FRM_ProjectFile = nullptr;
+    plxui::UnregisterForm(W_ProjectFile, this, FRM_ProjectFile);
 }
 
 int TFRM_ProjectFile::BuildControls()

@@ -61,9 +61,7 @@ TFRM_Calendar::TFRM_Calendar(QWidget* parent) : TPlxForm(parent)
 
 TFRM_Calendar::~TFRM_Calendar()
 {
-    plxwnd::Unregister(W_Calendar, this);
-    if (FRM_Calendar == this)
-        FRM_Calendar = nullptr;
+    plxui::UnregisterForm(W_Calendar, this, FRM_Calendar);
 }
 
 int TFRM_Calendar::BuildControls()

@@ -74,9 +74,7 @@ TFRM_ConferenceInfo::TFRM_ConferenceInfo(QWidget* parent) : TPlxForm(parent)
 
 TFRM_ConferenceInfo::~TFRM_ConferenceInfo()
 {
-    plxwnd::Unregister(W_ConferenceInfo, this);
-    if (FRM_ConferenceInfo == this)
-        FRM_ConferenceInfo = nullptr;
+    plxui::UnregisterForm(W_ConferenceInfo, this, FRM_ConferenceInfo);
 }
 
 int TFRM_ConferenceInfo::BuildControls()

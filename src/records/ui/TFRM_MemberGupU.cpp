@@ -94,9 +94,7 @@ TFRM_MemberGup::TFRM_MemberGup(QWidget* parent) : TPlxForm(parent)
 
 TFRM_MemberGup::~TFRM_MemberGup()
 {
-    plxwnd::Unregister(W_MemberGup, this);
-    if (FRM_MemberGup == this)
-        FRM_MemberGup = nullptr;
+    plxui::UnregisterForm(W_MemberGup, this, FRM_MemberGup);
 }
 
 int TFRM_MemberGup::BuildControls()

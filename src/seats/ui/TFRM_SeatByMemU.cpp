@@ -102,9 +102,7 @@ TFRM_SeatByMem::TFRM_SeatByMem(QWidget* parent)
 
 TFRM_SeatByMem::~TFRM_SeatByMem()
 {
-    plxwnd::Unregister(W_SeatByMem, this);
-    if (FRM_SeatByMem == this)
-        FRM_SeatByMem = nullptr;
+    plxui::UnregisterForm(W_SeatByMem, this, FRM_SeatByMem);
 }
 
 int TFRM_SeatByMem::BuildControls()

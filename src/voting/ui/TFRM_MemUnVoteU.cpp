@@ -1,6 +1,7 @@
 #include "TFRM_MemUnVoteU.h"
 
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TProposalRowsU.h"
@@ -40,9 +41,7 @@ TFRM_MemUnVote::TFRM_MemUnVote(QWidget* parent)
 
 TFRM_MemUnVote::~TFRM_MemUnVote()
 {
-    plxwnd::Unregister(W_MemUnVote, this);
-    if (FRM_MemUnVote == this)
-        FRM_MemUnVote = nullptr;
+    plxui::UnregisterForm(W_MemUnVote, this, FRM_MemUnVote);
 }
 
 int TFRM_MemUnVote::BuildControls()

@@ -136,9 +136,7 @@ TFRM_Proposal::TFRM_Proposal(QWidget* parent) : TPlxForm(parent)
 
 TFRM_Proposal::~TFRM_Proposal()
 {
-    plxwnd::Unregister(W_Proposal, this);
-    if (FRM_Proposal == this)
-        FRM_Proposal = nullptr;
+    plxui::UnregisterForm(W_Proposal, this, FRM_Proposal);
 }
 
 int TFRM_Proposal::BuildControls()

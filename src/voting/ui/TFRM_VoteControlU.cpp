@@ -66,9 +66,7 @@ TFRM_VoteControl::TFRM_VoteControl(QWidget* parent) : TPlxForm(parent)
 
 TFRM_VoteControl::~TFRM_VoteControl()
 {
-    plxwnd::Unregister(W_VoteControl, this);
-    if (FRM_VoteControl == this)
-        FRM_VoteControl = nullptr;
+    plxui::UnregisterForm(W_VoteControl, this, FRM_VoteControl);
 }
 
 int TFRM_VoteControl::BuildControls()
