@@ -577,14 +577,11 @@ int TFRM_ProjectFile::DeleteChecked()
             return -1;
         }
         Put(plxproj::kRemove);
-        for (int r = m_LstItems->RowCount() - 1; r >= 0; --r) {
-            if (!m_LstItems->Checked(r))
-                continue;
+        m_LstItems->DeleteCheckedRows([&](int r) {
             const int k = find(r);
             if (k >= 0)
                 m_Items.erase(m_Items.begin() + k);
-            m_LstItems->DeleteRow(r);
-        }
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -524,14 +524,11 @@ int TFRM_Calendar::DeleteChecked()
             return 0;
         QueueDelete();
         Put(plxrec::kCaldrRemove);
-        for (int r = m_LstCaldr->RowCount() - 1; r >= 0; --r) {
-            if (!m_LstCaldr->Checked(r))
-                continue;
+        m_LstCaldr->DeleteCheckedRows([this](int r) {
             const int k = FindEntry(m_LstCaldr->Caption(r));
             if (k >= 0)
                 m_CaldrList.erase(m_CaldrList.begin() + k);
-            m_LstCaldr->DeleteRow(r);
-        }
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -660,14 +660,11 @@ int TFRM_MemberGup::DeleteGroups()
         Put(plxrec::kGupRemove);
         m_EdtNumber->clear();
         m_EdtName->clear();
-        for (int r = m_LstGroups->RowCount() - 1; r >= 0; --r) {
-            if (!m_LstGroups->Checked(r))
-                continue;
+        m_LstGroups->DeleteCheckedRows([&](int r) {
             const int k = find(m_LstGroups->Caption(r));
             if (k >= 0)
                 m_GroupCopy.erase(m_GroupCopy.begin() + k);
-            m_LstGroups->DeleteRow(r);
-        }
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -727,9 +724,7 @@ int TFRM_MemberGup::DeleteDetails()
             g_MemberGupOpt->DelDetailsList.Append(std::move(group));
         if (!ShowProgress(W_DelMemberGupOptdetail))
             Put(plxrec::kGupRemoveDetails);
-        for (int r = m_LstDetails->RowCount() - 1; r >= 0; --r)
-            if (m_LstDetails->Checked(r))
-                m_LstDetails->DeleteRow(r);
+        m_LstDetails->DeleteCheckedRows();
         return 1;
     } catch (const std::exception&) {
         return -1;

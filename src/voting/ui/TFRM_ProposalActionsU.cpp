@@ -729,9 +729,7 @@ int TFRM_Proposal::DeleteProposal()
         m_edName->clear();
         m_meProcTitle->clear();
         m_meResTitle->clear();
-        for (int r = m_lvProposals->RowCount() - 1; r >= 0; --r)
-            if (m_lvProposals->Checked(r))
-                m_lvProposals->DeleteRow(r);
+        m_lvProposals->DeleteCheckedRows();
         return 1;
     } catch (const std::exception&) {
         return -1;
