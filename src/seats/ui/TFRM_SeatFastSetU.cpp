@@ -89,9 +89,7 @@ int TFRM_SeatFastSet::BuildControls()
         m_seHorzGap->setValue(1);
         m_seVertGap->setValue(1);
 
-        QFont songTi;
-        songTi.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-        songTi.setPointSize(11);
+        const QFont songTi = plxui::SongTi(11);
         top += kLabelH + 20;
         m_rbChairman = new QRadioButton(QStringLiteral("主席机"), m_gbLayout);
         m_rbChairman->setGeometry(10, top, 70, kLabelH + 4);
