@@ -2,6 +2,7 @@
 // items of every kind kept byte for byte and with their formatting across a
 // restart; the checks of a save; deletion of the checked rows; moves by the
 // buttons and by dragging; the questions that guard an open entry.
+#include "ProjectFileFixture.h"
 #include "ProjectionUiFixture.h"
 #include "TRichTextAreaU.h"
 #include "TProjectPictureU.h"
@@ -182,12 +183,7 @@ TEST_F(Editor, SaveChecksAndFailedStoreRequests)
     EXPECT_EQ(W()->m_NewRow, -1);
 
     // The table cannot be written: one failure box, nothing listed.
-    auto exec = [this](const char* sql) {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL(sql);
-        q.ExecSQL();
-    };
+    auto exec = [this](const char* sql) { plxtest::ExecSql(m_ProjectFile, sql); };
     exec("alter table C03 rename to C03_away");
     ASSERT_EQ(W()->NewItem(), 1);
     W()->m_EdtTitle->setText("second");

@@ -21,6 +21,7 @@
 #include "TSqlQueryU.h"
 #include "TThreadConU.h"
 #include "TWordConU.h"
+#include "ProjectFileFixture.h"
 #include "TestSupport.h"
 #include "UiGlobals.h"
 #include "VaruU.h"
@@ -120,28 +121,12 @@ protected:
     // Rows of a query on the project file, every column as text.
     std::vector<std::map<std::string, std::string>> Rows(const std::string& sql)
     {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL(sql);
-        q.Open();
-        std::vector<std::map<std::string, std::string>> out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            std::map<std::string, std::string> row;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                row[q.FieldName(i)] = q.Fields(i).AsString();
-            out.push_back(std::move(row));
-        }
-        return out;
+        return plxtest::QueryRows(m_ProjectFile, sql);
     }
 
     void Exec(const std::string& sql, const std::map<std::string, std::string>& params = {})
     {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL(sql);
-        for (const auto& [k, v] : params)
-            q.ParamByName(k).SetString(v);
-        q.ExecSQL();
+        plxtest::ExecSql(m_ProjectFile, sql, params);
     }
 
     // A delegate row written straight into D04.

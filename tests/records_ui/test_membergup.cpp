@@ -120,19 +120,8 @@ protected:
     template <class F>
     void Modal(F f)
     {
-        QPointer<QWidget> a = FRM_MakeMemberGuptDetail, b = FRM_DelMemberGupOptdetail;
-        bool late = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            late = true;
-            if (a)
-                a->close();
-            if (b)
-                b->close();
-        });
-        guard.start(8000);
-        f();
+        const bool late = plxtest::RunModalGuarded(f, {FRM_MakeMemberGuptDetail, FRM_DelMemberGupOptdetail},
+                                                   std::chrono::milliseconds(8000));
         EXPECT_FALSE(late) << "the progress window did not close by itself";
     }
 

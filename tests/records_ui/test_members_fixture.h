@@ -36,6 +36,7 @@
 #include "TSqlQueryU.h"
 #include "TThreadConU.h"
 #include "TWndRegistryU.h"
+#include "ProjectFileFixture.h"
 #include "TestSupport.h"
 #include "UiGlobals.h"
 #include "VaruU.h"
@@ -276,17 +277,9 @@ protected:
     // The rows of D04 as the project file holds them, by number.
     std::map<std::string, std::map<std::string, std::string>> StoredMembers()
     {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL("select * from D04");
-        q.Open();
         std::map<std::string, std::map<std::string, std::string>> out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            std::map<std::string, std::string> row;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                row[q.FieldName(i)] = q.Fields(i).AsString();
+        for (auto& row : plxtest::QueryRows(m_ProjectFile, "select * from D04"))
             out[row["D001"]] = row;
-        }
         return out;
     }
 

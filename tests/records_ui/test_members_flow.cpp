@@ -254,12 +254,7 @@ TEST_F(MembersFlowTest, ExportAndImportDriveTheirProgressWindows)
     // Import: the import window opens; its import reloads this list.
     W().m_bsBtnImport->click();
     EXPECT_TRUE(m_Import->isVisible());
-    {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL("delete from D04");
-        q.ExecSQL();
-    }
+    plxtest::ExecSql(m_ProjectFile, "delete from D04");
     Reload(0);
     m_Import->m_FileEdit->setText(QString::fromStdString(book));
     ASSERT_EQ(m_Import->StartImport(), 1);

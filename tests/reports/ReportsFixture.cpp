@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "ProjectFileFixture.h"
 #include "ReportCodesU.h"
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
@@ -76,12 +77,7 @@ void ReportsFixture::TearDown()
 
 void ReportsFixture::Exec(const std::string& sql, const std::map<std::string, std::string>& params)
 {
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.SetSQL(sql);
-    for (const auto& [k, v] : params)
-        q.ParamByName(k).SetString(v);
-    q.ExecSQL();
+    plxtest::ExecSql(m_ProjectFile, sql, params);
 }
 
 std::vector<ReportsFixture::TRow> ReportsFixture::Rows(const std::string& where)

@@ -165,19 +165,8 @@ protected:
     template <class F>
     void Modal(F f)
     {
-        QPointer<QWidget> a = FRM_SaveSeatWithMemProc, b = FRM_AutoSeatMemProc;
-        bool late = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            late = true;
-            if (a)
-                a->close();
-            if (b)
-                b->close();
-        });
-        guard.start(15000);
-        f();
+        const bool late = plxtest::RunModalGuarded(f, {FRM_SaveSeatWithMemProc, FRM_AutoSeatMemProc},
+                                                   std::chrono::milliseconds(15000));
         EXPECT_FALSE(late) << "the progress window did not close by itself";
     }
 

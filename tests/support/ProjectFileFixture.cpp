@@ -37,38 +37,48 @@ void ProjectFileFixture::TearDown()
 }
 
 namespace {
-void Bind(TSqlQuery& q, const std::map<std::string, std::string>& params)
+void Bind(TSqlQuery& q, const plxtest::TRow& params)
 {
     for (const auto& [k, v] : params)
         q.ParamByName(k).SetString(v);
 }
 }
 
-void ProjectFileFixture::Exec(const std::string& sql, const std::map<std::string, std::string>& params)
+void plxtest::ExecSql(const std::string& file, const std::string& sql, const TRow& params)
 {
     TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
+    q.SetConnectionString(file);
     q.SetSQL(sql);
     Bind(q, params);
     q.ExecSQL();
 }
 
-std::vector<std::map<std::string, std::string>> ProjectFileFixture::Rows(
-    const std::string& sql, const std::map<std::string, std::string>& params)
+std::vector<plxtest::TRow> plxtest::QueryRows(const std::string& file, const std::string& sql, const TRow& params)
 {
     TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
+    q.SetConnectionString(file);
     q.SetSQL(sql);
     Bind(q, params);
     q.Open();
-    std::vector<std::map<std::string, std::string>> out;
+    std::vector<TRow> out;
     for (q.First(); !q.Eof(); q.Next()) {
-        std::map<std::string, std::string> row;
+        TRow row;
         for (int i = 0; i < q.FieldCount(); ++i)
             row[q.FieldName(i)] = q.Fields(i).AsString();   // a blob's bytes
         out.push_back(std::move(row));
     }
     return out;
+}
+
+void ProjectFileFixture::Exec(const std::string& sql, const std::map<std::string, std::string>& params)
+{
+    plxtest::ExecSql(m_ProjectFile, sql, params);
+}
+
+std::vector<std::map<std::string, std::string>> ProjectFileFixture::Rows(
+    const std::string& sql, const std::map<std::string, std::string>& params)
+{
+    return plxtest::QueryRows(m_ProjectFile, sql, params);
 }
 
 int ProjectFileFixture::Count(const std::string& table)

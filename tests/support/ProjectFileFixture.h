@@ -21,6 +21,15 @@ namespace plxtest {
 // layer (created with its tables while the project is missing). A new
 // project is a copy of it.
 const std::string& TemplateProjectFile();
+
+// One row of a query: column name to text.
+using TRow = std::map<std::string, std::string>;
+// Runs a statement on a project file through a connection of its own, the
+// parameters bound as text.
+void ExecSql(const std::string& file, const std::string& sql, const TRow& params = {});
+// Rows of a query on a project file through a connection of its own, every
+// column as text (blobs as their bytes).
+std::vector<TRow> QueryRows(const std::string& file, const std::string& sql, const TRow& params = {});
 }
 
 class ProjectFileFixture : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,24 @@ bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limi
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+bool RunModalGuarded(const std::function<void()>& f, const std::vector<QWidget*>& windows,
+                     std::chrono::milliseconds limit)
+{
+    std::vector<QPointer<QWidget>> watched(windows.begin(), windows.end());
+    bool late = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        late = true;
+        for (const QPointer<QWidget>& w : watched)
+            if (w)
+                w->close();
+    });
+    guard.start(int(limit.count()));
+    f();
+    return late;
 }
 
 std::vector<TMsgSink::TMsg> TMsgSink::Received() const

@@ -30,6 +30,12 @@ void EnsureApp();
 // Processes events until pred holds or the time runs out; true when it held.
 bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Runs f, which shows windows modally; any of those windows still open
+// when limit has passed is closed, so that a fault cannot hang the run.
+// True when one had to be closed.
+bool RunModalGuarded(const std::function<void()>& f, const std::vector<QWidget*>& windows,
+                     std::chrono::milliseconds limit);
+
 // A stand-in window that records the window messages it receives.
 class TMsgSink : public QObject {
 public:

@@ -33,6 +33,7 @@
 #include "TVoteCtrlArrangeU.h"
 #include "TVotingCodesU.h"
 #include "TVotingHandlersU.h"
+#include "ProjectFileFixture.h"
 #include "TestSupport.h"
 #include "UiGlobals.h"
 #include "VaruU.h"
@@ -142,31 +143,14 @@ protected:
 
     std::vector<std::map<std::string, std::string>> Rows(const std::string& sql)
     {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL(sql);
-        q.Open();
-        std::vector<std::map<std::string, std::string>> out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            std::map<std::string, std::string> row;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                row[q.FieldName(i)] = q.Fields(i).AsString();
-            out.push_back(std::move(row));
-        }
-        return out;
+        return plxtest::QueryRows(m_ProjectFile, sql);
     }
     std::string Value(const std::string& sql)
     {
         auto rows = Rows(sql);
         return rows.empty() || rows[0].empty() ? "<none>" : rows[0].begin()->second;
     }
-    void Exec(const std::string& sql)
-    {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL(sql);
-        q.ExecSQL();
-    }
+    void Exec(const std::string& sql) { plxtest::ExecSql(m_ProjectFile, sql); }
 
     // Proposals written through the store, then the list reloaded as a
     // worker does.

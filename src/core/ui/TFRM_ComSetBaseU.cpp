@@ -2,6 +2,7 @@
 
 #include "TComControlU.h"
 #include "TConfigU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TSerialPortU.h"
@@ -19,6 +20,7 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::LangOrBuiltIn;
 
 namespace {
 constexpr int kLabelH = 20;
@@ -201,7 +203,7 @@ int TFRM_ComSetBase::OkClick()
             const std::string why = UnsupportedText(ToInt(m_CbxByteSize->currentText()),
                                                     m_CbxStopBits->currentText().toFloat());
             if (!why.empty()) {
-                plxmsg::Show(plxmsg::TKind::Warning, g_Language ? g_Language->Msg0 : std::string("提示"), why,
+                plxmsg::Show(plxmsg::TKind::Warning, LangOrBuiltIn(&TLanguage::Msg0, "提示"), why,
                              plxmsg::mbOK);
                 return 0;
             }

@@ -2,6 +2,7 @@
 
 #include "TConfigU.h"
 #include "TCoreUiLinksU.h"
+#include "TFormTextU.h"
 #include "TInitFileThreadU.h"
 #include "TLanguageU.h"
 #include "TLoadStepsU.h"
@@ -16,6 +17,8 @@
 #include <QShowEvent>
 
 #include <exception>
+
+using plxui::Box;
 
 namespace {
 constexpr int kClientW = 333;
@@ -132,8 +135,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
                 // Which file is wrong and how, when the database told.
                 const std::string reason = plxload::LastFailureReason();
                 if (!reason.empty())
-                    plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string(),
-                                 text + "\n" + reason, plxmsg::mbOK);
+                    Box(plxmsg::TKind::Error, text + "\n" + reason);
                 OfferClose();
             }
             return true;
@@ -146,7 +148,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
                          + (g_Config ? g_Config->DBServerName : std::string()) + g_Language->Msg20;
                 if (const std::string reason = plxload::LastFailureReason(); !reason.empty())
                     text += "\n" + reason;
-                plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string(), text, plxmsg::mbOK);
+                Box(plxmsg::TKind::Error, text);
                 OfferClose();
             }
             return true;

@@ -1,6 +1,7 @@
 #include "TFRM_LoginConfigU.h"
 
 #include "TConfigU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TSkinUnitU.h"
@@ -19,6 +20,7 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::LangOrBuiltIn;
 
 namespace {
 // The window's outer height (client area and title bar), from which the
@@ -28,11 +30,6 @@ constexpr int kBoxH = 20;
 constexpr int kBtnW = 75;
 constexpr int kBtnH = 25;
 constexpr int kPortMax = 65535;
-
-std::string Lang(std::string TLanguage::*member, const char* fallback)
-{
-    return g_Language ? g_Language->*member : std::string(fallback);
-}
 }
 
 TFRM_LoginConfig::TFRM_LoginConfig(QWidget* parent)
@@ -40,7 +37,7 @@ TFRM_LoginConfig::TFRM_LoginConfig(QWidget* parent)
 {
     try {
         setAttribute(Qt::WA_StyledBackground, true);
-        setWindowTitle(Q(Lang(&TLanguage::FRM_LoginConfig_Text1, "登录设置")));
+        setWindowTitle(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text1, "登录设置")));
         setFixedSize(kClientW, kClientH);
         TSkinUnit::Apply(g_SkinUnit1, this);
         BuildControls();
@@ -64,18 +61,18 @@ void TFRM_LoginConfig::BuildControls()
     m_bsPanel->setStyleSheet("#m_bsPanel { border: 1px solid #a9b5c5; border-radius: 4px; }");
     m_bsPanel->setGeometry(10, 10, kClientW - 20, kClientH + kTitleH - 100);
 
-    m_bsChkAutoLogin = new QCheckBox(Q(Lang(&TLanguage::FRM_LoginConfig_Text2, "自动登录")), m_bsPanel);
+    m_bsChkAutoLogin = new QCheckBox(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text2, "自动登录")), m_bsPanel);
     m_bsChkAutoLogin->setGeometry(10, 10, 250, kBoxH);
     TSkinUnit::Apply(g_SkinUnit2, m_bsChkAutoLogin);
-    m_bsChkRecordPWD = new QCheckBox(Q(Lang(&TLanguage::FRM_LoginConfig_Text3, "记录密码")), m_bsPanel);
+    m_bsChkRecordPWD = new QCheckBox(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text3, "记录密码")), m_bsPanel);
     m_bsChkRecordPWD->setGeometry(10, m_bsChkAutoLogin->y() + kBoxH + 10, 250, kBoxH);
     TSkinUnit::Apply(g_SkinUnit2, m_bsChkRecordPWD);
     m_bsChkSameAsServer =
-        new QCheckBox(Q(Lang(&TLanguage::FRM_LoginConfig_Text4, "数据库与控制服务器一致")), m_bsPanel);
+        new QCheckBox(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text4, "数据库与控制服务器一致")), m_bsPanel);
     m_bsChkSameAsServer->setGeometry(10, m_bsChkRecordPWD->y() + kBoxH + 10, 200, kBoxH);
     m_bsChkSameAsServer->hide();
 
-    m_bsLblNetPort = new QLabel(Q(Lang(&TLanguage::FRM_LoginConfig_Text5, "网络端口: ")), m_bsPanel);
+    m_bsLblNetPort = new QLabel(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text5, "网络端口: ")), m_bsPanel);
     // At least 60 wide, and wide enough for its text in either language.
     const int labW = std::max(60, m_bsLblNetPort->fontMetrics().horizontalAdvance(m_bsLblNetPort->text()) + 4);
     m_bsLblNetPort->setGeometry(10, m_bsChkSameAsServer->y() + kBoxH + 10, labW, kBoxH + 2);
@@ -83,9 +80,9 @@ void TFRM_LoginConfig::BuildControls()
     m_bsEdtNetPort->setGeometry(m_bsLblNetPort->x() + labW + 5, m_bsLblNetPort->y(), 100, kBoxH + 2);
     connect(m_bsEdtNetPort, &QLineEdit::returnPressed, this, [this] { EdtNetPortKeyPress(); });
 
-    m_btnOk = new QPushButton(Q(Lang(&TLanguage::FRM_LoginConfig_Text6, "确定")), this);
+    m_btnOk = new QPushButton(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text6, "确定")), this);
     m_btnOk->setGeometry(m_bsPanel->x() + 30, m_bsPanel->y() + m_bsPanel->height() + 5, kBtnW, kBtnH);
-    m_btnCancel = new QPushButton(Q(Lang(&TLanguage::FRM_LoginConfig_Text8, "取消")), this);
+    m_btnCancel = new QPushButton(Q(LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text8, "取消")), this);
     m_btnCancel->setGeometry(m_btnOk->x() + kBtnW + 50, m_btnOk->y(), kBtnW, kBtnH);
     for (QPushButton* b : {m_btnOk, m_btnCancel})
         b->setAutoDefault(false);
@@ -134,8 +131,8 @@ int TFRM_LoginConfig::SaveOptions()
         // The port is checked first: a refused number stores nothing.
         const int port = ParsePortNo(S(m_bsEdtNetPort->text()));
         if (port == 0) {
-            plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_LoginConfig_Text7, "提示"),
-                         Lang(&TLanguage::FRM_LoginConfig_Msg1, "填写的网络端口号不正确!"), plxmsg::mbOK);
+            plxmsg::Show(plxmsg::TKind::Error, LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Text7, "提示"),
+                         LangOrBuiltIn(&TLanguage::FRM_LoginConfig_Msg1, "填写的网络端口号不正确!"), plxmsg::mbOK);
             return 0;
         }
         g_Config->LastAutoLogin = m_bsChkAutoLogin->isChecked();

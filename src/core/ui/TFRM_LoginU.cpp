@@ -1,6 +1,7 @@
 #include "TFRM_LoginU.h"
 
 #include "TConfigU.h"
+#include "TFormTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TLoadStepsU.h"
@@ -24,6 +25,7 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::Box;
 
 namespace {
 constexpr int kPicSize = 60;
@@ -284,7 +286,7 @@ bool TFRM_Login::eventFilter(QObject* o, QEvent* e)
 
 void TFRM_Login::Warn(const std::string& text)
 {
-    plxmsg::Show(plxmsg::TKind::Warning, g_Language ? g_Language->Msg0 : std::string(), text, plxmsg::mbOK);
+    Box(plxmsg::TKind::Warning, text);
 }
 
 int TFRM_Login::DoLogin()

@@ -9,6 +9,7 @@
 #include "TFRM_SaveSignDetailProcU.h"
 #include "TFRM_SaveVoteDetailProcU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TImageBtnU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
@@ -33,6 +34,9 @@
 #include <filesystem>
 
 using plxui::Q;
+using plxui::Lang;
+using plxui::Box;
+using plxui::Confirmed;
 
 namespace {
 // The maker's web address and legal notice on the bottom strip.
@@ -46,11 +50,6 @@ constexpr int kRowTop[4] = {109, 266, 424, 581};
 const char* const kBtnPic[12] = {"1-A", "1-B", "1-C", "2-A", "2-B", "2-C", "3-A", "3-B", "3-C", "4-A", "4-B", "4-C"};
 
 constexpr int kStripH = 30;
-
-std::string Txt(std::string TLanguage::*m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
 
 // The folder part of a path, with its trailing separator.
 std::string FolderOf(const std::string& path)
@@ -87,7 +86,7 @@ TFRM_MainForm::TFRM_MainForm(QWidget* parent) : TPlxForm(parent)
     try {
         setAttribute(Qt::WA_StyledBackground, true);
         // Caption: the title, the customer's name in brackets, the version.
-        std::string caption = Txt(&TLanguage::FRM_MainForm_Text8);
+        std::string caption = Lang(&TLanguage::FRM_MainForm_Text8);
         const std::string client = g_Config ? TrimStr(g_Config->ClientName) : std::string();
         if (!client.empty())
             caption += "（" + client + "）";
@@ -386,38 +385,37 @@ void TFRM_MainForm::DockMiniCtrl()
 
 bool TFRM_MainForm::Ask(const std::string& text)
 {
-    return plxmsg::Show(plxmsg::TKind::Information, Txt(&TLanguage::Msg0), text, plxmsg::mbOK | plxmsg::mbCancel)
-        == plxmsg::mrOK;
+    return Confirmed(text, plxmsg::TKind::Information);
 }
 
 bool TFRM_MainForm::FormClose()
 {
     try {
         const TCoreUiLinks& k = g_CoreUiLinks;
-        if (k.FindRunningSignTask && k.FindRunningSignTask() && Ask(Txt(&TLanguage::FRM_MainForm_Msg1))) {
+        if (k.FindRunningSignTask && k.FindRunningSignTask() && Ask(Lang(&TLanguage::FRM_MainForm_Msg1))) {
             if (k.EndRunningSignTask)
                 k.EndRunningSignTask();
             if (FRM_SaveSignDetailProc)
                 FRM_SaveSignDetailProc->ShowModal();
         }
-        if (k.FindSignTaskWithDetails && k.FindSignTaskWithDetails() && Ask(Txt(&TLanguage::FRM_MainForm_Msg2))) {
+        if (k.FindSignTaskWithDetails && k.FindSignTaskWithDetails() && Ask(Lang(&TLanguage::FRM_MainForm_Msg2))) {
             if (FRM_SaveSignDetailProc)
                 FRM_SaveSignDetailProc->ShowModal();
         }
-        if (k.FindRunningProposal && k.FindRunningProposal() && Ask(Txt(&TLanguage::FRM_MainForm_Msg3))) {
+        if (k.FindRunningProposal && k.FindRunningProposal() && Ask(Lang(&TLanguage::FRM_MainForm_Msg3))) {
             if (k.EndRunningProposal)
                 k.EndRunningProposal();
             if (FRM_SaveVoteDetailProc)
                 FRM_SaveVoteDetailProc->ShowModal();
         }
-        if (k.FindProposalWithDetails && k.FindProposalWithDetails() && Ask(Txt(&TLanguage::FRM_MainForm_Msg4))) {
+        if (k.FindProposalWithDetails && k.FindProposalWithDetails() && Ask(Lang(&TLanguage::FRM_MainForm_Msg4))) {
             if (FRM_SaveVoteDetailProc)
                 FRM_SaveVoteDetailProc->ShowModal();
         }
     } catch (const std::exception&) {
     }
     // Only the last answer decides whether the program ends.
-    return Ask(Txt(&TLanguage::Msg1));
+    return Ask(Lang(&TLanguage::Msg1));
 }
 
 void TFRM_MainForm::closeEvent(QCloseEvent* e)
@@ -525,8 +523,7 @@ bool TFRM_MainForm::CopyUnderLock(const std::string& from, const std::string& to
 
 void TFRM_MainForm::ReportCopyFailed(const std::string& name)
 {
-    plxmsg::Show(plxmsg::TKind::Error, Txt(&TLanguage::Msg0),
-                 Txt(&TLanguage::FRM_MainForm_Text14) + name + " " + Txt(&TLanguage::Msg8), plxmsg::mbOK);
+    Box(plxmsg::TKind::Error, Lang(&TLanguage::FRM_MainForm_Text14) + name + " " + Lang(&TLanguage::Msg8));
 }
 
 int TFRM_MainForm::NewProject()
@@ -536,15 +533,15 @@ int TFRM_MainForm::NewProject()
     try {
         plxmsg::TFileDialog dlg;
         dlg.Save = true;
-        dlg.Title = Txt(&TLanguage::FRM_MainForm_Text11);
-        dlg.Filter = Txt(&TLanguage::FRM_MainForm_Text1) + "(*.plx)";
+        dlg.Title = Lang(&TLanguage::FRM_MainForm_Text11);
+        dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text1) + "(*.plx)";
         dlg.InitialDir = FolderOf(g_Config->GetLastProjectFileName());
         const std::string name = ProjectName(plxmsg::ChooseFile(dlg));
         if (name.empty())
             return 0;
         if (plxfile::FileExists(name)) {
-            int answer = plxmsg::Show(plxmsg::TKind::Warning, Txt(&TLanguage::Msg4),
-                                      Txt(&TLanguage::Msg2) + name + " " + Txt(&TLanguage::Msg3),
+            int answer = plxmsg::Show(plxmsg::TKind::Warning, Lang(&TLanguage::Msg4),
+                                      Lang(&TLanguage::Msg2) + name + " " + Lang(&TLanguage::Msg3),
                                       plxmsg::mbYes | plxmsg::mbNo);
             if (answer != plxmsg::mrYes)
                 return 0;
@@ -592,8 +589,8 @@ int TFRM_MainForm::OpenOrRestore(bool restore)
     try {
         plxmsg::TFileDialog dlg;
         dlg.Save = false;
-        dlg.Title = Txt(restore ? &TLanguage::FRM_MainForm_Text12 : &TLanguage::FRM_MainForm_Text4);
-        dlg.Filter = Txt(&TLanguage::FRM_MainForm_Text3) + "(*.plx)";
+        dlg.Title = Lang(restore ? &TLanguage::FRM_MainForm_Text12 : &TLanguage::FRM_MainForm_Text4);
+        dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text3) + "(*.plx)";
         dlg.InitialDir = FolderOf(g_Config->GetLastProjectFileName());
         const std::string name = ProjectName(plxmsg::ChooseFile(dlg));
         if (name.empty())
@@ -615,7 +612,7 @@ int TFRM_MainForm::SwitchProject(const std::string& name)
     bool locked = false;
     try {
         if (!plxfile::FileExists(name)) {
-            plxmsg::Show(plxmsg::TKind::Information, Txt(&TLanguage::Msg6), Txt(&TLanguage::Msg7), plxmsg::mbOK);
+            plxmsg::Show(plxmsg::TKind::Information, Lang(&TLanguage::Msg6), Lang(&TLanguage::Msg7));
             return 0;
         }
         g_Config->SetLastProjectFileName(name);
@@ -668,8 +665,8 @@ int TFRM_MainForm::SaveAsOrBackup(bool backup)
         for (;;) {
             plxmsg::TFileDialog dlg;
             dlg.Save = true;
-            dlg.Title = Txt(backup ? &TLanguage::FRM_MainForm_Text15 : &TLanguage::FRM_MainForm_Text13);
-            dlg.Filter = Txt(&TLanguage::FRM_MainForm_Text6) + "(*.plx)";
+            dlg.Title = Lang(backup ? &TLanguage::FRM_MainForm_Text15 : &TLanguage::FRM_MainForm_Text13);
+            dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text6) + "(*.plx)";
             dlg.FileName = m_SaveDlgFileName;
             const std::string chosen = plxmsg::ChooseFile(dlg);
             if (chosen.empty())
@@ -680,16 +677,14 @@ int TFRM_MainForm::SaveAsOrBackup(bool backup)
                 return 0;
             const std::string current = g_Config->GetLastProjectFileName();
             if (plxfile::FileExists(name)) {
-                int answer = plxmsg::Show(plxmsg::TKind::Warning, Txt(&TLanguage::Msg0),
-                                          Txt(&TLanguage::FRM_MainForm_Text14) + name
-                                              + Txt(&TLanguage::FRM_MainForm_Msg5),
-                                          plxmsg::mbYes | plxmsg::mbNo);
+                int answer = Box(plxmsg::TKind::Warning,
+                                 Lang(&TLanguage::FRM_MainForm_Text14) + name + Lang(&TLanguage::FRM_MainForm_Msg5),
+                                 plxmsg::mbYes | plxmsg::mbNo);
                 if (answer != plxmsg::mrYes)
                     return 0;
                 if (SameFile(name, current)) {
-                    plxmsg::Show(plxmsg::TKind::Error, Txt(&TLanguage::Msg0),
-                                 Txt(&TLanguage::FRM_MainForm_Text14) + name + Txt(&TLanguage::FRM_MainForm_Msg6),
-                                 plxmsg::mbOK);
+                    Box(plxmsg::TKind::Error,
+                        Lang(&TLanguage::FRM_MainForm_Text14) + name + Lang(&TLanguage::FRM_MainForm_Msg6));
                     continue;
                 }
             }

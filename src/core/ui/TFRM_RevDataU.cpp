@@ -1,5 +1,6 @@
 #include "TFRM_RevDataU.h"
 
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TUiUtilU.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 
 using plxui::S;
+using plxui::LangOrBuiltIn;
 
 TFRM_RevData::TFRM_RevData(QWidget* parent) : TPlxForm(parent, Qt::Window)
 {
@@ -90,8 +92,8 @@ int TFRM_RevData::Button2Click()
             ok = std::rename(temp.c_str(), name.c_str()) == 0;
         if (!ok) {
             std::remove(temp.c_str());
-            plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string("提示"),
-                         g_Language ? g_Language->Msg31 : std::string("保存数据失败!"), plxmsg::mbOK);
+            plxmsg::Show(plxmsg::TKind::Error, LangOrBuiltIn(&TLanguage::Msg0, "提示"),
+                         LangOrBuiltIn(&TLanguage::Msg31, "保存数据失败!"), plxmsg::mbOK);
             return -1;
         }
         Memo1->clear();

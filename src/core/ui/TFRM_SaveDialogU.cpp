@@ -1,5 +1,6 @@
 #include "TFRM_SaveDialogU.h"
 
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TPlxGaugeU.h"
@@ -11,12 +12,7 @@
 
 #include <exception>
 
-namespace {
-std::string Lang(std::string TLanguage::*member)
-{
-    return g_Language ? g_Language->*member : std::string();
-}
-}
+using plxui::Lang;
 
 TFRM_SaveDialog::TFRM_SaveDialog(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::FramelessWindowHint)

@@ -2,6 +2,7 @@
 
 #include "TConfigU.h"
 #include "TCoreHandlersU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TLoginVectorOperatorU.h"
 #include "TMsgBoxU.h"
@@ -29,6 +30,7 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::LangOrBuiltIn;
 
 namespace {
 constexpr int kListH = 200;
@@ -51,11 +53,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-// A language text, or the built-in default while no table is loaded.
-std::string Text(std::string TLanguage::*member, const char* fallback)
-{
-    return g_Language ? g_Language->*member : std::string(fallback);
-}
 }
 
 TFRM_User::TFRM_User(QWidget* parent)
@@ -256,13 +253,12 @@ void TFRM_User::FormShow()
 
 void TFRM_User::QueueRequest(int code)
 {
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
+    plxui::Put(code);
 }
 
 void TFRM_User::ShowBox(bool error, const std::string& text)
 {
-    plxmsg::Show(error ? plxmsg::TKind::Error : plxmsg::TKind::Warning, Text(&TLanguage::Msg0, "提示"), text,
+    plxmsg::Show(error ? plxmsg::TKind::Error : plxmsg::TKind::Warning, LangOrBuiltIn(&TLanguage::Msg0, "提示"), text,
                  plxmsg::mbOK);
 }
 
@@ -275,7 +271,7 @@ bool TFRM_User::WndProc(TWinMsgEvent& msg)
             FillList();
             return true;
         case kUsersLoadFailed:
-            ShowBox(true, Text(&TLanguage::Msg21, "读取用户资料失败!"));
+            ShowBox(true, LangOrBuiltIn(&TLanguage::Msg21, "读取用户资料失败!"));
             return true;
         case kUsersInserted:
         case kUsersRemoved:
@@ -283,25 +279,25 @@ bool TFRM_User::WndProc(TWinMsgEvent& msg)
             QueueRequest(kUsersLoad);
             return true;
         case kUsersInsertFailed:
-            ShowBox(true, Text(&TLanguage::Msg22, "添加用户失败!"));
+            ShowBox(true, LangOrBuiltIn(&TLanguage::Msg22, "添加用户失败!"));
             QueueRequest(kUsersLoad);
             return true;
         case kUsersRemoveFailed:
-            ShowBox(true, Text(&TLanguage::Msg23, "删除用户失败!"));
+            ShowBox(true, LangOrBuiltIn(&TLanguage::Msg23, "删除用户失败!"));
             QueueRequest(kUsersLoad);
             return true;
         case kUsersUpdateFailed:
-            ShowBox(true, Text(&TLanguage::Msg24, "修改用户失败!"));
+            ShowBox(true, LangOrBuiltIn(&TLanguage::Msg24, "修改用户失败!"));
             QueueRequest(kUsersLoad);
             return true;
         case kUsersError:
             // A change that failed in the database: said like the change
             // that was asked for last, and the list shows what is stored.
             switch (m_LastWrite) {
-            case TWrite::Insert: ShowBox(true, Text(&TLanguage::Msg22, "添加用户失败!")); break;
-            case TWrite::Remove: ShowBox(true, Text(&TLanguage::Msg23, "删除用户失败!")); break;
-            case TWrite::Update: ShowBox(true, Text(&TLanguage::Msg24, "修改用户失败!")); break;
-            case TWrite::None: ShowBox(true, Text(&TLanguage::Msg8, "操作失败!")); break;
+            case TWrite::Insert: ShowBox(true, LangOrBuiltIn(&TLanguage::Msg22, "添加用户失败!")); break;
+            case TWrite::Remove: ShowBox(true, LangOrBuiltIn(&TLanguage::Msg23, "删除用户失败!")); break;
+            case TWrite::Update: ShowBox(true, LangOrBuiltIn(&TLanguage::Msg24, "修改用户失败!")); break;
+            case TWrite::None: ShowBox(true, LangOrBuiltIn(&TLanguage::Msg8, "操作失败!")); break;
             }
             QueueRequest(kUsersLoad);
             return true;
@@ -324,7 +320,7 @@ int TFRM_User::FillList()
     ++m_FillCount;
     int result = 1;
     try {
-        const QString right = Q(Text(&TLanguage::FRM_UserNew_Text1, "超级管理员"));
+        const QString right = Q(LangOrBuiltIn(&TLanguage::FRM_UserNew_Text1, "超级管理员"));
         m_LvwUser->clearSelection();
         m_LvwUser->setRowCount(0);
         const TOneLoginVector& items = store->Items();
@@ -392,7 +388,7 @@ void TFRM_User::DetailRollUpChange()
 void TFRM_User::NewClick()
 {
     SetRolledUp(false);
-    m_GbxDetail->setTitle(Q(Text(&TLanguage::FRM_UserNew_Text3, "新建用户")));
+    m_GbxDetail->setTitle(Q(LangOrBuiltIn(&TLanguage::FRM_UserNew_Text3, "新建用户")));
     SetFieldsReadOnly(false);
     ClearFields();
     m_EdtName->setFocus();
@@ -407,7 +403,7 @@ void TFRM_User::EditClick()
             first = r.topRow();
     if (first >= 0 && m_LvwUser->item(first, 0)) {
         SetRolledUp(false);
-        m_GbxDetail->setTitle(Q(Text(&TLanguage::TFRM_SignSetU_New_Text4, "编辑/修改用户")));
+        m_GbxDetail->setTitle(Q(LangOrBuiltIn(&TLanguage::TFRM_SignSetU_New_Text4, "编辑/修改用户")));
         m_EdtName->setReadOnly(true);
         m_EdtName->setText(m_LvwUser->item(first, 0)->text());
         m_EdtPassword->setReadOnly(false);
@@ -446,21 +442,21 @@ int TFRM_User::SaveClick()
     try {
         const std::string name = Trim(S(m_EdtName->text()));
         if (name.empty()) {
-            ShowBox(false, Text(&TLanguage::Msg25, "用户名不能为空!"));
+            ShowBox(false, LangOrBuiltIn(&TLanguage::Msg25, "用户名不能为空!"));
             return 0;
         }
         if (m_CbxRight->currentIndex() < 0) {
-            ShowBox(false, Text(&TLanguage::Msg26, "请选择用户权限!"));
+            ShowBox(false, LangOrBuiltIn(&TLanguage::Msg26, "请选择用户权限!"));
             return 0;
         }
         const std::string rightText = Trim(S(m_EdtRightText->text()));
         if (rightText.empty()) {
-            ShowBox(false, Text(&TLanguage::Msg27, "权限描述不能为空!"));
+            ShowBox(false, LangOrBuiltIn(&TLanguage::Msg27, "权限描述不能为空!"));
             return 0;
         }
         const std::string password = Trim(S(m_EdtPassword->text()));
         if (Trim(S(m_EdtConfirm->text())) != password) {
-            ShowBox(false, Text(&TLanguage::Msg28, "两次输入的密码不一致!"));
+            ShowBox(false, LangOrBuiltIn(&TLanguage::Msg28, "两次输入的密码不一致!"));
             return 0;
         }
         if (m_EdtName->isReadOnly()) {

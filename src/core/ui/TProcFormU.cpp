@@ -1,5 +1,6 @@
 #include "TProcFormU.h"
 
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TPlxGaugeU.h"
@@ -47,7 +48,7 @@ TProcForm::~TProcForm()
 
 std::string TProcForm::Text(TText t) const
 {
-    return (g_Language && t) ? g_Language->*t : std::string();
+    return t ? plxui::Lang(t) : std::string();
 }
 
 void TProcForm::BuildControls()

@@ -2,6 +2,8 @@
 
 #include "ProjectionFormsU.h"
 #include "TFileOpsU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -22,26 +24,11 @@
 #include <filesystem>
 
 using plxui::Q;
+using plxui::Lang;
+using plxui::Cap;
+using plxui::Box;
 
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-QString Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? QString::fromUtf8(def) : Q(t);
-}
-
-void ErrorBox(TText m)
-{
-    plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), Lang(m), plxmsg::mbOK);
-}
-
 std::string FolderOf(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
@@ -95,9 +82,7 @@ TFRM_FullView::TFRM_FullView(QWidget* parent) : TPlxForm(parent, Qt::Window | Qt
 
 TFRM_FullView::~TFRM_FullView()
 {
-    plxwnd::Unregister(W_FullView, this);
-    if (FRM_FullView == this)
-        FRM_FullView = nullptr;
+    plxui::UnregisterForm(W_FullView, this, FRM_FullView);
 }
 
 void TFRM_FullView::showEvent(QShowEvent* e)
@@ -155,13 +140,13 @@ int TFRM_FullView::ShowContent(const FullViewContent& content)
         }
         ShowTextPage();
         if (!m_RichText->LoadRtf(content.Content)) {
-            ErrorBox(&TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
             return -1;
         }
         m_RichText->SetBackgroundColor(content.Color);
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg86);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
     }
 }
@@ -173,18 +158,18 @@ int TFRM_FullView::LoadTextFile(const std::string& path)
         if (name.empty())
             return 0;
         if (!plxfile::FileExists(name)) {
-            ErrorBox(&TLanguage::Msg85);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg85);
             ShowTextPage();
             return 1;
         }
         ShowTextPage();
         if (!m_RichText->LoadRtfFile(name)) {
-            ErrorBox(&TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
             return -1;
         }
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg86);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
     }
 }
@@ -206,13 +191,13 @@ int TFRM_FullView::LoadText(const std::string& rtf, int color)
         ShowTextPage();
         m_KeptText = rtf;
         if (!m_RichText->LoadRtf(m_KeptText)) {
-            ErrorBox(&TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
             return -1;
         }
         m_RichText->SetBackgroundColor(color);
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg86);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
     }
 }

@@ -9,6 +9,7 @@
 #include "TConfigU.h"
 #include "TFRM_FullViewU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -28,25 +29,11 @@
 #include <exception>
 #include <filesystem>
 
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Box;
+
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-std::string LangOr(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? std::string(def) : t;
-}
-
-void ErrorBox(TText m)
-{
-    plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), Lang(m), plxmsg::mbOK);
-}
-
 std::string PictureFilter()
 {
     return Lang(&TLanguage::TFRM_ProjectFileU_text24) + " (*.bmp *.jpg *.BMP *.JPG)";
@@ -102,7 +89,7 @@ int TFRM_ProjectFile::ShowPicture(const std::string& content)
 {
     try {
         if (content.empty()) {
-            ErrorBox(&TLanguage::Msg84);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg84);
             ShowPicturePage();
             m_Picture->LoadDefault();
             return 1;
@@ -111,7 +98,7 @@ int TFRM_ProjectFile::ShowPicture(const std::string& content)
         m_Picture->SetContent(content);   // bytes that are no picture: no message
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg71);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg71);
         m_Picture->LoadDefault();
         return -1;
     }
@@ -122,16 +109,16 @@ int TFRM_ProjectFile::ShowSubtitle(const std::string& content, int color)
     try {
         ShowSubtitlePage();
         if (content.empty()) {
-            ErrorBox(&TLanguage::Msg85);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg85);
             m_RichText->clear();
         } else if (!m_RichText->LoadRtf(content)) {
-            ErrorBox(&TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
             return -1;
         }
         m_RichText->SetBackgroundColor(color);
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg86);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
     }
 }
@@ -165,18 +152,18 @@ int TFRM_ProjectFile::LoadPictureFile(const std::string& name)
             return 0;
         ShowPicturePage();
         if (!plxfile::FileExists(name)) {
-            ErrorBox(&TLanguage::Msg84);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg84);
             m_Picture->LoadDefault();
             return 0;
         }
         if (!m_Picture->LoadFile(name)) {
-            ErrorBox(&TLanguage::Msg71);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg71);
             m_Picture->LoadDefault();
             return -1;
         }
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg71);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg71);
         m_Picture->LoadDefault();
         return -1;
     }
@@ -188,17 +175,17 @@ int TFRM_ProjectFile::LoadSubtitleFile(const std::string& name)
         if (TrimStr(name).empty())
             return 0;
         if (!plxfile::FileExists(name)) {
-            ErrorBox(&TLanguage::Msg85);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg85);
             return 0;
         }
         ShowSubtitlePage();
         if (!m_RichText->LoadRtfFile(name)) {
-            ErrorBox(&TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
             return -1;
         }
         return 1;
     } catch (const std::exception&) {
-        ErrorBox(&TLanguage::Msg86);
+        Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "ProjectionFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -31,47 +33,16 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::SongTi;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
 
 std::function<void(const std::string&, int)> TFRM_ProjectFile::s_SetDisplayFont;
 
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-QString Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? QString::fromUtf8(def) : Q(t);
-}
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
-
-int Box(plxmsg::TKind kind, TText text, int buttons = plxmsg::mbOK)
-{
-    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), Lang(text), buttons);
-}
-
-bool Confirmed(TText text)
-{
-    return Box(plxmsg::TKind::Confirmation, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
-
 // Layout of the client area.
 constexpr int kListX = 10, kListY = 10, kListW = 310, kListH = 620;
 constexpr int kPagesX = 330, kPagesW = 650, kPagesH = 530;
@@ -81,8 +52,7 @@ constexpr int kNavLeft = 280, kNavW = 90, kNavH = 33;
 
 std::string TFRM_ProjectFile::NewRowCaption()
 {
-    const std::string t = Lang(&TLanguage::FRM_ProposalNew_Text6);
-    return t.empty() ? std::string("新建") : t;
+    return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
 }
 
 TFRM_ProjectFile::TFRM_ProjectFile(QWidget* parent) : TPlxForm(parent)
@@ -109,9 +79,7 @@ TFRM_ProjectFile::TFRM_ProjectFile(QWidget* parent) : TPlxForm(parent)
 
 TFRM_ProjectFile::~TFRM_ProjectFile()
 {
-    plxwnd::Unregister(W_ProjectFile, this);
-    if (FRM_ProjectFile == this)
-        FRM_ProjectFile = nullptr;
+    plxui::UnregisterForm(W_ProjectFile, this, FRM_ProjectFile);
 }
 
 int TFRM_ProjectFile::BuildControls()
@@ -122,8 +90,7 @@ int TFRM_ProjectFile::BuildControls()
         const QFont song = SongTi(11);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -610,14 +577,11 @@ int TFRM_ProjectFile::DeleteChecked()
             return -1;
         }
         Put(plxproj::kRemove);
-        for (int r = m_LstItems->RowCount() - 1; r >= 0; --r) {
-            if (!m_LstItems->Checked(r))
-                continue;
+        m_LstItems->DeleteCheckedRows([&](int r) {
             const int k = find(r);
             if (k >= 0)
                 m_Items.erase(m_Items.begin() + k);
-            m_LstItems->DeleteRow(r);
-        }
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -4,6 +4,8 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_CalendarDateEditU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -29,50 +31,18 @@
 
 using plxui::Q;
 using plxui::S;
-
-namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-QString Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? QString::fromUtf8(def) : Q(t);
-}
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
-
-int Box(plxmsg::TKind kind, TText text, int buttons = plxmsg::mbOK)
-{
-    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), Lang(text), buttons);
-}
-
-bool Confirmed(TText text)
-{
-    return Box(plxmsg::TKind::Confirmation, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
-}
+using plxui::TText;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::SongTi;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
 
 std::string TFRM_Calendar::NewRowCaption()
 {
-    const std::string t = Lang(&TLanguage::FRM_ProposalNew_Text6);
-    return t.empty() ? std::string("新建") : t;
+    return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
 }
 
 TFRM_Calendar::TFRM_Calendar(QWidget* parent) : TPlxForm(parent)
@@ -91,34 +61,21 @@ TFRM_Calendar::TFRM_Calendar(QWidget* parent) : TPlxForm(parent)
 
 TFRM_Calendar::~TFRM_Calendar()
 {
-    plxwnd::Unregister(W_Calendar, this);
-    if (FRM_Calendar == this)
-        FRM_Calendar = nullptr;
+    plxui::UnregisterForm(W_Calendar, this, FRM_Calendar);
 }
 
 int TFRM_Calendar::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         const QFont labelFont = SongTi(11);
         auto label = [&](QWidget* parent, const char* text, Qt::Alignment v = Qt::AlignVCenter) {
-            auto* l = new QLabel(QString::fromUtf8(text), parent);
-            l->setFont(labelFont);
-            l->setAlignment(Qt::AlignRight | v);
-            return l;
+            return plxui::FormLabel(parent, QString::fromUtf8(text), labelFont, v);
         };
-        auto field = [&](QWidget* w, int points) {
-            w->setFont(SongTi(points));
-            TSkinUnit::Apply(g_SkinUnit2, w);
-        };
+        auto field = [&](QWidget* w, int points) { plxui::FormField(w, SongTi(points)); };
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setFont(labelFont);
-            b->setMinimumHeight(28);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text), labelFont, 28);
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -131,8 +88,7 @@ int TFRM_Calendar::BuildControls()
         root->addLayout(halves, 1);
 
         // --- left half: the agenda list and its buttons
-        m_GrpList = new QGroupBox(QStringLiteral("会议日程列表"), this);
-        m_GrpList->setFont(labelFont);
+        m_GrpList = plxui::FormGroup(this, QStringLiteral("会议日程列表"), labelFont);
         halves->addWidget(m_GrpList, 1);
         auto* lv = new QVBoxLayout(m_GrpList);
         lv->setContentsMargins(8, 14, 8, 8);
@@ -166,8 +122,7 @@ int TFRM_Calendar::BuildControls()
         m_BtnDelete->setEnabled(false);
 
         // --- right half: the editor of one entry
-        m_GrpEditor = new QGroupBox(QStringLiteral("会议信息"), this);
-        m_GrpEditor->setFont(labelFont);
+        m_GrpEditor = plxui::FormGroup(this, QStringLiteral("会议信息"), labelFont);
         halves->addWidget(m_GrpEditor, 1);
         auto* grid = new QGridLayout(m_GrpEditor);
         grid->setContentsMargins(10, 14, 10, 10);
@@ -569,14 +524,11 @@ int TFRM_Calendar::DeleteChecked()
             return 0;
         QueueDelete();
         Put(plxrec::kCaldrRemove);
-        for (int r = m_LstCaldr->RowCount() - 1; r >= 0; --r) {
-            if (!m_LstCaldr->Checked(r))
-                continue;
+        m_LstCaldr->DeleteCheckedRows([this](int r) {
             const int k = FindEntry(m_LstCaldr->Caption(r));
             if (k >= 0)
                 m_CaldrList.erase(m_CaldrList.begin() + k);
-            m_LstCaldr->DeleteRow(r);
-        }
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -3,6 +3,8 @@
 #include "RecordsFormsU.h"
 #include "TConferenceInfoOptU.h"
 #include "TFRM_CalendarDateEditU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -34,35 +36,12 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::TText;
+using plxui::Cap;
+using plxui::SongTi;
+using plxui::Box;
 
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-// A caption: the language text, or the default while the table has none.
-QString Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? QString::fromUtf8(def) : Q(t);
-}
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
-
-void Box(plxmsg::TKind kind, TText text)
-{
-    plxmsg::Show(kind, Lang(&TLanguage::Msg0), Lang(text));
-}
-
 std::string DateText(TDateTime dt)
 {
     return dt >= 1 ? plxdt::FormatDate(dt) : std::string();
@@ -95,30 +74,20 @@ TFRM_ConferenceInfo::TFRM_ConferenceInfo(QWidget* parent) : TPlxForm(parent)
 
 TFRM_ConferenceInfo::~TFRM_ConferenceInfo()
 {
-    plxwnd::Unregister(W_ConferenceInfo, this);
-    if (FRM_ConferenceInfo == this)
-        FRM_ConferenceInfo = nullptr;
+    plxui::UnregisterForm(W_ConferenceInfo, this, FRM_ConferenceInfo);
 }
 
 int TFRM_ConferenceInfo::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         const QFont labelFont = SongTi(11);
         const QFont fieldFont = SongTi(14);
         auto label = [&](QWidget* parent, const char* text) {
-            auto* l = new QLabel(QString::fromUtf8(text), parent);
-            l->setFont(labelFont);
-            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            return l;
+            return plxui::FormLabel(parent, QString::fromUtf8(text), labelFont);
         };
-        auto field = [&](QWidget* w) {
-            w->setFont(fieldFont);
-            TSkinUnit::Apply(g_SkinUnit2, w);
-        };
+        auto field = [&](QWidget* w) { plxui::FormField(w, fieldFont); };
 
         auto* root = new QVBoxLayout(this);
         root->setContentsMargins(10, 10, 10, 10);
@@ -128,8 +97,7 @@ int TFRM_ConferenceInfo::BuildControls()
         root->addLayout(top, 1);
 
         // --- the main group: six labelled fields, one under the other
-        m_GrpMain = new QGroupBox(QStringLiteral("会议信息"), this);
-        m_GrpMain->setFont(labelFont);
+        m_GrpMain = plxui::FormGroup(this, QStringLiteral("会议信息"), labelFont);
         top->addWidget(m_GrpMain, 1);
         auto* grid = new QGridLayout(m_GrpMain);
         grid->setContentsMargins(12, 16, 12, 12);
@@ -187,8 +155,7 @@ int TFRM_ConferenceInfo::BuildControls()
         grid->setColumnStretch(3, 1);
 
         // --- the meeting settings: kept, but not offered to the operator
-        m_GrpSettings = new QGroupBox(QStringLiteral("会议信息"), m_GrpMain);
-        m_GrpSettings->setFont(labelFont);
+        m_GrpSettings = plxui::FormGroup(m_GrpMain, QStringLiteral("会议信息"), labelFont);
         auto* sg = new QGridLayout(m_GrpSettings);
         m_LblValidSeats = label(m_GrpSettings, "有效座位个数：");
         m_EdtValidSeats = new QLineEdit(m_GrpSettings);
@@ -219,8 +186,7 @@ int TFRM_ConferenceInfo::BuildControls()
         sg->addWidget(m_SpnWarn, 2, 1);
         sg->addWidget(m_LblWarnAfter, 2, 2);
 
-        m_GrpVote = new QGroupBox(QStringLiteral("表决结果显示"), m_GrpSettings);
-        m_GrpVote->setFont(labelFont);
+        m_GrpVote = plxui::FormGroup(m_GrpSettings, QStringLiteral("表决结果显示"), labelFont);
         auto* vg = new QHBoxLayout(m_GrpVote);
         m_RdoAuto = new QRadioButton(QStringLiteral("自动显示"), m_GrpVote);
         m_RdoOperator = new QRadioButton(QStringLiteral("操作员"), m_GrpVote);
@@ -252,10 +218,7 @@ int TFRM_ConferenceInfo::BuildControls()
         buttons->setSpacing(8);
         root->addLayout(buttons);
         auto button = [&](const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), this);
-            b->setFont(labelFont);
-            b->setMinimumHeight(30);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(this, QString::fromUtf8(text), labelFont, 30);
             connect(b, &QPushButton::clicked, this, action);
             buttons->addWidget(b);
             return b;

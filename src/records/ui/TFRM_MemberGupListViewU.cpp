@@ -136,6 +136,17 @@ void TFRM_MemberGupListView::DeleteRow(int row)
         removeRow(row);
 }
 
+void TFRM_MemberGupListView::DeleteCheckedRows(const std::function<void(int row)>& forget)
+{
+    for (int r = RowCount() - 1; r >= 0; --r) {
+        if (!Checked(r))
+            continue;
+        if (forget)
+            forget(r);
+        DeleteRow(r);
+    }
+}
+
 void TFRM_MemberGupListView::ClearRows()
 {
     setRowCount(0);

@@ -52,6 +52,10 @@ public:
     void SetChecked(int row, bool on);
     void TickAll(bool on);
     int CheckedCount() const;
+    // Deletes the ticked rows, the last first. Each row is handed to forget
+    // (when given) before it goes, so that the window drops its own copy of
+    // that entry.
+    void DeleteCheckedRows(const std::function<void(int row)>& forget = {});
 
     // The selected row, -1 when none.
     int Selected() const;

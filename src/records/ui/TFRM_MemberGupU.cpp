@@ -2,6 +2,8 @@
 
 #include "RecordsFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemberFilterU.h"
 #include "TMemberGupOptU.h"
@@ -30,45 +32,16 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::TText;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::SongTi;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
 
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-std::string Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? std::string(def) : t;
-}
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
-
-int Box(plxmsg::TKind kind, const std::string& text, int buttons = plxmsg::mbOK)
-{
-    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), text, buttons);
-}
-
-bool Confirmed(TText text)
-{
-    return Box(plxmsg::TKind::Confirmation, Lang(text), plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
-
 // The seven filter kinds, in the order of the filter's column kinds.
 struct TKindText {
     TText Member;
@@ -90,12 +63,12 @@ bool ShowProgress(TWndId id)
 
 std::string TFRM_MemberGup::NewRowCaption()
 {
-    return Cap(&TLanguage::FRM_ProposalNew_Text6, "新建");
+    return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
 }
 
 std::string TFRM_MemberGup::AllKindText()
 {
-    return Cap(kKinds[mfkAll].Member, kKinds[mfkAll].Default);
+    return LangOr(kKinds[mfkAll].Member, kKinds[mfkAll].Default);
 }
 
 std::string TFRM_MemberGup::MemberHint(const TOneMember& m)
@@ -121,29 +94,20 @@ TFRM_MemberGup::TFRM_MemberGup(QWidget* parent) : TPlxForm(parent)
 
 TFRM_MemberGup::~TFRM_MemberGup()
 {
-    plxwnd::Unregister(W_MemberGup, this);
-    if (FRM_MemberGup == this)
-        FRM_MemberGup = nullptr;
+    plxui::UnregisterForm(W_MemberGup, this, FRM_MemberGup);
 }
 
 int TFRM_MemberGup::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         const QFont font = SongTi(11);
         auto box = [&](QWidget* parent, const char* title) {
-            auto* g = new QGroupBox(QString::fromUtf8(title), parent);
-            g->setFont(font);
-            return g;
+            return plxui::FormGroup(parent, QString::fromUtf8(title), font);
         };
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setFont(font);
-            b->setMinimumHeight(26);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text), font, 26);
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -278,33 +242,32 @@ int TFRM_MemberGup::BuildControls()
 int TFRM_MemberGup::ApplyCaptions()
 {
     try {
-        auto q = [](TText m, const char* def) { return Q(Cap(m, def)); };
-        setWindowTitle(q(&TLanguage::FRM_MemberGup_text1, "人员分组"));
-        m_GrpGroups->setTitle(q(&TLanguage::FRM_MemberGup_text2, "人员分组列表"));
-        m_GrpEdit->setTitle(q(&TLanguage::FRM_MemberGup_text3, "编辑分组"));
-        m_GrpDetails->setTitle(q(&TLanguage::FRM_MemberGup_text4, "分组明细"));
-        m_GrpMembers->setTitle(q(&TLanguage::FRM_MemberGup_text5, "全部与会人员列表"));
-        m_LstGroups->SetColumnCaption(0, Cap(&TLanguage::FRM_MemberGup_text6, "分组编号"));
-        m_LstGroups->SetColumnCaption(1, Cap(&TLanguage::FRM_MemberGup_text7, "分组名称"));
+        setWindowTitle(Cap(&TLanguage::FRM_MemberGup_text1, "人员分组"));
+        m_GrpGroups->setTitle(Cap(&TLanguage::FRM_MemberGup_text2, "人员分组列表"));
+        m_GrpEdit->setTitle(Cap(&TLanguage::FRM_MemberGup_text3, "编辑分组"));
+        m_GrpDetails->setTitle(Cap(&TLanguage::FRM_MemberGup_text4, "分组明细"));
+        m_GrpMembers->setTitle(Cap(&TLanguage::FRM_MemberGup_text5, "全部与会人员列表"));
+        m_LstGroups->SetColumnCaption(0, LangOr(&TLanguage::FRM_MemberGup_text6, "分组编号"));
+        m_LstGroups->SetColumnCaption(1, LangOr(&TLanguage::FRM_MemberGup_text7, "分组名称"));
         for (TFRM_MemberGupListView* l : {m_LstDetails, m_LstMembers}) {
-            l->SetColumnCaption(0, Cap(&TLanguage::FRM_MemberGup_text10, "编号"));
-            l->SetColumnCaption(1, Cap(&TLanguage::FRM_MemberGup_text11, "姓名"));
-            l->SetColumnCaption(2, Cap(&TLanguage::FRM_MemberGup_text12, "代表团"));
+            l->SetColumnCaption(0, LangOr(&TLanguage::FRM_MemberGup_text10, "编号"));
+            l->SetColumnCaption(1, LangOr(&TLanguage::FRM_MemberGup_text11, "姓名"));
+            l->SetColumnCaption(2, LangOr(&TLanguage::FRM_MemberGup_text12, "代表团"));
         }
-        m_LblNumber->setText(q(&TLanguage::FRM_MemberGup_text13, "编    号："));
-        m_LblName->setText(q(&TLanguage::FRM_MemberGup_text14, "名    称："));
-        m_BtnSaveDetails->setText(q(&TLanguage::FRM_MemberGup_text15, "保存分组明细"));
-        m_BtnDeleteDetails->setText(q(&TLanguage::FRM_MemberGup_text16, "删除分组明细"));
-        m_BtnFilter->setText(q(&TLanguage::FRM_MemberGup_text17, "开始筛选"));
-        m_BtnSaveGroup->setText(q(&TLanguage::FRM_MemberGup_text18, "保存分组"));
-        m_BtnMembers->setText(q(&TLanguage::FRM_MemberGup_text19, "代表资料"));
-        m_BtnBack->setText(q(&TLanguage::FRM_MemberGup_text20, "返回上级"));
-        m_BtnNew->setText(q(&TLanguage::FRM_Members_text28, "新建"));
-        m_BtnEdit->setText(q(&TLanguage::FRM_Members_text29, "编辑"));
-        m_BtnDelete->setText(q(&TLanguage::FRM_Members_text30, "删除"));
-        m_BtnCancel->setText(q(&TLanguage::FRM_Members_text31, "取消"));
-        const std::string tickAll = Cap(&TLanguage::FRM_MemberGup_text28, "全选");
-        const std::string untickAll = Cap(&TLanguage::FRM_MemberGup_text29, "清除");
+        m_LblNumber->setText(Cap(&TLanguage::FRM_MemberGup_text13, "编    号："));
+        m_LblName->setText(Cap(&TLanguage::FRM_MemberGup_text14, "名    称："));
+        m_BtnSaveDetails->setText(Cap(&TLanguage::FRM_MemberGup_text15, "保存分组明细"));
+        m_BtnDeleteDetails->setText(Cap(&TLanguage::FRM_MemberGup_text16, "删除分组明细"));
+        m_BtnFilter->setText(Cap(&TLanguage::FRM_MemberGup_text17, "开始筛选"));
+        m_BtnSaveGroup->setText(Cap(&TLanguage::FRM_MemberGup_text18, "保存分组"));
+        m_BtnMembers->setText(Cap(&TLanguage::FRM_MemberGup_text19, "代表资料"));
+        m_BtnBack->setText(Cap(&TLanguage::FRM_MemberGup_text20, "返回上级"));
+        m_BtnNew->setText(Cap(&TLanguage::FRM_Members_text28, "新建"));
+        m_BtnEdit->setText(Cap(&TLanguage::FRM_Members_text29, "编辑"));
+        m_BtnDelete->setText(Cap(&TLanguage::FRM_Members_text30, "删除"));
+        m_BtnCancel->setText(Cap(&TLanguage::FRM_Members_text31, "取消"));
+        const std::string tickAll = LangOr(&TLanguage::FRM_MemberGup_text28, "全选");
+        const std::string untickAll = LangOr(&TLanguage::FRM_MemberGup_text29, "清除");
         for (TFRM_MemberGupListView* l : {m_LstGroups, m_LstDetails, m_LstMembers})
             l->SetPopupCaptions(tickAll, untickAll);
         // Every caption stays whole; the window grows rather than cut one.
@@ -321,7 +284,7 @@ int TFRM_MemberGup::FillFilterKinds()
 {
     m_CmbFilterKind->clear();
     for (const TKindText& k : kKinds)
-        m_CmbFilterKind->addItem(Q(Cap(k.Member, k.Default)));
+        m_CmbFilterKind->addItem(Cap(k.Member, k.Default));
     m_CmbFilterKind->setCurrentIndex(0);
     return 1;
 }
@@ -435,7 +398,7 @@ int TFRM_MemberGup::CopyDetails()
 
 int TFRM_MemberGup::MemberImage(const TOneMember& m) const
 {
-    return m.D003 == Cap(&TLanguage::Global_Text2, "女") ? 1 : 0;
+    return m.D003 == LangOr(&TLanguage::Global_Text2, "女") ? 1 : 0;
 }
 
 int TFRM_MemberGup::ShowMembers(const std::string& kind)
@@ -635,7 +598,7 @@ int TFRM_MemberGup::SaveGroup()
             for (int r = 0; r < m_LstGroups->RowCount(); ++r)
                 if (m_LstGroups->Caption(r) == number) {
                     Box(plxmsg::TKind::Warning,
-                        Cap(&TLanguage::FRM_MemberGup_text30, "已存在相同编号,请使用另外的编号"));
+                        LangOr(&TLanguage::FRM_MemberGup_text30, "已存在相同编号,请使用另外的编号"));
                     return 0;
                 }
         const std::string name = TPendingStore::Trim(S(m_EdtName->text()));
@@ -697,14 +660,11 @@ int TFRM_MemberGup::DeleteGroups()
         Put(plxrec::kGupRemove);
         m_EdtNumber->clear();
         m_EdtName->clear();
-        for (int r = m_LstGroups->RowCount() - 1; r >= 0; --r) {
-            if (!m_LstGroups->Checked(r))
-                continue;
+        m_LstGroups->DeleteCheckedRows([&](int r) {
             const int k = find(m_LstGroups->Caption(r));
             if (k >= 0)
                 m_GroupCopy.erase(m_GroupCopy.begin() + k);
-            m_LstGroups->DeleteRow(r);
-        }
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -741,15 +701,15 @@ int TFRM_MemberGup::DeleteDetails()
     try {
         const int sel = SelectedGroupRow();
         if (sel < 0) {
-            Box(plxmsg::TKind::Warning, Cap(&TLanguage::FRM_MemberGup_text31, "请选择要删除的分组"));
+            Box(plxmsg::TKind::Warning, LangOr(&TLanguage::FRM_MemberGup_text31, "请选择要删除的分组"));
             return 0;
         }
         if (m_LstDetails->Selected() < 0) {
-            Box(plxmsg::TKind::Warning, Cap(&TLanguage::FRM_MemberGup_text32, "请选择要删除的分组明细"));
+            Box(plxmsg::TKind::Warning, LangOr(&TLanguage::FRM_MemberGup_text32, "请选择要删除的分组明细"));
             return 0;
         }
         if (m_LstDetails->CheckedCount() == 0) {
-            Box(plxmsg::TKind::Warning, Cap(&TLanguage::FRM_MemberGup_text33, "请选择要删除的分组明细"));
+            Box(plxmsg::TKind::Warning, LangOr(&TLanguage::FRM_MemberGup_text33, "请选择要删除的分组明细"));
             return 0;
         }
         TOneMemberGup group(m_LstGroups->Caption(sel), "");
@@ -764,9 +724,7 @@ int TFRM_MemberGup::DeleteDetails()
             g_MemberGupOpt->DelDetailsList.Append(std::move(group));
         if (!ShowProgress(W_DelMemberGupOptdetail))
             Put(plxrec::kGupRemoveDetails);
-        for (int r = m_LstDetails->RowCount() - 1; r >= 0; --r)
-            if (m_LstDetails->Checked(r))
-                m_LstDetails->DeleteRow(r);
+        m_LstDetails->DeleteCheckedRows();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -777,7 +735,7 @@ int TFRM_MemberGup::AddDroppedMembers(TFRM_MemberGupListView* source)
 {
     try {
         if (SelectedGroupRow() < 0) {
-            Box(plxmsg::TKind::Information, Cap(&TLanguage::FRM_MemberGup_text34, "请选择要分配明细的人员分组."));
+            Box(plxmsg::TKind::Information, LangOr(&TLanguage::FRM_MemberGup_text34, "请选择要分配明细的人员分组."));
             return 0;
         }
         if (!source)

@@ -8,6 +8,7 @@
 #include "TFRM_MembersPhotoU.h"
 #include "TFRM_SelectListU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemberVectorOptU.h"
 #include "TMsgBoxU.h"
@@ -40,17 +41,17 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
+using plxui::Lang;
+using plxui::Box;
+using plxui::Confirmed;
 
 namespace {
-// The language text of a member, or the window's own default while the
-// table has none.
-std::string Txt(std::string TLanguage::*member, const char* fallback = "")
-{
-    if (g_Language && !(g_Language->*member).empty())
-        return g_Language->*member;
-    return fallback;
-}
-
 std::string Trim(const std::string& s)
 {
     size_t b = 0, e = s.size();
@@ -73,12 +74,12 @@ std::string TrimText(const QComboBox* c)
 
 std::string Sex1()
 {
-    return Txt(&TLanguage::Global_Text1, "男");
+    return LangOr(&TLanguage::Global_Text1, "男");
 }
 
 std::string Sex2()
 {
-    return Txt(&TLanguage::Global_Text2, "女");
+    return LangOr(&TLanguage::Global_Text2, "女");
 }
 
 // A line of the card preview: in the card's type (Arial 14), smaller down to
@@ -101,33 +102,6 @@ void SetCardLine(QLabel* l, const QString& text)
 bool IsMale(const std::string& sex)
 {
     return sex == Sex1() || sex == "男" || sex == "Male";
-}
-
-void Info(std::string TLanguage::*text)
-{
-    plxmsg::Show(plxmsg::TKind::Information, Txt(&TLanguage::Msg0), Txt(text));
-}
-
-void Error(std::string TLanguage::*text)
-{
-    plxmsg::Show(plxmsg::TKind::Error, Txt(&TLanguage::Msg0), Txt(text));
-}
-
-void Warn(const std::string& text)
-{
-    plxmsg::Show(plxmsg::TKind::Warning, Txt(&TLanguage::Msg0), text);
-}
-
-bool Confirm(std::string TLanguage::*text)
-{
-    return plxmsg::Show(plxmsg::TKind::Confirmation, Txt(&TLanguage::Msg0), Txt(text),
-                        plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
 }
 
 // The fonts of the data groups and of the bottom row.
@@ -170,7 +144,7 @@ TFRM_Members::~TFRM_Members()
 
 std::string TFRM_Members::NewRowCaption()
 {
-    return Txt(&TLanguage::FRM_ProposalNew_Text6, "新建");
+    return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
 }
 
 // ---------------------------------------------------------------- building
@@ -223,7 +197,7 @@ int TFRM_Members::BuildControls()
             &TLanguage::FRM_Members_text5, &TLanguage::FRM_Members_text6, &TLanguage::FRM_Members_text7,
             &TLanguage::FRM_Members_text8, &TLanguage::FRM_Members_text9, &TLanguage::FRM_Members_text10};
         for (int c = 0; c < kListColumns; ++c)
-            heads << Q(Txt(colKeys[c]));
+            heads << Q(Lang(colKeys[c]));
         m_bsLVMember->setHorizontalHeaderLabels(heads);
         for (int c = 0; c < kListColumns; ++c)
             m_bsLVMember->setColumnWidth(c, widths[c]);
@@ -483,8 +457,8 @@ int TFRM_Members::BuildControls()
 
         // --- popup menu of the list
         m_bsPopMenu = new QMenu(this);
-        m_MenuCheckAll = m_bsPopMenu->addAction(Q(Txt(&TLanguage::FRM_MemberGup_text28, "全选")));
-        m_MenuClearAll = m_bsPopMenu->addAction(Q(Txt(&TLanguage::FRM_MemberGup_text29, "清除")));
+        m_MenuCheckAll = m_bsPopMenu->addAction(Cap(&TLanguage::FRM_MemberGup_text28, "全选"));
+        m_MenuClearAll = m_bsPopMenu->addAction(Cap(&TLanguage::FRM_MemberGup_text29, "清除"));
         connect(m_MenuCheckAll, &QAction::triggered, this, [this] {
             CheckAll();
             if (RowCount() > 0 && m_NewIndex < 0 && m_EditIndex < 0) {
@@ -521,8 +495,8 @@ int TFRM_Members::FillCombos()
         m_bsCBSex->addItem(Q(Sex2()));
         m_bsCBSex->setCurrentIndex(0);
         m_bsCBBackground->clear();
-        m_bsCBBackground->addItem(Q(Txt(&TLanguage::FRM_DoorInfo_text25, "人大背景")));
-        m_bsCBBackground->addItem(Q(Txt(&TLanguage::FRM_DoorInfo_text26, "政协背景")));
+        m_bsCBBackground->addItem(Cap(&TLanguage::FRM_DoorInfo_text25, "人大背景"));
+        m_bsCBBackground->addItem(Cap(&TLanguage::FRM_DoorInfo_text26, "政协背景"));
         m_bsCBBackground->setCurrentIndex(0);
         return 1;
     } catch (const std::exception&) {
@@ -535,12 +509,12 @@ bool TFRM_Members::SetCaptions()
     try {
         auto set = [](auto* w, std::string TLanguage::*key, const char* fallback) {
             if (w)
-                w->setText(Q(Txt(key, fallback)));
+                w->setText(Cap(key, fallback));
         };
-        setWindowTitle(Q(Txt(&TLanguage::FRM_Members_text1, "代表资料")));
-        m_bsGBMemberList->setTitle(Q(Txt(&TLanguage::FRM_Members_text2, " 与会人员资料列表")));
-        m_bsGBBaseInfo->setTitle(Q(Txt(&TLanguage::FRM_Members_text3, "与会人员基本资料")));
-        m_bsGBDetailInfo->setTitle(Q(Txt(&TLanguage::FRM_Members_text4, "与会人员详细资料")));
+        setWindowTitle(Cap(&TLanguage::FRM_Members_text1, "代表资料"));
+        m_bsGBMemberList->setTitle(Cap(&TLanguage::FRM_Members_text2, " 与会人员资料列表"));
+        m_bsGBBaseInfo->setTitle(Cap(&TLanguage::FRM_Members_text3, "与会人员基本资料"));
+        m_bsGBDetailInfo->setTitle(Cap(&TLanguage::FRM_Members_text4, "与会人员详细资料"));
         set(m_LabID, &TLanguage::FRM_Members_text11, "编    号：");
         set(m_LabName, &TLanguage::FRM_Members_text12, "代表姓名：");
         set(m_LabSex, &TLanguage::FRM_Members_text13, "性别：");
@@ -974,7 +948,7 @@ int TFRM_Members::BeginEdit()
             return 0;
         const int row = SelectedRow();
         if (row < 0 || row >= int(m_Members.size())) {
-            Warn(Txt(&TLanguage::Msg64));
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg64);
             return 0;
         }
         // The fields must show the delegate that is edited.
@@ -993,7 +967,7 @@ int TFRM_Members::CancelPending()
 {
     try {
         if (m_NewIndex >= 0) {
-            if (!Confirm(&TLanguage::Msg65))
+            if (!Confirmed(&TLanguage::Msg65))
                 return 0;
             m_NewIndex = -1;
         }
@@ -1001,7 +975,7 @@ int TFRM_Members::CancelPending()
         if (last >= int(m_Members.size()) && RowText(last, 0) == NewRowCaption())
             m_bsLVMember->removeRow(last);
         if (m_EditIndex >= 0) {
-            if (!Confirm(&TLanguage::Msg66))
+            if (!Confirmed(&TLanguage::Msg66))
                 return 0;
             m_EditIndex = -1;
         }
@@ -1022,27 +996,27 @@ int TFRM_Members::SaveMember()
             return 0;
         const std::string number = TrimText(m_bsEdtID);
         if (number.empty()) {
-            Warn(Txt(&TLanguage::Msg67));
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg67);
             return 0;
         }
         if (m_NewIndex >= 0) {
             for (int r = 0; r < RowCount(); ++r) {
                 if (RowText(r, 0) == number) {
-                    Warn(kDupNumber);
+                    Box(plxmsg::TKind::Warning, kDupNumber);
                     return 0;
                 }
             }
         }
         if (TrimText(m_bsEdtName).empty()) {
-            Warn(Txt(&TLanguage::Msg68));
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg68);
             return 0;
         }
         if (TrimText(m_bsCBDeputation).empty() && TrimText(m_bsEdtUnit).empty()) {
-            Warn(Txt(&TLanguage::Msg69));
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg69);
             return 0;
         }
         if (TrimText(m_bsEdtPosition).empty()) {
-            Warn(Txt(&TLanguage::Msg70));
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg70);
             return 0;
         }
 
@@ -1091,9 +1065,9 @@ int TFRM_Members::SaveMember()
 void TFRM_Members::ShowNoMember()
 {
     ClearEditor();
-    SetCardLine(m_LabCardName, Q(Txt(&TLanguage::FRM_Members_text47, "姓名")));
-    SetCardLine(m_LabCardDeputation, Q(Txt(&TLanguage::FRM_Members_text48, "代表团")));
-    SetCardLine(m_LabCardNo, Q(Txt(&TLanguage::FRM_Members_text49, "卡号")));
+    SetCardLine(m_LabCardName, Cap(&TLanguage::FRM_Members_text47, "姓名"));
+    SetCardLine(m_LabCardDeputation, Cap(&TLanguage::FRM_Members_text48, "代表团"));
+    SetCardLine(m_LabCardNo, Cap(&TLanguage::FRM_Members_text49, "卡号"));
     ShowDefaultPhoto(Sex1());
     m_PhotoFile.clear();
     m_PhotoSource.clear();
@@ -1111,7 +1085,7 @@ void TFRM_Members::ClearEditor()
 int TFRM_Members::DeleteChecked()
 {
     try {
-        if (!Confirm(&TLanguage::Msg63))
+        if (!Confirmed(&TLanguage::Msg63))
             return 0;
         std::vector<int> ticked;
         TMemberVector doomed;
@@ -1151,7 +1125,7 @@ int TFRM_Members::ChoosePhoto()
 {
     try {
         plxmsg::TFileDialog dlg;
-        dlg.Title = Txt(&TLanguage::FRM_Members_text50, "打开图片");
+        dlg.Title = LangOr(&TLanguage::FRM_Members_text50, "打开图片");
         dlg.Filter = kPictureFilter;
         if (g_Config)
             dlg.InitialDir = g_Config->PhotoPicPath;
@@ -1168,11 +1142,11 @@ int TFRM_Members::ChoosePhoto()
             m_PhotoFile = std::filesystem::path(chosen).filename().string();
             return 1;
         }
-        Warn(Txt(&TLanguage::Msg71));
+        Box(plxmsg::TKind::Warning, &TLanguage::Msg71);
         ShowDefaultPhoto(S(m_bsCBSex->currentText()));
         return 0;
     } catch (const std::exception&) {
-        Warn(Txt(&TLanguage::Msg71));
+        Box(plxmsg::TKind::Warning, &TLanguage::Msg71);
         ShowDefaultPhoto(S(m_bsCBSex->currentText()));
         return -1;
     }
@@ -1194,7 +1168,7 @@ int TFRM_Members::ChooseBackground()
 {
     try {
         plxmsg::TFileDialog dlg;
-        dlg.Title = Txt(&TLanguage::FRM_Members_text50, "打开图片");
+        dlg.Title = LangOr(&TLanguage::FRM_Members_text50, "打开图片");
         dlg.Filter = kPictureFilter;
         const std::string chosen = Trim(plxmsg::ChooseFile(dlg));
         if (chosen.empty() || !plxfile::FileExists(chosen))
@@ -1366,8 +1340,8 @@ int TFRM_Members::ExportMembers()
         auto* proc = qobject_cast<TFRM_ExcelProcBase*>(plxui::FormOf(W_ExcelSaveProc));
         if (!proc)
             return 0;
-        return proc->RunExport(Txt(&TLanguage::FRM_MembersNew_Text3, "导出人员数据"),
-                               Txt(&TLanguage::FRM_MembersNew_Text4, "Excel文件"));
+        return proc->RunExport(LangOr(&TLanguage::FRM_MembersNew_Text3, "导出人员数据"),
+                               LangOr(&TLanguage::FRM_MembersNew_Text4, "Excel文件"));
     } catch (const std::exception&) {
         return -1;
     }
@@ -1385,15 +1359,15 @@ int TFRM_Members::OpenTemplate()
             return 0;
         plxmsg::TFileDialog dlg;
         dlg.Save = true;
-        dlg.Title = Txt(&TLanguage::FRM_MembersNew_Text1, "新建模板");
-        dlg.Filter = Txt(&TLanguage::FRM_MainForm_Text1) + "(*.xlsx)";
+        dlg.Title = LangOr(&TLanguage::FRM_MembersNew_Text1, "新建模板");
+        dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text1) + "(*.xlsx)";
         dlg.DefaultExt = "xlsx";
         const std::string name = TExcelCon::CompleteFileName(plxmsg::ChooseFile(dlg));
         if (name.empty())
             return 0;
         if (plxfile::FileExists(name)) {
-            const int a = plxmsg::Show(plxmsg::TKind::Error, Txt(&TLanguage::FRM_MembersNew_Text2, "提示"),
-                                       Txt(&TLanguage::FRM_MembersNew_Msg1, "文件已存在,是否覆盖?"),
+            const int a = plxmsg::Show(plxmsg::TKind::Error, LangOr(&TLanguage::FRM_MembersNew_Text2, "提示"),
+                                       LangOr(&TLanguage::FRM_MembersNew_Msg1, "文件已存在,是否覆盖?"),
                                        plxmsg::mbYes | plxmsg::mbNo);
             if (a == plxmsg::mrNo)
                 return 0;
@@ -1402,8 +1376,7 @@ int TFRM_Members::OpenTemplate()
         if (!plxfile::CopyFileOverwrite(source, name, &why)) {
             // Opening whatever the chosen file held before would pass for
             // the blank template.
-            plxmsg::Show(plxmsg::TKind::Error, Txt(&TLanguage::Msg0),
-                         plxreports::UiText("无法保存模板文件：", "The template could not be saved: ") + why);
+            Box(plxmsg::TKind::Error, plxreports::UiText("无法保存模板文件：", "The template could not be saved: ") + why);
             return -1;
         }
         plxfile::ShellOpen(name);
@@ -1578,25 +1551,25 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             return true;
         }
         case plxrec::Failed(plxrec::kMemberLoad):
-            Error(&TLanguage::Msg56);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg56);
             return true;
         case plxrec::kStepConfInfoDone:
         case plxrec::Done(plxrec::kConfInfoLoad):
             ShowConferenceTitle();
             return true;
         case plxrec::Done(plxrec::kMemberInsert):
-            Info(&TLanguage::Msg57);
+            Box(plxmsg::TKind::Information, &TLanguage::Msg57);
             Put(plxrec::kMemberLoad);
             return true;
         case plxrec::Failed(plxrec::kMemberInsert):
-            Error(&TLanguage::Msg58);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg58);
             return true;
         case plxrec::Done(plxrec::kMemberUpdate):
-            Info(&TLanguage::Msg59);
+            Box(plxmsg::TKind::Information, &TLanguage::Msg59);
             Put(plxrec::kMemberLoad);
             return true;
         case plxrec::Failed(plxrec::kMemberUpdate):
-            Error(&TLanguage::Msg60);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg60);
             return true;
         case plxrec::Done(plxrec::kMemberRemove):
             Put(plxrec::kMemberLoad);
@@ -1605,7 +1578,7 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             // The progress window, if it still waits, offers its close.
             if (QWidget* w = plxui::FormOf(W_DelMember); w && w->isVisible())
                 plxwnd::Post(W_DelMember, msg.Msg);
-            Error(&TLanguage::Msg62);
+            Box(plxmsg::TKind::Error, &TLanguage::Msg62);
             // The rows taken out of the list may still be stored.
             Put(plxrec::kMemberLoad);
             return true;

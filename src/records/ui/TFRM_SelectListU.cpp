@@ -1,6 +1,7 @@
 #include "TFRM_SelectListU.h"
 
 #include "TConfigU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TSkinUnitU.h"
 #include "TUiUtilU.h"
@@ -17,15 +18,9 @@
 #include <exception>
 
 using plxui::Q;
+using plxui::Cap;
 
 namespace {
-std::string Lang(std::string TLanguage::*member, const char* fallback)
-{
-    if (g_Language && !(g_Language->*member).empty())
-        return g_Language->*member;
-    return fallback;
-}
-
 constexpr int kClientW = 332;
 constexpr int kClientH = 342;
 }
@@ -108,11 +103,11 @@ int TFRM_SelectList::ApplySkin()
 int TFRM_SelectList::ApplyCaptions()
 {
     try {
-        setWindowTitle(Q(Lang(&TLanguage::FRM_SelectList_text1, "列表编辑器")));
-        bsSkinStdLabel1->setText(Q(Lang(&TLanguage::FRM_SelectList_text2, "列表项目")));
-        bsSkinStdLabel2->setText(Q(Lang(&TLanguage::FRM_SelectList_text3, "列表内容")));
-        m_btnOk->setText(Q(Lang(&TLanguage::FRM_SelectList_text4, "确认")));
-        m_btnCancel->setText(Q(Lang(&TLanguage::FRM_SelectList_text5, "取消")));
+        setWindowTitle(Cap(&TLanguage::FRM_SelectList_text1, "列表编辑器"));
+        bsSkinStdLabel1->setText(Cap(&TLanguage::FRM_SelectList_text2, "列表项目"));
+        bsSkinStdLabel2->setText(Cap(&TLanguage::FRM_SelectList_text3, "列表内容"));
+        m_btnOk->setText(Cap(&TLanguage::FRM_SelectList_text4, "确认"));
+        m_btnCancel->setText(Cap(&TLanguage::FRM_SelectList_text5, "取消"));
         bsSkinListBox1->clear();
         for (auto member : {&TLanguage::FRM_SelectList_text6, &TLanguage::FRM_SelectList_text7,
                             &TLanguage::FRM_SelectList_text8})

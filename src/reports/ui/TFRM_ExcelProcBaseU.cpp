@@ -2,6 +2,7 @@
 
 #include "TExcelConU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -21,12 +22,9 @@
 
 #include <exception>
 
-namespace {
-std::string Lang(std::string TLanguage::*member)
-{
-    return g_Language ? g_Language->*member : std::string();
-}
-}
+using plxui::Lang;
+using plxui::Lang;
+using plxui::Box;
 
 TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Spec(spec)
@@ -145,7 +143,7 @@ void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why, bool tell)
             if (!why.empty())
                 text = text.empty() ? why : text + "\n" + why;
             if (!text.empty())
-                plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), text);
+                Box(plxmsg::TKind::Error, text);
         }
     });
 }
@@ -214,8 +212,7 @@ int TFRM_ExcelProcBase::RunExport(const std::string& dialogTitle, const std::str
     if (name.empty())
         return 0;
     if (plxfile::FileExists(name)) {
-        int a = plxmsg::Show(plxmsg::TKind::Warning, Lang(&TLanguage::Msg0), Lang(&TLanguage::Msg96),
-                             plxmsg::mbYes | plxmsg::mbNo);
+        int a = Box(plxmsg::TKind::Warning, &TLanguage::Msg96, plxmsg::mbYes | plxmsg::mbNo);
         if (a != plxmsg::mrYes)
             return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "ReportCodesU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -10,6 +11,7 @@
 #include "TReportTextU.h"
 #include "TSkinUnitU.h"
 #include "TTextBufferU.h"
+#include "TUiUtilU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -25,6 +27,9 @@
 #include <algorithm>
 #include <exception>
 
+using plxui::Q;
+using plxui::Lang;
+
 using namespace plxreports;
 
 TFRM_Import* FRM_Import = nullptr;
@@ -34,18 +39,6 @@ std::function<std::string(const std::string&, const std::string&)> TFRM_Import::
         return QFileDialog::getExistingDirectory(FRM_Import, QString::fromStdString(title), QString::fromStdString(start))
             .toStdString();
     };
-
-namespace {
-std::string Lang(std::string TLanguage::*member)
-{
-    return g_Language ? g_Language->*member : std::string();
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-}
 
 TFRM_Import::TFRM_Import(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

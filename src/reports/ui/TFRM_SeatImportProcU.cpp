@@ -1,6 +1,7 @@
 #include "TFRM_SeatImportProcU.h"
 
 #include "ReportCodesU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TReportTextU.h"
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include <exception>
+
+using plxui::Box;
 
 using namespace plxreports;
 
@@ -70,7 +73,7 @@ void TFRM_SeatImportProc::CloseLater(const std::string& failure)
     QTimer::singleShot(0, this, [this, failure] {
         hide();
         if (!failure.empty())
-            plxmsg::Show(plxmsg::TKind::Error, g_Language ? g_Language->Msg0 : std::string(), failure);
+            Box(plxmsg::TKind::Error, failure);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "TFRM_SeatImportProcU.h"
 #include "TFieldArrangePlanU.h"
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TOneUndoU.h"
@@ -28,20 +29,13 @@
 #include <exception>
 #include <memory>
 
-namespace {
-std::string Lang(std::string TLanguage::*m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
+using plxui::Lang;
+using plxui::Box;
 
+namespace {
 std::string TrimText(const std::string& s)
 {
     return plxreports::Trim(s);
-}
-
-void ShowError(const std::string& text)
-{
-    plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::Msg0), text);
 }
 }
 
@@ -195,7 +189,7 @@ void TFRM_FieldArrange::OnPlanDragDrop(int kind, int x, int y)
         seat->L013 = y - 30;
         TOneSeat* raw = seat.get();
         if (m->AddSeat(raw) != 1) {
-            ShowError(m->LastEditError());
+            Box(plxmsg::TKind::Error, m->LastEditError());
             return;   // the seat stays ours and is freed
         }
         seat.release();   // the map's list holds it now
@@ -340,8 +334,8 @@ void TFRM_FieldArrange::BackgroundClick()
     if (file.empty())
         return;
     if (m->SetBackgroundFile(file) != 1)
-        ShowError(m->LastEditError().empty() ? plxreports::UiText("无法读取图片：", "The picture cannot be read: ") + file
-                                             : m->LastEditError());
+        Box(plxmsg::TKind::Error, m->LastEditError().empty() ? plxreports::UiText("无法读取图片：", "The picture cannot be read: ") + file
+                                                             : m->LastEditError());
     m->GrowToExtent();
     m->Redraw();
     SyncPlanSize();
@@ -372,7 +366,7 @@ void TFRM_FieldArrange::QuickSetupClick()
         // plan needs, and the boxes show the size the hall got.
         int w = dlg->m_seHallWidth->value(), h = dlg->m_seHallHeight->value();
         if (m->AddSeatsInGrid(w, h, count, perRow, kind, gapX, gapY) < 0) {
-            ShowError(m->LastEditError());
+            Box(plxmsg::TKind::Error, m->LastEditError());
             return;
         }
         m->Redraw();
@@ -424,17 +418,17 @@ void TFRM_FieldArrange::SaveClick()
     CommitNumber(m_neHallWidth);
     CommitNumber(m_neHallHeight);
     if (m->SavePlan(m_neHallWidth->value(), m_neHallHeight->value()) != 1) {
-        ShowError(plxreports::UiText("会场大小与背景图片未能保存，会场布置仍在编辑器中，可以再次保存。",
-                                     "The hall size and background could not be saved. The plan is still in "
-                                     "the editor; save it again."));
+        Box(plxmsg::TKind::Error, plxreports::UiText("会场大小与背景图片未能保存，会场布置仍在编辑器中，可以再次保存。",
+                                                     "The hall size and background could not be saved. The plan is still in "
+                                                     "the editor; save it again."));
         return;
     }
     // A plan that could not be handed over is not saved: an empty save
     // list would empty the seat table.
     if (SaveSeats() < 0) {
-        ShowError(plxreports::UiText("座位未能交给保存，会场布置仍在编辑器中，可以再次保存。",
-                                     "The seats could not be handed over for saving. The plan is still in the "
-                                     "editor; save it again."));
+        Box(plxmsg::TKind::Error, plxreports::UiText("座位未能交给保存，会场布置仍在编辑器中，可以再次保存。",
+                                                     "The seats could not be handed over for saving. The plan is still in the "
+                                                     "editor; save it again."));
         return;
     }
     m_SaveFailed = false;
@@ -454,10 +448,10 @@ void TFRM_FieldArrange::ShowSaveFailure()
     }
     m_SaveFailed = false;
     std::string why = g_SeatOpt ? g_SeatOpt->LastError() : std::string();
-    ShowError(plxreports::UiText("会场布置未能保存", "The hall plan could not be saved") +
-              (why.empty() ? std::string() : "：" + why) +
-              plxreports::UiText("。会场布置仍在编辑器中，可以再次保存。",
-                                 ". The plan is still in the editor; save it again."));
+    Box(plxmsg::TKind::Error, plxreports::UiText("会场布置未能保存", "The hall plan could not be saved") +
+                              (why.empty() ? std::string() : "：" + why) +
+                              plxreports::UiText("。会场布置仍在编辑器中，可以再次保存。",
+                                                 ". The plan is still in the editor; save it again."));
 }
 
 // --- seat import and export ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include "TFRM_FieldArrangeU.h"
 
 #include "TEditArrangeU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TOneUndoU.h"
@@ -23,6 +24,8 @@
 
 #include <climits>
 #include <exception>
+
+using plxui::Box;
 
 using plxreports::UiText;
 
@@ -62,7 +65,7 @@ bool WholeNumber(const std::string& text, int& out)
 
 void Refuse(const std::string& text)
 {
-    plxmsg::Show(plxmsg::TKind::Warning, g_Language ? g_Language->Msg0 : std::string(), text);
+    Box(plxmsg::TKind::Warning, text);
 }
 }
 

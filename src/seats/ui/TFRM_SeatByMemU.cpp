@@ -3,6 +3,8 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFRM_MemberGupU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemSetArrangeU.h"
 #include "TMemberFilterU.h"
@@ -37,26 +39,13 @@ TFRM_SeatByMem* FRM_SeatByMem = nullptr;
 
 using plxui::Q;
 using plxui::S;
+using plxui::TText;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::Box;
 
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-std::string Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? std::string(def) : t;
-}
-
-void Box(plxmsg::TKind kind, TText text)
-{
-    plxmsg::Show(kind, Lang(&TLanguage::Msg0), Lang(text), plxmsg::mbOK);
-}
-
 // The seven filter kinds in the order of the filter's column kinds.
 struct TKindText {
     TText Member;
@@ -113,17 +102,13 @@ TFRM_SeatByMem::TFRM_SeatByMem(QWidget* parent)
 
 TFRM_SeatByMem::~TFRM_SeatByMem()
 {
-    plxwnd::Unregister(W_SeatByMem, this);
-    if (FRM_SeatByMem == this)
-        FRM_SeatByMem = nullptr;
+    plxui::UnregisterForm(W_SeatByMem, this, FRM_SeatByMem);
 }
 
 int TFRM_SeatByMem::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 768);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, 1024, 768);
 
         auto* root = new QHBoxLayout(this);
         root->setContentsMargins(0, 0, 0, 0);
@@ -232,24 +217,23 @@ int TFRM_SeatByMem::BuildControls()
 int TFRM_SeatByMem::SetCaptions()
 {
     try {
-        auto q = [](TText m, const char* def) { return Q(Cap(m, def)); };
-        setWindowTitle(q(&TLanguage::TFRM_SeatByMem_text1, "座位编排"));
-        m_GrpAgenda->setTitle(q(&TLanguage::TFRM_SeatByMem_text2, "全部与会人员"));
-        m_GrpMembers->setTitle(q(&TLanguage::TFRM_SeatByMem_text3, "全部与会人员"));
-        m_LstAgenda->SetColumnCaption(0, Cap(&TLanguage::TFRM_SeatByMem_text4, "会议编号"));
-        m_LstAgenda->SetColumnCaption(1, Cap(&TLanguage::TFRM_SeatByMem_text5, "会议名称"));
-        m_LstAgenda->SetColumnCaption(2, Cap(&TLanguage::TFRM_SeatByMem_text6, "会议标题"));
-        m_LstMembers->SetColumnCaption(0, Cap(&TLanguage::TFRM_SeatByMem_text7, "代表编号"));
-        m_LstMembers->SetColumnCaption(1, Cap(&TLanguage::TFRM_SeatByMem_text8, "姓名"));
-        m_LstMembers->SetColumnCaption(2, Cap(&TLanguage::TFRM_SeatByMem_text9, "代表团"));
-        m_BtnFilter->setText(q(&TLanguage::TFRM_SeatByMem_text10, "开始筛选"));
-        m_BtnSave->setText(q(&TLanguage::TFRM_SeatByMem_text11, "保存"));
-        m_BtnByNumber->setText(q(&TLanguage::TFRM_SeatByMem_text12, "按号入座"));
-        m_BtnHallSetup->setText(q(&TLanguage::TFRM_SeatByMem_text13, "会场设置"));
-        m_BtnBack->setText(q(&TLanguage::TFRM_SeatByMem_text14, "返回上级"));
+        setWindowTitle(Cap(&TLanguage::TFRM_SeatByMem_text1, "座位编排"));
+        m_GrpAgenda->setTitle(Cap(&TLanguage::TFRM_SeatByMem_text2, "全部与会人员"));
+        m_GrpMembers->setTitle(Cap(&TLanguage::TFRM_SeatByMem_text3, "全部与会人员"));
+        m_LstAgenda->SetColumnCaption(0, LangOr(&TLanguage::TFRM_SeatByMem_text4, "会议编号"));
+        m_LstAgenda->SetColumnCaption(1, LangOr(&TLanguage::TFRM_SeatByMem_text5, "会议名称"));
+        m_LstAgenda->SetColumnCaption(2, LangOr(&TLanguage::TFRM_SeatByMem_text6, "会议标题"));
+        m_LstMembers->SetColumnCaption(0, LangOr(&TLanguage::TFRM_SeatByMem_text7, "代表编号"));
+        m_LstMembers->SetColumnCaption(1, LangOr(&TLanguage::TFRM_SeatByMem_text8, "姓名"));
+        m_LstMembers->SetColumnCaption(2, LangOr(&TLanguage::TFRM_SeatByMem_text9, "代表团"));
+        m_BtnFilter->setText(Cap(&TLanguage::TFRM_SeatByMem_text10, "开始筛选"));
+        m_BtnSave->setText(Cap(&TLanguage::TFRM_SeatByMem_text11, "保存"));
+        m_BtnByNumber->setText(Cap(&TLanguage::TFRM_SeatByMem_text12, "按号入座"));
+        m_BtnHallSetup->setText(Cap(&TLanguage::TFRM_SeatByMem_text13, "会场设置"));
+        m_BtnBack->setText(Cap(&TLanguage::TFRM_SeatByMem_text14, "返回上级"));
         m_CmbFilterKind->clear();
         for (const TKindText& k : kKinds)
-            m_CmbFilterKind->addItem(Q(Cap(k.Member, k.Default)));
+            m_CmbFilterKind->addItem(Cap(k.Member, k.Default));
         m_CmbFilterKind->setCurrentIndex(0);
         // The kind box is narrow: its entries are shown whole in the drop-down.
         m_CmbFilterKind->view()->setMinimumWidth(m_CmbFilterKind->view()->sizeHintForColumn(0) + 24);

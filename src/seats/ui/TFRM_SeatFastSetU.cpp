@@ -1,5 +1,6 @@
 #include "TFRM_SeatFastSetU.h"
 
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TSkinUnitU.h"
 #include "TUiUtilU.h"
@@ -23,7 +24,7 @@ constexpr int kLabelH = 20;
 
 void Caption(QWidget* w, std::string TLanguage::*key)
 {
-    const QString t = plxui::Q(g_Language ? g_Language->*key : std::string());
+    const QString t = plxui::Q(plxui::Lang(key));
     if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(t);
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -88,9 +89,7 @@ int TFRM_SeatFastSet::BuildControls()
         m_seHorzGap->setValue(1);
         m_seVertGap->setValue(1);
 
-        QFont songTi;
-        songTi.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-        songTi.setPointSize(11);
+        const QFont songTi = plxui::SongTi(11);
         top += kLabelH + 20;
         m_rbChairman = new QRadioButton(QStringLiteral("主席机"), m_gbLayout);
         m_rbChairman->setGeometry(10, top, 70, kLabelH + 4);

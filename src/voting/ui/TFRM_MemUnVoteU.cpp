@@ -1,6 +1,8 @@
 #include "TFRM_MemUnVoteU.h"
 
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TProposalRowsU.h"
 #include "TSkinUnitU.h"
@@ -17,7 +19,8 @@
 #include <exception>
 
 using plxui::Q;
-using plxvoteui::Cap;
+using plxui::Lang;
+using plxui::Cap;
 
 namespace {
 constexpr int kClientW = 292, kClientH = 453, kButtonPanelH = 40;
@@ -38,9 +41,7 @@ TFRM_MemUnVote::TFRM_MemUnVote(QWidget* parent)
 
 TFRM_MemUnVote::~TFRM_MemUnVote()
 {
-    plxwnd::Unregister(W_MemUnVote, this);
-    if (FRM_MemUnVote == this)
-        FRM_MemUnVote = nullptr;
+    plxui::UnregisterForm(W_MemUnVote, this, FRM_MemUnVote);
 }
 
 int TFRM_MemUnVote::BuildControls()
@@ -74,10 +75,10 @@ int TFRM_MemUnVote::SetCaptions()
 {
     try {
         using L = TLanguage;
-        setWindowTitle(Q(Cap(&L::TFRM_MemUnVote_Text1, "未表决明细")));
-        m_List->SetColumnCaption(0, plxvoteui::Lang(&L::TFRM_MemUnVote_Text2));
-        m_List->SetColumnCaption(1, plxvoteui::Lang(&L::TFRM_MemUnVote_Text3));
-        m_btnRefresh->setText(Q(plxvoteui::Lang(&L::TFRM_MemUnVote_Text4)));
+        setWindowTitle(Cap(&L::TFRM_MemUnVote_Text1, "未表决明细"));
+        m_List->SetColumnCaption(0, Lang(&L::TFRM_MemUnVote_Text2));
+        m_List->SetColumnCaption(1, Lang(&L::TFRM_MemUnVote_Text3));
+        m_btnRefresh->setText(Q(Lang(&L::TFRM_MemUnVote_Text4)));
         // A longer caption keeps the button inside the window.
         const int w = std::max(100, m_btnRefresh->sizeHint().width());
         m_btnRefresh->setGeometry(std::min(150, kClientW - w - 10), 5, w, 28);

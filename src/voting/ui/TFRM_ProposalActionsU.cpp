@@ -10,6 +10,7 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TNumberEditU.h"
@@ -36,8 +37,12 @@
 
 using plxui::Q;
 using plxui::S;
-using plxvoteui::Cap;
-using plxvoteui::Lang;
+using plxui::TText;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
 using plxmsg::TKind;
 
 namespace {
@@ -48,12 +53,6 @@ const char* const kNumberInUse = "已存在相同编号,请使用另外的编号
 constexpr int kAgendaLoaded = 0x8170, kAgendaReloaded = 0x8173;
 constexpr int kKeyTasksLoaded = 0x81CD, kKeyTasksReloaded = 0x81D0;
 constexpr int kRemoteTasksLoaded = 0x81DC, kRemoteTasksReloaded = 0x81DF;
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
 
 std::string Trim(const std::string& s)
 {
@@ -106,7 +105,7 @@ struct THold {
 
 std::string TFRM_Proposal::PlaceholderCaption()
 {
-    return Cap(&TLanguage::FRM_ProposalNew_Text6, "新建");
+    return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
 }
 
 // ----------------------------------------------------------- the lists ---
@@ -271,12 +270,12 @@ int TFRM_Proposal::ShowKeyCaptions(int type)
 {
     try {
         using L = TLanguage;
-        const plxvoteui::TText vote[3] = {&L::TFRM_ProposalU_text39, &L::TFRM_ProposalU_text40,
+        const TText vote[3] = {&L::TFRM_ProposalU_text39, &L::TFRM_ProposalU_text40,
                                           &L::TFRM_ProposalU_text41};
-        const plxvoteui::TText election[5] = {&L::FRM_FastReprot_Text33, &L::FRM_FastReprot_Text34,
+        const TText election[5] = {&L::FRM_FastReprot_Text33, &L::FRM_FastReprot_Text34,
                                               &L::FRM_FastReprot_Text35, &L::FRM_FastReprot_Text36,
                                               &L::FRM_FastReprot_Text37};
-        const plxvoteui::TText rating[5] = {&L::TFRM_ProposalU_text42, &L::TFRM_ProposalU_text43,
+        const TText rating[5] = {&L::TFRM_ProposalU_text42, &L::TFRM_ProposalU_text43,
                                             &L::TFRM_ProposalU_text44, &L::TFRM_ProposalU_text45,
                                             &L::TFRM_ProposalU_text46};
         const bool five = type == 1 || type == 2;
@@ -290,7 +289,7 @@ int TFRM_Proposal::ShowKeyCaptions(int type)
                     continue;
                 }
             }
-            const plxvoteui::TText t = type == 1 ? election[i] : type == 2 ? rating[i] : vote[i];
+            const TText t = type == 1 ? election[i] : type == 2 ? rating[i] : vote[i];
             m_lblKey[i]->setText(Q(Lang(t)));
             m_edKey[i]->setText(Q(Lang(t)));
         }
@@ -559,7 +558,7 @@ int TFRM_Proposal::EditProposal()
             return 0;
         const int sel = m_lvProposals->Selected();
         if (sel < 0) {
-            plxvoteui::Box(TKind::Warning, Lang(&TLanguage::Msg45));
+            Box(TKind::Warning, Lang(&TLanguage::Msg45));
             return 0;
         }
         m_EditRow = sel;
@@ -583,13 +582,13 @@ int TFRM_Proposal::CancelEditing()
 {
     try {
         if (m_NewRow >= 0) {
-            if (!plxvoteui::Ask(TKind::Confirmation, Lang(&TLanguage::Msg46)))
+            if (!Confirmed(&TLanguage::Msg46))
                 return 0;
             RemovePlaceholderRow();
             m_NewRow = -1;
         }
         if (m_EditRow >= 0) {
-            if (!plxvoteui::Ask(TKind::Confirmation, Lang(&TLanguage::Msg47)))
+            if (!Confirmed(&TLanguage::Msg47))
                 return 0;
             m_EditRow = -1;
         }
@@ -635,26 +634,26 @@ int TFRM_Proposal::SaveProposal()
             return 0;
         const std::string number = Trim(S(m_edNumber->text()));
         if (number.empty()) {
-            plxvoteui::Box(TKind::Warning, Lang(&TLanguage::Msg48));
+            Box(TKind::Warning, Lang(&TLanguage::Msg48));
             return 0;
         }
         if (isNew)
             for (int r = 0; r < m_lvProposals->RowCount(); ++r)
                 if (m_lvProposals->Caption(r) == number) {
-                    plxvoteui::Box(TKind::Warning, kNumberInUse);
+                    Box(TKind::Warning, kNumberInUse);
                     return 0;
                 }
         if (Trim(S(m_edName->text())).empty()) {
-            plxvoteui::Box(TKind::Warning, Lang(&TLanguage::Msg49));
+            Box(TKind::Warning, Lang(&TLanguage::Msg49));
             return 0;
         }
         TOneProposal p = ProposalFromForm();
         if (p.E024 == 1 && p.E026.empty()) {
-            plxvoteui::Box(TKind::Warning, Lang(&TLanguage::Msg50));
+            Box(TKind::Warning, Lang(&TLanguage::Msg50));
             return 0;
         }
         if (p.E024 == 2 && p.E027.empty()) {
-            plxvoteui::Box(TKind::Warning, Lang(&TLanguage::Msg51));
+            Box(TKind::Warning, Lang(&TLanguage::Msg51));
             return 0;
         }
         if (isNew) {
@@ -709,7 +708,7 @@ int TFRM_Proposal::DeleteProposal()
         // Not while an entry is open: the rows of the entry would move.
         if (m_NewRow >= 0 || m_EditRow >= 0)
             return 0;
-        if (!plxvoteui::Ask(TKind::Confirmation, Lang(&TLanguage::Msg44)))
+        if (!Confirmed(&TLanguage::Msg44))
             return 0;
         // A proposal whose vote runs keeps its row: the live vote records
         // into it until it ends.
@@ -720,7 +719,7 @@ int TFRM_Proposal::DeleteProposal()
                           g_ProposalOpt->Items[size_t(r)].E003 == 2;
             g_ProposalOpt->UnlockItems();
             if (running) {
-                plxvoteui::Box(TKind::Warning, Lang(&TLanguage::Msg52));
+                Box(TKind::Warning, Lang(&TLanguage::Msg52));
                 return 0;
             }
         }
@@ -730,9 +729,7 @@ int TFRM_Proposal::DeleteProposal()
         m_edName->clear();
         m_meProcTitle->clear();
         m_meResTitle->clear();
-        for (int r = m_lvProposals->RowCount() - 1; r >= 0; --r)
-            if (m_lvProposals->Checked(r))
-                m_lvProposals->DeleteRow(r);
+        m_lvProposals->DeleteCheckedRows();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -776,8 +773,8 @@ bool TFRM_Proposal::WndProc(TWinMsgEvent& msg)
 {
     try {
         using namespace plxvote;
-        auto info = [](plxvoteui::TText t) { plxvoteui::Box(TKind::Information, Lang(t)); };
-        auto error = [](plxvoteui::TText t) { plxvoteui::Box(TKind::Error, Lang(t)); };
+        auto info = [](TText t) { Box(TKind::Information, Lang(t)); };
+        auto error = [](TText t) { Box(TKind::Error, Lang(t)); };
         switch (msg.Msg) {
         case kAgendaLoaded:
         case kAgendaReloaded:
@@ -802,7 +799,7 @@ bool TFRM_Proposal::WndProc(TWinMsgEvent& msg)
         case kInsertFailed:
             // A number stored meanwhile is refused as the form refuses one.
             if (msg.WParam == WPARAM(kNumberExists))
-                plxvoteui::Box(TKind::Warning, kNumberInUse);
+                Box(TKind::Warning, kNumberInUse);
             else
                 error(&TLanguage::Msg39);
             Put(kLoad);

@@ -2,6 +2,8 @@
 
 #include "TColorSwatchU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TNumberEditU.h"
 #include "TProposalRowsU.h"
@@ -33,21 +35,16 @@
 #include <exception>
 
 using plxui::Q;
-using plxvoteui::Cap;
-using plxvoteui::Lang;
+using plxui::TText;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::SongTi;
 
 namespace {
 // Layout sizes, in pixels.
 constexpr int kLeftW = 330, kMiddleW = 350, kRightW = 340, kColumnH = 635;
 constexpr int kBottomX = 300, kBottomGapY = 20, kBottomW = 100, kBottomH = 33, kBottomSpacing = 20;
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
 
 // Default colours (stored as 0x00BBGGRR).
 constexpr int kLightBlue = 0xDEB421, kWhite = 0xFFFFFF, kYellow = 0x00FFFF, kLime = 0x00FF00, kRed = 0x0000FF,
@@ -139,21 +136,16 @@ TFRM_Proposal::TFRM_Proposal(QWidget* parent) : TPlxForm(parent)
 
 TFRM_Proposal::~TFRM_Proposal()
 {
-    plxwnd::Unregister(W_Proposal, this);
-    if (FRM_Proposal == this)
-        FRM_Proposal = nullptr;
+    plxui::UnregisterForm(W_Proposal, this, FRM_Proposal);
 }
 
 int TFRM_Proposal::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 740);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, 1024, 740);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -506,27 +498,26 @@ bool TFRM_Proposal::SetCaptions()
 {
     try {
         using L = TLanguage;
-        auto q = [](plxvoteui::TText m, const char* def) { return Q(Cap(m, def)); };
-        setWindowTitle(q(&L::TFRM_ProposalU_text1, "议案编辑"));
-        m_grpList->setTitle(q(&L::TFRM_ProposalU_text2, "议案任务列表"));
+        setWindowTitle(Cap(&L::TFRM_ProposalU_text1, "议案编辑"));
+        m_grpList->setTitle(Cap(&L::TFRM_ProposalU_text2, "议案任务列表"));
         m_lvProposals->SetColumnCaption(0, Lang(&L::TFRM_ProposalU_text57));
         m_lvProposals->SetColumnCaption(1, Lang(&L::TFRM_ProposalU_text58));
         m_lvProposals->SetColumnCaption(2, Lang(&L::TFRM_ProposalU_text59));
-        m_lvProposals->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选签到"), Cap(&L::FRM_Members_text54, "清除选择"));
-        m_btnNew->setText(q(&L::TFRM_ProposalU_text60, "新建"));
-        m_btnEdit->setText(q(&L::TFRM_ProposalU_text61, "编辑"));
-        m_btnDelete->setText(q(&L::TFRM_ProposalU_text62, "删除"));
-        m_btnCancel->setText(q(&L::TFRM_ProposalU_text63, "取消"));
-        m_grpBasic->setTitle(q(&L::TFRM_ProposalU_text3, "议案基本信息"));
-        m_lblNumber->setText(q(&L::TFRM_ProposalU_text4, "编        号:"));
-        m_lblName->setText(q(&L::TFRM_ProposalU_text5, "名        称:"));
-        m_lblSeatSource->setText(q(&L::TFRM_ProposalU_text6, "座位来源:"));
-        m_grpType->setTitle(q(&L::TFRM_ProposalU_text7, "议案类型"));
-        m_grpNamed->setTitle(q(&L::TFRM_ProposalU_text8, "记名方式"));
-        m_grpCounting->setTitle(q(&L::TFRM_ProposalU_text9, "计票方式"));
-        m_grpMode->setTitle(q(&L::TFRM_ProposalU_text10, "议案模式"));
-        m_grpResultShow->setTitle(q(&L::TFRM_ProposalU_text11, "结果显示方式"));
-        const std::pair<QRadioButton*, std::pair<plxvoteui::TText, const char*>> radios[] = {
+        m_lvProposals->SetPopupCaptions(LangOr(&L::FRM_Members_text53, "全选签到"), LangOr(&L::FRM_Members_text54, "清除选择"));
+        m_btnNew->setText(Cap(&L::TFRM_ProposalU_text60, "新建"));
+        m_btnEdit->setText(Cap(&L::TFRM_ProposalU_text61, "编辑"));
+        m_btnDelete->setText(Cap(&L::TFRM_ProposalU_text62, "删除"));
+        m_btnCancel->setText(Cap(&L::TFRM_ProposalU_text63, "取消"));
+        m_grpBasic->setTitle(Cap(&L::TFRM_ProposalU_text3, "议案基本信息"));
+        m_lblNumber->setText(Cap(&L::TFRM_ProposalU_text4, "编        号:"));
+        m_lblName->setText(Cap(&L::TFRM_ProposalU_text5, "名        称:"));
+        m_lblSeatSource->setText(Cap(&L::TFRM_ProposalU_text6, "座位来源:"));
+        m_grpType->setTitle(Cap(&L::TFRM_ProposalU_text7, "议案类型"));
+        m_grpNamed->setTitle(Cap(&L::TFRM_ProposalU_text8, "记名方式"));
+        m_grpCounting->setTitle(Cap(&L::TFRM_ProposalU_text9, "计票方式"));
+        m_grpMode->setTitle(Cap(&L::TFRM_ProposalU_text10, "议案模式"));
+        m_grpResultShow->setTitle(Cap(&L::TFRM_ProposalU_text11, "结果显示方式"));
+        const std::pair<QRadioButton*, std::pair<TText, const char*>> radios[] = {
             {m_rbType[0], {&L::TFRM_ProposalU_text90, "表决议案"}},
             {m_rbType[1], {&L::TFRM_ProposalU_text91, "选举议案"}},
             {m_rbType[2], {&L::TFRM_ProposalU_text92, "评级议案"}},
@@ -548,46 +539,46 @@ bool TFRM_Proposal::SetCaptions()
             {m_rbResStyle[1], {&L::TFRM_ProposalU_text108, "饼型图方式"}},
             {m_rbResStyle[2], {&L::TFRM_ProposalU_text109, "柱型图方式"}}};
         for (const auto& [r, t] : radios)
-            r->setText(q(t.first, t.second));
+            r->setText(Cap(t.first, t.second));
 
-        m_grpProcTitle->setTitle(q(&L::TFRM_ProposalU_text12, "议案过程标题"));
-        m_grpProcStyle->setTitle(q(&L::TFRM_ProposalU_text13, "议案过程显示方式"));
-        m_grpProcColours->setTitle(q(&L::TFRM_ProposalU_text14, "颜色设置"));
-        m_grpProcTexts->setTitle(q(&L::TFRM_ProposalU_text15, "议案过程文字显示"));
-        m_lblProcCap[0]->setText(q(&L::TFRM_ProposalU_text16, "应按人数:"));
-        m_lblProcCap[1]->setText(q(&L::TFRM_ProposalU_text17, "已按人数:"));
-        m_lblProcCap[2]->setText(q(&L::TFRM_ProposalU_text18, "未按人数:"));
-        m_edProcCap[0]->setText(q(&L::FRM_MiniCtrl_text25, ""));
-        m_edProcCap[1]->setText(q(&L::FRM_MiniCtrl_text26, ""));
-        m_edProcCap[2]->setText(q(&L::TFRM_ProposalU_text47, ""));
-        m_grpProcTitleFont->setTitle(q(&L::TFRM_ProposalU_text19, "标题设置"));
-        m_lblProcTitleFont->setText(q(&L::TFRM_ProposalU_text21, "标题字体:"));
-        m_lblProcTitleSize->setText(q(&L::TFRM_ProposalU_text20, "标题大小:"));
-        m_ckProcTitleBold->setText(q(&L::TFRM_ProposalU_text110, "加粗"));
-        m_grpProcTextFont->setTitle(q(&L::TFRM_ProposalU_text22, "文字设置"));
-        m_lblProcTextFont->setText(q(&L::TFRM_ProposalU_text23, "文字字体:"));
-        m_lblProcTextSize->setText(q(&L::TFRM_ProposalU_text24, "文字大小:"));
-        m_ckProcTextBold->setText(q(&L::TFRM_ProposalU_text111, "加粗"));
-        m_grpTotal->setTitle(q(&L::TFRM_ProposalU_text25, "议案总票数模式"));
-        m_lblTotal->setText(q(&L::TFRM_ProposalU_text26, "议案总票数:"));
-        m_grpPage->setTitle(q(&L::TFRM_ProposalU_text27, "添加自定义投影文件"));
-        m_btnPage->setText(q(&L::TFRM_ProposalU_text71, "全屏投影数据"));
-        m_btnOutput->setText(q(&L::TFRM_ProposalU_text72, "输出投影"));
-        m_grpRelated->setTitle(q(&L::TFRM_ProposalU_text29, "议案相关投影文件"));
-        m_ckPageOnly->setText(q(&L::TFRM_ProposalU_text115, "只使用投影文件:"));
-        m_lblPromptFont->setText(q(&L::TFRM_ProposalU_text30, "提示标题字体:"));
-        m_lblPromptSize->setText(q(&L::TFRM_ProposalU_text31, "提示标题大小:"));
-        m_ckPromptBold->setText(q(&L::TFRM_ProposalU_text112, "加粗"));
-        m_lblPrompt->setText(q(&L::TFRM_ProposalU_text32, "提示标题的内容:"));
-        m_edPrompt->setText(q(&L::FRM_ProposalNew_Text5, ""));
-        m_lblSpaceAbove->setText(q(&L::TFRM_ProposalU_text33, "提示标题上间距:"));
-        m_lblSpaceBelow->setText(q(&L::TFRM_ProposalU_text34, "提示标题下间距:"));
+        m_grpProcTitle->setTitle(Cap(&L::TFRM_ProposalU_text12, "议案过程标题"));
+        m_grpProcStyle->setTitle(Cap(&L::TFRM_ProposalU_text13, "议案过程显示方式"));
+        m_grpProcColours->setTitle(Cap(&L::TFRM_ProposalU_text14, "颜色设置"));
+        m_grpProcTexts->setTitle(Cap(&L::TFRM_ProposalU_text15, "议案过程文字显示"));
+        m_lblProcCap[0]->setText(Cap(&L::TFRM_ProposalU_text16, "应按人数:"));
+        m_lblProcCap[1]->setText(Cap(&L::TFRM_ProposalU_text17, "已按人数:"));
+        m_lblProcCap[2]->setText(Cap(&L::TFRM_ProposalU_text18, "未按人数:"));
+        m_edProcCap[0]->setText(Cap(&L::FRM_MiniCtrl_text25, ""));
+        m_edProcCap[1]->setText(Cap(&L::FRM_MiniCtrl_text26, ""));
+        m_edProcCap[2]->setText(Cap(&L::TFRM_ProposalU_text47, ""));
+        m_grpProcTitleFont->setTitle(Cap(&L::TFRM_ProposalU_text19, "标题设置"));
+        m_lblProcTitleFont->setText(Cap(&L::TFRM_ProposalU_text21, "标题字体:"));
+        m_lblProcTitleSize->setText(Cap(&L::TFRM_ProposalU_text20, "标题大小:"));
+        m_ckProcTitleBold->setText(Cap(&L::TFRM_ProposalU_text110, "加粗"));
+        m_grpProcTextFont->setTitle(Cap(&L::TFRM_ProposalU_text22, "文字设置"));
+        m_lblProcTextFont->setText(Cap(&L::TFRM_ProposalU_text23, "文字字体:"));
+        m_lblProcTextSize->setText(Cap(&L::TFRM_ProposalU_text24, "文字大小:"));
+        m_ckProcTextBold->setText(Cap(&L::TFRM_ProposalU_text111, "加粗"));
+        m_grpTotal->setTitle(Cap(&L::TFRM_ProposalU_text25, "议案总票数模式"));
+        m_lblTotal->setText(Cap(&L::TFRM_ProposalU_text26, "议案总票数:"));
+        m_grpPage->setTitle(Cap(&L::TFRM_ProposalU_text27, "添加自定义投影文件"));
+        m_btnPage->setText(Cap(&L::TFRM_ProposalU_text71, "全屏投影数据"));
+        m_btnOutput->setText(Cap(&L::TFRM_ProposalU_text72, "输出投影"));
+        m_grpRelated->setTitle(Cap(&L::TFRM_ProposalU_text29, "议案相关投影文件"));
+        m_ckPageOnly->setText(Cap(&L::TFRM_ProposalU_text115, "只使用投影文件:"));
+        m_lblPromptFont->setText(Cap(&L::TFRM_ProposalU_text30, "提示标题字体:"));
+        m_lblPromptSize->setText(Cap(&L::TFRM_ProposalU_text31, "提示标题大小:"));
+        m_ckPromptBold->setText(Cap(&L::TFRM_ProposalU_text112, "加粗"));
+        m_lblPrompt->setText(Cap(&L::TFRM_ProposalU_text32, "提示标题的内容:"));
+        m_edPrompt->setText(Cap(&L::FRM_ProposalNew_Text5, ""));
+        m_lblSpaceAbove->setText(Cap(&L::TFRM_ProposalU_text33, "提示标题上间距:"));
+        m_lblSpaceBelow->setText(Cap(&L::TFRM_ProposalU_text34, "提示标题下间距:"));
 
-        m_grpResTitle->setTitle(q(&L::TFRM_ProposalU_text35, "议案结果标题"));
-        m_grpResStyle->setTitle(q(&L::TFRM_ProposalU_text36, "议案结果显示方式"));
-        m_grpResColours->setTitle(q(&L::TFRM_ProposalU_text37, "颜色设置"));
-        m_grpResTexts->setTitle(q(&L::TFRM_ProposalU_text38, "议案结果文字"));
-        const plxvoteui::TText keyTexts[5] = {&L::TFRM_ProposalU_text42, &L::TFRM_ProposalU_text43,
+        m_grpResTitle->setTitle(Cap(&L::TFRM_ProposalU_text35, "议案结果标题"));
+        m_grpResStyle->setTitle(Cap(&L::TFRM_ProposalU_text36, "议案结果显示方式"));
+        m_grpResColours->setTitle(Cap(&L::TFRM_ProposalU_text37, "颜色设置"));
+        m_grpResTexts->setTitle(Cap(&L::TFRM_ProposalU_text38, "议案结果文字"));
+        const TText keyTexts[5] = {&L::TFRM_ProposalU_text42, &L::TFRM_ProposalU_text43,
                                               &L::TFRM_ProposalU_text44, &L::TFRM_ProposalU_text45,
                                               &L::TFRM_ProposalU_text46};
         for (int i = 0; i < 5; ++i)
@@ -596,33 +587,33 @@ bool TFRM_Proposal::SetCaptions()
             m_edKey[i]->setText(Q(Lang(keyTexts[i])));
         m_lblKey[5]->setText(Q(Lang(&L::TFRM_ProposalU_text47)));
         m_edKey[5]->setText(Q(Lang(&L::TFRM_ProposalU_text47)));
-        m_grpResTitleFont->setTitle(q(&L::TFRM_ProposalU_text48, "标题设置"));
-        m_lblResTitleFont->setText(q(&L::TFRM_ProposalU_text49, "标题字体:"));
-        m_lblResTitleSize->setText(q(&L::TFRM_ProposalU_text50, "标题大小:"));
-        m_ckResTitleBold->setText(q(&L::TFRM_ProposalU_text113, "加粗"));
-        m_grpResTextFont->setTitle(q(&L::TFRM_ProposalU_text51, "文字设置"));
-        m_lblResTextFont->setText(q(&L::TFRM_ProposalU_text52, "文字字体:"));
-        m_lblResTextSize->setText(q(&L::TFRM_ProposalU_text53, "文字大小:"));
-        m_ckResTextBold->setText(q(&L::TFRM_ProposalU_text114, "加粗"));
-        m_grpPass->setTitle(q(&L::TFRM_ProposalU_text54, "通过设置"));
-        m_lblPassCompare->setText(q(&L::TFRM_ProposalU_text55, "通过方式："));
-        m_lblPassRate->setText(q(&L::TFRM_ProposalU_text56, "通过率按："));
+        m_grpResTitleFont->setTitle(Cap(&L::TFRM_ProposalU_text48, "标题设置"));
+        m_lblResTitleFont->setText(Cap(&L::TFRM_ProposalU_text49, "标题字体:"));
+        m_lblResTitleSize->setText(Cap(&L::TFRM_ProposalU_text50, "标题大小:"));
+        m_ckResTitleBold->setText(Cap(&L::TFRM_ProposalU_text113, "加粗"));
+        m_grpResTextFont->setTitle(Cap(&L::TFRM_ProposalU_text51, "文字设置"));
+        m_lblResTextFont->setText(Cap(&L::TFRM_ProposalU_text52, "文字字体:"));
+        m_lblResTextSize->setText(Cap(&L::TFRM_ProposalU_text53, "文字大小:"));
+        m_ckResTextBold->setText(Cap(&L::TFRM_ProposalU_text114, "加粗"));
+        m_grpPass->setTitle(Cap(&L::TFRM_ProposalU_text54, "通过设置"));
+        m_lblPassCompare->setText(Cap(&L::TFRM_ProposalU_text55, "通过方式："));
+        m_lblPassRate->setText(Cap(&L::TFRM_ProposalU_text56, "通过率按："));
 
-        const plxvoteui::TText colourTexts[swCount] = {
+        const TText colourTexts[swCount] = {
             &L::TFRM_ProposalU_text64, &L::TFRM_ProposalU_text65, &L::TFRM_ProposalU_text66,
             &L::TFRM_ProposalU_text67, &L::TFRM_ProposalU_text68, &L::TFRM_ProposalU_text69,
             &L::TFRM_ProposalU_text75, &L::TFRM_ProposalU_text76, &L::TFRM_ProposalU_text77,
             &L::TFRM_ProposalU_text78, &L::TFRM_ProposalU_text79, &L::TFRM_ProposalU_text80,
             &L::TFRM_ProposalU_text81, &L::TFRM_ProposalU_text82, &L::TFRM_ProposalU_text83};
         for (int i = 0; i < swCount; ++i)
-            m_btnColour[i]->setText(q(colourTexts[i], m_btnColour[i]->text().toUtf8().constData()));
+            m_btnColour[i]->setText(Cap(colourTexts[i], m_btnColour[i]->text().toUtf8().constData()));
 
-        m_btnSave->setText(q(&L::TFRM_ProposalU_text84, "保存数据"));
-        m_btnConfInfo->setText(q(&L::TFRM_ProposalU_text85, "会议参数"));
-        m_btnCalendar->setText(q(&L::TFRM_ProposalU_text86, "会议日程"));
-        m_btnProjectFile->setText(q(&L::TFRM_ProposalU_text87, "投影资料"));
-        m_btnSignSet->setText(q(&L::TFRM_ProposalU_text88, "签到设置"));
-        m_btnBack->setText(q(&L::TFRM_ProposalU_text89, "返回上级"));
+        m_btnSave->setText(Cap(&L::TFRM_ProposalU_text84, "保存数据"));
+        m_btnConfInfo->setText(Cap(&L::TFRM_ProposalU_text85, "会议参数"));
+        m_btnCalendar->setText(Cap(&L::TFRM_ProposalU_text86, "会议日程"));
+        m_btnProjectFile->setText(Cap(&L::TFRM_ProposalU_text87, "投影资料"));
+        m_btnSignSet->setText(Cap(&L::TFRM_ProposalU_text88, "签到设置"));
+        m_btnBack->setText(Cap(&L::TFRM_ProposalU_text89, "返回上级"));
         FitTexts();
         return true;
     } catch (const std::exception&) {

@@ -3,6 +3,8 @@
 #include "CoreFormsU.h"
 #include "ProjectionContentU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormBuildU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TProjectionCodesU.h"
@@ -31,8 +33,13 @@
 #include <exception>
 
 using plxui::Q;
-using plxvoteui::Cap;
-using plxvoteui::Lang;
+using plxui::TText;
+using plxui::Lang;
+using plxui::LangOr;
+using plxui::Cap;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
 
 namespace {
 constexpr int kStripW = 12, kPanelW = 220;
@@ -43,11 +50,6 @@ constexpr int kSeatsReloaded = 0x81BE;
 // The vote seat map's load step: its seats are loaded.
 constexpr int kVoteSeatsLoaded = 0x8221;
 
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
 }
 
 TFRM_VoteControl::TFRM_VoteControl(QWidget* parent) : TPlxForm(parent)
@@ -64,17 +66,13 @@ TFRM_VoteControl::TFRM_VoteControl(QWidget* parent) : TPlxForm(parent)
 
 TFRM_VoteControl::~TFRM_VoteControl()
 {
-    plxwnd::Unregister(W_VoteControl, this);
-    if (FRM_VoteControl == this)
-        FRM_VoteControl = nullptr;
+    plxui::UnregisterForm(W_VoteControl, this, FRM_VoteControl);
 }
 
 int TFRM_VoteControl::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 768);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, 1024, 768);
 
         auto* root = new QHBoxLayout(this);
         root->setContentsMargins(0, 0, 0, 0);
@@ -162,13 +160,12 @@ bool TFRM_VoteControl::SetCaptions()
 {
     try {
         using L = TLanguage;
-        auto q = [](plxvoteui::TText m, const char* def) { return Q(Cap(m, def)); };
-        setWindowTitle(q(&L::FRM_VoteControl_text1, "议程控制"));
-        m_grpProposals->setTitle(q(&L::FRM_VoteControl_text2, "议案任务列表"));
-        m_grpControl->setTitle(q(&L::FRM_VoteControl_text3, "议案控制面板"));
-        m_grpProjection->setTitle(q(&L::FRM_VoteControl_text4, "议案投影面板"));
-        m_grpSave->setTitle(q(&L::FRM_VoteControl_text5, "保存进度"));
-        const std::pair<QPushButton*, std::pair<plxvoteui::TText, const char*>> buttons[] = {
+        setWindowTitle(Cap(&L::FRM_VoteControl_text1, "议程控制"));
+        m_grpProposals->setTitle(Cap(&L::FRM_VoteControl_text2, "议案任务列表"));
+        m_grpControl->setTitle(Cap(&L::FRM_VoteControl_text3, "议案控制面板"));
+        m_grpProjection->setTitle(Cap(&L::FRM_VoteControl_text4, "议案投影面板"));
+        m_grpSave->setTitle(Cap(&L::FRM_VoteControl_text5, "保存进度"));
+        const std::pair<QPushButton*, std::pair<TText, const char*>> buttons[] = {
             {m_btnStart, {&L::FRM_VoteControl_text6, "启动表决"}},
             {m_btnEnd, {&L::FRM_VoteControl_text7, "结束表决"}},
             {m_btnNotVoted, {&L::FRM_VoteControl_text18, "查看未表决明细"}},
@@ -177,7 +174,7 @@ bool TFRM_VoteControl::SetCaptions()
             {m_btnRelated, {&L::FRM_VoteControl_text10, "投影议案相关"}},
             {m_btnSaveDetails, {&L::FRM_VoteControl_text11, "保存表决明细"}}};
         for (const auto& [b, text] : buttons) {
-            const QString t = q(text.first, text.second);
+            const QString t = Cap(text.first, text.second);
             b->setText(t);
             plxui::FitText(b, t, kButtonW - 8);
         }
@@ -247,18 +244,18 @@ int TFRM_VoteControl::StartVote()
     try {
         std::string task;
         if (g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(task) >= 0) {
-            plxvoteui::Box(TKind::Information, "签到未结束前不能启动表决！");
+            Box(TKind::Information, "签到未结束前不能启动表决！");
             return 0;
         }
         const int row = m_lvProposals->Selected();
         if (row < 0)
             return 0;
-        if (!plxvoteui::Ask(TKind::Information, Lang(&TLanguage::Msg131)))
+        if (!Confirmed(&TLanguage::Msg131, TKind::Information))
             return 0;
         // A state that could not be written starts nothing: the central unit
         // would vote on a proposal the store does not hold as running.
         if (!g_ProposalOpt || g_ProposalOpt->SetProposalState(row, 2) <= 0) {
-            plxvoteui::Box(TKind::Error, Lang(&TLanguage::Msg8));
+            Box(TKind::Error, Lang(&TLanguage::Msg8));
             return -1;
         }
         Put(plxvote::kStartVote);
@@ -272,7 +269,7 @@ int TFRM_VoteControl::StartVote()
 int TFRM_VoteControl::EndVote()
 {
     try {
-        if (!plxvoteui::Ask(plxmsg::TKind::Information, Cap(&TLanguage::FRM_MembersNew_Msg2, "确定要结束当前的表决任务吗?")))
+        if (!Confirmed(LangOr(&TLanguage::FRM_MembersNew_Msg2, "确定要结束当前的表决任务吗?"), plxmsg::TKind::Information))
             return 0;
         if (m_lvProposals->Selected() < 0)
             return 0;

@@ -1,6 +1,7 @@
 #include "TProposalRowsU.h"
 
 #include "TFRM_MemberGupListViewU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TProposalOptU.h"
 #include "TUiUtilU.h"
@@ -12,16 +13,7 @@
 #include <exception>
 
 namespace plxvoteui {
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-std::string Cap(TText m, const char* def)
-{
-    std::string t = Lang(m);
-    return t.empty() ? std::string(def) : t;
-}
+using plxui::Lang;
 
 std::string StateText(int state)
 {
@@ -85,15 +77,5 @@ int FillProposalRows(TFRM_MemberGupListView* list)
     }
     g_ProposalOpt->UnlockItems();
     return 1;
-}
-
-int Box(plxmsg::TKind kind, const std::string& text, int buttons)
-{
-    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), text, buttons);
-}
-
-bool Ask(plxmsg::TKind kind, const std::string& text)
-{
-    return Box(kind, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
 }
 }

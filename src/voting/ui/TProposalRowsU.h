@@ -1,26 +1,16 @@
 #pragma once
 // What the proposal editor and the vote control window show alike: the
 // proposal list (number, name, state text, a picture by state) kept in line
-// with the store, the texts of the states, and the message boxes of the two
-// windows (caption Msg0).
-#include "TMsgBoxU.h"
-
+// with the store, and the texts of the states. Their texts and message boxes
+// come from plxui (TFormTextU.h), as every window's do.
 #include <QIcon>
 
 #include <string>
 #include <vector>
 
 class TFRM_MemberGupListView;
-class TLanguage;
 
 namespace plxvoteui {
-using TText = std::string TLanguage::*;
-
-// The language text, or "" when there is no table.
-std::string Lang(TText m);
-// The language text, or def when it is empty.
-std::string Cap(TText m, const char* def);
-
 // State texts 0..3 ("未表决", "准备表决", "正在表决", "结束表决"); "" for others.
 std::string StateText(int state);
 // Picture index by state: 2 running -> 1, 3 ended -> 2, any other -> 0.
@@ -33,9 +23,4 @@ std::vector<QIcon> StateIcons();
 // are appended and surplus rows deleted. With the list lock not obtained the
 // list stays as it is. 1, or -1.
 int FillProposalRows(TFRM_MemberGupListView* list);
-
-// A message box with the caption Msg0.
-int Box(plxmsg::TKind kind, const std::string& text, int buttons = plxmsg::mbOK);
-// A question with OK and Cancel; true for OK.
-bool Ask(plxmsg::TKind kind, const std::string& text);
 }
