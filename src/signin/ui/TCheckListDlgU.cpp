@@ -1,5 +1,6 @@
 #include "TCheckListDlgU.h"
 
+#include "TFormTextU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TLanguageU.h"
 #include "TSkinUnitU.h"
@@ -25,8 +26,7 @@ std::function<void(QWidget*)> TCheckListDlg::ShowModalFn = [](QWidget* w) { plxu
 
 std::string TCheckListDlg::Text(TText key, const char* def)
 {
-    const std::string t = (g_Language && key) ? g_Language->*key : std::string();
-    return t.empty() ? std::string(def ? def : "") : t;
+    return key ? plxui::LangOr(key, def ? def : "") : std::string(def ? def : "");
 }
 
 TCheckListDlg::TCheckListDlg(const TDef& def, QWidget* parent) : TPlxForm(parent), m_Def(def)

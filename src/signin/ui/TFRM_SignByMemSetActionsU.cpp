@@ -3,6 +3,7 @@
 // delete; the delegate lists of the tasks; the window procedure.
 #include "TFRM_SignByMemSetU.h"
 
+#include "TFormTextU.h"
 #include "TCheckListDlgU.h"
 #include "TConfCaldrOptU.h"
 #include "TFRM_MemberGupListViewU.h"
@@ -32,28 +33,15 @@
 using plxui::Q;
 using plxui::S;
 
-namespace {
-using TText = std::string TLanguage::*;
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Put;
+using plxui::TText;
 
+namespace {
 std::string T(TText key, const char* def = "")
 {
     return TCheckListDlg::Text(key, def);
-}
-
-int Box(plxmsg::TKind kind, TText text, int buttons = plxmsg::mbOK)
-{
-    return plxmsg::Show(kind, T(&TLanguage::Msg0), T(text), buttons);
-}
-
-bool Confirmed(TText text)
-{
-    return Box(plxmsg::TKind::Confirmation, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
 }
 
 int SexIcon(const std::string& sex)

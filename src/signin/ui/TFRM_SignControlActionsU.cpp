@@ -3,6 +3,7 @@
 // map.
 #include "TFRM_SignControlU.h"
 
+#include "TFormTextU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TCoreUiLinksU.h"
@@ -40,6 +41,7 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::Put;
 
 namespace {
 // Refused while a vote runs (a fixed text of the program).
@@ -63,12 +65,6 @@ bool VoteRunning()
         return true;
     }
     return false;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
 }
 
 // The position in a task list of the task with this id, -1 when none.

@@ -3,6 +3,7 @@
 // cancel, save and delete, and the window procedure.
 #include "TFRM_SignSetU.h"
 
+#include "TFormTextU.h"
 #include "TConfCaldrOptU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TLanguageU.h"
@@ -29,36 +30,13 @@
 using plxui::Q;
 using plxui::S;
 
+using plxui::Box;
+using plxui::Confirmed;
+using plxui::Lang;
+using plxui::Put;
+using plxui::TText;
+
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Lang(TText m)
-{
-    return g_Language ? g_Language->*m : std::string();
-}
-
-std::string Cap(TText m, const char* def)
-{
-    const std::string t = Lang(m);
-    return t.empty() ? std::string(def) : t;
-}
-
-int Box(plxmsg::TKind kind, const std::string& text, int buttons = plxmsg::mbOK)
-{
-    return plxmsg::Show(kind, Lang(&TLanguage::Msg0), text, buttons);
-}
-
-bool Confirmed(TText text)
-{
-    return Box(plxmsg::TKind::Confirmation, Lang(text), plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
-}
-
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
-
 // Holds a list lock for a scope; Held tells whether it was obtained.
 struct THold {
     THold(int (TSignBySeatOpt::*lock)(), int (TSignBySeatOpt::*unlock)())
@@ -77,16 +55,16 @@ struct THold {
 
 std::string TFRM_SignSet::NewRowCaption()
 {
-    return Cap(&TLanguage::FRM_ProposalNew_Text6, "新建");
+    return plxui::LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
 }
 
 std::string TFRM_SignSet::StateText(int state)
 {
     switch (state) {
-    case 0: return Cap(&TLanguage::FRM_SignSetNew_Text1, "未签到");
-    case 1: return Cap(&TLanguage::FRM_SignSetNew_Text2, "准备签到");
-    case 2: return Cap(&TLanguage::FRM_SignSetNew_Text3, "正在签到");
-    case 3: return Cap(&TLanguage::FRM_SignSetNew_Text4, "结束签到");
+    case 0: return plxui::LangOr(&TLanguage::FRM_SignSetNew_Text1, "未签到");
+    case 1: return plxui::LangOr(&TLanguage::FRM_SignSetNew_Text2, "准备签到");
+    case 2: return plxui::LangOr(&TLanguage::FRM_SignSetNew_Text3, "正在签到");
+    case 3: return plxui::LangOr(&TLanguage::FRM_SignSetNew_Text4, "结束签到");
     default: return {};
     }
 }

@@ -3,6 +3,7 @@
 // rows onto the task's list, removing ticked seats, and saving the list.
 #include "TFRM_SignSetU.h"
 
+#include "TFormTextU.h"
 #include "SigninFormsU.h"
 #include "TDateTimeU.h"
 #include "TFRM_MakeSeatSignDetailU.h"
@@ -23,25 +24,15 @@
 #include <exception>
 #include <unordered_map>
 
+using plxui::Put;
+using plxui::TText;
+
 namespace {
-using TText = std::string TLanguage::*;
-
-std::string Cap(TText m, const char* def)
-{
-    const std::string t = g_Language ? g_Language->*m : std::string();
-    return t.empty() ? std::string(def) : t;
-}
-
 void Info(TText m, const char* def)
 {
-    plxmsg::Show(plxmsg::TKind::Information, g_Language ? g_Language->Msg0 : std::string(), Cap(m, def));
+    plxui::Box(plxmsg::TKind::Information, plxui::LangOr(m, def));
 }
 
-void Put(int code)
-{
-    if (g_MsgCon)
-        g_MsgCon->PutMsg(code, 0);
-}
 }
 
 int TFRM_SignSet::RefreshAllSeats()

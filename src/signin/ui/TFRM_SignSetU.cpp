@@ -1,5 +1,6 @@
 #include "TFRM_SignSetU.h"
 
+#include "TFormTextU.h"
 #include "SigninFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TLanguageU.h"
@@ -38,20 +39,6 @@ using plxui::Q;
 
 namespace {
 using TText = std::string TLanguage::*;
-
-std::string Cap(TText m, const char* def)
-{
-    const std::string t = g_Language ? g_Language->*m : std::string();
-    return t.empty() ? std::string(def) : t;
-}
-
-QFont SongTi(int points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(points);
-    return f;
-}
 
 // A swatch: a frame that paints its colour with a black outline.
 class TSwatch : public QFrame {
@@ -349,7 +336,7 @@ int TFRM_SignSet::BuildControls()
         auto* ttl = new QVBoxLayout(m_grpTitle);
         ttl->setContentsMargins(6, 16, 6, 6);
         m_meTitle = new QTextEdit(m_grpTitle);
-        m_meTitle->setFont(SongTi(12));
+        m_meTitle->setFont(plxui::SongTi(12));
         m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
         m_meTitle->setAcceptRichText(false);
         // Every line centred, as the projection page shows the title.
@@ -388,7 +375,7 @@ int TFRM_SignSet::BuildControls()
         m_btnProposal = button(this, "议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
         m_btnBack = button(this, "返回上级", [this] { close(); });
         for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnProposal, m_btnBack})
-            b->setFont(SongTi(11));
+            b->setFont(plxui::SongTi(11));
         FitButtons();
         return 1;
     } catch (const std::exception&) {
@@ -452,7 +439,7 @@ void TFRM_SignSet::FitButtons()
 int TFRM_SignSet::SetLanguageTexts()
 {
     try {
-        auto q = [](TText m, const char* def) { return Q(Cap(m, def)); };
+        auto q = [](TText m, const char* def) { return plxui::Cap(m, def); };
         using L = TLanguage;
         setWindowTitle(q(&L::TFRM_SignSetU_text1, "按键签到设置"));
         m_grpTasks->setTitle(q(&L::TFRM_SignSetU_text2, "签到任务列表"));
@@ -477,17 +464,17 @@ int TFRM_SignSet::SetLanguageTexts()
         m_grpTitle->setTitle(q(&L::TFRM_SignSetU_text20, "标题"));
         m_grpDetails->setTitle(q(&L::TFRM_SignSetU_text21, "座位明细"));
         m_grpAllSeats->setTitle(q(&L::TFRM_SignSetU_text22, "全部座位列表"));
-        m_lvTasks->SetColumnCaption(0, Cap(&L::TFRM_SignSetU_text23, "编号"));
-        m_lvTasks->SetColumnCaption(1, Cap(&L::TFRM_SignSetU_text26, "名称"));
-        m_lvTasks->SetColumnCaption(2, Cap(&L::TFRM_SignSetU_text27, "状态"));
-        m_lvDetails->SetColumnCaption(0, Cap(&L::TFRM_SignSetU_text24, "座位编号"));
-        m_lvAllSeats->SetColumnCaption(0, Cap(&L::TFRM_SignSetU_text25, "座位编号"));
-        m_lvDetails->SetColumnCaption(1, Cap(&L::TFRM_SignSetU_text28, "单元ID"));
-        m_lvAllSeats->SetColumnCaption(1, Cap(&L::TFRM_SignSetU_text29, "单元ID"));
-        m_lvDetails->SetColumnCaption(2, Cap(&L::TFRM_SignSetU_text30, "座位标题"));
-        m_lvAllSeats->SetColumnCaption(2, Cap(&L::TFRM_SignSetU_text31, "座位标题"));
-        m_lvDetails->SetColumnCaption(3, Cap(&L::TFRM_SignSetU_text32, "座位号"));
-        m_lvAllSeats->SetColumnCaption(3, Cap(&L::TFRM_SignSetU_text33, "座位号"));
+        m_lvTasks->SetColumnCaption(0, plxui::LangOr(&L::TFRM_SignSetU_text23, "编号"));
+        m_lvTasks->SetColumnCaption(1, plxui::LangOr(&L::TFRM_SignSetU_text26, "名称"));
+        m_lvTasks->SetColumnCaption(2, plxui::LangOr(&L::TFRM_SignSetU_text27, "状态"));
+        m_lvDetails->SetColumnCaption(0, plxui::LangOr(&L::TFRM_SignSetU_text24, "座位编号"));
+        m_lvAllSeats->SetColumnCaption(0, plxui::LangOr(&L::TFRM_SignSetU_text25, "座位编号"));
+        m_lvDetails->SetColumnCaption(1, plxui::LangOr(&L::TFRM_SignSetU_text28, "单元ID"));
+        m_lvAllSeats->SetColumnCaption(1, plxui::LangOr(&L::TFRM_SignSetU_text29, "单元ID"));
+        m_lvDetails->SetColumnCaption(2, plxui::LangOr(&L::TFRM_SignSetU_text30, "座位标题"));
+        m_lvAllSeats->SetColumnCaption(2, plxui::LangOr(&L::TFRM_SignSetU_text31, "座位标题"));
+        m_lvDetails->SetColumnCaption(3, plxui::LangOr(&L::TFRM_SignSetU_text32, "座位号"));
+        m_lvAllSeats->SetColumnCaption(3, plxui::LangOr(&L::TFRM_SignSetU_text33, "座位号"));
         m_btnNew->setText(q(&L::TFRM_SignSetU_text34, "新建"));
         m_btnEdit->setText(q(&L::TFRM_SignSetU_text35, "编辑"));
         m_btnDelete->setText(q(&L::TFRM_SignSetU_text36, "删除"));
@@ -515,11 +502,11 @@ int TFRM_SignSet::SetLanguageTexts()
         m_edExpectedCap->setText(q(&L::FRM_MiniCtrl_text22, "应到:"));
         m_edArrivedCap->setText(q(&L::FRM_MiniCtrl_text23, "已到:"));
         m_edAbsentCap->setText(q(&L::FRM_MiniCtrl_text24, "未到:"));
-        m_lvTasks->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选签到"), Cap(&L::FRM_Members_text54, "清除选择"));
-        m_lvDetails->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选明细"),
-                                      Cap(&L::FRM_Members_text54, "清除选择"));
-        m_lvAllSeats->SetPopupCaptions(Cap(&L::FRM_Members_text53, "全选座位"),
-                                       Cap(&L::FRM_Members_text54, "清除选择"));
+        m_lvTasks->SetPopupCaptions(plxui::LangOr(&L::FRM_Members_text53, "全选签到"), plxui::LangOr(&L::FRM_Members_text54, "清除选择"));
+        m_lvDetails->SetPopupCaptions(plxui::LangOr(&L::FRM_Members_text53, "全选明细"),
+                                      plxui::LangOr(&L::FRM_Members_text54, "清除选择"));
+        m_lvAllSeats->SetPopupCaptions(plxui::LangOr(&L::FRM_Members_text53, "全选座位"),
+                                       plxui::LangOr(&L::FRM_Members_text54, "清除选择"));
         FitButtons();
         return 1;
     } catch (const std::exception&) {
