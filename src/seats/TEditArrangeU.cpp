@@ -549,6 +549,18 @@ int TEditArrange::TextWidth(TDrawnFont& font, const std::string& text)
     return w;
 }
 
+const std::string& TEditArrange::ElidedText(TDrawnFont& font, const std::string& text, int room)
+{
+    const std::string key = std::to_string(room) + '\n' + text;
+    auto it = font.Elided.find(key);
+    if (it != font.Elided.end())
+        return it->second;
+    if (font.Elided.size() > 20000)
+        font.Elided.clear();
+    std::string cut = font.Metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, room).toStdString();
+    return font.Elided.emplace(key, std::move(cut)).first->second;
+}
+
 std::string TEditArrange::CaptionText(const TOneSeat& seat) const
 {
     if (seat.L005 != 0)
@@ -571,7 +583,7 @@ int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
     // width, so that it never runs over the seats beside it.
     const int room = std::max(0, seat.L015 - 2);
     if (tw > room) {
-        text = font.Metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, room).toStdString();
+        text = ElidedText(font, text, room);
         tw = TextWidth(font, text);
     }
     const int th = font.Metrics.height();

@@ -310,6 +310,8 @@ protected:
         QFontMetrics Metrics;
         QFont Bold;
         std::unordered_map<std::string, int> Widths;
+        // Captions cut to a seat's width, by the room and the whole text.
+        std::unordered_map<std::string, std::string> Elided;
         // Texts drawn once in a colour, kept as small pictures of their ink.
         struct TDrawnText {
             QImage Ink;
@@ -321,6 +323,8 @@ protected:
     const QImage* DrawnPicture(const std::string& bytes, bool transparent, QSize stretched = QSize());
     TDrawnFont& DrawnFont(const TOneSeat* seat);   // nullptr: the standing font
     int TextWidth(TDrawnFont& font, const std::string& text);
+    // The text cut with an ellipsis to room pixels (the text itself when it fits).
+    const std::string& ElidedText(TDrawnFont& font, const std::string& text, int room);
     // Draws text with its top-left corner at (x, y) in the font (or its
     // bold) and colour.
     void DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y, const std::string& text);
