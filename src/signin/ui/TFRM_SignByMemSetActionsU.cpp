@@ -174,25 +174,7 @@ int TFRM_SignByMemSet::ShowTask()
         }
         if (source >= 0 && source < m_cbSource->count())
             m_cbSource->setCurrentIndex(source);
-        if (t.F005 == 1)
-            m_rbText->setChecked(true);
-        else if (t.F005 == 2)
-            m_rbPie->setChecked(true);
-        else if (t.F005 == 3)
-            m_rbBar->setChecked(true);
-        const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
-        for (int i = 0; i < 6; ++i)
-            PaintSwatch(i, colours[i]);
-        m_edCaption[0]->setText(Q(t.F009));
-        m_edCaption[1]->setText(Q(t.F011));
-        m_edCaption[2]->setText(Q(t.F013));
-        m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
-        m_neTitleSize->setValue(t.F016);
-        m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
-        m_neTextSize->setValue(t.F018);
-        m_meTitle->setPlainText(Q(t.F021));
-        m_ckTitleBold->setChecked(t.F022 != 0);
-        m_ckTextBold->setChecked(t.F023 != 0);
+        ShowDisplayColumns(t);
         ShowTaskMembers();
         return 1;
     } catch (const std::exception&) {
@@ -261,14 +243,9 @@ int TFRM_SignByMemSet::CancelEdit()
 
 TOneSign TFRM_SignByMemSet::TaskFromEditors() const
 {
-    const int style = m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
     auto trim = [](const QLineEdit* e) { return Trim(S(e->text())); };
-    return TOneSign(trim(m_edNumber), trim(m_edName), 1, AgendaIdAt(m_cbSource->currentIndex()), style,
-                    SwatchColour(0), SwatchColour(1), SwatchColour(2), trim(m_edCaption[0]), SwatchColour(3),
-                    trim(m_edCaption[1]), SwatchColour(4), trim(m_edCaption[2]), SwatchColour(5),
-                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
-                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), 0, 0, S(m_meTitle->toPlainText()),
-                    m_ckTitleBold->isChecked() ? 1 : 0, m_ckTextBold->isChecked() ? 1 : 0, 0);
+    // Remote tasks start idle, are never by seat and count their delegates.
+    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), 1, AgendaIdAt(m_cbSource->currentIndex()), 0, 0, 0);
 }
 
 int TFRM_SignByMemSet::SaveTask()
@@ -517,5 +494,5 @@ bool TFRM_SignByMemSet::WndProc(TWinMsgEvent& msg)
         }
     } catch (const std::exception&) {
     }
-    return TPlxForm::WndProc(msg);
+    return TSignTaskSetForm::WndProc(msg);
 }

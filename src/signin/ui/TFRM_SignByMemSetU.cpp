@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -44,31 +43,6 @@ std::string T(TText key, const char* def)
     return TCheckListDlg::Text(key, def);
 }
 
-class TSwatch : public QFrame {
-public:
-    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
-    QColor Colour = Qt::white;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(Qt::black);
-        p.setBrush(Colour);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-QColor FromStored(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int ToStored(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 constexpr int kMargin = 5, kGap = 5;
 constexpr int kLeftW = 350, kMiddleW = 335;
 constexpr int kColourW = 100, kCaptionLabelW = 96, kChartButtonW = 96, kRadioW = 96;
@@ -82,7 +56,7 @@ std::function<bool(QColor&)> TFRM_SignByMemSet::ChooseColour = [](QColor& colour
     return true;
 };
 
-TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TPlxForm(parent)
+TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
     setWindowTitle(QStringLiteral("远程签到设置"));
     try {
@@ -210,12 +184,7 @@ int TFRM_SignByMemSet::BuildControls()
     auto* cg = new QGridLayout(m_grpColours->Body());
     cg->setContentsMargins(0, 0, 0, 0);
     cg->setHorizontalSpacing(4);
-    const QColor defaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
-    for (int i = 0; i < 6; ++i) {
-        auto* sw = new TSwatch(this);
-        sw->Colour = defaults[i];
-        m_Swatch[i] = sw;
-    }
+    MakeSwatches();
     const char* colourTexts[3] = {"背景颜色", "标题颜色", "文字颜色"};
     for (int i = 0; i < 3; ++i) {
         m_Swatch[i]->setParent(m_grpColours->Body());
@@ -337,7 +306,7 @@ void TFRM_SignByMemSet::PlaceColumns()
 
 void TFRM_SignByMemSet::resizeEvent(QResizeEvent* e)
 {
-    TPlxForm::resizeEvent(e);
+    TSignTaskSetForm::resizeEvent(e);
     PlaceColumns();
 }
 
@@ -468,30 +437,14 @@ void TFRM_SignByMemSet::SetEditMode()
     m_edNumber->setEnabled(false);
 }
 
-int TFRM_SignByMemSet::SwatchColour(int swatch) const
+QLineEdit* TFRM_SignByMemSet::CaptionEdit(int i) const
 {
-    if (swatch < 0 || swatch >= 6)
-        return 0;
-    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
-}
-
-void TFRM_SignByMemSet::PaintSwatch(int swatch, int colour)
-{
-    if (swatch < 0 || swatch >= 6)
-        return;
-    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
-    m_Swatch[swatch]->update();
+    return m_edCaption[i];
 }
 
 int TFRM_SignByMemSet::PickColour(int swatch)
 {
-    if (swatch < 0 || swatch >= 6 || !ChooseColour)
-        return 0;
-    QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
-    if (!ChooseColour(c))
-        return 0;
-    PaintSwatch(swatch, ToStored(c));
-    return 1;
+    return ChooseSwatch(swatch, ChooseColour);
 }
 
 void TFRM_SignByMemSet::closeEvent(QCloseEvent* e)
@@ -500,5 +453,5 @@ void TFRM_SignByMemSet::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    TPlxForm::closeEvent(e);
+    TSignTaskSetForm::closeEvent(e);
 }

@@ -179,27 +179,9 @@ int TFRM_SignSet::ShowTask()
             g_ConfCaldrOpt->UnlockItems();
         }
         m_cbSeatSource->setCurrentIndex(source < m_cbSeatSource->count() ? source : -1);
-        if (t.F005 == 1)
-            m_rbText->setChecked(true);
-        else if (t.F005 == 2)
-            m_rbPie->setChecked(true);
-        else if (t.F005 == 3)
-            m_rbBar->setChecked(true);
-        const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
-        for (int i = 0; i < 6; ++i)
-            PaintSwatch(i, colours[i]);
-        m_edExpectedCap->setText(Q(t.F009));
-        m_edArrivedCap->setText(Q(t.F011));
-        m_edAbsentCap->setText(Q(t.F013));
-        m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
-        m_neTitleSize->setValue(t.F016);
-        m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
-        m_neTextSize->setValue(t.F018);
+        ShowDisplayColumns(t);
         m_ckNotBySeat->setChecked(t.F019 != 0);
         m_neExpected->setValue(t.F020);
-        m_meTitle->setPlainText(Q(t.F021));
-        m_ckTitleBold->setChecked(t.F022 != 0);
-        m_ckTextBold->setChecked(t.F023 != 0);
         m_ShownSignedCount = t.F024;
         ShowTaskSeats();
         if (!m_ckNotBySeat->isChecked())
@@ -311,15 +293,9 @@ int TFRM_SignSet::OnNotBySeatChange(bool ticked)
 
 TOneSign TFRM_SignSet::TaskFromEditors(int state, int signedCount) const
 {
-    const int style = m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
     auto trim = [](const QLineEdit* e) { return TPendingStore::Trim(S(e->text())); };
-    return TOneSign(trim(m_edNumber), trim(m_edName), state, AgendaIdAt(m_cbSeatSource->currentIndex()), style,
-                    SwatchColour(0), SwatchColour(1), SwatchColour(2), trim(m_edExpectedCap), SwatchColour(3),
-                    trim(m_edArrivedCap), SwatchColour(4), trim(m_edAbsentCap), SwatchColour(5),
-                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
-                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), m_ckNotBySeat->isChecked() ? 1 : 0,
-                    m_neExpected->value(), S(m_meTitle->toPlainText()), m_ckTitleBold->isChecked() ? 1 : 0,
-                    m_ckTextBold->isChecked() ? 1 : 0, signedCount);
+    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), state, AgendaIdAt(m_cbSeatSource->currentIndex()),
+                           m_ckNotBySeat->isChecked() ? 1 : 0, m_neExpected->value(), signedCount);
 }
 
 int TFRM_SignSet::SaveTask()
@@ -484,5 +460,5 @@ bool TFRM_SignSet::WndProc(TWinMsgEvent& msg)
         }
     } catch (const std::exception&) {
     }
-    return TPlxForm::WndProc(msg);
+    return TSignTaskSetForm::WndProc(msg);
 }

@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -40,33 +39,6 @@ using plxui::Q;
 namespace {
 using TText = std::string TLanguage::*;
 
-// A swatch: a frame that paints its colour with a black outline.
-class TSwatch : public QFrame {
-public:
-    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
-    QColor Colour = Qt::white;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(Qt::black);
-        p.setBrush(Colour);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-// Stored colours are 0x00BBGGRR.
-QColor FromStored(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int ToStored(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 // Layout sizes of the window, in pixels.
 constexpr int kMargin = 5;
 constexpr int kLeftW = 350, kPanelH = 635;
@@ -83,7 +55,7 @@ std::function<bool(QColor&)> TFRM_SignSet::ChooseColour = [](QColor& colour) {
     return true;
 };
 
-TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TPlxForm(parent)
+TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
     try {
         setWindowTitle(QStringLiteral("按键签到设置"));
@@ -225,12 +197,7 @@ int TFRM_SignSet::BuildControls()
         cg->setHorizontalSpacing(10);
         cg->setVerticalSpacing(5);
         const char* colourTexts[3] = {"背景颜色", "标题颜色", "文字颜色"};
-        const QColor colourDefaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
-        for (int i = 0; i < 6; ++i) {
-            auto* sw = new TSwatch(this);
-            sw->Colour = colourDefaults[i];
-            m_Swatch[i] = sw;
-        }
+        MakeSwatches();
         for (int i = 0; i < 3; ++i) {
             m_Swatch[i]->setParent(m_grpColours->Body());
             m_Swatch[i]->setFixedHeight(20);
@@ -560,31 +527,16 @@ void TFRM_SignSet::SetEditMode()
 
 // ------------------------------------------------------------ swatches ---
 
-int TFRM_SignSet::SwatchColour(int swatch) const
+QLineEdit* TFRM_SignSet::CaptionEdit(int i) const
 {
-    if (swatch < 0 || swatch >= 6)
-        return 0;
-    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
-}
-
-void TFRM_SignSet::PaintSwatch(int swatch, int colour)
-{
-    if (swatch < 0 || swatch >= 6)
-        return;
-    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
-    m_Swatch[swatch]->update();
+    QLineEdit* const edits[3] = {m_edExpectedCap, m_edArrivedCap, m_edAbsentCap};
+    return edits[i];
 }
 
 int TFRM_SignSet::ChooseSwatchColour(int swatch)
 {
     try {
-        if (swatch < 0 || swatch >= 6 || !ChooseColour)
-            return 0;
-        QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
-        if (!ChooseColour(c))
-            return 0;
-        PaintSwatch(swatch, ToStored(c));
-        return 1;
+        return ChooseSwatch(swatch, ChooseColour);
     } catch (const std::exception&) {
         return -1;
     }
@@ -594,7 +546,7 @@ int TFRM_SignSet::ChooseSwatchColour(int swatch)
 
 void TFRM_SignSet::showEvent(QShowEvent* e)
 {
-    TPlxForm::showEvent(e);
+    TSignTaskSetForm::showEvent(e);
     if (!e->spontaneous()) {
         m_btnSaveDetails->setEnabled(false);
         m_btnDeleteDetails->setEnabled(false);
@@ -607,5 +559,5 @@ void TFRM_SignSet::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    TPlxForm::closeEvent(e);
+    TSignTaskSetForm::closeEvent(e);
 }

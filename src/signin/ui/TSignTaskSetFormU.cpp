@@ -1,0 +1,122 @@
+#include "TSignTaskSetFormU.h"
+
+#include "TPendingStoreU.h"
+#include "TUiUtilU.h"
+
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+using plxui::Q;
+using plxui::S;
+
+namespace {
+// A swatch: a frame that paints its colour with a black outline.
+class TSwatch : public QFrame {
+public:
+    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
+    QColor Colour = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.setBrush(Colour);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Stored colours are 0x00BBGGRR.
+QColor FromStored(int c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int ToStored(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+}
+
+void TSignTaskSetForm::MakeSwatches()
+{
+    const QColor defaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
+    for (int i = 0; i < 6; ++i) {
+        auto* sw = new TSwatch(this);
+        sw->Colour = defaults[i];
+        m_Swatch[i] = sw;
+    }
+}
+
+int TSignTaskSetForm::SwatchColour(int swatch) const
+{
+    if (swatch < 0 || swatch >= 6)
+        return 0;
+    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
+}
+
+void TSignTaskSetForm::PaintSwatch(int swatch, int colour)
+{
+    if (swatch < 0 || swatch >= 6)
+        return;
+    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
+    m_Swatch[swatch]->update();
+}
+
+int TSignTaskSetForm::ChooseSwatch(int swatch, const std::function<bool(QColor&)>& choose)
+{
+    if (swatch < 0 || swatch >= 6 || !choose)
+        return 0;
+    QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
+    if (!choose(c))
+        return 0;
+    PaintSwatch(swatch, ToStored(c));
+    return 1;
+}
+
+void TSignTaskSetForm::ShowDisplayColumns(const TOneSign& t)
+{
+    if (t.F005 == 1)
+        m_rbText->setChecked(true);
+    else if (t.F005 == 2)
+        m_rbPie->setChecked(true);
+    else if (t.F005 == 3)
+        m_rbBar->setChecked(true);
+    const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
+    for (int i = 0; i < 6; ++i)
+        PaintSwatch(i, colours[i]);
+    CaptionEdit(0)->setText(Q(t.F009));
+    CaptionEdit(1)->setText(Q(t.F011));
+    CaptionEdit(2)->setText(Q(t.F013));
+    m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
+    m_neTitleSize->setValue(t.F016);
+    m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
+    m_neTextSize->setValue(t.F018);
+    m_meTitle->setPlainText(Q(t.F021));
+    m_ckTitleBold->setChecked(t.F022 != 0);
+    m_ckTextBold->setChecked(t.F023 != 0);
+}
+
+int TSignTaskSetForm::ChosenStyle() const
+{
+    return m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
+}
+
+TOneSign TSignTaskSetForm::TaskFromDisplay(const std::string& number, const std::string& name, int state,
+                                           const std::string& agendaId, int notBySeat, int expected,
+                                           int signedCount) const
+{
+    auto caption = [this](int i) { return TPendingStore::Trim(S(CaptionEdit(i)->text())); };
+    return TOneSign(number, name, state, agendaId, ChosenStyle(), SwatchColour(0), SwatchColour(1), SwatchColour(2),
+                    caption(0), SwatchColour(3), caption(1), SwatchColour(4), caption(2), SwatchColour(5),
+                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
+                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), notBySeat, expected,
+                    S(m_meTitle->toPlainText()), m_ckTitleBold->isChecked() ? 1 : 0,
+                    m_ckTextBold->isChecked() ? 1 : 0, signedCount);
+}
