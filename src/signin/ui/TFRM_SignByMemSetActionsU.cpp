@@ -211,34 +211,12 @@ int TFRM_SignByMemSet::NewTask()
 
 int TFRM_SignByMemSet::EditTask()
 {
-    if (m_NewRow >= 0)
-        return 0;
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0) {
-        Box(plxmsg::TKind::Warning, &TLanguage::Msg127);
-        return 0;
-    }
-    SetEditMode();
-    m_EditRow = sel;
-    return 1;
+    return StartEditTask(&TLanguage::Msg127);
 }
 
 int TFRM_SignByMemSet::CancelEdit()
 {
-    if (m_NewRow >= 0) {
-        if (!Confirmed(&TLanguage::Msg111))
-            return 0;
-        if (m_NewRow < m_lvTasks->RowCount())
-            m_lvTasks->DeleteRow(m_NewRow);
-        m_NewRow = -1;
-    }
-    if (m_EditRow >= 0) {
-        if (!Confirmed(&TLanguage::Msg112))
-            return 0;
-        m_EditRow = -1;
-    }
-    SetBrowseMode();
-    return 1;
+    return DropPendingEntry();
 }
 
 TOneSign TFRM_SignByMemSet::TaskFromEditors() const
@@ -280,12 +258,8 @@ int TFRM_SignByMemSet::SaveTask()
             Box(plxmsg::TKind::Warning, &TLanguage::Msg146);
             return 0;
         }
-        const TText checks[3] = {&TLanguage::Msg147, &TLanguage::Msg148, &TLanguage::Msg149};
-        for (int i = 0; i < 3; ++i)
-            if (Trim(S(m_edCaption[i]->text())).empty()) {
-                Box(plxmsg::TKind::Warning, checks[i]);
-                return 0;
-            }
+        if (!CaptionsFilled())
+            return 0;
         if (!g_SignByMemOpt)
             return -1;
         if (isNew) {

@@ -54,9 +54,9 @@ public:
 
     int BuildControls();
     int ApplyLanguage();
-    void SetBrowseMode();
-    void SetNewMode();
-    void SetEditMode();
+    void SetBrowseMode() override;
+    void SetNewMode() override;
+    void SetEditMode() override;
 
     // --- tasks ---------------------------------------------------------------
     int RefreshTaskList();

@@ -247,16 +247,7 @@ int TFRM_SignSet::NewTask()
 int TFRM_SignSet::EditTask()
 {
     try {
-        if (m_NewRow >= 0)
-            return 0;
-        const int sel = m_lvTasks->Selected();
-        if (sel < 0) {
-            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg142));
-            return 0;
-        }
-        SetEditMode();
-        m_EditRow = sel;
-        return 1;
+        return StartEditTask(&TLanguage::Msg142);
     } catch (const std::exception&) {
         return -1;
     }
@@ -265,19 +256,7 @@ int TFRM_SignSet::EditTask()
 int TFRM_SignSet::AskSavePending()
 {
     try {
-        if (m_NewRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg111))
-                return 0;
-            RemoveNewRow();
-            m_NewRow = -1;
-        }
-        if (m_EditRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg112))
-                return 0;
-            m_EditRow = -1;
-        }
-        SetBrowseMode();
-        return 1;
+        return DropPendingEntry();
     } catch (const std::exception&) {
         return -1;
     }
@@ -327,14 +306,8 @@ int TFRM_SignSet::SaveTask()
             Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg145));
             return 0;
         }
-        const std::pair<QLineEdit*, TText> captions[] = {{m_edExpectedCap, &TLanguage::Msg147},
-                                                         {m_edArrivedCap, &TLanguage::Msg148},
-                                                         {m_edAbsentCap, &TLanguage::Msg149}};
-        for (const auto& [edit, msg] : captions)
-            if (TPendingStore::Trim(S(edit->text())).empty()) {
-                Box(plxmsg::TKind::Warning, Lang(msg));
-                return 0;
-            }
+        if (!CaptionsFilled())
+            return 0;
         if (!g_SignBySeatOpt)
             return -1;
         if (isNew) {

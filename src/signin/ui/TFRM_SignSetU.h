@@ -52,9 +52,9 @@ public:
 
     int BuildControls();
     int SetLanguageTexts();
-    void SetBrowseMode();
-    void SetNewMode();
-    void SetEditMode();
+    void SetBrowseMode() override;
+    void SetNewMode() override;
+    void SetEditMode() override;
 
     // --- tasks (TFRM_SignSetActionsU.cpp) ---------------------------------
     int RefreshTaskList();

@@ -1,5 +1,7 @@
 #include "TSignTaskSetFormU.h"
 
+#include "TFRM_MemberGupListViewU.h"
+#include "TLanguageU.h"
 #include "TPendingStoreU.h"
 #include "TUiUtilU.h"
 
@@ -119,4 +121,47 @@ TOneSign TSignTaskSetForm::TaskFromDisplay(const std::string& number, const std:
                     S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), notBySeat, expected,
                     S(m_meTitle->toPlainText()), m_ckTitleBold->isChecked() ? 1 : 0,
                     m_ckTextBold->isChecked() ? 1 : 0, signedCount);
+}
+
+int TSignTaskSetForm::StartEditTask(plxui::TText noSelection)
+{
+    if (m_NewRow >= 0)
+        return 0;
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0) {
+        plxui::Box(plxmsg::TKind::Warning, noSelection);
+        return 0;
+    }
+    SetEditMode();
+    m_EditRow = sel;
+    return 1;
+}
+
+int TSignTaskSetForm::DropPendingEntry()
+{
+    if (m_NewRow >= 0) {
+        if (!plxui::Confirmed(&TLanguage::Msg111))
+            return 0;
+        if (m_NewRow < m_lvTasks->RowCount())
+            m_lvTasks->DeleteRow(m_NewRow);
+        m_NewRow = -1;
+    }
+    if (m_EditRow >= 0) {
+        if (!plxui::Confirmed(&TLanguage::Msg112))
+            return 0;
+        m_EditRow = -1;
+    }
+    SetBrowseMode();
+    return 1;
+}
+
+bool TSignTaskSetForm::CaptionsFilled() const
+{
+    const plxui::TText warnings[3] = {&TLanguage::Msg147, &TLanguage::Msg148, &TLanguage::Msg149};
+    for (int i = 0; i < 3; ++i)
+        if (TPendingStore::Trim(S(CaptionEdit(i)->text())).empty()) {
+            plxui::Box(plxmsg::TKind::Warning, warnings[i]);
+            return false;
+        }
+    return true;
 }

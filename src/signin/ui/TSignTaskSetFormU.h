@@ -6,6 +6,7 @@
 // Both kinds of task are TOneSign records with the same column meanings;
 // each window keeps its own layout, store, seats or delegates, codes and the
 // columns only it edits.
+#include "TFormTextU.h"
 #include "TOneSignU.h"
 #include "TPlxFormU.h"
 
@@ -31,6 +32,12 @@ class TRollGroup;
 class TSignTaskSetForm : public TPlxForm {
 public:
     using TPlxForm::TPlxForm;
+
+    // The modes: browse, new (a placeholder row at the end of the task
+    // list, m_NewRow) and edit (the row m_EditRow).
+    virtual void SetBrowseMode() = 0;
+    virtual void SetNewMode() = 0;
+    virtual void SetEditMode() = 0;
 
     // The colour of a swatch (0..5: background, title, text, expected,
     // arrived, absent) as a stored colour (0x00BBGGRR).
@@ -95,6 +102,14 @@ protected:
     // come from the window.
     TOneSign TaskFromDisplay(const std::string& number, const std::string& name, int state,
                              const std::string& agendaId, int notBySeat, int expected, int signedCount) const;
+    // Edit mode for the selected task: 1 started, 0 while a new task is
+    // entered or, after the warning `noSelection`, when no row is selected.
+    int StartEditTask(plxui::TText noSelection);
+    // Has the operator drop a pending new or edited entry: 1 dropped (or
+    // none pending) and back in browse mode, 0 the operator keeps it.
+    int DropPendingEntry();
+    // Every count caption filled; else the warning for the first empty one.
+    bool CaptionsFilled() const;
     // The display style the radio buttons choose (1 text, 2 pie, 3 bar, 0 none).
     int ChosenStyle() const;
 };
