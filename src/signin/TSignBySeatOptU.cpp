@@ -5,6 +5,7 @@
 #include "TSeatRowsU.h"
 #include "TSignCodesU.h"
 #include "TSignSeatMapLinkU.h"
+#include "TSignTaskTableU.h"
 #include "TSqlQueryU.h"
 
 #include <cerrno>
@@ -41,6 +42,9 @@ int UnitOf(const std::string& text)
     return int(v);
 }
 
+// Key tasks: F06, columns F001..F024.
+const TSignTaskTable kTaskTable("F06", 'F');
+
 bool ValidUnit(long long u)
 {
     return u >= 1 && u <= TSignBySeatOpt::kMaxUnit;
@@ -58,30 +62,6 @@ struct THold {
     TList& List;
     bool Held;
 };
-
-void BindTask(TSqlQuery& q, const TOneSign& t)
-{
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"F001", &t.F001}, {"F002", &t.F002}, {"F004", &t.F004}, {"F009", &t.F009}, {"F011", &t.F011},
-        {"F013", &t.F013}, {"F015", &t.F015}, {"F017", &t.F017}, {"F021", &t.F021}};
-    for (const auto& [name, text] : texts)
-        q.ParamByName(name).SetString(name == std::string("F021") ? *text : TS::Trim(*text));
-    const std::pair<const char*, int> ints[] = {
-        {"F003", t.F003}, {"F005", t.F005}, {"F006", t.F006}, {"F007", t.F007}, {"F008", t.F008},
-        {"F010", t.F010}, {"F012", t.F012}, {"F014", t.F014}, {"F016", t.F016}, {"F018", t.F018},
-        {"F019", t.F019}, {"F020", t.F020}, {"F022", t.F022}, {"F023", t.F023}, {"F024", t.F024}};
-    for (const auto& [name, v] : ints)
-        q.ParamByName(name).SetInteger(v);
-}
-
-TOneSign ReadTask(const TSqlQuery& q)
-{
-    auto t = [&](const char* c) { return TS::Trim(q.FieldByName(c).AsString()); };
-    auto n = [&](const char* c) { return q.FieldByName(c).AsInteger(); };
-    return TOneSign(t("F001"), t("F002"), n("F003"), t("F004"), n("F005"), n("F006"), n("F007"), n("F008"),
-                    t("F009"), n("F010"), t("F011"), n("F012"), t("F013"), n("F014"), t("F015"), n("F016"),
-                    t("F017"), n("F018"), n("F019"), n("F020"), t("F021"), n("F022"), n("F023"), n("F024"));
-}
 }
 
 TSignBySeatOpt::TSignBySeatOpt()
@@ -110,10 +90,10 @@ int TSignBySeatOpt::LoadTasks()
     try {
         TSignVector rows;
         if (!TS::ReadLocked([&] {
-                TSqlQuery& q = TS::Statement("select * from F06 order by F001");
+                TSqlQuery& q = TS::Statement(kTaskTable.SelectAllSql());
                 q.Open();
                 for (q.First(); !q.Eof(); q.Next())
-                    rows.push_back(ReadTask(q));
+                    rows.push_back(kTaskTable.Read(q, true));
             }))
             return -1;
         THold<TRecordList<TOneSign>> hold(m_Tasks);
@@ -139,14 +119,7 @@ int TSignBySeatOpt::LoadTasks()
 
 int TSignBySeatOpt::TaskExists(const std::string& id)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select F001 from F06 where F001 = :F001");
-        q.ParamByName("F001").SetString(TS::Trim(id));
-        q.Open();
-        return q.Eof() ? 0 : 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.Exists(id);
 }
 
 int TSignBySeatOpt::InsertTask()
@@ -158,13 +131,7 @@ int TSignBySeatOpt::InsertTask()
                 throw EDatabaseError("cannot look the task up");
             if (exists == 1)
                 return;   // an id that is stored already is not written twice
-            TSqlQuery& q = TS::Statement(
-                "insert into F06 (F001, F002, F003, F004, F005, F006, F007, F008, F009, F010, F011, F012, "
-                "F013, F014, F015, F016, F017, F018, F019, F020, F021, F022, F023, F024) values (:F001, :F002, "
-                ":F003, :F004, :F005, :F006, :F007, :F008, :F009, :F010, :F011, :F012, :F013, :F014, :F015, "
-                ":F016, :F017, :F018, :F019, :F020, :F021, :F022, :F023, :F024)");
-            BindTask(q, t);
-            q.ExecSQL();
+            kTaskTable.Insert(t);
         });
     } catch (const std::exception&) {
         return -1;
@@ -174,15 +141,7 @@ int TSignBySeatOpt::InsertTask()
 int TSignBySeatOpt::UpdateTask()
 {
     try {
-        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) {
-            TSqlQuery& q = TS::Statement(
-                "update F06 set F002 = :F002, F004 = :F004, F005 = :F005, F006 = :F006, F007 = :F007, "
-                "F008 = :F008, F009 = :F009, F010 = :F010, F011 = :F011, F012 = :F012, F013 = :F013, "
-                "F014 = :F014, F015 = :F015, F016 = :F016, F017 = :F017, F018 = :F018, F019 = :F019, "
-                "F020 = :F020, F021 = :F021, F022 = :F022, F023 = :F023 where F001 = :F001");
-            BindTask(q, t);
-            q.ExecSQL();
-        });
+        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) { kTaskTable.Update(t); });
     } catch (const std::exception&) {
         return -1;
     }
@@ -193,9 +152,7 @@ int TSignBySeatOpt::RemoveTask()
     try {
         return TS::WriteEach<TOneSign>(m_PendingDeletes, [](const TOneSign& t) {
             const std::string id = TS::Trim(t.F001);
-            TSqlQuery& q = TS::Statement("delete from F06 where F001 = :F001");
-            q.ParamByName("F001").SetString(id);
-            q.ExecSQL();
+            kTaskTable.Delete(id);
             TSqlQuery& g = TS::Statement("delete from G07 where G001 = :G001");
             g.ParamByName("G001").SetString(id);
             g.ExecSQL();
