@@ -262,23 +262,9 @@ int TSignByMemOpt::SetTaskState(int index, int state)
             TSignVector& tasks = m_Tasks.Raw();
             if (index < 0 || index >= int(tasks.size()))
                 return 0;
-            for (size_t i = 0; i < tasks.size(); ++i) {
-                if (int(i) == index)
-                    tasks[i].F003 = state;
-                else if (tasks[i].F003 != 3)
-                    tasks[i].F003 = 1;
-                states.emplace_back(tasks[i].F001, tasks[i].F003);
-            }
+            states = TSignTaskTable::SetState(tasks, size_t(index), state);
         }
-        const int r = TS::RunTransaction([&] {
-            for (const auto& [id, s] : states) {
-                TSqlQuery& q = TS::Statement("update Q16 set Q003 = :Q003 where Q001 = :Q001");
-                q.ParamByName("Q003").SetInteger(s);
-                q.ParamByName("Q001").SetString(id);
-                q.ExecSQL();
-            }
-            return true;
-        });
+        const int r = kTaskTable.WriteStates(states);
         TS::PutMsg(plxremote::kStatesChanged);
         return r == 1 ? 1 : -1;
     } catch (const std::exception&) {

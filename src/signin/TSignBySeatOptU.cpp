@@ -339,17 +339,7 @@ int TSignBySeatOpt::RemovePendingSeats()
 
 int TSignBySeatOpt::WriteStates(const std::vector<std::pair<std::string, int>>& states)
 {
-    if (states.empty())
-        return 1;
-    return TS::RunTransaction([&] {
-        for (const auto& [id, state] : states) {
-            TSqlQuery& q = TS::Statement("update F06 set F003 = :F003 where F001 = :F001");
-            q.ParamByName("F003").SetInteger(state);
-            q.ParamByName("F001").SetString(id);
-            q.ExecSQL();
-        }
-        return true;
-    });
+    return kTaskTable.WriteStates(states);
 }
 
 int TSignBySeatOpt::SetTaskState(int pos, int state)
@@ -363,15 +353,8 @@ int TSignBySeatOpt::SetTaskState(int pos, int state)
             TSignVector& tasks = m_Tasks.Raw();
             if (pos < 0 || pos >= int(tasks.size()))
                 return 0;
-            for (size_t i = 0; i < tasks.size(); ++i) {
-                if (int(i) == pos) {
-                    tasks[i].F003 = state;
-                    m_CurrentTask.Assign(tasks[i]);
-                } else if (tasks[i].F003 != 3) {
-                    tasks[i].F003 = 1;
-                }
-                states.emplace_back(tasks[i].F001, tasks[i].F003);
-            }
+            states = TSignTaskTable::SetState(tasks, size_t(pos), state);
+            m_CurrentTask.Assign(tasks[size_t(pos)]);
         }
         // No press counts until the worker has prepared the new run.
         if (LockLiveState() == 0) {

@@ -93,3 +93,33 @@ void TSignTaskTable::Delete(const std::string& id) const
     q.ParamByName(Col(1)).SetString(id);
     q.ExecSQL();
 }
+
+int TSignTaskTable::WriteStates(const std::vector<std::pair<std::string, int>>& states) const
+{
+    if (states.empty())
+        return 1;
+    return TS::RunTransaction([&] {
+        for (const auto& [id, state] : states) {
+            TSqlQuery& q = TS::Statement("update " + m_Table + " set " + Col(3) + " = :" + Col(3) + " where " +
+                                         Col(1) + " = :" + Col(1));
+            q.ParamByName(Col(3)).SetInteger(state);
+            q.ParamByName(Col(1)).SetString(id);
+            q.ExecSQL();
+        }
+        return true;
+    });
+}
+
+std::vector<std::pair<std::string, int>> TSignTaskTable::SetState(std::vector<TOneSign>& tasks, size_t index,
+                                                                  int state)
+{
+    std::vector<std::pair<std::string, int>> states;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (i == index)
+            tasks[i].F003 = state;
+        else if (tasks[i].F003 != 3)
+            tasks[i].F003 = 1;
+        states.emplace_back(tasks[i].F001, tasks[i].F003);
+    }
+    return states;
+}

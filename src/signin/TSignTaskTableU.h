@@ -6,6 +6,8 @@
 #include "TOneSignU.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class TSqlQuery;
 
@@ -30,6 +32,14 @@ public:
     void Update(const TOneSign& t) const;
     // Deletes the task row with this id (as given).
     void Delete(const std::string& id) const;
+
+    // Writes each task's state (column 3) in one transaction: 1 written
+    // (or nothing to write), else the failure.
+    int WriteStates(const std::vector<std::pair<std::string, int>>& states) const;
+
+    // The task at `index` takes `state`, every other task not finished (3)
+    // goes back to idle (1); answers every task's id and state.
+    static std::vector<std::pair<std::string, int>> SetState(std::vector<TOneSign>& tasks, size_t index, int state);
 
 private:
     std::string Col(int n) const;
