@@ -217,52 +217,14 @@ int TFRM_SignByMemSet::BuildControls()
     }
     m_grpCaptions->SetRolledUp(true);
 
-    auto fontGroup = [&](const char* title, QLabel*& lblFont, const char* fontText, QFontComboBox*& font,
-                         QLabel*& lblSize, const char* sizeText, QSpinBox*& size, int sizeValue, QCheckBox*& bold) {
-        auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
-        stack->addWidget(g);
-        auto* gl = new QGridLayout(g->Body());
-        gl->setContentsMargins(0, 0, 0, 0);
-        lblFont = label(g->Body(), fontText);
-        font = new QFontComboBox(g->Body());
-        font->setFixedWidth(140);
-        font->setCurrentFont(QFont(QStringLiteral("Arial")));
-        lblSize = label(g->Body(), sizeText);
-        size = new QSpinBox(g->Body());
-        size->setRange(1, 100);
-        size->setValue(sizeValue);
-        bold = new QCheckBox(QStringLiteral("加粗"), g->Body());
-        bold->setChecked(true);
-        gl->addWidget(lblFont, 0, 0);
-        gl->addWidget(font, 0, 1);
-        gl->addWidget(lblSize, 1, 0);
-        gl->addWidget(size, 1, 1);
-        gl->addWidget(bold, 1, 2);
-        gl->setColumnStretch(3, 1);
-        g->SetRolledUp(true);
-        return g;
-    };
-    m_grpTitleFont = fontGroup("标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont, m_lblTitleSize, "标题大小:",
-                               m_neTitleSize, 50, m_ckTitleBold);
-    m_grpTextFont = fontGroup("文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize, "文字大小:",
-                              m_neTextSize, 40, m_ckTextBold);
+    m_grpTitleFont = AddFontGroup(content, stack, "标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont,
+                                  m_lblTitleSize, "标题大小:", m_neTitleSize, 50, m_ckTitleBold, false);
+    m_grpTextFont = AddFontGroup(content, stack, "文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize,
+                                 "文字大小:", m_neTextSize, 40, m_ckTextBold, false);
     stack->addStretch(1);
 
     // --- middle column: the title and the task's delegates
-    m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
-    auto* ttl = new QVBoxLayout(m_grpTitle);
-    ttl->setContentsMargins(6, 16, 6, 6);
-    m_meTitle = new QTextEdit(m_grpTitle);
-    QFont song;
-    song.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    song.setPointSize(12);
-    m_meTitle->setFont(song);
-    m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
-    m_meTitle->setAcceptRichText(false);
-    QTextOption centred(Qt::AlignHCenter);
-    centred.setWrapMode(QTextOption::NoWrap);
-    m_meTitle->document()->setDefaultTextOption(centred);
-    ttl->addWidget(m_meTitle);
+    BuildTitleEditor();
 
     m_grpTaskMembers = new QGroupBox(QStringLiteral("签到任务的人员明细"), this);
     m_lvTaskMembers = memberList(m_grpTaskMembers);

@@ -236,47 +236,10 @@ int TFRM_SignSet::BuildControls()
         m_grpCaptions->SetRolledUp(true);
 
         // title and text fonts (rolled up at first)
-        auto fontGroup = [&](const char* title, QLabel*& lblFont, const char* fontText, QFontComboBox*& font,
-                             QLabel*& lblSize, const char* sizeText, QSpinBox*& size, int sizeValue,
-                             QCheckBox*& bold, const char* boldText) {
-            auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
-            stack->addWidget(g);
-            auto* gl = new QGridLayout(g->Body());
-            gl->setContentsMargins(0, 0, 0, 0);
-            lblFont = label(g->Body(), fontText);
-            font = new QFontComboBox(g->Body());
-            // As wide as the chosen family's name needs (120 to 200 pixels),
-            // its start in view when it is longer still.
-            auto fitFont = [font] {
-                font->ensurePolished();
-                const int need = font->fontMetrics().horizontalAdvance(font->currentText()) + 40;
-                font->setFixedWidth(std::clamp(need, 120, 200));
-                if (font->lineEdit())
-                    font->lineEdit()->setCursorPosition(0);
-            };
-            connect(font, &QFontComboBox::currentFontChanged, font, fitFont);
-            font->setCurrentFont(QFont(QStringLiteral("Arial")));
-            fitFont();
-            lblSize = label(g->Body(), sizeText);
-            size = new QSpinBox(g->Body());
-            size->setRange(1, 100);
-            size->setValue(sizeValue);
-            size->setAlignment(Qt::AlignCenter);
-            bold = new QCheckBox(QString::fromUtf8(boldText), g->Body());
-            bold->setChecked(true);
-            gl->addWidget(lblFont, 0, 0);
-            gl->addWidget(font, 0, 1);
-            gl->addWidget(lblSize, 1, 0);
-            gl->addWidget(size, 1, 1);
-            gl->addWidget(bold, 1, 2);
-            gl->setColumnStretch(3, 1);
-            g->SetRolledUp(true);
-            return g;
-        };
-        m_grpTitleFont = fontGroup("标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont, m_lblTitleSize, "标题大小:",
-                                   m_neTitleSize, 50, m_ckTitleBold, "加粗");
-        m_grpTextFont = fontGroup("文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize, "文字大小:",
-                                  m_neTextSize, 40, m_ckTextBold, "加粗");
+        m_grpTitleFont = AddFontGroup(content, stack, "标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont,
+                                      m_lblTitleSize, "标题大小:", m_neTitleSize, 50, m_ckTitleBold, true);
+        m_grpTextFont = AddFontGroup(content, stack, "文字设置", m_lblTextFont, "文字字体:", m_cbTextFont,
+                                     m_lblTextSize, "文字大小:", m_neTextSize, 40, m_ckTextBold, true);
 
         // mode and expected count
         m_grpMode = new TRollGroup(QStringLiteral("签到模式与人数设置"), 50, content);
@@ -298,19 +261,8 @@ int TFRM_SignSet::BuildControls()
 
         // --- middle column: the title, then the task's seats
         const int midX = kMargin + kLeftW + kGap;
-        m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
+        BuildTitleEditor();
         m_grpTitle->setGeometry(midX, kMargin, kMiddleW, 75);
-        auto* ttl = new QVBoxLayout(m_grpTitle);
-        ttl->setContentsMargins(6, 16, 6, 6);
-        m_meTitle = new QTextEdit(m_grpTitle);
-        m_meTitle->setFont(plxui::SongTi(12));
-        m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
-        m_meTitle->setAcceptRichText(false);
-        // Every line centred, as the projection page shows the title.
-        QTextOption centred(Qt::AlignHCenter);
-        centred.setWrapMode(QTextOption::NoWrap);
-        m_meTitle->document()->setDefaultTextOption(centred);
-        ttl->addWidget(m_meTitle);
 
         m_grpDetails = new QGroupBox(QStringLiteral("座位明细"), this);
         m_grpDetails->setGeometry(midX, kMargin + 75 + kGap, kMiddleW, kPanelH - 75 - kGap);

@@ -1,6 +1,7 @@
 #include "TSignTaskSetFormU.h"
 
 #include "TFRM_MemberGupListViewU.h"
+#include "TRollGroupU.h"
 #include "TLanguageU.h"
 #include "TPendingStoreU.h"
 #include "TUiUtilU.h"
@@ -8,11 +9,18 @@
 #include <QCheckBox>
 #include <QFontComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using plxui::Q;
 using plxui::S;
@@ -164,4 +172,64 @@ bool TSignTaskSetForm::CaptionsFilled() const
             return false;
         }
     return true;
+}
+
+void TSignTaskSetForm::BuildTitleEditor()
+{
+    m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
+    auto* ttl = new QVBoxLayout(m_grpTitle);
+    ttl->setContentsMargins(6, 16, 6, 6);
+    m_meTitle = new QTextEdit(m_grpTitle);
+    m_meTitle->setFont(plxui::SongTi(12));
+    m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
+    m_meTitle->setAcceptRichText(false);
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::NoWrap);
+    m_meTitle->document()->setDefaultTextOption(centred);
+    ttl->addWidget(m_meTitle);
+}
+
+TRollGroup* TSignTaskSetForm::AddFontGroup(QWidget* content, QVBoxLayout* stack, const char* title, QLabel*& lblFont,
+                                           const char* fontText, QFontComboBox*& font, QLabel*& lblSize,
+                                           const char* sizeText, QSpinBox*& size, int sizeValue, QCheckBox*& bold,
+                                           bool fitFamily)
+{
+    auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
+    stack->addWidget(g);
+    auto* gl = new QGridLayout(g->Body());
+    gl->setContentsMargins(0, 0, 0, 0);
+    lblFont = new QLabel(QString::fromUtf8(fontText), g->Body());
+    font = new QFontComboBox(g->Body());
+    if (fitFamily) {
+        // Its start in view when the name is longer still.
+        auto fitFont = [font] {
+            font->ensurePolished();
+            const int need = font->fontMetrics().horizontalAdvance(font->currentText()) + 40;
+            font->setFixedWidth(std::clamp(need, 120, 200));
+            if (font->lineEdit())
+                font->lineEdit()->setCursorPosition(0);
+        };
+        connect(font, &QFontComboBox::currentFontChanged, font, fitFont);
+        font->setCurrentFont(QFont(QStringLiteral("Arial")));
+        fitFont();
+    } else {
+        font->setFixedWidth(140);
+        font->setCurrentFont(QFont(QStringLiteral("Arial")));
+    }
+    lblSize = new QLabel(QString::fromUtf8(sizeText), g->Body());
+    size = new QSpinBox(g->Body());
+    size->setRange(1, 100);
+    size->setValue(sizeValue);
+    if (fitFamily)
+        size->setAlignment(Qt::AlignCenter);
+    bold = new QCheckBox(QStringLiteral("加粗"), g->Body());
+    bold->setChecked(true);
+    gl->addWidget(lblFont, 0, 0);
+    gl->addWidget(font, 0, 1);
+    gl->addWidget(lblSize, 1, 0);
+    gl->addWidget(size, 1, 1);
+    gl->addWidget(bold, 1, 2);
+    gl->setColumnStretch(3, 1);
+    g->SetRolledUp(true);
+    return g;
 }

@@ -26,6 +26,7 @@ class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QTextEdit;
+class QVBoxLayout;
 class TFRM_MemberGupListView;
 class TRollGroup;
 
@@ -102,6 +103,15 @@ protected:
     // come from the window.
     TOneSign TaskFromDisplay(const std::string& number, const std::string& name, int state,
                              const std::string& agendaId, int notBySeat, int expected, int signedCount) const;
+    // The title group (m_grpTitle) with its editor (m_meTitle): Song font,
+    // no wrapping, every line centred as the projection page shows it.
+    void BuildTitleEditor();
+    // A rolled-up group of a font, its size and a bold box, added to stack.
+    // fitFamily: the font box as wide as its family's name needs (120 to
+    // 200 pixels) and the size centred; else a font box 140 wide.
+    TRollGroup* AddFontGroup(QWidget* content, QVBoxLayout* stack, const char* title, QLabel*& lblFont,
+                             const char* fontText, QFontComboBox*& font, QLabel*& lblSize, const char* sizeText,
+                             QSpinBox*& size, int sizeValue, QCheckBox*& bold, bool fitFamily);
     // Edit mode for the selected task: 1 started, 0 while a new task is
     // entered or, after the warning `noSelection`, when no row is selected.
     int StartEditTask(plxui::TText noSelection);
