@@ -18,18 +18,6 @@ using TS = TPendingStore;
 
 // Remote tasks: Q16, columns Q001..Q024.
 const TSignTaskTable kTaskTable("Q16", 'Q');
-
-template <class TList>
-struct THold {
-    explicit THold(TList& l) : List(l), Held(l.Lock() == 0) {}
-    ~THold()
-    {
-        if (Held)
-            List.Unlock();
-    }
-    TList& List;
-    bool Held;
-};
 }
 
 // ------------------------------------------------------------- tasks ---
@@ -193,7 +181,7 @@ int TSignByMemOpt::AddTaskMember(const std::string& taskId, const TOneMember* me
     try {
         if (!member)
             return 0;
-        THold<TRecordList<TOneSignByMem>> hold(m_TaskMembers);
+        TRecordList<TOneSignByMem>::TGuard hold(m_TaskMembers);
         if (!hold.Held)
             return -1;
         TSignByMemVector& list = m_TaskMembers.Raw();
@@ -215,7 +203,7 @@ int TSignByMemOpt::AddTaskMember(const std::string& taskId, const TOneMember* me
 int TSignByMemOpt::RemoveTaskMember(const std::string& taskId, const std::string& memberId)
 {
     try {
-        THold<TRecordList<TOneSignByMem>> hold(m_TaskMembers);
+        TRecordList<TOneSignByMem>::TGuard hold(m_TaskMembers);
         if (!hold.Held)
             return -1;
         TSignByMemVector& list = m_TaskMembers.Raw();
@@ -256,7 +244,7 @@ int TSignByMemOpt::SetTaskState(int index, int state)
     try {
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             TSignVector& tasks = m_Tasks.Raw();
@@ -275,7 +263,7 @@ int TSignByMemOpt::SetTaskState(int index, int state)
 int TSignByMemOpt::RunningTaskId(std::string& id)
 {
     id.clear();
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return -1;
     for (const TOneSign& t : m_Tasks.Raw())

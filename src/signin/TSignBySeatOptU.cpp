@@ -49,19 +49,6 @@ bool ValidUnit(long long u)
 {
     return u >= 1 && u <= TSignBySeatOpt::kMaxUnit;
 }
-
-// Holds a list's lock for a scope.
-template <class TList>
-struct THold {
-    explicit THold(TList& l) : List(l), Held(l.Lock() == 0) {}
-    ~THold()
-    {
-        if (Held)
-            List.Unlock();
-    }
-    TList& List;
-    bool Held;
-};
 }
 
 TSignBySeatOpt::TSignBySeatOpt()
@@ -96,7 +83,7 @@ int TSignBySeatOpt::LoadTasks()
                     rows.push_back(kTaskTable.Read(q, true));
             }))
             return -1;
-        THold<TRecordList<TOneSign>> hold(m_Tasks);
+        TRecordList<TOneSign>::TGuard hold(m_Tasks);
         if (!hold.Held)
             return -1;
         // Events not yet written stay with their task.
@@ -221,7 +208,7 @@ int TSignBySeatOpt::SaveTaskSeats(const std::string& id)
     try {
         std::vector<TOneSignBySeat> copies;
         {
-            THold<TRecordList<TOneSignBySeat>> hold(m_TaskSeats);
+            TRecordList<TOneSignBySeat>::TGuard hold(m_TaskSeats);
             if (!hold.Held)
                 return -1;
             for (const TOneSignBySeat& e : m_TaskSeats.Raw())
@@ -268,7 +255,7 @@ int TSignBySeatOpt::AddTaskSeat(const std::string& id, const TOneSeat* seat, con
     try {
         if (!seat)
             return 0;
-        THold<TRecordList<TOneSignBySeat>> hold(m_TaskSeats);
+        TRecordList<TOneSignBySeat>::TGuard hold(m_TaskSeats);
         if (!hold.Held)
             return -1;
         TSignBySeatVector& list = m_TaskSeats.Raw();
@@ -292,7 +279,7 @@ int TSignBySeatOpt::AddTaskSeat(const std::string& id, const TOneSeat* seat, con
 int TSignBySeatOpt::RemoveTaskSeat(const std::string& id, const std::string& seatNo)
 {
     try {
-        THold<TRecordList<TOneSignBySeat>> hold(m_TaskSeats);
+        TRecordList<TOneSignBySeat>::TGuard hold(m_TaskSeats);
         if (!hold.Held)
             return -1;
         TSignBySeatVector& list = m_TaskSeats.Raw();
@@ -347,7 +334,7 @@ int TSignBySeatOpt::SetTaskState(int pos, int state)
     try {
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             TSignVector& tasks = m_Tasks.Raw();
@@ -386,7 +373,7 @@ int TSignBySeatOpt::EndRunningTask()
 
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             TSignVector& tasks = m_Tasks.Raw();
@@ -439,7 +426,7 @@ int TSignBySeatOpt::AbandonRun()
         }
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             for (TOneSign& t : m_Tasks.Raw()) {
@@ -460,7 +447,7 @@ int TSignBySeatOpt::AbandonRun()
 
 bool TSignBySeatOpt::CurrentKey(TTaskKey& key)
 {
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return false;
     key.Id = m_CurrentTask.F001;
@@ -472,7 +459,7 @@ bool TSignBySeatOpt::CurrentKey(TTaskKey& key)
 TOneSign TSignBySeatOpt::CurrentTask()
 {
     TOneSign copy;
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (hold.Held)
         copy.Assign(m_CurrentTask);
     return copy;
@@ -554,7 +541,7 @@ int TSignBySeatOpt::StartSign()
     try {
         TTaskKey key;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             key.Id = m_CurrentTask.F001;
@@ -622,7 +609,7 @@ int TSignBySeatOpt::ContinueSign()
         TTaskKey key;
         std::vector<int> earlier;   // units of the task's events not yet written
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             key.Id = m_CurrentTask.F001;
@@ -709,7 +696,7 @@ int TSignBySeatOpt::SeatSigned(std::uint32_t unit)
             plxsign::SignSeatMap()->UnitMemberId(unit, memberId);
         std::string taskId;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return 0;
             if (m_CurrentTask.F003 == 3)
@@ -776,7 +763,7 @@ int TSignBySeatOpt::WriteSignedCount()
 
 int TSignBySeatOpt::FindRunningTask(std::string& id)
 {
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return -1;
     const TSignVector& tasks = m_Tasks.Raw();
@@ -790,7 +777,7 @@ int TSignBySeatOpt::FindRunningTask(std::string& id)
 
 int TSignBySeatOpt::FindTaskWithDetails(std::string& id)
 {
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return -1;
     const TSignVector& tasks = m_Tasks.Raw();
