@@ -28,8 +28,16 @@ std::string StoredTime(const std::string& text)
     return plxdt::kNotSignedIso;
 }
 
-// The integer value of a unit number text; 0 when it is not a number.
-int UnitOf(const std::string& text)
+// Key tasks: F06, columns F001..F024.
+const TSignTaskTable kTaskTable("F06", 'F');
+
+bool ValidUnit(long long u)
+{
+    return u >= 1 && u <= TSignBySeatOpt::kMaxUnit;
+}
+}
+
+int TSignBySeatOpt::UnitNumber(const std::string& text)
 {
     const std::string t = TS::Trim(text);
     if (t.empty())
@@ -40,15 +48,6 @@ int UnitOf(const std::string& text)
     if (errno != 0 || !end || *end != '\0' || v < 0 || v > INT_MAX)
         return 0;
     return int(v);
-}
-
-// Key tasks: F06, columns F001..F024.
-const TSignTaskTable kTaskTable("F06", 'F');
-
-bool ValidUnit(long long u)
-{
-    return u >= 1 && u <= TSignBySeatOpt::kMaxUnit;
-}
 }
 
 TSignBySeatOpt::TSignBySeatOpt()
@@ -596,7 +595,7 @@ bool TSignBySeatOpt::ReadTaskUnits(const std::string& id, bool notBySeat, bool s
             q.ParamByName("G003").SetString(plxdt::kNotSignedIso);
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
-            const int u = UnitOf(q.FieldByName("U").AsString());
+            const int u = TSignBySeatOpt::UnitNumber(q.FieldByName("U").AsString());
             if (ValidUnit(u))
                 units.push_back(u);
         }
@@ -617,7 +616,7 @@ int TSignBySeatOpt::ContinueSign()
             for (const TOneSign& t : m_Tasks.Raw())
                 if (!key.Id.empty() && t.F001 == key.Id)
                     for (const tagSignDetail& e : t.Details)
-                        earlier.push_back(UnitOf(e.Unit));
+                        earlier.push_back(TSignBySeatOpt::UnitNumber(e.Unit));
         }
         if (key.Id.empty()) {
             ResetLiveState();
@@ -729,7 +728,7 @@ int TSignBySeatOpt::SeatSigned(std::uint32_t unit)
 int TSignBySeatOpt::QueueSeatSign(const std::string&, const std::string& unitText, int)
 {
     try {
-        TS::PutMsg(plxsign::kSeatSign, std::uintptr_t(UnitOf(unitText)));
+        TS::PutMsg(plxsign::kSeatSign, std::uintptr_t(TSignBySeatOpt::UnitNumber(unitText)));
         return 1;
     } catch (const std::exception&) {
         return -1;
