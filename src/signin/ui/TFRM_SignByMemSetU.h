@@ -71,8 +71,6 @@ public:
     int SaveTask();
     int PickColour(int swatch);
     TOneSign TaskFromEditors() const;
-    std::string AgendaIdAt(int pos) const;
-    std::string SelectedTaskId() const;
     static std::string StateText(int state);
     static std::string NewRowCaption();
 

@@ -131,25 +131,6 @@ int TFRM_SignSet::RefreshAgendaCombo()
     }
 }
 
-std::string TFRM_SignSet::AgendaIdAt(int pos) const
-{
-    std::string id;
-    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-        return id;
-    if (pos < int(g_ConfCaldrOpt->Items.size()))
-        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
-    g_ConfCaldrOpt->UnlockItems();
-    return id;
-}
-
-std::string TFRM_SignSet::SelectedTaskId() const
-{
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0 || sel == m_NewRow)
-        return {};
-    return TPendingStore::Trim(m_lvTasks->Caption(sel));
-}
-
 int TFRM_SignSet::ShowTask()
 {
     try {
@@ -169,15 +150,7 @@ int TFRM_SignSet::ShowTask()
         }
         m_edNumber->setText(Q(t.F001));
         m_edName->setText(Q(t.F002));
-        int source = -1;
-        if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
-            for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
-                if (g_ConfCaldrOpt->Items[i].I001 == t.F004) {
-                    source = int(i);
-                    break;
-                }
-            g_ConfCaldrOpt->UnlockItems();
-        }
+        const int source = AgendaIndexOf(t.F004);
         m_cbSeatSource->setCurrentIndex(source < m_cbSeatSource->count() ? source : -1);
         ShowDisplayColumns(t);
         m_ckNotBySeat->setChecked(t.F019 != 0);

@@ -74,8 +74,6 @@ public:
     int ChooseSwatchColour(int swatch);
     // The task the editors describe, with the given state and signed count.
     TOneSign TaskFromEditors(int state, int signedCount) const;
-    // I001 of the agenda item at a combo position ("" for none).
-    std::string AgendaIdAt(int pos) const;
     static std::string StateText(int state);
     static std::string NewRowCaption();
 
@@ -87,8 +85,6 @@ public:
     int DeleteDetailsClick();
     int OnDetailKeyDown();
     int ClearTaskSeats();
-    // The id of the selected task row ("" when none, or the new-task row).
-    std::string SelectedTaskId() const;
 
     int m_ShownSignedCount = 0;
 

@@ -1,10 +1,12 @@
 #include "TSignTaskSetFormU.h"
 
+#include "TConfCaldrOptU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TRollGroupU.h"
 #include "TLanguageU.h"
 #include "TPendingStoreU.h"
 #include "TUiUtilU.h"
+#include "VaruU.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>
@@ -232,4 +234,37 @@ TRollGroup* TSignTaskSetForm::AddFontGroup(QWidget* content, QVBoxLayout* stack,
     gl->setColumnStretch(3, 1);
     g->SetRolledUp(true);
     return g;
+}
+
+std::string TSignTaskSetForm::SelectedTaskId() const
+{
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0 || sel == m_NewRow)
+        return {};
+    return TPendingStore::Trim(m_lvTasks->Caption(sel));
+}
+
+std::string TSignTaskSetForm::AgendaIdAt(int pos) const
+{
+    std::string id;
+    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+        return id;
+    if (pos < int(g_ConfCaldrOpt->Items.size()))
+        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
+    g_ConfCaldrOpt->UnlockItems();
+    return id;
+}
+
+int TSignTaskSetForm::AgendaIndexOf(const std::string& agendaId)
+{
+    int source = -1;
+    if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
+        for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
+            if (g_ConfCaldrOpt->Items[i].I001 == agendaId) {
+                source = int(i);
+                break;
+            }
+        g_ConfCaldrOpt->UnlockItems();
+    }
+    return source;
 }

@@ -45,6 +45,13 @@ public:
     int SwatchColour(int swatch) const;
     void PaintSwatch(int swatch, int colour);
 
+    // The id of the selected task row ("" when none, or the new-task row).
+    std::string SelectedTaskId() const;
+    // I001 of the agenda item at a combo position ("" for none).
+    std::string AgendaIdAt(int pos) const;
+    // The position of the agenda item with this I001 (-1 for none).
+    static int AgendaIndexOf(const std::string& agendaId);
+
     int m_NewRow = -1;
     int m_EditRow = -1;
 
