@@ -17,9 +17,9 @@
 // taken is refused; a task-list refresh keeps a placeholder being entered.
 //
 // Layout here; the task operations and the delegate lists in
-// TFRM_SignByMemSetActionsU.cpp.
+// TFRM_SignByMemSetActionsU.cpp; what both sign-in settings windows share
+// (the task editors, swatches, modes) in TSignTaskSetFormU.
 #include "TOneMemberU.h"
-#include "TOneSignU.h"
 #include "TSignTaskSetFormU.h"
 
 #include <QColor>
@@ -28,20 +28,7 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QFontComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QSpinBox;
-class QTextEdit;
-class TFRM_MemberGupListView;
-class TRollGroup;
 
 class TFRM_SignByMemSet : public TSignTaskSetForm {
     Q_OBJECT

@@ -15,8 +15,8 @@
 // follows from the mode, never from a row's caption.
 //
 // Layout here; the task operations in TFRM_SignSetActionsU.cpp and the seat
-// details in TFRM_SignSetDetailsU.cpp.
-#include "TOneSignU.h"
+// details in TFRM_SignSetDetailsU.cpp; what both sign-in settings windows
+// share (the task editors, swatches, modes) in TSignTaskSetFormU.
 #include "TSignTaskSetFormU.h"
 #include "TWndRegistryU.h"
 
@@ -26,20 +26,7 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QFontComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QSpinBox;
-class QTextEdit;
-class TFRM_MemberGupListView;
-class TRollGroup;
 
 class TFRM_SignSet : public TSignTaskSetForm {
     Q_OBJECT
