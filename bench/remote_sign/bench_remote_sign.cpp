@@ -9,6 +9,7 @@
 // Counts: the three counts of the output screen and the doors (kind "0"
 // delegates, kind "0" signed, kinds "1" and "2" signed) on the 4,000
 // delegates with half of them signed; the target is under 20 ms for all.
+#include "BenchProjectU.h"
 #include "TDBConU.h"
 #include "TFileOpsU.h"
 #include "TMsgConU.h"
@@ -43,16 +44,9 @@ std::string MemberId(int n)
 
 // A project file with delegates 1..4000 (every eighth of kind "1", every
 // eighth of kind "2", the rest "0") and one running remote task of them all.
-struct TProject {
+struct TProject : plxbench::TProject {
     TProject()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
-        char* d = mkdtemp(tmpl.data());
-        Dir = std::string(d ? d : "/tmp") + "/";
-        File = Dir + "meeting.plx";
-        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
-        DB->EnsureDatabase();
-        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
         TSqlQuery q;
         q.SetConnectionString(File);
         q.ExecScript("begin");
@@ -69,21 +63,11 @@ struct TProject {
         q.ExecScript("insert into Q16 (Q001, Q002, Q003, Q005, Q019, Q020, Q024) values ('R1', 'all', 1, 1, 0, 0, 0);"
                      "commit");
         q.Disconnect();
-        g_DBCon = DB.get();
-        g_MsgCon = &Queue;
         g_SignByMemOpt = &Remote;
         Remote.LoadTasks();
         Remote.SetTaskState(0, 2);
     }
-    ~TProject()
-    {
-        g_SignByMemOpt = nullptr;
-        g_DBCon = nullptr;
-        g_MsgCon = nullptr;
-        DB.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
+    ~TProject() { g_SignByMemOpt = nullptr; }
     long long Scalar(const std::string& sql)
     {
         TSqlQuery q;
@@ -92,9 +76,6 @@ struct TProject {
         q.Open();
         return q.Eof() ? -1 : q.Fields(0).AsInt64();
     }
-    std::string Dir, File;
-    std::unique_ptr<TDBCon> DB;
-    TMsgCon Queue;
     TSignByMemOpt Remote;
 };
 

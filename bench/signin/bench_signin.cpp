@@ -10,6 +10,7 @@
 // Acceptance rule alone: thirty threads press every unit 1..3,999 of a
 // started task at once (each unit once accepted, 29 times refused); presses
 // judged per second.
+#include "BenchProjectU.h"
 #include "CentralUnitU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
@@ -49,16 +50,9 @@ long long NowNs()
 }
 
 // A project file with one task of 3,999 seats (units 1..3999).
-struct TProject {
+struct TProject : plxbench::TProject {
     TProject()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "plenvox-bench-XXXXXX").string();
-        char* d = mkdtemp(tmpl.data());
-        Dir = std::string(d ? d : "/tmp") + "/";
-        File = Dir + "meeting.plx";
-        DB = std::make_unique<TDBCon>(Dir, [this] { return File; });
-        DB->EnsureDatabase();
-        plxfile::CopyFileOverwrite(DB->TemplatePath(), File);
         TSqlQuery q;
         q.SetConnectionString(File);
         q.ExecScript("begin");
@@ -76,21 +70,11 @@ struct TProject {
         q.ExecScript("insert into F06 (F001, F002, F003, F005, F019, F020, F024) values ('T1', 'all', 1, 1, 0, 0, 0);"
                      "commit");
         q.Disconnect();
-        g_DBCon = DB.get();
-        g_MsgCon = &Queue;
         g_SignBySeatOpt = &Sign;
         Sign.LoadTasks();
         Sign.LoadTaskSeats();
     }
-    ~TProject()
-    {
-        g_SignBySeatOpt = nullptr;
-        g_DBCon = nullptr;
-        g_MsgCon = nullptr;
-        DB.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
+    ~TProject() { g_SignBySeatOpt = nullptr; }
     // The start as the window and the worker run it.
     void Start()
     {
@@ -100,9 +84,6 @@ struct TProject {
         int n = 0;
         Sign.GetExpectedCount(n);
     }
-    std::string Dir, File;
-    std::unique_ptr<TDBCon> DB;
-    TMsgCon Queue;
     TSignBySeatOpt Sign;
 };
 

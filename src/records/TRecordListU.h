@@ -145,7 +145,7 @@ public:
         return g.Held ? m_List.size() : 0;
     }
 
-private:
+    // Holds the list's lock for a scope; Held tells whether it was obtained.
     struct TGuard {
         explicit TGuard(const TRecordList& l) : List(l), Held(l.Lock() == 0) {}
         ~TGuard()
@@ -153,9 +153,13 @@ private:
             if (Held)
                 List.Unlock();
         }
+        TGuard(const TGuard&) = delete;
+        TGuard& operator=(const TGuard&) = delete;
         const TRecordList& List;
         bool Held;
     };
+
+private:
 
     mutable TOSMutex m_Mutex;
     TVector m_List;

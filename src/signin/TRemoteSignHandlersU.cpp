@@ -6,6 +6,7 @@
 #include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
+#include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 #include "tagDoorMemIDU.h"
@@ -24,17 +25,11 @@ void PostTo(TWnds wnds, int msg, WPARAM w = 0, LPARAM l = 0)
         plxwnd::Post(id, msg, w, l);
 }
 
+// The store request's reply, as every store's handlers give it.
 template <class TOp>
 int Reply(int code, TOp op, TWnds okWnds, TWnds failWnds)
 {
-    int r = -1;
-    try {
-        r = g_SignByMemOpt ? op(*g_SignByMemOpt) : -1;
-    } catch (...) {
-        r = -1;
-    }
-    PostTo(r > 0 ? okWnds : failWnds, r > 0 ? code + 1 : code + 2);
-    return 1;
+    return plxstore::Reply(g_SignByMemOpt, code, op, okWnds, failWnds);
 }
 
 int OnTaskLoad(TMsgProcessThread*, int code, std::uintptr_t)

@@ -3,6 +3,7 @@
 #include "TMemberVectorOptU.h"
 #include "TPendingStoreU.h"
 #include "TSignByMemCodesU.h"
+#include "TSignTaskTableU.h"
 #include "TSignTimesU.h"
 #include "TSqlQueryU.h"
 
@@ -15,43 +16,8 @@
 namespace {
 using TS = TPendingStore;
 
-template <class TList>
-struct THold {
-    explicit THold(TList& l) : List(l), Held(l.Lock() == 0) {}
-    ~THold()
-    {
-        if (Held)
-            List.Unlock();
-    }
-    TList& List;
-    bool Held;
-};
-
-void BindTask(TSqlQuery& q, const TOneSign& t)
-{
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"Q001", &t.F001}, {"Q002", &t.F002}, {"Q004", &t.F004}, {"Q009", &t.F009}, {"Q011", &t.F011},
-        {"Q013", &t.F013}, {"Q015", &t.F015}, {"Q017", &t.F017}};
-    for (const auto& [name, text] : texts)
-        q.ParamByName(name).SetString(TS::Trim(*text));
-    q.ParamByName("Q021").SetString(t.F021);   // the title keeps its blanks
-    const std::pair<const char*, int> ints[] = {
-        {"Q003", t.F003}, {"Q005", t.F005}, {"Q006", t.F006}, {"Q007", t.F007}, {"Q008", t.F008},
-        {"Q010", t.F010}, {"Q012", t.F012}, {"Q014", t.F014}, {"Q016", t.F016}, {"Q018", t.F018},
-        {"Q019", t.F019}, {"Q020", t.F020}, {"Q022", t.F022}, {"Q023", t.F023}, {"Q024", t.F024}};
-    for (const auto& [name, v] : ints)
-        q.ParamByName(name).SetInteger(v);
-}
-
-TOneSign ReadTask(const TSqlQuery& q)
-{
-    auto t = [&](const char* c) { return TS::Trim(q.FieldByName(c).AsString()); };
-    auto n = [&](const char* c) { return q.FieldByName(c).AsInteger(); };
-    return TOneSign(t("Q001"), t("Q002"), n("Q003"), t("Q004"), n("Q005"), n("Q006"), n("Q007"), n("Q008"),
-                    t("Q009"), n("Q010"), t("Q011"), n("Q012"), t("Q013"), n("Q014"), t("Q015"), n("Q016"),
-                    t("Q017"), n("Q018"), n("Q019"), n("Q020"), q.FieldByName("Q021").AsString(), n("Q022"),
-                    n("Q023"), n("Q024"));
-}
+// Remote tasks: Q16, columns Q001..Q024.
+const TSignTaskTable kTaskTable("Q16", 'Q');
 }
 
 // ------------------------------------------------------------- tasks ---
@@ -60,10 +26,10 @@ int TSignByMemOpt::LoadTasks()
 {
     try {
         return TS::Load<TOneSign>(m_Tasks, [](std::vector<TOneSign>& rows) {
-            TSqlQuery& q = TS::Statement("select * from Q16 order by Q001");
+            TSqlQuery& q = TS::Statement(kTaskTable.SelectAllSql());
             q.Open();
             for (q.First(); !q.Eof(); q.Next())
-                rows.push_back(ReadTask(q));
+                rows.push_back(kTaskTable.Read(q, false));   // the title keeps its blanks
         });
     } catch (const std::exception&) {
         return -1;
@@ -72,14 +38,7 @@ int TSignByMemOpt::LoadTasks()
 
 int TSignByMemOpt::TaskExists(const std::string& id)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select Q001 from Q16 where Q001 = :Q001");
-        q.ParamByName("Q001").SetString(TS::Trim(id));
-        q.Open();
-        return q.Eof() ? 0 : 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.Exists(id);
 }
 
 int TSignByMemOpt::InsertTask()
@@ -91,13 +50,7 @@ int TSignByMemOpt::InsertTask()
                 throw EDatabaseError("cannot look the task up");
             if (exists == 1)
                 throw EDatabaseError("a task with this id exists");   // not written, reported
-            TSqlQuery& q = TS::Statement(
-                "insert into Q16 (Q001, Q002, Q003, Q004, Q005, Q006, Q007, Q008, Q009, Q010, Q011, Q012, "
-                "Q013, Q014, Q015, Q016, Q017, Q018, Q019, Q020, Q021, Q022, Q023, Q024) values (:Q001, :Q002, "
-                ":Q003, :Q004, :Q005, :Q006, :Q007, :Q008, :Q009, :Q010, :Q011, :Q012, :Q013, :Q014, :Q015, "
-                ":Q016, :Q017, :Q018, :Q019, :Q020, :Q021, :Q022, :Q023, :Q024)");
-            BindTask(q, t);
-            q.ExecSQL();
+            kTaskTable.Insert(t);
         });
     } catch (const std::exception&) {
         return -1;
@@ -107,15 +60,7 @@ int TSignByMemOpt::InsertTask()
 int TSignByMemOpt::UpdateTask()
 {
     try {
-        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) {
-            TSqlQuery& q = TS::Statement(
-                "update Q16 set Q002 = :Q002, Q004 = :Q004, Q005 = :Q005, Q006 = :Q006, Q007 = :Q007, "
-                "Q008 = :Q008, Q009 = :Q009, Q010 = :Q010, Q011 = :Q011, Q012 = :Q012, Q013 = :Q013, "
-                "Q014 = :Q014, Q015 = :Q015, Q016 = :Q016, Q017 = :Q017, Q018 = :Q018, Q019 = :Q019, "
-                "Q020 = :Q020, Q021 = :Q021, Q022 = :Q022, Q023 = :Q023 where Q001 = :Q001");
-            BindTask(q, t);
-            q.ExecSQL();
-        });
+        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) { kTaskTable.Update(t); });
     } catch (const std::exception&) {
         return -1;
     }
@@ -125,9 +70,7 @@ int TSignByMemOpt::RemoveTask()
 {
     try {
         return TS::WriteEach<TOneSign>(m_PendingRemoves, [](const TOneSign& t) {
-            TSqlQuery& q = TS::Statement("delete from Q16 where Q001 = :Q001");
-            q.ParamByName("Q001").SetString(t.F001);
-            q.ExecSQL();
+            kTaskTable.Delete(t.F001);
             TSqlQuery& r = TS::Statement("delete from R17 where R001 = :R001");
             r.ParamByName("R001").SetString(t.F001);
             r.ExecSQL();
@@ -238,7 +181,7 @@ int TSignByMemOpt::AddTaskMember(const std::string& taskId, const TOneMember* me
     try {
         if (!member)
             return 0;
-        THold<TRecordList<TOneSignByMem>> hold(m_TaskMembers);
+        TRecordList<TOneSignByMem>::TGuard hold(m_TaskMembers);
         if (!hold.Held)
             return -1;
         TSignByMemVector& list = m_TaskMembers.Raw();
@@ -260,7 +203,7 @@ int TSignByMemOpt::AddTaskMember(const std::string& taskId, const TOneMember* me
 int TSignByMemOpt::RemoveTaskMember(const std::string& taskId, const std::string& memberId)
 {
     try {
-        THold<TRecordList<TOneSignByMem>> hold(m_TaskMembers);
+        TRecordList<TOneSignByMem>::TGuard hold(m_TaskMembers);
         if (!hold.Held)
             return -1;
         TSignByMemVector& list = m_TaskMembers.Raw();
@@ -301,29 +244,15 @@ int TSignByMemOpt::SetTaskState(int index, int state)
     try {
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             TSignVector& tasks = m_Tasks.Raw();
             if (index < 0 || index >= int(tasks.size()))
                 return 0;
-            for (size_t i = 0; i < tasks.size(); ++i) {
-                if (int(i) == index)
-                    tasks[i].F003 = state;
-                else if (tasks[i].F003 != 3)
-                    tasks[i].F003 = 1;
-                states.emplace_back(tasks[i].F001, tasks[i].F003);
-            }
+            states = TSignTaskTable::SetState(tasks, size_t(index), state);
         }
-        const int r = TS::RunTransaction([&] {
-            for (const auto& [id, s] : states) {
-                TSqlQuery& q = TS::Statement("update Q16 set Q003 = :Q003 where Q001 = :Q001");
-                q.ParamByName("Q003").SetInteger(s);
-                q.ParamByName("Q001").SetString(id);
-                q.ExecSQL();
-            }
-            return true;
-        });
+        const int r = kTaskTable.WriteStates(states);
         TS::PutMsg(plxremote::kStatesChanged);
         return r == 1 ? 1 : -1;
     } catch (const std::exception&) {
@@ -334,7 +263,7 @@ int TSignByMemOpt::SetTaskState(int index, int state)
 int TSignByMemOpt::RunningTaskId(std::string& id)
 {
     id.clear();
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return -1;
     for (const TOneSign& t : m_Tasks.Raw())

@@ -7,8 +7,6 @@
 #include "TSignTimesU.h"
 #include "TSqlQueryU.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -17,20 +15,6 @@
 
 namespace {
 using TS = TPendingStore;
-
-// The integer value of a unit number text; 0 when it is not a number.
-int UnitNumber(const std::string& text)
-{
-    const std::string t = TS::Trim(text);
-    if (t.empty())
-        return 0;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (errno != 0 || !end || *end != '\0' || v < 0 || v > INT_MAX)
-        return 0;
-    return int(v);
-}
 
 // The task's seats by unit number, as the hall plan numbers them now: a
 // unit ID that was edited or imported still finds its seat's row.
@@ -42,7 +26,7 @@ std::map<int, std::vector<std::string>> TaskSeatsByUnit(const std::string& id)
     q.ParamByName("G001").SetString(id);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
-        const int u = UnitNumber(q.FieldByName("Unit").AsString());
+        const int u = TSignBySeatOpt::UnitNumber(q.FieldByName("Unit").AsString());
         if (u >= 1 && u <= TSignBySeatOpt::kMaxUnit)
             out[u].push_back(q.FieldByName("Seat").AsString());
     }
@@ -70,7 +54,7 @@ void WriteTask(const TOneSign& task)
     } else {
         const auto seats = TaskSeatsByUnit(task.F001);
         for (const tagSignDetail& e : task.Details) {
-            const auto it = seats.find(UnitNumber(e.Unit));
+            const auto it = seats.find(TSignBySeatOpt::UnitNumber(e.Unit));
             if (it != seats.end())
                 for (const std::string& seat : it->second) {
                     TSqlQuery& u = TS::Statement(

@@ -5,6 +5,7 @@
 #include "TSeatRowsU.h"
 #include "TSignCodesU.h"
 #include "TSignSeatMapLinkU.h"
+#include "TSignTaskTableU.h"
 #include "TSqlQueryU.h"
 
 #include <cerrno>
@@ -27,8 +28,16 @@ std::string StoredTime(const std::string& text)
     return plxdt::kNotSignedIso;
 }
 
-// The integer value of a unit number text; 0 when it is not a number.
-int UnitOf(const std::string& text)
+// Key tasks: F06, columns F001..F024.
+const TSignTaskTable kTaskTable("F06", 'F');
+
+bool ValidUnit(long long u)
+{
+    return u >= 1 && u <= TSignBySeatOpt::kMaxUnit;
+}
+}
+
+int TSignBySeatOpt::UnitNumber(const std::string& text)
 {
     const std::string t = TS::Trim(text);
     if (t.empty())
@@ -39,49 +48,6 @@ int UnitOf(const std::string& text)
     if (errno != 0 || !end || *end != '\0' || v < 0 || v > INT_MAX)
         return 0;
     return int(v);
-}
-
-bool ValidUnit(long long u)
-{
-    return u >= 1 && u <= TSignBySeatOpt::kMaxUnit;
-}
-
-// Holds a list's lock for a scope.
-template <class TList>
-struct THold {
-    explicit THold(TList& l) : List(l), Held(l.Lock() == 0) {}
-    ~THold()
-    {
-        if (Held)
-            List.Unlock();
-    }
-    TList& List;
-    bool Held;
-};
-
-void BindTask(TSqlQuery& q, const TOneSign& t)
-{
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"F001", &t.F001}, {"F002", &t.F002}, {"F004", &t.F004}, {"F009", &t.F009}, {"F011", &t.F011},
-        {"F013", &t.F013}, {"F015", &t.F015}, {"F017", &t.F017}, {"F021", &t.F021}};
-    for (const auto& [name, text] : texts)
-        q.ParamByName(name).SetString(name == std::string("F021") ? *text : TS::Trim(*text));
-    const std::pair<const char*, int> ints[] = {
-        {"F003", t.F003}, {"F005", t.F005}, {"F006", t.F006}, {"F007", t.F007}, {"F008", t.F008},
-        {"F010", t.F010}, {"F012", t.F012}, {"F014", t.F014}, {"F016", t.F016}, {"F018", t.F018},
-        {"F019", t.F019}, {"F020", t.F020}, {"F022", t.F022}, {"F023", t.F023}, {"F024", t.F024}};
-    for (const auto& [name, v] : ints)
-        q.ParamByName(name).SetInteger(v);
-}
-
-TOneSign ReadTask(const TSqlQuery& q)
-{
-    auto t = [&](const char* c) { return TS::Trim(q.FieldByName(c).AsString()); };
-    auto n = [&](const char* c) { return q.FieldByName(c).AsInteger(); };
-    return TOneSign(t("F001"), t("F002"), n("F003"), t("F004"), n("F005"), n("F006"), n("F007"), n("F008"),
-                    t("F009"), n("F010"), t("F011"), n("F012"), t("F013"), n("F014"), t("F015"), n("F016"),
-                    t("F017"), n("F018"), n("F019"), n("F020"), t("F021"), n("F022"), n("F023"), n("F024"));
-}
 }
 
 TSignBySeatOpt::TSignBySeatOpt()
@@ -110,13 +76,13 @@ int TSignBySeatOpt::LoadTasks()
     try {
         TSignVector rows;
         if (!TS::ReadLocked([&] {
-                TSqlQuery& q = TS::Statement("select * from F06 order by F001");
+                TSqlQuery& q = TS::Statement(kTaskTable.SelectAllSql());
                 q.Open();
                 for (q.First(); !q.Eof(); q.Next())
-                    rows.push_back(ReadTask(q));
+                    rows.push_back(kTaskTable.Read(q, true));
             }))
             return -1;
-        THold<TRecordList<TOneSign>> hold(m_Tasks);
+        TRecordList<TOneSign>::TGuard hold(m_Tasks);
         if (!hold.Held)
             return -1;
         // Events not yet written stay with their task.
@@ -139,14 +105,7 @@ int TSignBySeatOpt::LoadTasks()
 
 int TSignBySeatOpt::TaskExists(const std::string& id)
 {
-    try {
-        TSqlQuery& q = TS::Statement("select F001 from F06 where F001 = :F001");
-        q.ParamByName("F001").SetString(TS::Trim(id));
-        q.Open();
-        return q.Eof() ? 0 : 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.Exists(id);
 }
 
 int TSignBySeatOpt::InsertTask()
@@ -158,13 +117,7 @@ int TSignBySeatOpt::InsertTask()
                 throw EDatabaseError("cannot look the task up");
             if (exists == 1)
                 return;   // an id that is stored already is not written twice
-            TSqlQuery& q = TS::Statement(
-                "insert into F06 (F001, F002, F003, F004, F005, F006, F007, F008, F009, F010, F011, F012, "
-                "F013, F014, F015, F016, F017, F018, F019, F020, F021, F022, F023, F024) values (:F001, :F002, "
-                ":F003, :F004, :F005, :F006, :F007, :F008, :F009, :F010, :F011, :F012, :F013, :F014, :F015, "
-                ":F016, :F017, :F018, :F019, :F020, :F021, :F022, :F023, :F024)");
-            BindTask(q, t);
-            q.ExecSQL();
+            kTaskTable.Insert(t);
         });
     } catch (const std::exception&) {
         return -1;
@@ -174,15 +127,7 @@ int TSignBySeatOpt::InsertTask()
 int TSignBySeatOpt::UpdateTask()
 {
     try {
-        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) {
-            TSqlQuery& q = TS::Statement(
-                "update F06 set F002 = :F002, F004 = :F004, F005 = :F005, F006 = :F006, F007 = :F007, "
-                "F008 = :F008, F009 = :F009, F010 = :F010, F011 = :F011, F012 = :F012, F013 = :F013, "
-                "F014 = :F014, F015 = :F015, F016 = :F016, F017 = :F017, F018 = :F018, F019 = :F019, "
-                "F020 = :F020, F021 = :F021, F022 = :F022, F023 = :F023 where F001 = :F001");
-            BindTask(q, t);
-            q.ExecSQL();
-        });
+        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) { kTaskTable.Update(t); });
     } catch (const std::exception&) {
         return -1;
     }
@@ -193,9 +138,7 @@ int TSignBySeatOpt::RemoveTask()
     try {
         return TS::WriteEach<TOneSign>(m_PendingDeletes, [](const TOneSign& t) {
             const std::string id = TS::Trim(t.F001);
-            TSqlQuery& q = TS::Statement("delete from F06 where F001 = :F001");
-            q.ParamByName("F001").SetString(id);
-            q.ExecSQL();
+            kTaskTable.Delete(id);
             TSqlQuery& g = TS::Statement("delete from G07 where G001 = :G001");
             g.ParamByName("G001").SetString(id);
             g.ExecSQL();
@@ -264,7 +207,7 @@ int TSignBySeatOpt::SaveTaskSeats(const std::string& id)
     try {
         std::vector<TOneSignBySeat> copies;
         {
-            THold<TRecordList<TOneSignBySeat>> hold(m_TaskSeats);
+            TRecordList<TOneSignBySeat>::TGuard hold(m_TaskSeats);
             if (!hold.Held)
                 return -1;
             for (const TOneSignBySeat& e : m_TaskSeats.Raw())
@@ -311,7 +254,7 @@ int TSignBySeatOpt::AddTaskSeat(const std::string& id, const TOneSeat* seat, con
     try {
         if (!seat)
             return 0;
-        THold<TRecordList<TOneSignBySeat>> hold(m_TaskSeats);
+        TRecordList<TOneSignBySeat>::TGuard hold(m_TaskSeats);
         if (!hold.Held)
             return -1;
         TSignBySeatVector& list = m_TaskSeats.Raw();
@@ -335,7 +278,7 @@ int TSignBySeatOpt::AddTaskSeat(const std::string& id, const TOneSeat* seat, con
 int TSignBySeatOpt::RemoveTaskSeat(const std::string& id, const std::string& seatNo)
 {
     try {
-        THold<TRecordList<TOneSignBySeat>> hold(m_TaskSeats);
+        TRecordList<TOneSignBySeat>::TGuard hold(m_TaskSeats);
         if (!hold.Held)
             return -1;
         TSignBySeatVector& list = m_TaskSeats.Raw();
@@ -382,17 +325,7 @@ int TSignBySeatOpt::RemovePendingSeats()
 
 int TSignBySeatOpt::WriteStates(const std::vector<std::pair<std::string, int>>& states)
 {
-    if (states.empty())
-        return 1;
-    return TS::RunTransaction([&] {
-        for (const auto& [id, state] : states) {
-            TSqlQuery& q = TS::Statement("update F06 set F003 = :F003 where F001 = :F001");
-            q.ParamByName("F003").SetInteger(state);
-            q.ParamByName("F001").SetString(id);
-            q.ExecSQL();
-        }
-        return true;
-    });
+    return kTaskTable.WriteStates(states);
 }
 
 int TSignBySeatOpt::SetTaskState(int pos, int state)
@@ -400,21 +333,14 @@ int TSignBySeatOpt::SetTaskState(int pos, int state)
     try {
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             TSignVector& tasks = m_Tasks.Raw();
             if (pos < 0 || pos >= int(tasks.size()))
                 return 0;
-            for (size_t i = 0; i < tasks.size(); ++i) {
-                if (int(i) == pos) {
-                    tasks[i].F003 = state;
-                    m_CurrentTask.Assign(tasks[i]);
-                } else if (tasks[i].F003 != 3) {
-                    tasks[i].F003 = 1;
-                }
-                states.emplace_back(tasks[i].F001, tasks[i].F003);
-            }
+            states = TSignTaskTable::SetState(tasks, size_t(pos), state);
+            m_CurrentTask.Assign(tasks[size_t(pos)]);
         }
         // No press counts until the worker has prepared the new run.
         if (LockLiveState() == 0) {
@@ -446,7 +372,7 @@ int TSignBySeatOpt::EndRunningTask()
 
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             TSignVector& tasks = m_Tasks.Raw();
@@ -499,7 +425,7 @@ int TSignBySeatOpt::AbandonRun()
         }
         std::vector<std::pair<std::string, int>> states;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             for (TOneSign& t : m_Tasks.Raw()) {
@@ -520,7 +446,7 @@ int TSignBySeatOpt::AbandonRun()
 
 bool TSignBySeatOpt::CurrentKey(TTaskKey& key)
 {
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return false;
     key.Id = m_CurrentTask.F001;
@@ -532,7 +458,7 @@ bool TSignBySeatOpt::CurrentKey(TTaskKey& key)
 TOneSign TSignBySeatOpt::CurrentTask()
 {
     TOneSign copy;
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (hold.Held)
         copy.Assign(m_CurrentTask);
     return copy;
@@ -614,7 +540,7 @@ int TSignBySeatOpt::StartSign()
     try {
         TTaskKey key;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             key.Id = m_CurrentTask.F001;
@@ -669,7 +595,7 @@ bool TSignBySeatOpt::ReadTaskUnits(const std::string& id, bool notBySeat, bool s
             q.ParamByName("G003").SetString(plxdt::kNotSignedIso);
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
-            const int u = UnitOf(q.FieldByName("U").AsString());
+            const int u = TSignBySeatOpt::UnitNumber(q.FieldByName("U").AsString());
             if (ValidUnit(u))
                 units.push_back(u);
         }
@@ -682,7 +608,7 @@ int TSignBySeatOpt::ContinueSign()
         TTaskKey key;
         std::vector<int> earlier;   // units of the task's events not yet written
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return -1;
             key.Id = m_CurrentTask.F001;
@@ -690,7 +616,7 @@ int TSignBySeatOpt::ContinueSign()
             for (const TOneSign& t : m_Tasks.Raw())
                 if (!key.Id.empty() && t.F001 == key.Id)
                     for (const tagSignDetail& e : t.Details)
-                        earlier.push_back(UnitOf(e.Unit));
+                        earlier.push_back(TSignBySeatOpt::UnitNumber(e.Unit));
         }
         if (key.Id.empty()) {
             ResetLiveState();
@@ -769,7 +695,7 @@ int TSignBySeatOpt::SeatSigned(std::uint32_t unit)
             plxsign::SignSeatMap()->UnitMemberId(unit, memberId);
         std::string taskId;
         {
-            THold<TRecordList<TOneSign>> hold(m_Tasks);
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
                 return 0;
             if (m_CurrentTask.F003 == 3)
@@ -802,7 +728,7 @@ int TSignBySeatOpt::SeatSigned(std::uint32_t unit)
 int TSignBySeatOpt::QueueSeatSign(const std::string&, const std::string& unitText, int)
 {
     try {
-        TS::PutMsg(plxsign::kSeatSign, std::uintptr_t(UnitOf(unitText)));
+        TS::PutMsg(plxsign::kSeatSign, std::uintptr_t(TSignBySeatOpt::UnitNumber(unitText)));
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -836,7 +762,7 @@ int TSignBySeatOpt::WriteSignedCount()
 
 int TSignBySeatOpt::FindRunningTask(std::string& id)
 {
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return -1;
     const TSignVector& tasks = m_Tasks.Raw();
@@ -850,7 +776,7 @@ int TSignBySeatOpt::FindRunningTask(std::string& id)
 
 int TSignBySeatOpt::FindTaskWithDetails(std::string& id)
 {
-    THold<TRecordList<TOneSign>> hold(m_Tasks);
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
     if (!hold.Held)
         return -1;
     const TSignVector& tasks = m_Tasks.Raw();

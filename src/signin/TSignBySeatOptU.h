@@ -43,6 +43,8 @@
 class TSignBySeatOpt {
 public:
     static constexpr int kMaxUnit = 3999;
+    // The integer value of a unit number text; 0 when it is not a number.
+    static int UnitNumber(const std::string& text);
     // Slot values: open, not one of the task's units, signed in an earlier
     // run of the task (a unit that signed in this run holds its event's
     // position in the live list, 0 and up).

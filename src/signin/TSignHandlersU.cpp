@@ -6,6 +6,7 @@
 #include "TSignBySeatOptU.h"
 #include "TSignCodesU.h"
 #include "TSignSeatMapLinkU.h"
+#include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
@@ -25,17 +26,11 @@ void PostTo(TWnds wnds, int msg, WPARAM w = 0, LPARAM l = 0)
         plxwnd::Post(id, msg, w, l);
 }
 
+// The store request's reply, as every store's handlers give it.
 template <class TOp>
 int Reply(int code, TOp op, TWnds okWnds, TWnds failWnds)
 {
-    int r = -1;
-    try {
-        r = g_SignBySeatOpt ? op(*g_SignBySeatOpt) : -1;
-    } catch (...) {
-        r = -1;
-    }
-    PostTo(r > 0 ? okWnds : failWnds, r > 0 ? code + 1 : code + 2);
-    return 1;
+    return plxstore::Reply(g_SignBySeatOpt, code, op, okWnds, failWnds);
 }
 
 int OnTaskLoad(TMsgProcessThread*, int code, std::uintptr_t)
@@ -79,16 +74,13 @@ int OnSeatsSave(TMsgProcessThread*, int code, std::uintptr_t data)
     std::string id;
     if (buf)
         id.assign(buf.get(), strnlen(buf.get(), 1024));
-    int r = -1;
-    try {
-        if (g_SignBySeatOpt && !id.empty()) {
-            const int saved = g_SignBySeatOpt->SaveTaskSeats(id);
-            const int reloaded = g_SignBySeatOpt->LoadTaskSeats();
-            r = (saved > 0 && reloaded > 0) ? 1 : -1;
-        }
-    } catch (...) {
-        r = -1;
-    }
+    const int r = plxstore::Run(g_SignBySeatOpt, [&id](TSignBySeatOpt& s) {
+        if (id.empty())
+            return -1;
+        const int saved = s.SaveTaskSeats(id);
+        const int reloaded = s.LoadTaskSeats();
+        return (saved > 0 && reloaded > 0) ? 1 : -1;
+    });
     if (r > 0)
         plxwnd::Post(W_SignSet, kTaskSeatsLoaded);
     else
@@ -124,11 +116,7 @@ int RelayProgress(TMsgProcessThread*, int code, std::uintptr_t data)
 
 int OnDetailsRemove(TMsgProcessThread*, int, std::uintptr_t)
 {
-    try {
-        return g_SignBySeatOpt ? g_SignBySeatOpt->RemovePendingSeats() : -1;
-    } catch (...) {
-        return -1;
-    }
+    return plxstore::Run(g_SignBySeatOpt, [](TSignBySeatOpt& s) { return s.RemovePendingSeats(); });
 }
 
 int OnStatesChanged(TMsgProcessThread*, int, std::uintptr_t)

@@ -9,6 +9,7 @@
 #include "TSignCodesU.h"
 #include "TSignHandlersU.h"
 #include "TWndRegistryU.h"
+#include "WindowSinks.h"
 #include "VaruU.h"
 
 #include <QCoreApplication>
@@ -24,33 +25,11 @@ namespace {
 const std::vector<TWndId> kWindows = {W_SignSet, W_SignControl, W_OnlyOutPut, W_LED, W_MiniCtrl,
                                       W_Proposal, W_AllReport, W_MakeSeatSignDetail, W_DelSeatSignDetailProc};
 
-class Sinks {
+// The shared stand-in windows of kWindows, each reached as a reference.
+class Sinks : public plxtest::TWindowSinks {
 public:
-    Sinks()
-    {
-        for (TWndId id : kWindows) {
-            m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
-            plxwnd::Register(id, m_Sinks[id].get());
-        }
-    }
-    ~Sinks()
-    {
-        for (auto& [id, sink] : m_Sinks)
-            plxwnd::Unregister(id, sink.get());
-    }
-    plxtest::TMsgSink& operator[](TWndId id) { return *m_Sinks.at(id); }
-    std::set<TWndId> Receivers(int msg)
-    {
-        QCoreApplication::processEvents();
-        std::set<TWndId> out;
-        for (auto& [id, sink] : m_Sinks)
-            if (sink->Has(msg))
-                out.insert(id);
-        return out;
-    }
-
-private:
-    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+    Sinks() { Open(kWindows); }
+    plxtest::TMsgSink& operator[](TWndId id) { return *TWindowSinks::operator[](id); }
 };
 
 char* TextBuffer(const std::string& text)

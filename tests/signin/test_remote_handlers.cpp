@@ -15,6 +15,7 @@
 #include "TSignHandlersU.h"
 #include "TThreadConU.h"
 #include "TWndRegistryU.h"
+#include "WindowSinks.h"
 #include "tagDoorMemIDU.h"
 
 #include <QCoreApplication>
@@ -29,38 +30,11 @@ namespace {
 const std::vector<TWndId> kWindows = {W_SignByMemSet, W_SignControl, W_OnlyOutPut, W_Proposal,
                                       W_AllReport,    W_SaveSignDetailProc, W_LED, W_MiniCtrl, W_SignSet};
 
-class Sinks {
+// The shared stand-in windows of kWindows, each reached as a reference.
+class Sinks : public plxtest::TWindowSinks {
 public:
-    Sinks()
-    {
-        for (TWndId id : kWindows) {
-            m_Sinks[id] = std::make_unique<plxtest::TMsgSink>();
-            plxwnd::Register(id, m_Sinks[id].get());
-        }
-    }
-    ~Sinks()
-    {
-        for (auto& [id, sink] : m_Sinks)
-            plxwnd::Unregister(id, sink.get());
-    }
-    plxtest::TMsgSink& operator[](TWndId id) { return *m_Sinks.at(id); }
-    std::set<TWndId> Receivers(int msg)
-    {
-        QCoreApplication::processEvents();
-        std::set<TWndId> out;
-        for (auto& [id, sink] : m_Sinks)
-            if (sink->Has(msg))
-                out.insert(id);
-        return out;
-    }
-    void Clear()
-    {
-        for (auto& [id, sink] : m_Sinks)
-            sink->Clear();
-    }
-
-private:
-    std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
+    Sinks() { Open(kWindows); }
+    plxtest::TMsgSink& operator[](TWndId id) { return *TWindowSinks::operator[](id); }
 };
 
 // Doors that write down what they were asked, in order.

@@ -13,25 +13,15 @@
 
 TCheckListDlg::TDef TFRM_CtrlSign::Definition()
 {
-    TDef d;
-    d.Id = W_CtrlSign;
-    d.ClientWidth = 688;
-    d.Caption = &TLanguage::FRM_CtrlSign_text1;   d.CaptionDefault = "控制签到";
-    d.Group = &TLanguage::FRM_CtrlSign_text2;     d.GroupDefault = "浏览座位信息";
-    d.Action = &TLanguage::FRM_CtrlSign_text8;    d.ActionDefault = "控制签到";
-    d.Cancel = &TLanguage::FRM_CtrlSign_text9;    d.CancelDefault = "取消";
-    d.TickAll = &TLanguage::FRM_CtrlSign_text10;  d.TickAllDefault = "全选";
-    d.UntickAll = &TLanguage::FRM_CtrlSign_text11; d.UntickAllDefault = "清除";
-    d.ActSelected = &TLanguage::FRM_CtrlSign_text12; d.ActSelectedDefault = "控制签到";
-    d.Columns = {{&TLanguage::FRM_CtrlSign_text3, 80},
-                 {&TLanguage::FRM_CtrlSign_text4, 80},
-                 {&TLanguage::FRM_CtrlSign_text5, 100},
-                 {&TLanguage::FRM_CtrlSign_text6, 120}};
-    d.Images = {"Ico_Seat.bmp"};
-    return d;
+    using L = TLanguage;
+    const TTexts texts = {&L::FRM_CtrlSign_text1,  &L::FRM_CtrlSign_text2,
+                          {&L::FRM_CtrlSign_text3, &L::FRM_CtrlSign_text4, &L::FRM_CtrlSign_text5, &L::FRM_CtrlSign_text6},
+                          &L::FRM_CtrlSign_text8,  &L::FRM_CtrlSign_text9,  &L::FRM_CtrlSign_text10,
+                          &L::FRM_CtrlSign_text11, &L::FRM_CtrlSign_text12};
+    return SeatListDefinition(W_CtrlSign, 688, texts, "控制签到");
 }
 
-TFRM_CtrlSign::TFRM_CtrlSign(QWidget* parent) : TCheckListDlg(Definition(), parent)
+TFRM_CtrlSign::TFRM_CtrlSign(QWidget* parent) : TSeatCheckListDlg(Definition(), parent)
 {
 }
 
@@ -39,17 +29,6 @@ TFRM_CtrlSign::~TFRM_CtrlSign()
 {
     if (FRM_CtrlSign == this)
         FRM_CtrlSign = nullptr;
-}
-
-int TFRM_CtrlSign::LoadList(const std::string& taskId, int notBySeat)
-{
-    List()->ClearRows();
-    THandSeatSignVector rows;
-    const int r = plxhandseat::LoadRows(taskId, notBySeat, rows);
-    for (const tagHandSeatSign& row : rows)
-        List()->AddRow(row.SeatNo, {row.UnitId, row.Title, row.Label}, 0);
-    ListFilled();
-    return r < 0 ? -1 : 1;
 }
 
 int TFRM_CtrlSign::QueueUnit(int unit)

@@ -7,18 +7,17 @@
 //
 // A unit ID that is not a whole number 1..4095 names no unit a frame can
 // carry: its row sends nothing (and is not counted for the progress).
-#include "TCheckListDlgU.h"
+#include "TSeatCheckListDlgU.h"
 
 #include <string>
 
-class TFRM_CtrlSign : public TCheckListDlg {
+class TFRM_CtrlSign : public TSeatCheckListDlg {
     Q_OBJECT
 public:
     explicit TFRM_CtrlSign(QWidget* parent = nullptr);
     ~TFRM_CtrlSign() override;
     static TDef Definition();
 
-    int LoadList(const std::string& taskId, int notBySeat);
     int SendChecked();
     int SendSelected();
     int ActOnChecked() override { return SendChecked(); }

@@ -14,25 +14,15 @@
 
 TCheckListDlg::TDef TFRM_HandleSeatSign::Definition()
 {
-    TDef d;
-    d.Id = W_HandleSeatSign;
-    d.ClientWidth = 722;
-    d.Caption = &TLanguage::FRM_HandleSeatSign_text1;   d.CaptionDefault = "补充签到";
-    d.Group = &TLanguage::FRM_HandleSeatSign_text2;     d.GroupDefault = "浏览座位信息";
-    d.Action = &TLanguage::FRM_HandleSeatSign_text8;    d.ActionDefault = "补充签到";
-    d.Cancel = &TLanguage::FRM_HandleSeatSign_text9;    d.CancelDefault = "取消";
-    d.TickAll = &TLanguage::FRM_HandleSeatSign_text10;  d.TickAllDefault = "全选";
-    d.UntickAll = &TLanguage::FRM_HandleSeatSign_text11; d.UntickAllDefault = "清除";
-    d.ActSelected = &TLanguage::FRM_HandleSeatSign_text12; d.ActSelectedDefault = "补充签到";
-    d.Columns = {{&TLanguage::FRM_HandleSeatSign_text3, 80},
-                 {&TLanguage::FRM_HandleSeatSign_text4, 80},
-                 {&TLanguage::FRM_HandleSeatSign_text5, 100},
-                 {&TLanguage::FRM_HandleSeatSign_text6, 120}};
-    d.Images = {"Ico_Seat.bmp"};
-    return d;
+    using L = TLanguage;
+    const TTexts texts = {&L::FRM_HandleSeatSign_text1,  &L::FRM_HandleSeatSign_text2,
+                          {&L::FRM_HandleSeatSign_text3, &L::FRM_HandleSeatSign_text4, &L::FRM_HandleSeatSign_text5, &L::FRM_HandleSeatSign_text6},
+                          &L::FRM_HandleSeatSign_text8,  &L::FRM_HandleSeatSign_text9,  &L::FRM_HandleSeatSign_text10,
+                          &L::FRM_HandleSeatSign_text11, &L::FRM_HandleSeatSign_text12};
+    return SeatListDefinition(W_HandleSeatSign, 722, texts, "补充签到");
 }
 
-TFRM_HandleSeatSign::TFRM_HandleSeatSign(QWidget* parent) : TCheckListDlg(Definition(), parent)
+TFRM_HandleSeatSign::TFRM_HandleSeatSign(QWidget* parent) : TSeatCheckListDlg(Definition(), parent)
 {
 }
 
@@ -40,17 +30,6 @@ TFRM_HandleSeatSign::~TFRM_HandleSeatSign()
 {
     if (FRM_HandleSeatSign == this)
         FRM_HandleSeatSign = nullptr;
-}
-
-int TFRM_HandleSeatSign::LoadList(const std::string& taskId, int notBySeat)
-{
-    List()->ClearRows();
-    THandSeatSignVector rows;
-    const int r = plxhandseat::LoadRows(taskId, notBySeat, rows);
-    for (const tagHandSeatSign& row : rows)
-        List()->AddRow(row.SeatNo, {row.UnitId, row.Title, row.Label}, 0);
-    ListFilled();
-    return r < 0 ? -1 : 1;
 }
 
 bool TFRM_HandleSeatSign::CurrentTask(std::string& id, int& notBySeat) const

@@ -5,18 +5,17 @@
 // unit produces (its unit number, L002), so the store accepts or refuses it
 // as it would the press; the seat map shows the seat signed only when the
 // sign was accepted (the worker marks it then).
-#include "TCheckListDlgU.h"
+#include "TSeatCheckListDlgU.h"
 
 #include <string>
 
-class TFRM_HandleSeatSign : public TCheckListDlg {
+class TFRM_HandleSeatSign : public TSeatCheckListDlg {
     Q_OBJECT
 public:
     explicit TFRM_HandleSeatSign(QWidget* parent = nullptr);
     ~TFRM_HandleSeatSign() override;
     static TDef Definition();
 
-    int LoadList(const std::string& taskId, int notBySeat);
     int SignChecked();
     int SignSelected();
     int ActOnChecked() override { return SignChecked(); }

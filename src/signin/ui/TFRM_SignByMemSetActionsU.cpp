@@ -126,25 +126,6 @@ int TFRM_SignByMemSet::FillAgendaCombo()
     return 1;
 }
 
-std::string TFRM_SignByMemSet::AgendaIdAt(int pos) const
-{
-    std::string id;
-    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-        return id;
-    if (pos < int(g_ConfCaldrOpt->Items.size()))
-        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
-    g_ConfCaldrOpt->UnlockItems();
-    return id;
-}
-
-std::string TFRM_SignByMemSet::SelectedTaskId() const
-{
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0 || sel == m_NewRow)
-        return {};
-    return Trim(m_lvTasks->Caption(sel));
-}
-
 int TFRM_SignByMemSet::ShowTask()
 {
     try {
@@ -163,36 +144,10 @@ int TFRM_SignByMemSet::ShowTask()
         }
         m_edNumber->setText(Q(t.F001));
         m_edName->setText(Q(t.F002));
-        int source = -1;
-        if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
-            for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
-                if (g_ConfCaldrOpt->Items[i].I001 == t.F004) {
-                    source = int(i);
-                    break;
-                }
-            g_ConfCaldrOpt->UnlockItems();
-        }
+        const int source = AgendaIndexOf(t.F004);
         if (source >= 0 && source < m_cbSource->count())
             m_cbSource->setCurrentIndex(source);
-        if (t.F005 == 1)
-            m_rbText->setChecked(true);
-        else if (t.F005 == 2)
-            m_rbPie->setChecked(true);
-        else if (t.F005 == 3)
-            m_rbBar->setChecked(true);
-        const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
-        for (int i = 0; i < 6; ++i)
-            PaintSwatch(i, colours[i]);
-        m_edCaption[0]->setText(Q(t.F009));
-        m_edCaption[1]->setText(Q(t.F011));
-        m_edCaption[2]->setText(Q(t.F013));
-        m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
-        m_neTitleSize->setValue(t.F016);
-        m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
-        m_neTextSize->setValue(t.F018);
-        m_meTitle->setPlainText(Q(t.F021));
-        m_ckTitleBold->setChecked(t.F022 != 0);
-        m_ckTextBold->setChecked(t.F023 != 0);
+        ShowDisplayColumns(t);
         ShowTaskMembers();
         return 1;
     } catch (const std::exception&) {
@@ -229,46 +184,19 @@ int TFRM_SignByMemSet::NewTask()
 
 int TFRM_SignByMemSet::EditTask()
 {
-    if (m_NewRow >= 0)
-        return 0;
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0) {
-        Box(plxmsg::TKind::Warning, &TLanguage::Msg127);
-        return 0;
-    }
-    SetEditMode();
-    m_EditRow = sel;
-    return 1;
+    return StartEditTask(&TLanguage::Msg127);
 }
 
 int TFRM_SignByMemSet::CancelEdit()
 {
-    if (m_NewRow >= 0) {
-        if (!Confirmed(&TLanguage::Msg111))
-            return 0;
-        if (m_NewRow < m_lvTasks->RowCount())
-            m_lvTasks->DeleteRow(m_NewRow);
-        m_NewRow = -1;
-    }
-    if (m_EditRow >= 0) {
-        if (!Confirmed(&TLanguage::Msg112))
-            return 0;
-        m_EditRow = -1;
-    }
-    SetBrowseMode();
-    return 1;
+    return DropPendingEntry();
 }
 
 TOneSign TFRM_SignByMemSet::TaskFromEditors() const
 {
-    const int style = m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
     auto trim = [](const QLineEdit* e) { return Trim(S(e->text())); };
-    return TOneSign(trim(m_edNumber), trim(m_edName), 1, AgendaIdAt(m_cbSource->currentIndex()), style,
-                    SwatchColour(0), SwatchColour(1), SwatchColour(2), trim(m_edCaption[0]), SwatchColour(3),
-                    trim(m_edCaption[1]), SwatchColour(4), trim(m_edCaption[2]), SwatchColour(5),
-                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
-                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), 0, 0, S(m_meTitle->toPlainText()),
-                    m_ckTitleBold->isChecked() ? 1 : 0, m_ckTextBold->isChecked() ? 1 : 0, 0);
+    // Remote tasks start idle, are never by seat and count their delegates.
+    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), 1, AgendaIdAt(m_cbSource->currentIndex()), 0, 0, 0);
 }
 
 int TFRM_SignByMemSet::SaveTask()
@@ -303,12 +231,8 @@ int TFRM_SignByMemSet::SaveTask()
             Box(plxmsg::TKind::Warning, &TLanguage::Msg146);
             return 0;
         }
-        const TText checks[3] = {&TLanguage::Msg147, &TLanguage::Msg148, &TLanguage::Msg149};
-        for (int i = 0; i < 3; ++i)
-            if (Trim(S(m_edCaption[i]->text())).empty()) {
-                Box(plxmsg::TKind::Warning, checks[i]);
-                return 0;
-            }
+        if (!CaptionsFilled())
+            return 0;
         if (!g_SignByMemOpt)
             return -1;
         if (isNew) {
@@ -517,5 +441,5 @@ bool TFRM_SignByMemSet::WndProc(TWinMsgEvent& msg)
         }
     } catch (const std::exception&) {
     }
-    return TPlxForm::WndProc(msg);
+    return TSignTaskSetForm::WndProc(msg);
 }

@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -44,31 +43,6 @@ std::string T(TText key, const char* def)
     return TCheckListDlg::Text(key, def);
 }
 
-class TSwatch : public QFrame {
-public:
-    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
-    QColor Colour = Qt::white;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(Qt::black);
-        p.setBrush(Colour);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-QColor FromStored(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int ToStored(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 constexpr int kMargin = 5, kGap = 5;
 constexpr int kLeftW = 350, kMiddleW = 335;
 constexpr int kColourW = 100, kCaptionLabelW = 96, kChartButtonW = 96, kRadioW = 96;
@@ -82,7 +56,7 @@ std::function<bool(QColor&)> TFRM_SignByMemSet::ChooseColour = [](QColor& colour
     return true;
 };
 
-TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TPlxForm(parent)
+TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
     setWindowTitle(QStringLiteral("远程签到设置"));
     try {
@@ -210,12 +184,7 @@ int TFRM_SignByMemSet::BuildControls()
     auto* cg = new QGridLayout(m_grpColours->Body());
     cg->setContentsMargins(0, 0, 0, 0);
     cg->setHorizontalSpacing(4);
-    const QColor defaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
-    for (int i = 0; i < 6; ++i) {
-        auto* sw = new TSwatch(this);
-        sw->Colour = defaults[i];
-        m_Swatch[i] = sw;
-    }
+    MakeSwatches();
     const char* colourTexts[3] = {"背景颜色", "标题颜色", "文字颜色"};
     for (int i = 0; i < 3; ++i) {
         m_Swatch[i]->setParent(m_grpColours->Body());
@@ -248,52 +217,14 @@ int TFRM_SignByMemSet::BuildControls()
     }
     m_grpCaptions->SetRolledUp(true);
 
-    auto fontGroup = [&](const char* title, QLabel*& lblFont, const char* fontText, QFontComboBox*& font,
-                         QLabel*& lblSize, const char* sizeText, QSpinBox*& size, int sizeValue, QCheckBox*& bold) {
-        auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
-        stack->addWidget(g);
-        auto* gl = new QGridLayout(g->Body());
-        gl->setContentsMargins(0, 0, 0, 0);
-        lblFont = label(g->Body(), fontText);
-        font = new QFontComboBox(g->Body());
-        font->setFixedWidth(140);
-        font->setCurrentFont(QFont(QStringLiteral("Arial")));
-        lblSize = label(g->Body(), sizeText);
-        size = new QSpinBox(g->Body());
-        size->setRange(1, 100);
-        size->setValue(sizeValue);
-        bold = new QCheckBox(QStringLiteral("加粗"), g->Body());
-        bold->setChecked(true);
-        gl->addWidget(lblFont, 0, 0);
-        gl->addWidget(font, 0, 1);
-        gl->addWidget(lblSize, 1, 0);
-        gl->addWidget(size, 1, 1);
-        gl->addWidget(bold, 1, 2);
-        gl->setColumnStretch(3, 1);
-        g->SetRolledUp(true);
-        return g;
-    };
-    m_grpTitleFont = fontGroup("标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont, m_lblTitleSize, "标题大小:",
-                               m_neTitleSize, 50, m_ckTitleBold);
-    m_grpTextFont = fontGroup("文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize, "文字大小:",
-                              m_neTextSize, 40, m_ckTextBold);
+    m_grpTitleFont = AddFontGroup(content, stack, "标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont,
+                                  m_lblTitleSize, "标题大小:", m_neTitleSize, 50, m_ckTitleBold, false);
+    m_grpTextFont = AddFontGroup(content, stack, "文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize,
+                                 "文字大小:", m_neTextSize, 40, m_ckTextBold, false);
     stack->addStretch(1);
 
     // --- middle column: the title and the task's delegates
-    m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
-    auto* ttl = new QVBoxLayout(m_grpTitle);
-    ttl->setContentsMargins(6, 16, 6, 6);
-    m_meTitle = new QTextEdit(m_grpTitle);
-    QFont song;
-    song.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    song.setPointSize(12);
-    m_meTitle->setFont(song);
-    m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
-    m_meTitle->setAcceptRichText(false);
-    QTextOption centred(Qt::AlignHCenter);
-    centred.setWrapMode(QTextOption::NoWrap);
-    m_meTitle->document()->setDefaultTextOption(centred);
-    ttl->addWidget(m_meTitle);
+    BuildTitleEditor();
 
     m_grpTaskMembers = new QGroupBox(QStringLiteral("签到任务的人员明细"), this);
     m_lvTaskMembers = memberList(m_grpTaskMembers);
@@ -337,7 +268,7 @@ void TFRM_SignByMemSet::PlaceColumns()
 
 void TFRM_SignByMemSet::resizeEvent(QResizeEvent* e)
 {
-    TPlxForm::resizeEvent(e);
+    TSignTaskSetForm::resizeEvent(e);
     PlaceColumns();
 }
 
@@ -468,30 +399,14 @@ void TFRM_SignByMemSet::SetEditMode()
     m_edNumber->setEnabled(false);
 }
 
-int TFRM_SignByMemSet::SwatchColour(int swatch) const
+QLineEdit* TFRM_SignByMemSet::CaptionEdit(int i) const
 {
-    if (swatch < 0 || swatch >= 6)
-        return 0;
-    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
-}
-
-void TFRM_SignByMemSet::PaintSwatch(int swatch, int colour)
-{
-    if (swatch < 0 || swatch >= 6)
-        return;
-    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
-    m_Swatch[swatch]->update();
+    return m_edCaption[i];
 }
 
 int TFRM_SignByMemSet::PickColour(int swatch)
 {
-    if (swatch < 0 || swatch >= 6 || !ChooseColour)
-        return 0;
-    QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
-    if (!ChooseColour(c))
-        return 0;
-    PaintSwatch(swatch, ToStored(c));
-    return 1;
+    return ChooseSwatch(swatch, ChooseColour);
 }
 
 void TFRM_SignByMemSet::closeEvent(QCloseEvent* e)
@@ -500,5 +415,5 @@ void TFRM_SignByMemSet::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    TPlxForm::closeEvent(e);
+    TSignTaskSetForm::closeEvent(e);
 }

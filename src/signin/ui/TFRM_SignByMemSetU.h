@@ -17,10 +17,10 @@
 // taken is refused; a task-list refresh keeps a placeholder being entered.
 //
 // Layout here; the task operations and the delegate lists in
-// TFRM_SignByMemSetActionsU.cpp.
+// TFRM_SignByMemSetActionsU.cpp; what both sign-in settings windows share
+// (the task editors, swatches, modes) in TSignTaskSetFormU.
 #include "TOneMemberU.h"
-#include "TOneSignU.h"
-#include "TPlxFormU.h"
+#include "TSignTaskSetFormU.h"
 
 #include <QColor>
 
@@ -28,22 +28,9 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QFontComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QSpinBox;
-class QTextEdit;
-class TFRM_MemberGupListView;
-class TRollGroup;
 
-class TFRM_SignByMemSet : public TPlxForm {
+class TFRM_SignByMemSet : public TSignTaskSetForm {
     Q_OBJECT
 public:
     explicit TFRM_SignByMemSet(QWidget* parent = nullptr);
@@ -54,9 +41,9 @@ public:
 
     int BuildControls();
     int ApplyLanguage();
-    void SetBrowseMode();
-    void SetNewMode();
-    void SetEditMode();
+    void SetBrowseMode() override;
+    void SetNewMode() override;
+    void SetEditMode() override;
 
     // --- tasks ---------------------------------------------------------------
     int RefreshTaskList();
@@ -71,8 +58,6 @@ public:
     int SaveTask();
     int PickColour(int swatch);
     TOneSign TaskFromEditors() const;
-    std::string AgendaIdAt(int pos) const;
-    std::string SelectedTaskId() const;
     static std::string StateText(int state);
     static std::string NewRowCaption();
 
@@ -83,54 +68,14 @@ public:
     int RemoveCheckedMembers();
     int SaveMembers();
 
-    int SwatchColour(int swatch) const;
-    void PaintSwatch(int swatch, int colour);
-
-    int m_NewRow = -1;
-    int m_EditRow = -1;
     std::vector<TOneMember> m_Members;   // copies shown by the all-delegates list
 
     // left column
-    QScrollArea* m_LeftPanel = nullptr;
-    QGroupBox* m_grpTasks = nullptr;
-    TFRM_MemberGupListView* m_lvTasks = nullptr;
-    QPushButton* m_btnNew = nullptr;
-    QPushButton* m_btnEdit = nullptr;
-    QPushButton* m_btnDelete = nullptr;
-    QPushButton* m_btnCancel = nullptr;
-    TRollGroup* m_grpBasic = nullptr;
-    QLabel* m_lblNumber = nullptr;
-    QLineEdit* m_edNumber = nullptr;
-    QLabel* m_lblName = nullptr;
-    QLineEdit* m_edName = nullptr;
     QLabel* m_lblSource = nullptr;
     QComboBox* m_cbSource = nullptr;
-    QPushButton* m_btnSave = nullptr;
-    TRollGroup* m_grpStyle = nullptr;
-    QRadioButton* m_rbText = nullptr;
-    QRadioButton* m_rbPie = nullptr;
-    QRadioButton* m_rbBar = nullptr;
-    TRollGroup* m_grpColours = nullptr;
-    QFrame* m_Swatch[6] = {};
-    QPushButton* m_btnColour[6] = {};
-    TRollGroup* m_grpCaptions = nullptr;
     QLabel* m_lblCaption[3] = {};
     QLineEdit* m_edCaption[3] = {};
-    TRollGroup* m_grpTitleFont = nullptr;
-    QLabel* m_lblTitleFont = nullptr;
-    QFontComboBox* m_cbTitleFont = nullptr;
-    QLabel* m_lblTitleSize = nullptr;
-    QSpinBox* m_neTitleSize = nullptr;
-    QCheckBox* m_ckTitleBold = nullptr;
-    TRollGroup* m_grpTextFont = nullptr;
-    QLabel* m_lblTextFont = nullptr;
-    QFontComboBox* m_cbTextFont = nullptr;
-    QLabel* m_lblTextSize = nullptr;
-    QSpinBox* m_neTextSize = nullptr;
-    QCheckBox* m_ckTextBold = nullptr;
     // middle and right columns
-    QGroupBox* m_grpTitle = nullptr;
-    QTextEdit* m_meTitle = nullptr;
     QGroupBox* m_grpTaskMembers = nullptr;
     TFRM_MemberGupListView* m_lvTaskMembers = nullptr;
     QPushButton* m_btnSaveMembers = nullptr;
@@ -139,6 +84,7 @@ public:
     TFRM_MemberGupListView* m_lvAllMembers = nullptr;
 
 protected:
+    QLineEdit* CaptionEdit(int i) const override;
     bool WndProc(TWinMsgEvent& msg) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -131,25 +131,6 @@ int TFRM_SignSet::RefreshAgendaCombo()
     }
 }
 
-std::string TFRM_SignSet::AgendaIdAt(int pos) const
-{
-    std::string id;
-    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-        return id;
-    if (pos < int(g_ConfCaldrOpt->Items.size()))
-        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
-    g_ConfCaldrOpt->UnlockItems();
-    return id;
-}
-
-std::string TFRM_SignSet::SelectedTaskId() const
-{
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0 || sel == m_NewRow)
-        return {};
-    return TPendingStore::Trim(m_lvTasks->Caption(sel));
-}
-
 int TFRM_SignSet::ShowTask()
 {
     try {
@@ -169,37 +150,11 @@ int TFRM_SignSet::ShowTask()
         }
         m_edNumber->setText(Q(t.F001));
         m_edName->setText(Q(t.F002));
-        int source = -1;
-        if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
-            for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
-                if (g_ConfCaldrOpt->Items[i].I001 == t.F004) {
-                    source = int(i);
-                    break;
-                }
-            g_ConfCaldrOpt->UnlockItems();
-        }
+        const int source = AgendaIndexOf(t.F004);
         m_cbSeatSource->setCurrentIndex(source < m_cbSeatSource->count() ? source : -1);
-        if (t.F005 == 1)
-            m_rbText->setChecked(true);
-        else if (t.F005 == 2)
-            m_rbPie->setChecked(true);
-        else if (t.F005 == 3)
-            m_rbBar->setChecked(true);
-        const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
-        for (int i = 0; i < 6; ++i)
-            PaintSwatch(i, colours[i]);
-        m_edExpectedCap->setText(Q(t.F009));
-        m_edArrivedCap->setText(Q(t.F011));
-        m_edAbsentCap->setText(Q(t.F013));
-        m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
-        m_neTitleSize->setValue(t.F016);
-        m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
-        m_neTextSize->setValue(t.F018);
+        ShowDisplayColumns(t);
         m_ckNotBySeat->setChecked(t.F019 != 0);
         m_neExpected->setValue(t.F020);
-        m_meTitle->setPlainText(Q(t.F021));
-        m_ckTitleBold->setChecked(t.F022 != 0);
-        m_ckTextBold->setChecked(t.F023 != 0);
         m_ShownSignedCount = t.F024;
         ShowTaskSeats();
         if (!m_ckNotBySeat->isChecked())
@@ -265,16 +220,7 @@ int TFRM_SignSet::NewTask()
 int TFRM_SignSet::EditTask()
 {
     try {
-        if (m_NewRow >= 0)
-            return 0;
-        const int sel = m_lvTasks->Selected();
-        if (sel < 0) {
-            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg142));
-            return 0;
-        }
-        SetEditMode();
-        m_EditRow = sel;
-        return 1;
+        return StartEditTask(&TLanguage::Msg142);
     } catch (const std::exception&) {
         return -1;
     }
@@ -283,19 +229,7 @@ int TFRM_SignSet::EditTask()
 int TFRM_SignSet::AskSavePending()
 {
     try {
-        if (m_NewRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg111))
-                return 0;
-            RemoveNewRow();
-            m_NewRow = -1;
-        }
-        if (m_EditRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg112))
-                return 0;
-            m_EditRow = -1;
-        }
-        SetBrowseMode();
-        return 1;
+        return DropPendingEntry();
     } catch (const std::exception&) {
         return -1;
     }
@@ -311,15 +245,9 @@ int TFRM_SignSet::OnNotBySeatChange(bool ticked)
 
 TOneSign TFRM_SignSet::TaskFromEditors(int state, int signedCount) const
 {
-    const int style = m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
     auto trim = [](const QLineEdit* e) { return TPendingStore::Trim(S(e->text())); };
-    return TOneSign(trim(m_edNumber), trim(m_edName), state, AgendaIdAt(m_cbSeatSource->currentIndex()), style,
-                    SwatchColour(0), SwatchColour(1), SwatchColour(2), trim(m_edExpectedCap), SwatchColour(3),
-                    trim(m_edArrivedCap), SwatchColour(4), trim(m_edAbsentCap), SwatchColour(5),
-                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
-                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), m_ckNotBySeat->isChecked() ? 1 : 0,
-                    m_neExpected->value(), S(m_meTitle->toPlainText()), m_ckTitleBold->isChecked() ? 1 : 0,
-                    m_ckTextBold->isChecked() ? 1 : 0, signedCount);
+    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), state, AgendaIdAt(m_cbSeatSource->currentIndex()),
+                           m_ckNotBySeat->isChecked() ? 1 : 0, m_neExpected->value(), signedCount);
 }
 
 int TFRM_SignSet::SaveTask()
@@ -351,14 +279,8 @@ int TFRM_SignSet::SaveTask()
             Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg145));
             return 0;
         }
-        const std::pair<QLineEdit*, TText> captions[] = {{m_edExpectedCap, &TLanguage::Msg147},
-                                                         {m_edArrivedCap, &TLanguage::Msg148},
-                                                         {m_edAbsentCap, &TLanguage::Msg149}};
-        for (const auto& [edit, msg] : captions)
-            if (TPendingStore::Trim(S(edit->text())).empty()) {
-                Box(plxmsg::TKind::Warning, Lang(msg));
-                return 0;
-            }
+        if (!CaptionsFilled())
+            return 0;
         if (!g_SignBySeatOpt)
             return -1;
         if (isNew) {
@@ -484,5 +406,5 @@ bool TFRM_SignSet::WndProc(TWinMsgEvent& msg)
         }
     } catch (const std::exception&) {
     }
-    return TPlxForm::WndProc(msg);
+    return TSignTaskSetForm::WndProc(msg);
 }

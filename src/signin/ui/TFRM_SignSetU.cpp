@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -40,33 +39,6 @@ using plxui::Q;
 namespace {
 using TText = std::string TLanguage::*;
 
-// A swatch: a frame that paints its colour with a black outline.
-class TSwatch : public QFrame {
-public:
-    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
-    QColor Colour = Qt::white;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(Qt::black);
-        p.setBrush(Colour);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-// Stored colours are 0x00BBGGRR.
-QColor FromStored(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int ToStored(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 // Layout sizes of the window, in pixels.
 constexpr int kMargin = 5;
 constexpr int kLeftW = 350, kPanelH = 635;
@@ -83,7 +55,7 @@ std::function<bool(QColor&)> TFRM_SignSet::ChooseColour = [](QColor& colour) {
     return true;
 };
 
-TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TPlxForm(parent)
+TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
     try {
         setWindowTitle(QStringLiteral("按键签到设置"));
@@ -225,12 +197,7 @@ int TFRM_SignSet::BuildControls()
         cg->setHorizontalSpacing(10);
         cg->setVerticalSpacing(5);
         const char* colourTexts[3] = {"背景颜色", "标题颜色", "文字颜色"};
-        const QColor colourDefaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
-        for (int i = 0; i < 6; ++i) {
-            auto* sw = new TSwatch(this);
-            sw->Colour = colourDefaults[i];
-            m_Swatch[i] = sw;
-        }
+        MakeSwatches();
         for (int i = 0; i < 3; ++i) {
             m_Swatch[i]->setParent(m_grpColours->Body());
             m_Swatch[i]->setFixedHeight(20);
@@ -269,47 +236,10 @@ int TFRM_SignSet::BuildControls()
         m_grpCaptions->SetRolledUp(true);
 
         // title and text fonts (rolled up at first)
-        auto fontGroup = [&](const char* title, QLabel*& lblFont, const char* fontText, QFontComboBox*& font,
-                             QLabel*& lblSize, const char* sizeText, QSpinBox*& size, int sizeValue,
-                             QCheckBox*& bold, const char* boldText) {
-            auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
-            stack->addWidget(g);
-            auto* gl = new QGridLayout(g->Body());
-            gl->setContentsMargins(0, 0, 0, 0);
-            lblFont = label(g->Body(), fontText);
-            font = new QFontComboBox(g->Body());
-            // As wide as the chosen family's name needs (120 to 200 pixels),
-            // its start in view when it is longer still.
-            auto fitFont = [font] {
-                font->ensurePolished();
-                const int need = font->fontMetrics().horizontalAdvance(font->currentText()) + 40;
-                font->setFixedWidth(std::clamp(need, 120, 200));
-                if (font->lineEdit())
-                    font->lineEdit()->setCursorPosition(0);
-            };
-            connect(font, &QFontComboBox::currentFontChanged, font, fitFont);
-            font->setCurrentFont(QFont(QStringLiteral("Arial")));
-            fitFont();
-            lblSize = label(g->Body(), sizeText);
-            size = new QSpinBox(g->Body());
-            size->setRange(1, 100);
-            size->setValue(sizeValue);
-            size->setAlignment(Qt::AlignCenter);
-            bold = new QCheckBox(QString::fromUtf8(boldText), g->Body());
-            bold->setChecked(true);
-            gl->addWidget(lblFont, 0, 0);
-            gl->addWidget(font, 0, 1);
-            gl->addWidget(lblSize, 1, 0);
-            gl->addWidget(size, 1, 1);
-            gl->addWidget(bold, 1, 2);
-            gl->setColumnStretch(3, 1);
-            g->SetRolledUp(true);
-            return g;
-        };
-        m_grpTitleFont = fontGroup("标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont, m_lblTitleSize, "标题大小:",
-                                   m_neTitleSize, 50, m_ckTitleBold, "加粗");
-        m_grpTextFont = fontGroup("文字设置", m_lblTextFont, "文字字体:", m_cbTextFont, m_lblTextSize, "文字大小:",
-                                  m_neTextSize, 40, m_ckTextBold, "加粗");
+        m_grpTitleFont = AddFontGroup(content, stack, "标题设置", m_lblTitleFont, "标题字体:", m_cbTitleFont,
+                                      m_lblTitleSize, "标题大小:", m_neTitleSize, 50, m_ckTitleBold, true);
+        m_grpTextFont = AddFontGroup(content, stack, "文字设置", m_lblTextFont, "文字字体:", m_cbTextFont,
+                                     m_lblTextSize, "文字大小:", m_neTextSize, 40, m_ckTextBold, true);
 
         // mode and expected count
         m_grpMode = new TRollGroup(QStringLiteral("签到模式与人数设置"), 50, content);
@@ -331,19 +261,8 @@ int TFRM_SignSet::BuildControls()
 
         // --- middle column: the title, then the task's seats
         const int midX = kMargin + kLeftW + kGap;
-        m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
+        BuildTitleEditor();
         m_grpTitle->setGeometry(midX, kMargin, kMiddleW, 75);
-        auto* ttl = new QVBoxLayout(m_grpTitle);
-        ttl->setContentsMargins(6, 16, 6, 6);
-        m_meTitle = new QTextEdit(m_grpTitle);
-        m_meTitle->setFont(plxui::SongTi(12));
-        m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
-        m_meTitle->setAcceptRichText(false);
-        // Every line centred, as the projection page shows the title.
-        QTextOption centred(Qt::AlignHCenter);
-        centred.setWrapMode(QTextOption::NoWrap);
-        m_meTitle->document()->setDefaultTextOption(centred);
-        ttl->addWidget(m_meTitle);
 
         m_grpDetails = new QGroupBox(QStringLiteral("座位明细"), this);
         m_grpDetails->setGeometry(midX, kMargin + 75 + kGap, kMiddleW, kPanelH - 75 - kGap);
@@ -560,31 +479,16 @@ void TFRM_SignSet::SetEditMode()
 
 // ------------------------------------------------------------ swatches ---
 
-int TFRM_SignSet::SwatchColour(int swatch) const
+QLineEdit* TFRM_SignSet::CaptionEdit(int i) const
 {
-    if (swatch < 0 || swatch >= 6)
-        return 0;
-    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
-}
-
-void TFRM_SignSet::PaintSwatch(int swatch, int colour)
-{
-    if (swatch < 0 || swatch >= 6)
-        return;
-    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
-    m_Swatch[swatch]->update();
+    QLineEdit* const edits[3] = {m_edExpectedCap, m_edArrivedCap, m_edAbsentCap};
+    return edits[i];
 }
 
 int TFRM_SignSet::ChooseSwatchColour(int swatch)
 {
     try {
-        if (swatch < 0 || swatch >= 6 || !ChooseColour)
-            return 0;
-        QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
-        if (!ChooseColour(c))
-            return 0;
-        PaintSwatch(swatch, ToStored(c));
-        return 1;
+        return ChooseSwatch(swatch, ChooseColour);
     } catch (const std::exception&) {
         return -1;
     }
@@ -594,7 +498,7 @@ int TFRM_SignSet::ChooseSwatchColour(int swatch)
 
 void TFRM_SignSet::showEvent(QShowEvent* e)
 {
-    TPlxForm::showEvent(e);
+    TSignTaskSetForm::showEvent(e);
     if (!e->spontaneous()) {
         m_btnSaveDetails->setEnabled(false);
         m_btnDeleteDetails->setEnabled(false);
@@ -607,5 +511,5 @@ void TFRM_SignSet::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    TPlxForm::closeEvent(e);
+    TSignTaskSetForm::closeEvent(e);
 }

@@ -15,9 +15,9 @@
 // follows from the mode, never from a row's caption.
 //
 // Layout here; the task operations in TFRM_SignSetActionsU.cpp and the seat
-// details in TFRM_SignSetDetailsU.cpp.
-#include "TOneSignU.h"
-#include "TPlxFormU.h"
+// details in TFRM_SignSetDetailsU.cpp; what both sign-in settings windows
+// share (the task editors, swatches, modes) in TSignTaskSetFormU.
+#include "TSignTaskSetFormU.h"
 #include "TWndRegistryU.h"
 
 #include <QColor>
@@ -26,22 +26,9 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QFontComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QSpinBox;
-class QTextEdit;
-class TFRM_MemberGupListView;
-class TRollGroup;
 
-class TFRM_SignSet : public TPlxForm {
+class TFRM_SignSet : public TSignTaskSetForm {
     Q_OBJECT
 public:
     explicit TFRM_SignSet(QWidget* parent = nullptr);
@@ -52,9 +39,9 @@ public:
 
     int BuildControls();
     int SetLanguageTexts();
-    void SetBrowseMode();
-    void SetNewMode();
-    void SetEditMode();
+    void SetBrowseMode() override;
+    void SetNewMode() override;
+    void SetEditMode() override;
 
     // --- tasks (TFRM_SignSetActionsU.cpp) ---------------------------------
     int RefreshTaskList();
@@ -74,8 +61,6 @@ public:
     int ChooseSwatchColour(int swatch);
     // The task the editors describe, with the given state and signed count.
     TOneSign TaskFromEditors(int state, int signedCount) const;
-    // I001 of the agenda item at a combo position ("" for none).
-    std::string AgendaIdAt(int pos) const;
     static std::string StateText(int state);
     static std::string NewRowCaption();
 
@@ -87,66 +72,23 @@ public:
     int DeleteDetailsClick();
     int OnDetailKeyDown();
     int ClearTaskSeats();
-    // The id of the selected task row ("" when none, or the new-task row).
-    std::string SelectedTaskId() const;
 
-    // The colour of a swatch (0..5: background, title, text, expected,
-    // arrived, absent) as a stored colour (0x00BBGGRR).
-    int SwatchColour(int swatch) const;
-    void PaintSwatch(int swatch, int colour);
-
-    int m_NewRow = -1;
-    int m_EditRow = -1;
     int m_ShownSignedCount = 0;
 
     // left column
-    QScrollArea* m_LeftPanel = nullptr;
-    QGroupBox* m_grpTasks = nullptr;
-    TFRM_MemberGupListView* m_lvTasks = nullptr;
-    QPushButton* m_btnNew = nullptr;
-    QPushButton* m_btnEdit = nullptr;
-    QPushButton* m_btnDelete = nullptr;
-    QPushButton* m_btnCancel = nullptr;
-    TRollGroup* m_grpBasic = nullptr;
-    QLabel* m_lblNumber = nullptr;
-    QLineEdit* m_edNumber = nullptr;
-    QLabel* m_lblName = nullptr;
-    QLineEdit* m_edName = nullptr;
     QLabel* m_lblSeatSource = nullptr;
     QComboBox* m_cbSeatSource = nullptr;
-    TRollGroup* m_grpStyle = nullptr;
-    QRadioButton* m_rbText = nullptr;
-    QRadioButton* m_rbPie = nullptr;
-    QRadioButton* m_rbBar = nullptr;
-    TRollGroup* m_grpColours = nullptr;
-    QFrame* m_Swatch[6] = {};
-    QPushButton* m_btnColour[6] = {};
-    TRollGroup* m_grpCaptions = nullptr;
     QLabel* m_lblExpectedCap = nullptr;
     QLabel* m_lblArrivedCap = nullptr;
     QLabel* m_lblAbsentCap = nullptr;
     QLineEdit* m_edExpectedCap = nullptr;
     QLineEdit* m_edArrivedCap = nullptr;
     QLineEdit* m_edAbsentCap = nullptr;
-    TRollGroup* m_grpTitleFont = nullptr;
-    QLabel* m_lblTitleFont = nullptr;
-    QFontComboBox* m_cbTitleFont = nullptr;
-    QLabel* m_lblTitleSize = nullptr;
-    QSpinBox* m_neTitleSize = nullptr;
-    QCheckBox* m_ckTitleBold = nullptr;
-    TRollGroup* m_grpTextFont = nullptr;
-    QLabel* m_lblTextFont = nullptr;
-    QFontComboBox* m_cbTextFont = nullptr;
-    QLabel* m_lblTextSize = nullptr;
-    QSpinBox* m_neTextSize = nullptr;
-    QCheckBox* m_ckTextBold = nullptr;
     TRollGroup* m_grpMode = nullptr;
     QCheckBox* m_ckNotBySeat = nullptr;
     QLabel* m_lblExpected = nullptr;
     QSpinBox* m_neExpected = nullptr;
     // middle and right columns
-    QGroupBox* m_grpTitle = nullptr;
-    QTextEdit* m_meTitle = nullptr;
     QGroupBox* m_grpDetails = nullptr;
     TFRM_MemberGupListView* m_lvDetails = nullptr;
     QPushButton* m_btnSaveDetails = nullptr;
@@ -154,7 +96,6 @@ public:
     QGroupBox* m_grpAllSeats = nullptr;
     TFRM_MemberGupListView* m_lvAllSeats = nullptr;
     // bottom row
-    QPushButton* m_btnSave = nullptr;
     QPushButton* m_btnConfInfo = nullptr;
     QPushButton* m_btnCalendar = nullptr;
     QPushButton* m_btnProjectFile = nullptr;
@@ -162,6 +103,7 @@ public:
     QPushButton* m_btnBack = nullptr;
 
 protected:
+    QLineEdit* CaptionEdit(int i) const override;
     bool WndProc(TWinMsgEvent& msg) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -1,0 +1,270 @@
+#include "TSignTaskSetFormU.h"
+
+#include "TConfCaldrOptU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TRollGroupU.h"
+#include "TLanguageU.h"
+#include "TPendingStoreU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using plxui::Q;
+using plxui::S;
+
+namespace {
+// A swatch: a frame that paints its colour with a black outline.
+class TSwatch : public QFrame {
+public:
+    explicit TSwatch(QWidget* parent) : QFrame(parent) {}
+    QColor Colour = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.setBrush(Colour);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Stored colours are 0x00BBGGRR.
+QColor FromStored(int c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int ToStored(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+}
+
+void TSignTaskSetForm::MakeSwatches()
+{
+    const QColor defaults[6] = {QColor(33, 180, 222), Qt::white, Qt::white, Qt::yellow, Qt::green, Qt::red};
+    for (int i = 0; i < 6; ++i) {
+        auto* sw = new TSwatch(this);
+        sw->Colour = defaults[i];
+        m_Swatch[i] = sw;
+    }
+}
+
+int TSignTaskSetForm::SwatchColour(int swatch) const
+{
+    if (swatch < 0 || swatch >= 6)
+        return 0;
+    return ToStored(static_cast<TSwatch*>(m_Swatch[swatch])->Colour);
+}
+
+void TSignTaskSetForm::PaintSwatch(int swatch, int colour)
+{
+    if (swatch < 0 || swatch >= 6)
+        return;
+    static_cast<TSwatch*>(m_Swatch[swatch])->Colour = FromStored(colour);
+    m_Swatch[swatch]->update();
+}
+
+int TSignTaskSetForm::ChooseSwatch(int swatch, const std::function<bool(QColor&)>& choose)
+{
+    if (swatch < 0 || swatch >= 6 || !choose)
+        return 0;
+    QColor c = static_cast<TSwatch*>(m_Swatch[swatch])->Colour;
+    if (!choose(c))
+        return 0;
+    PaintSwatch(swatch, ToStored(c));
+    return 1;
+}
+
+void TSignTaskSetForm::ShowDisplayColumns(const TOneSign& t)
+{
+    if (t.F005 == 1)
+        m_rbText->setChecked(true);
+    else if (t.F005 == 2)
+        m_rbPie->setChecked(true);
+    else if (t.F005 == 3)
+        m_rbBar->setChecked(true);
+    const int colours[6] = {t.F006, t.F007, t.F008, t.F010, t.F012, t.F014};
+    for (int i = 0; i < 6; ++i)
+        PaintSwatch(i, colours[i]);
+    CaptionEdit(0)->setText(Q(t.F009));
+    CaptionEdit(1)->setText(Q(t.F011));
+    CaptionEdit(2)->setText(Q(t.F013));
+    m_cbTitleFont->setCurrentFont(QFont(Q(t.F015)));
+    m_neTitleSize->setValue(t.F016);
+    m_cbTextFont->setCurrentFont(QFont(Q(t.F017)));
+    m_neTextSize->setValue(t.F018);
+    m_meTitle->setPlainText(Q(t.F021));
+    m_ckTitleBold->setChecked(t.F022 != 0);
+    m_ckTextBold->setChecked(t.F023 != 0);
+}
+
+int TSignTaskSetForm::ChosenStyle() const
+{
+    return m_rbBar->isChecked() ? 3 : m_rbPie->isChecked() ? 2 : m_rbText->isChecked() ? 1 : 0;
+}
+
+TOneSign TSignTaskSetForm::TaskFromDisplay(const std::string& number, const std::string& name, int state,
+                                           const std::string& agendaId, int notBySeat, int expected,
+                                           int signedCount) const
+{
+    auto caption = [this](int i) { return TPendingStore::Trim(S(CaptionEdit(i)->text())); };
+    return TOneSign(number, name, state, agendaId, ChosenStyle(), SwatchColour(0), SwatchColour(1), SwatchColour(2),
+                    caption(0), SwatchColour(3), caption(1), SwatchColour(4), caption(2), SwatchColour(5),
+                    S(m_cbTitleFont->currentFont().family()), m_neTitleSize->value(),
+                    S(m_cbTextFont->currentFont().family()), m_neTextSize->value(), notBySeat, expected,
+                    S(m_meTitle->toPlainText()), m_ckTitleBold->isChecked() ? 1 : 0,
+                    m_ckTextBold->isChecked() ? 1 : 0, signedCount);
+}
+
+int TSignTaskSetForm::StartEditTask(plxui::TText noSelection)
+{
+    if (m_NewRow >= 0)
+        return 0;
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0) {
+        plxui::Box(plxmsg::TKind::Warning, noSelection);
+        return 0;
+    }
+    SetEditMode();
+    m_EditRow = sel;
+    return 1;
+}
+
+int TSignTaskSetForm::DropPendingEntry()
+{
+    if (m_NewRow >= 0) {
+        if (!plxui::Confirmed(&TLanguage::Msg111))
+            return 0;
+        if (m_NewRow < m_lvTasks->RowCount())
+            m_lvTasks->DeleteRow(m_NewRow);
+        m_NewRow = -1;
+    }
+    if (m_EditRow >= 0) {
+        if (!plxui::Confirmed(&TLanguage::Msg112))
+            return 0;
+        m_EditRow = -1;
+    }
+    SetBrowseMode();
+    return 1;
+}
+
+bool TSignTaskSetForm::CaptionsFilled() const
+{
+    const plxui::TText warnings[3] = {&TLanguage::Msg147, &TLanguage::Msg148, &TLanguage::Msg149};
+    for (int i = 0; i < 3; ++i)
+        if (TPendingStore::Trim(S(CaptionEdit(i)->text())).empty()) {
+            plxui::Box(plxmsg::TKind::Warning, warnings[i]);
+            return false;
+        }
+    return true;
+}
+
+void TSignTaskSetForm::BuildTitleEditor()
+{
+    m_grpTitle = new QGroupBox(QStringLiteral("标题"), this);
+    auto* ttl = new QVBoxLayout(m_grpTitle);
+    ttl->setContentsMargins(6, 16, 6, 6);
+    m_meTitle = new QTextEdit(m_grpTitle);
+    m_meTitle->setFont(plxui::SongTi(12));
+    m_meTitle->setLineWrapMode(QTextEdit::NoWrap);
+    m_meTitle->setAcceptRichText(false);
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::NoWrap);
+    m_meTitle->document()->setDefaultTextOption(centred);
+    ttl->addWidget(m_meTitle);
+}
+
+TRollGroup* TSignTaskSetForm::AddFontGroup(QWidget* content, QVBoxLayout* stack, const char* title, QLabel*& lblFont,
+                                           const char* fontText, QFontComboBox*& font, QLabel*& lblSize,
+                                           const char* sizeText, QSpinBox*& size, int sizeValue, QCheckBox*& bold,
+                                           bool fitFamily)
+{
+    auto* g = new TRollGroup(QString::fromUtf8(title), 80, content);
+    stack->addWidget(g);
+    auto* gl = new QGridLayout(g->Body());
+    gl->setContentsMargins(0, 0, 0, 0);
+    lblFont = new QLabel(QString::fromUtf8(fontText), g->Body());
+    font = new QFontComboBox(g->Body());
+    if (fitFamily) {
+        // Its start in view when the name is longer still.
+        auto fitFont = [font] {
+            font->ensurePolished();
+            const int need = font->fontMetrics().horizontalAdvance(font->currentText()) + 40;
+            font->setFixedWidth(std::clamp(need, 120, 200));
+            if (font->lineEdit())
+                font->lineEdit()->setCursorPosition(0);
+        };
+        connect(font, &QFontComboBox::currentFontChanged, font, fitFont);
+        font->setCurrentFont(QFont(QStringLiteral("Arial")));
+        fitFont();
+    } else {
+        font->setFixedWidth(140);
+        font->setCurrentFont(QFont(QStringLiteral("Arial")));
+    }
+    lblSize = new QLabel(QString::fromUtf8(sizeText), g->Body());
+    size = new QSpinBox(g->Body());
+    size->setRange(1, 100);
+    size->setValue(sizeValue);
+    if (fitFamily)
+        size->setAlignment(Qt::AlignCenter);
+    bold = new QCheckBox(QStringLiteral("加粗"), g->Body());
+    bold->setChecked(true);
+    gl->addWidget(lblFont, 0, 0);
+    gl->addWidget(font, 0, 1);
+    gl->addWidget(lblSize, 1, 0);
+    gl->addWidget(size, 1, 1);
+    gl->addWidget(bold, 1, 2);
+    gl->setColumnStretch(3, 1);
+    g->SetRolledUp(true);
+    return g;
+}
+
+std::string TSignTaskSetForm::SelectedTaskId() const
+{
+    const int sel = m_lvTasks->Selected();
+    if (sel < 0 || sel == m_NewRow)
+        return {};
+    return TPendingStore::Trim(m_lvTasks->Caption(sel));
+}
+
+std::string TSignTaskSetForm::AgendaIdAt(int pos) const
+{
+    std::string id;
+    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+        return id;
+    if (pos < int(g_ConfCaldrOpt->Items.size()))
+        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
+    g_ConfCaldrOpt->UnlockItems();
+    return id;
+}
+
+int TSignTaskSetForm::AgendaIndexOf(const std::string& agendaId)
+{
+    int source = -1;
+    if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
+        for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
+            if (g_ConfCaldrOpt->Items[i].I001 == agendaId) {
+                source = int(i);
+                break;
+            }
+        g_ConfCaldrOpt->UnlockItems();
+    }
+    return source;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// What the two sign-in settings windows (key tasks by seat, remote tasks by
+// delegate) have in common: the task list with its buttons, the editors of
+// a task's display columns (style, six colour swatches, three count
+// captions, title and text fonts, the title text) and the swatch colours.
+// Both kinds of task are TOneSign records with the same column meanings;
+// each window keeps its own layout, store, seats or delegates, codes and the
+// columns only it edits.
+#include "TFormTextU.h"
+#include "TOneSignU.h"
+#include "TPlxFormU.h"
+
+#include <QColor>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QFontComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTextEdit;
+class QVBoxLayout;
+class TFRM_MemberGupListView;
+class TRollGroup;
+
+class TSignTaskSetForm : public TPlxForm {
+public:
+    using TPlxForm::TPlxForm;
+
+    // The modes: browse, new (a placeholder row at the end of the task
+    // list, m_NewRow) and edit (the row m_EditRow).
+    virtual void SetBrowseMode() = 0;
+    virtual void SetNewMode() = 0;
+    virtual void SetEditMode() = 0;
+
+    // The colour of a swatch (0..5: background, title, text, expected,
+    // arrived, absent) as a stored colour (0x00BBGGRR).
+    int SwatchColour(int swatch) const;
+    void PaintSwatch(int swatch, int colour);
+
+    // The id of the selected task row ("" when none, or the new-task row).
+    std::string SelectedTaskId() const;
+    // I001 of the agenda item at a combo position ("" for none).
+    std::string AgendaIdAt(int pos) const;
+    // The position of the agenda item with this I001 (-1 for none).
+    static int AgendaIndexOf(const std::string& agendaId);
+
+    int m_NewRow = -1;
+    int m_EditRow = -1;
+
+    // left column
+    QScrollArea* m_LeftPanel = nullptr;
+    QGroupBox* m_grpTasks = nullptr;
+    TFRM_MemberGupListView* m_lvTasks = nullptr;
+    QPushButton* m_btnNew = nullptr;
+    QPushButton* m_btnEdit = nullptr;
+    QPushButton* m_btnDelete = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    TRollGroup* m_grpBasic = nullptr;
+    QLabel* m_lblNumber = nullptr;
+    QLineEdit* m_edNumber = nullptr;
+    QLabel* m_lblName = nullptr;
+    QLineEdit* m_edName = nullptr;
+    TRollGroup* m_grpStyle = nullptr;
+    QRadioButton* m_rbText = nullptr;
+    QRadioButton* m_rbPie = nullptr;
+    QRadioButton* m_rbBar = nullptr;
+    TRollGroup* m_grpColours = nullptr;
+    QFrame* m_Swatch[6] = {};
+    QPushButton* m_btnColour[6] = {};
+    TRollGroup* m_grpCaptions = nullptr;
+    TRollGroup* m_grpTitleFont = nullptr;
+    QLabel* m_lblTitleFont = nullptr;
+    QFontComboBox* m_cbTitleFont = nullptr;
+    QLabel* m_lblTitleSize = nullptr;
+    QSpinBox* m_neTitleSize = nullptr;
+    QCheckBox* m_ckTitleBold = nullptr;
+    TRollGroup* m_grpTextFont = nullptr;
+    QLabel* m_lblTextFont = nullptr;
+    QFontComboBox* m_cbTextFont = nullptr;
+    QLabel* m_lblTextSize = nullptr;
+    QSpinBox* m_neTextSize = nullptr;
+    QCheckBox* m_ckTextBold = nullptr;
+    // middle column
+    QGroupBox* m_grpTitle = nullptr;
+    QTextEdit* m_meTitle = nullptr;
+    QPushButton* m_btnSave = nullptr;
+
+protected:
+    // The edit of a count caption (0 expected, 1 arrived, 2 absent).
+    virtual QLineEdit* CaptionEdit(int i) const = 0;
+
+    // The six swatches with their first colours, owned by the window until
+    // the layout places them.
+    void MakeSwatches();
+    // Has `choose` pick a swatch's colour: 1 painted, 0 cancelled or no
+    // such swatch.
+    int ChooseSwatch(int swatch, const std::function<bool(QColor&)>& choose);
+    // A task's display columns into the editors: style, colours, captions,
+    // fonts, title text and bold flags.
+    void ShowDisplayColumns(const TOneSign& t);
+    // The task the editors describe; the columns the editors do not hold
+    // come from the window.
+    TOneSign TaskFromDisplay(const std::string& number, const std::string& name, int state,
+                             const std::string& agendaId, int notBySeat, int expected, int signedCount) const;
+    // The title group (m_grpTitle) with its editor (m_meTitle): Song font,
+    // no wrapping, every line centred as the projection page shows it.
+    void BuildTitleEditor();
+    // A rolled-up group of a font, its size and a bold box, added to stack.
+    // fitFamily: the font box as wide as its family's name needs (120 to
+    // 200 pixels) and the size centred; else a font box 140 wide.
+    TRollGroup* AddFontGroup(QWidget* content, QVBoxLayout* stack, const char* title, QLabel*& lblFont,
+                             const char* fontText, QFontComboBox*& font, QLabel*& lblSize, const char* sizeText,
+                             QSpinBox*& size, int sizeValue, QCheckBox*& bold, bool fitFamily);
+    // Edit mode for the selected task: 1 started, 0 while a new task is
+    // entered or, after the warning `noSelection`, when no row is selected.
+    int StartEditTask(plxui::TText noSelection);
+    // Has the operator drop a pending new or edited entry: 1 dropped (or
+    // none pending) and back in browse mode, 0 the operator keeps it.
+    int DropPendingEntry();
+    // Every count caption filled; else the warning for the first empty one.
+    bool CaptionsFilled() const;
+    // The display style the radio buttons choose (1 text, 2 pie, 3 bar, 0 none).
+    int ChosenStyle() const;
+};
