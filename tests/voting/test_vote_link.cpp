@@ -186,6 +186,8 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
     EXPECT_EQ(Value("select N003 from N14 where N002 = '300'"), "15");
     // Eleven of the units 301..320 (whichever came first) have no seat, so no delegate.
     EXPECT_EQ(Value("select count(*) from N14 where cast(N002 as integer) > 300 and N004 = ''"), "11");
+    // Step codes are relayed by other workers and may still arrive after the done code.
+    EXPECT_TRUE(plxtest::WaitUntil([&] { return m_Sinks[W_SaveVoteDetailProc]->CountOf(plxvote::kSaveStep) >= 311; }));
     EXPECT_EQ(m_Sinks[W_SaveVoteDetailProc]->CountOf(plxvote::kSaveStep), 311);
     std::string n;
     EXPECT_EQ(m_Store->FindProposalWithDetails(n), -1);
