@@ -1,5 +1,6 @@
 #include "TFRM_CtrlSignProcU.h"
 
+#include "TFormBuildU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TLanguageU.h"
@@ -30,9 +31,7 @@ TFRM_CtrlSignProc::TFRM_CtrlSignProc(QWidget* parent) : TPlxForm(parent, Qt::Dia
 TFRM_CtrlSignProc::~TFRM_CtrlSignProc()
 {
     m_Timer.stop();
-    plxwnd::Unregister(W_CtrlSignProc, this);
-    if (FRM_CtrlSignProc == this)
-        FRM_CtrlSignProc = nullptr;
+    plxui::UnregisterForm(W_CtrlSignProc, this, FRM_CtrlSignProc);
 }
 
 int TFRM_CtrlSignProc::BuildControls()

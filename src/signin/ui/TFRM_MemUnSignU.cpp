@@ -1,5 +1,6 @@
 #include "TFRM_MemUnSignU.h"
 
+#include "TFormBuildU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TLanguageU.h"
@@ -31,9 +32,7 @@ TFRM_MemUnSign::TFRM_MemUnSign(QWidget* parent) : TPlxForm(parent, Qt::Dialog)
 
 TFRM_MemUnSign::~TFRM_MemUnSign()
 {
-    plxwnd::Unregister(W_MemUnSign, this);
-    if (FRM_MemUnSign == this)
-        FRM_MemUnSign = nullptr;
+    plxui::UnregisterForm(W_MemUnSign, this, FRM_MemUnSign);
 }
 
 int TFRM_MemUnSign::BuildControls()

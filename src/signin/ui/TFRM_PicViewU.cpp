@@ -1,5 +1,6 @@
 #include "TFRM_PicViewU.h"
 
+#include "TFormBuildU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TFRM_MembersPhotoU.h"
@@ -39,9 +40,7 @@ TFRM_PicView::TFRM_PicView(QWidget* parent) : TPlxForm(parent, Qt::Dialog)
 
 TFRM_PicView::~TFRM_PicView()
 {
-    plxwnd::Unregister(W_PicView, this);
-    if (FRM_PicView == this)
-        FRM_PicView = nullptr;
+    plxui::UnregisterForm(W_PicView, this, FRM_PicView);
 }
 
 int TFRM_PicView::BuildControls()

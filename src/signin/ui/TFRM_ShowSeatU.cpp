@@ -1,5 +1,6 @@
 #include "TFRM_ShowSeatU.h"
 
+#include "TFormBuildU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TConferenceInfoOptU.h"
@@ -65,9 +66,7 @@ TFRM_ShowSeat::TFRM_ShowSeat(QWidget* parent) : TPlxForm(parent, Qt::Dialog)
 
 TFRM_ShowSeat::~TFRM_ShowSeat()
 {
-    plxwnd::Unregister(W_ShowSeat, this);
-    if (FRM_ShowSeat == this)
-        FRM_ShowSeat = nullptr;
+    plxui::UnregisterForm(W_ShowSeat, this, FRM_ShowSeat);
 }
 
 int TFRM_ShowSeat::BuildControls()

@@ -1,5 +1,6 @@
 #include "TFRM_SignByMemSetU.h"
 
+#include "TFormBuildU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TFRM_MemberGupListViewU.h"
@@ -71,9 +72,7 @@ TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TSignTaskSetForm(parent)
 
 TFRM_SignByMemSet::~TFRM_SignByMemSet()
 {
-    plxwnd::Unregister(W_SignByMemSet, this);
-    if (FRM_SignByMemSet == this)
-        FRM_SignByMemSet = nullptr;
+    plxui::UnregisterForm(W_SignByMemSet, this, FRM_SignByMemSet);
 }
 
 int TFRM_SignByMemSet::BuildControls()

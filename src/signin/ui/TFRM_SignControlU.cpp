@@ -1,5 +1,6 @@
 #include "TFRM_SignControlU.h"
 
+#include "TFormBuildU.h"
 #include "SigninFormsU.h"
 #include "TCheckListDlgU.h"
 #include "TFRM_ShowSeatU.h"
@@ -82,9 +83,7 @@ TFRM_SignControl::TFRM_SignControl(QWidget* parent) : TPlxForm(parent)
 
 TFRM_SignControl::~TFRM_SignControl()
 {
-    plxwnd::Unregister(W_SignControl, this);
-    if (FRM_SignControl == this)
-        FRM_SignControl = nullptr;
+    plxui::UnregisterForm(W_SignControl, this, FRM_SignControl);
 }
 
 int TFRM_SignControl::BuildControls()

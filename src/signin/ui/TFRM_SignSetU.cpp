@@ -1,5 +1,6 @@
 #include "TFRM_SignSetU.h"
 
+#include "TFormBuildU.h"
 #include "TFormTextU.h"
 #include "SigninFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
@@ -71,9 +72,7 @@ TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TSignTaskSetForm(parent)
 
 TFRM_SignSet::~TFRM_SignSet()
 {
-    plxwnd::Unregister(W_SignSet, this);
-    if (FRM_SignSet == this)
-        FRM_SignSet = nullptr;
+    plxui::UnregisterForm(W_SignSet, this, FRM_SignSet);
 }
 
 int TFRM_SignSet::BuildControls()
