@@ -393,6 +393,8 @@ TEST_P(SignSetLayout, EveryCaptionFitsWithAFullHall)
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_GE(b->width(), b->sizeHint().width());
     }
+    // The left column's groups fit beside its scroll bar: none is cut at its right edge.
+    EXPECT_LE(W()->m_LeftPanel->widget()->width(), W()->m_LeftPanel->viewport()->width());
     plxtest::ExpectTextsFit(W(), std::string("signset_") + GetParam());
     plxtest::Shot(W(), std::string("signset_") + GetParam());
     // A large screen.

@@ -169,7 +169,7 @@ int TFRM_SignSet::BuildControls()
         m_cbSeatSource = new QComboBox(m_grpBasic->Body());
         for (QWidget* w : {static_cast<QWidget*>(m_edNumber), static_cast<QWidget*>(m_edName),
                            static_cast<QWidget*>(m_cbSeatSource)})
-            w->setFixedWidth(240);
+            w->setMinimumWidth(200);
         bg->addWidget(m_lblNumber, 0, 0);
         bg->addWidget(m_edNumber, 0, 1);
         bg->addWidget(m_lblName, 1, 0);
