@@ -8,6 +8,8 @@
 #include "CardReaderTypesU.h"
 #include "CardReaderU.h"
 #include "RecordsFormsU.h"
+#include "SettingsFormsU.h"
+#include "TSerialPortU.h"
 #include "TCardPanelU.h"
 #include "TConferenceInfoOptU.h"
 #include "TDBConU.h"
@@ -48,12 +50,8 @@ protected:
     {
         plxtest::EnsureApp();
         plxtest::PlaceProgramFolder(m_Dir.Path());
-        plxtest::MakeUiGlobals(m_Dir.Path(), GetParam());
+        ASSERT_TRUE(plxtest::MakeUiProject(m_Dir.Path(), GetParam(), m_ProjectFile));
         std::filesystem::create_directory(g_PhotoPath);
-        m_ProjectFile = m_Dir.File("meeting.plx");
-        g_DBCon = new TDBCon(g_AppPath, [this] { return m_ProjectFile; });
-        ASSERT_GT(g_DBCon->EnsureDatabase(), 0);
-        std::filesystem::copy_file(g_DBCon->TemplatePath(), m_ProjectFile);
         g_MemberVectorOpt = new TMemberVectorOpt();
         g_ConferenceInfoOpt = new TConferenceInfoOpt();
         auto timers = std::make_unique<TVirtualRFTimers>();
@@ -400,6 +398,33 @@ TEST_P(SaveCard, ACardLaidOnTheReaderIsIssuedThenReplaced)
     g_RFComControl = nullptr;
     g_RFReaderOpt = nullptr;
     unsetenv("PLENVOX_COM14");
+}
+
+// The card-reader settings window closes the reader's port, and opens it
+// again with the chosen values.
+TEST_P(SaveCard, TheSettingsWindowReopensTheReadersPort)
+{
+    TRfSim sim;
+    ASSERT_TRUE(sim.Start());
+    setenv("PLENVOX_COM16", sim.SlavePath().c_str(), 1);
+    TRFComControl port(nullptr);
+    g_RFComControl = &port;
+    plxcardui::LinkWindows();
+    ASSERT_TRUE(g_SettingsLinks.CloseCardReader && g_SettingsLinks.ReopenCardReader);
+    EXPECT_EQ(g_SettingsLinks.ReopenCardReader(16, 56000, 7, "Odd", 2.0f), 1);
+    ASSERT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.Device().Port(), 16);
+    TSerialPort::TLineSettings line;
+    ASSERT_TRUE(port.Device().CurrentSettings(line));
+    EXPECT_EQ(line.Rate, 56000u);
+    EXPECT_EQ(g_SettingsLinks.CloseCardReader(), 1);
+    EXPECT_FALSE(port.IsOpen());
+    // A value the port cannot take leaves it closed.
+    EXPECT_EQ(g_SettingsLinks.ReopenCardReader(16, 9600, 4, "None", 1.0f), 0);
+    EXPECT_FALSE(port.IsOpen());
+    g_SettingsLinks = TSettingsLinks{};
+    g_RFComControl = nullptr;
+    unsetenv("PLENVOX_COM16");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SaveCard, ::testing::Values("Chinese", "English"));

@@ -41,11 +41,7 @@ protected:
     {
         plxtest::EnsureApp();
         plxtest::PlaceProgramFolder(m_Dir.Path());
-        plxtest::MakeUiGlobals(m_Dir.Path(), Language());
-        m_ProjectFile = m_Dir.File("meeting.plx");
-        g_DBCon = new TDBCon(g_AppPath, [this] { return m_ProjectFile; });
-        ASSERT_GT(g_DBCon->EnsureDatabase(), 0);
-        std::filesystem::copy_file(g_DBCon->TemplatePath(), m_ProjectFile);
+        ASSERT_TRUE(plxtest::MakeUiProject(m_Dir.Path(), Language(), m_ProjectFile));
         g_DoorInfoOpt = new TDoorInfoOpt();
         RegisterDoorHandlers();
         FRM_DoorInfo = new TFRM_DoorInfo();

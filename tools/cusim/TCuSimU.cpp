@@ -22,7 +22,7 @@ std::int64_t NowNs()
 }
 }
 
-TCuSim::TCuSim() : m_Pty([this](const unsigned char* p, int n) { OnBytes(p, n); })
+TCuSim::TCuSim() : TPtyPeer([this](const unsigned char* p, int n) { OnBytes(p, n); })
 {
 }
 
@@ -40,16 +40,6 @@ TCuSim::TFrame TCuSim::Frame(int cls, int sub, int data)
 TCuSim::TFrame TCuSim::UnitFrame(int cls, int unit, int op)
 {
     return Frame(cls, ((unit >> 8) & 0x0F) << 4 | (op & 0x0F), unit & 0xFF);
-}
-
-bool TCuSim::Start(std::string* error)
-{
-    return m_Pty.Start(error);
-}
-
-void TCuSim::Stop()
-{
-    m_Pty.Stop();
 }
 
 void TCuSim::SetMicSettings(int mode, int maxCode, int bass, int treble, int master)
@@ -86,7 +76,7 @@ void TCuSim::OnBytes(const unsigned char* p, int n)
 
 void TCuSim::OnFrame(const TFrame& f)
 {
-    m_Pty.Record(f);
+    Record(f);
 
     if (int d = m_DropNext.load(); d > 0) {
         m_DropNext = d - 1;
@@ -153,10 +143,10 @@ bool TCuSim::SendVolume(int bass, int treble, int master)
 
 bool TCuSim::SendRaw(const std::vector<unsigned char>& bytes)
 {
-    return m_Pty.Write(bytes);
+    return Write(bytes);
 }
 
 bool TCuSim::SendGarbage(int n, unsigned seed)
 {
-    return m_Pty.WriteGarbage(n, seed);
+    return WriteGarbage(n, seed);
 }

@@ -21,20 +21,17 @@
 #include <string>
 #include <vector>
 
-class TCuSim {
+class TCuSim : public TPtyPeer {
 public:
-    using TFrame = TPtyPeer::TFrame;
 
     TCuSim();
     ~TCuSim();
     TCuSim(const TCuSim&) = delete;
     TCuSim& operator=(const TCuSim&) = delete;
 
-    // Opens the pseudo-terminal pair and starts answering; false on failure.
-    bool Start(std::string* error = nullptr);
-    void Stop();
-    const std::string& SlavePath() const { return m_Pty.SlavePath(); }
-    TPtyPeer& Pty() { return m_Pty; }
+    // Start() opens the pseudo-terminal pair and starts answering; what the
+    // program wrote is read with the peer's Received(), CountOf() and
+    // WaitFor...().
 
     // --- behaviour ----------------------------------------------------------
     // Silent: receive and record, answer nothing.
@@ -67,32 +64,14 @@ public:
     // Frame builders of the unit's protocol.
     static TFrame Frame(int cls, int sub, int data);
     static TFrame UnitFrame(int cls, int unit, int op);
-    static std::string Hex(const TFrame& f) { return TPtyPeer::Hex(f); }
 
-    // --- what the program wrote -----------------------------------------------
-    using TReceived = TPtyPeer::TReceived;
-    std::vector<TReceived> Received() const { return m_Pty.Received(); }
-    int ReceivedCount() const { return m_Pty.ReceivedCount(); }
-    int CountOf(const TFrame& f) const { return m_Pty.CountOf(f); }
-    // Waits until at least n frames in all have arrived; false on time-out.
-    bool WaitForCount(int n, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
-    {
-        return m_Pty.WaitForCount(n, limit);
-    }
-    bool WaitForFrame(const TFrame& f, int times = 1, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
-    {
-        return m_Pty.WaitForFrame(f, times, limit);
-    }
-    void ClearReceived() { m_Pty.ClearReceived(); }
+    // --- what the program wrote (besides the peer's record) -----------------
     // Bytes the program wrote that formed no frame.
     std::uint64_t StrayBytes() const { return m_Stray.load(); }
 
 private:
     void OnBytes(const unsigned char* p, int n);
     void OnFrame(const TFrame& f);
-    bool Write(const TFrame& f) { return m_Pty.Write(f); }
-
-    TPtyPeer m_Pty;
 
     std::atomic<bool> m_Silent{false};
     std::atomic<bool> m_GarbleEchoes{false};

@@ -20,23 +20,13 @@ int HexDigit(char c)
 }
 }
 
-TRfSim::TRfSim() : m_Pty([this](const unsigned char* p, int n) { OnBytes(p, n); })
+TRfSim::TRfSim() : TPtyPeer([this](const unsigned char* p, int n) { OnBytes(p, n); })
 {
 }
 
 TRfSim::~TRfSim()
 {
     Stop();
-}
-
-bool TRfSim::Start(std::string* error)
-{
-    return m_Pty.Start(error);
-}
-
-void TRfSim::Stop()
-{
-    m_Pty.Stop();
 }
 
 std::uint16_t TRfSim::Crc(const unsigned char* p, std::size_t n)
@@ -99,26 +89,26 @@ int TRfSim::CardsWaiting() const
 
 bool TRfSim::SendStatus(unsigned char status)
 {
-    return m_Pty.Write(Frame(status, {}));
+    return Write(Frame(status, {}));
 }
 
 bool TRfSim::SendCard(const TCard& card)
 {
-    return m_Pty.Write(CardFrame(card));
+    return Write(CardFrame(card));
 }
 
 bool TRfSim::SendCardBadCrc(const TCard& card)
 {
     TFrame f = CardFrame(card);
     f.back() ^= 0x5A;
-    return m_Pty.Write(f);
+    return Write(f);
 }
 
 bool TRfSim::Answer(TFrame f)
 {
     if (m_Garble && f.size() > 2)
         f[f.size() - 3] ^= 0x01;   // the last byte before the CRC
-    return m_Pty.Write(f);
+    return Write(f);
 }
 
 void TRfSim::OnBytes(const unsigned char* p, int n)
@@ -149,7 +139,7 @@ void TRfSim::OnBytes(const unsigned char* p, int n)
 
 void TRfSim::OnFrame(const TFrame& f)
 {
-    m_Pty.Record(f);
+    Record(f);
     if (m_Silent)
         return;
     const unsigned char cmd = f[2];

@@ -23,9 +23,8 @@
 #include <string>
 #include <vector>
 
-class TRfSim {
+class TRfSim : public TPtyPeer {
 public:
-    using TFrame = TPtyPeer::TFrame;
     using TCard = std::array<unsigned char, 8>;
 
     TRfSim();
@@ -33,10 +32,9 @@ public:
     TRfSim(const TRfSim&) = delete;
     TRfSim& operator=(const TRfSim&) = delete;
 
-    bool Start(std::string* error = nullptr);
-    void Stop();
-    const std::string& SlavePath() const { return m_Pty.SlavePath(); }
-    TPtyPeer& Pty() { return m_Pty; }
+    // Start() opens the pseudo-terminal pair and starts answering; what the
+    // program wrote is read with the peer's Received(), CountOf() and
+    // WaitFor...().
 
     // --- behaviour ----------------------------------------------------------
     // Lays a card on the reader: the next read-card command reports it.
@@ -54,8 +52,8 @@ public:
     bool SendCard(const TCard& card);
     // A card frame whose CRC is wrong.
     bool SendCardBadCrc(const TCard& card);
-    bool SendRaw(const TFrame& bytes) { return m_Pty.Write(bytes); }
-    bool SendGarbage(int n, unsigned seed = 1) { return m_Pty.WriteGarbage(n, seed); }
+    bool SendRaw(const TFrame& bytes) { return Write(bytes); }
+    bool SendGarbage(int n, unsigned seed = 1) { return WriteGarbage(n, seed); }
 
     // Frame builders of the reader's protocol.
     static std::uint16_t Crc(const unsigned char* p, std::size_t n);
@@ -64,21 +62,8 @@ public:
     static TFrame CardFrame(const TCard& card);
     static TFrame ReadCardCommand() { return Frame(0x01, {0x00}); }
     static TFrame FeedbackCommand(unsigned char second) { return Frame(0x05, {0xF0, second}); }
-    static std::string Hex(const TFrame& f) { return TPtyPeer::Hex(f); }
 
-    // --- what the program wrote -----------------------------------------------
-    std::vector<TPtyPeer::TReceived> Received() const { return m_Pty.Received(); }
-    int ReceivedCount() const { return m_Pty.ReceivedCount(); }
-    int CountOf(const TFrame& f) const { return m_Pty.CountOf(f); }
-    bool WaitForCount(int n, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
-    {
-        return m_Pty.WaitForCount(n, limit);
-    }
-    bool WaitForFrame(const TFrame& f, int times = 1, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
-    {
-        return m_Pty.WaitForFrame(f, times, limit);
-    }
-    void ClearReceived() { m_Pty.ClearReceived(); }
+    // --- what the program wrote (besides the peer's record) -----------------
     // Bytes the program wrote that formed no frame with a good CRC.
     std::uint64_t StrayBytes() const { return m_Stray.load(); }
     // Cards reported in answer to read-card commands.
@@ -89,7 +74,6 @@ private:
     void OnFrame(const TFrame& f);
     bool Answer(TFrame f);
 
-    TPtyPeer m_Pty;
     mutable std::mutex m_CardsMutex;
     std::deque<TCard> m_Cards;
     std::atomic<unsigned char> m_NoCardStatus{0x0E};

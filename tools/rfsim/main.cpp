@@ -62,5 +62,5 @@ int main(int argc, char** argv)
         }
         return false;
     };
-    return plxsim::RunConsole(sim.Pty(), port, console);
+    return plxsim::RunConsole(sim, port, console);
 }

@@ -593,7 +593,28 @@ void TFRM_DoorInfo::closeEvent(QCloseEvent* e)
 
 bool TFRM_DoorInfo::WndProc(TWinMsgEvent& msg)
 {
+    // The writes: the box of success (after which the list is reloaded)
+    // and the text of a failure with no reason of its own.
+    struct TWrite {
+        int Code;
+        std::string TLanguage::*Done;
+        std::string TLanguage::*Failed;
+    };
+    static const TWrite kWrites[] = {{plxdoor::kInsert, &TLanguage::Msg78, &TLanguage::Msg79},
+                                     {plxdoor::kUpdate, &TLanguage::Msg82, &TLanguage::Msg83},
+                                     {plxdoor::kRemove, &TLanguage::Msg80, &TLanguage::Msg81}};
     try {
+        for (const TWrite& w : kWrites) {
+            if (msg.Msg == plxdoor::Done(w.Code)) {
+                Box(plxmsg::TKind::Information, w.Done);
+                Put(plxdoor::kLoad);
+                return true;
+            }
+            if (msg.Msg == plxdoor::Failed(w.Code)) {
+                ShowWriteFailure(int(msg.WParam), w.Failed);
+                return true;
+            }
+        }
         switch (msg.Msg) {
         case plxdoor::kStepDone:
         case plxdoor::Done(plxdoor::kLoad):
@@ -603,27 +624,6 @@ bool TFRM_DoorInfo::WndProc(TWinMsgEvent& msg)
         case plxdoor::kStepFail:
         case plxdoor::Failed(plxdoor::kLoad):
             Box(plxmsg::TKind::Error, &TLanguage::Msg113);
-            return true;
-        case plxdoor::Done(plxdoor::kInsert):
-            Box(plxmsg::TKind::Information, &TLanguage::Msg78);
-            Put(plxdoor::kLoad);
-            return true;
-        case plxdoor::Failed(plxdoor::kInsert):
-            ShowWriteFailure(int(msg.WParam), &TLanguage::Msg79);
-            return true;
-        case plxdoor::Done(plxdoor::kUpdate):
-            Box(plxmsg::TKind::Information, &TLanguage::Msg82);
-            Put(plxdoor::kLoad);
-            return true;
-        case plxdoor::Failed(plxdoor::kUpdate):
-            ShowWriteFailure(int(msg.WParam), &TLanguage::Msg83);
-            return true;
-        case plxdoor::Done(plxdoor::kRemove):
-            Box(plxmsg::TKind::Information, &TLanguage::Msg80);
-            Put(plxdoor::kLoad);
-            return true;
-        case plxdoor::Failed(plxdoor::kRemove):
-            Box(plxmsg::TKind::Error, &TLanguage::Msg81);
             return true;
         default:
             break;
