@@ -99,13 +99,8 @@ int TDoorInfoOpt::LoadAll()
 
 int TDoorInfoOpt::ReadDoors(TDoorInfoVector& out)
 {
-    out.clear();
     try {
-        TDoorInfoVector rows;
-        if (!TS::ReadLocked([&] { ReadRows(rows); }))
-            return -1;
-        out = std::move(rows);
-        return 1;
+        return TS::Read<TOneDoorInfo>(out, ReadRows);
     } catch (...) {
         out.clear();
         return -1;

@@ -133,11 +133,8 @@ int TMemberVectorOpt::SelectQuery(const TMemberFilter& filter, TMemberVector& ou
         std::string sql, pattern;
         if (!FilterStatement(filter, sql, pattern))
             return -1;
-        TMemberVector rows;
-        if (!TS::ReadLocked([&] { ReadRows(sql, filter.Kind == mfkAll ? nullptr : &pattern, rows); }))
-            return -1;
-        out = std::move(rows);
-        return 1;
+        return TS::Read<TOneMember>(
+            out, [&](TMemberVector& rows) { ReadRows(sql, filter.Kind == mfkAll ? nullptr : &pattern, rows); });
     } catch (...) {
         out.clear();
         return -1;

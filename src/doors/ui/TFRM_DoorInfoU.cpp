@@ -433,13 +433,9 @@ int TFRM_DoorInfo::CancelEdit()
         }
         if (IsNewRow(m_LstDoors->RowCount() - 1))
             m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
-        if (m_EditingRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg94))
-                return 0;
-            m_EditingRow = -1;
-            m_EditNumber.clear();
-        }
-        SetIdleLook();
+        if (m_EditingRow >= 0 && !Confirmed(&TLanguage::Msg94))
+            return 0;
+        EndEntry();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -533,23 +529,23 @@ int TFRM_DoorInfo::Save()
         }
         if (IsNewRow(m_LstDoors->RowCount() - 1))
             m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
-        if (m_AddingRow >= 0) {
-            if (g_DoorInfoOpt)
-                g_DoorInfoOpt->AddList.Append(std::move(door));
-            Put(plxdoor::kInsert);
-            m_AddingRow = -1;
-        } else {
-            if (g_DoorInfoOpt)
-                g_DoorInfoOpt->EditList.Append(std::move(door));
-            Put(plxdoor::kUpdate);
-            m_EditingRow = -1;
-            m_EditNumber.clear();
-        }
-        SetIdleLook();
+        const bool adding = m_AddingRow >= 0;
+        if (g_DoorInfoOpt)
+            (adding ? g_DoorInfoOpt->AddList : g_DoorInfoOpt->EditList).Append(std::move(door));
+        Put(adding ? plxdoor::kInsert : plxdoor::kUpdate);
+        EndEntry();
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+void TFRM_DoorInfo::EndEntry()
+{
+    m_AddingRow = -1;
+    m_EditingRow = -1;
+    m_EditNumber.clear();
+    SetIdleLook();
 }
 
 // ---------------------------------------------------------------- window

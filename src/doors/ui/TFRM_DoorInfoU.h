@@ -49,6 +49,8 @@ public:
     int ListClick();
     int Save();
     void SetIdleLook();
+    // No entry open any more: both rows -1, the idle look.
+    void EndEntry();
     void SetAddingLook();
     void SetEditingLook();
 
