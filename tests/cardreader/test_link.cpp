@@ -221,6 +221,31 @@ TEST(CardReaderLink, APortThatCannotBeOpenedIsReportedOnce)
     unsetenv("PLENVOX_COM12");
 }
 
+// The card reader set to the central unit's port must not share its line:
+// the second port on a device cannot open it until the first lets go.
+TEST(CardReaderLink, APortInUseIsNotOpenedTwice)
+{
+    plxtest::EnsureApp();
+    plxmsg::TRecorder boxes;
+    TRfSim sim;
+    ASSERT_TRUE(sim.Start());
+    setenv("PLENVOX_COM13", sim.SlavePath().c_str(), 1);
+    TSerialPort centralUnit;
+    centralUnit.SetPort(13);
+    ASSERT_TRUE(centralUnit.Open());
+    TRFComControl reader(nullptr);
+    reader.SetComParam(13, 9600, 8, "None", 1.0f);
+    EXPECT_EQ(reader.OpenCom(), -1);
+    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    centralUnit.Close();
+    EXPECT_EQ(reader.Reopen(), 1);
+    std::string why;
+    EXPECT_FALSE(centralUnit.Open(&why));
+    EXPECT_NE(why.find("in use"), std::string::npos);
+    reader.CloseCom();
+    unsetenv("PLENVOX_COM13");
+}
+
 TEST(CardReaderLink, SettersKeepWhatTheyCannotSet)
 {
     plxtest::EnsureApp();

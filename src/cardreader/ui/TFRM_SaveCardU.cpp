@@ -220,8 +220,15 @@ int TFRM_SaveCard::AssignCard(const TOneMember* m, const std::string& card)
     TOneMember pair;
     pair.D001 = m->D001;
     pair.D018 = card;
-    if (g_MemberVectorOpt)
-        g_MemberVectorOpt->CardList.Append(std::move(pair));
+    return QueueCardPairs({std::move(pair)});
+}
+
+int TFRM_SaveCard::QueueCardPairs(TMemberVector pairs)
+{
+    // Nothing queued (no store, or its card list's lock not had) is no
+    // success: the caller does not go on as if the card were given.
+    if (!g_MemberVectorOpt || !g_MemberVectorOpt->CardList.AppendAll(std::move(pairs)))
+        return 0;
     Put(plxrec::kMemberSaveCards);
     return 1;
 }
@@ -232,10 +239,7 @@ int TFRM_SaveCard::ClearMemberCard(const TOneMember* m)
         return 0;
     TOneMember pair;
     pair.D001 = m->D001;
-    if (g_MemberVectorOpt)
-        g_MemberVectorOpt->CardList.Append(std::move(pair));
-    Put(plxrec::kMemberSaveCards);
-    return 1;
+    return QueueCardPairs({std::move(pair)});
 }
 
 // ---------------------------------------------------------------- replies
@@ -269,12 +273,16 @@ void TFRM_SaveCard::OnCardFree(tagRFCardInfo* card)
         return;
     }
     ShowCardNumber(own->CardNo);
-    if (AssignCard(&m_Current, own->CardNo) > 0) {
-        m_Current.D018 = own->CardNo;
-        m_CurrentServed = true;
-        if (m_Batch)
-            plxwnd::Post(W_Members, plxrf::kNextMember);
+    if (m_Current.D001.empty())
+        return;   // no delegate to give it to
+    if (AssignCard(&m_Current, own->CardNo) <= 0) {
+        ShowStatus(LangOr(&TLanguage::FRM_SaveCard_New_Text1, "保存卡号失败！"));
+        return;
     }
+    m_Current.D018 = own->CardNo;
+    m_CurrentServed = true;
+    if (m_Batch)
+        plxwnd::Post(W_Members, plxrf::kNextMember);
 }
 
 void TFRM_SaveCard::OnCardHeld(tagRFCardInfo* card, TOneMember* holder)
@@ -336,9 +344,10 @@ int TFRM_SaveCard::ReplaceCard()
             clear.D001 = m_Holder->D001;
             give.D001 = m_Current.D001;
             give.D018 = card;
-            if (g_MemberVectorOpt)
-                g_MemberVectorOpt->CardList.AppendAll({std::move(clear), std::move(give)});
-            Put(plxrec::kMemberSaveCards);
+            if (QueueCardPairs({std::move(clear), std::move(give)}) <= 0) {
+                ShowStatus(LangOr(&TLanguage::FRM_SaveCard_New_Text1, "保存卡号失败！"));
+                return 0;
+            }
             m_Current.D018 = card;
             m_CurrentServed = true;
         }

@@ -71,6 +71,9 @@ public:
     // Queues {D001, card} and puts 0x815B. 1, or 0 for a missing delegate or
     // a blank card.
     int AssignCard(const TOneMember* m, const std::string& card);
+    // Appends pairs to the delegate store's card list in one step and puts
+    // 0x815B once; 0 (nothing put) when they could not be appended.
+    int QueueCardPairs(TMemberVector pairs);
     int RefreshTitle();
     void ShowCardNumber(const std::string& card);
     void SetHolder(const TOneMember& holder);
