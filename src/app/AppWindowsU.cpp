@@ -43,6 +43,11 @@
 #include "TFRM_SelectListU.h"
 
 #include "TUndoOptU.h"
+#include "CardReaderFormsU.h"
+#include "CardReaderU.h"
+#include "DoorsFormsU.h"
+#include "TFRM_DoorInfoU.h"
+#include "TFRM_SaveCardU.h"
 #include "TFRM_SeatByMemU.h"
 #include "ProjectionFormsU.h"
 #include "TFRM_FullViewU.h"
@@ -102,7 +107,10 @@ void CreateAppWindows()
     g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
-    g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.OpenLinks = [] {
+        CentralUnitOpenOnShow();
+        CardReaderOpenOnShow();
+    };
     g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
     g_CoreUiLinks.EndRunningProposal = plxvote::EndVoteOnClose;
     g_CoreUiLinks.FindProposalWithDetails = plxvote::HasUnsavedDetails;
@@ -136,6 +144,8 @@ void CreateAppWindows()
     Create(FRM_ProjectFile);              // 9
     Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
+    Create(FRM_SaveCard);                 // 12
+    Create(FRM_DoorInfo);                 // 13
     Create(FRM_MemberGup);                // 14
     Create(FRM_VoteControl);              // 15
     Create(FRM_SignSet);                  // 16
@@ -184,6 +194,8 @@ void CreateAppWindows()
     Create(FRM_MemUnSign);                // 65
     Create(FRM_ExcelFarSignSaveProc);     // 66
     Create(FRM_ExcelFarSignExSaveProc);   // 67
+
+    plxcardui::LinkWindows();
 }
 
 bool RunLogin()

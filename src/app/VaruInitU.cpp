@@ -6,6 +6,14 @@
 #include "TComControlU.h"
 #include "TMicImpactU.h"
 
+#include "CardReaderU.h"
+#include "TRFCodeUnitU.h"
+#include "TRFComConOptU.h"
+#include "TRFComControlU.h"
+#include "TRFReaderOptU.h"
+#include "DoorsU.h"
+#include "TDoorInfoOptU.h"
+
 #include "TConfCaldrOptU.h"
 #include "TConferenceInfoOptU.h"
 #include "TMemberGupOptU.h"
@@ -82,6 +90,8 @@ void RegisterAllHandlers()
     RegisterSigninHandlers();
     RegisterRemoteSignHandlers();
     RegisterSignControlHandlers();
+    RegisterCardReaderHandlers();
+    RegisterDoorHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -95,6 +105,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(7, plxvote::LoadProposals);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+    plxload::SetStepOperation(9, plxdoorload::LoadDoors);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
@@ -122,6 +133,7 @@ void VaruInit(const char* appPathOverride)
     // 5-7: the skins are loaded with the windows (the window layer owns them).
     // 8-10: the codecs.
     g_CodeUnit = new TCodeUnit();
+    g_RFCodeUnit = new TRFCodeUnit();
     // 11, 12: the queue and the database layer.
     g_MsgCon = new TMsgCon();
     g_DBCon = new TDBCon(g_AppPath, [] { return g_Config->GetLastProjectFileName(); });
@@ -130,11 +142,16 @@ void VaruInit(const char* appPathOverride)
     g_ExcelCon = new TExcelCon();
     // 16: the central unit's port (settings applied, not opened).
     g_ComControl = new TComControl();
+    // 17: the card reader's port (settings applied, not opened).
+    g_RFComControl = new TRFComControl();
     // 19: the delegate import.
     g_OPT_ExcelImportToDB = new TOPT_ExcelImportToDB();
     g_SeatImportOpt = new TSeatImportOpt();
     // 21: pending microphone commands.
     g_MicImpact = new TMicImpact();
+    // 22, 23: the card reader's link (timers stopped) and the card look-up.
+    g_RFComConOpt = new TRFComConOpt();
+    g_RFReaderOpt = new TRFReaderOpt();
     // 24-29: the stores.
     g_LoginVectorOperator = new TLoginVectorOperator();
     g_ConferenceInfoOpt = new TConferenceInfoOpt();
@@ -143,6 +160,7 @@ void VaruInit(const char* appPathOverride)
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
     g_ProposalOpt = new TProposalOpt();
+    g_DoorInfoOpt = new TDoorInfoOpt();
     // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();

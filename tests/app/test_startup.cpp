@@ -36,10 +36,12 @@ TEST(StartUp, AutoLoginCreatesTheDatabaseAndReachesTheMainWindow)
     plxtest::TTempDir dir;
     setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
     MakeProgramFolder(dir, "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n");
-    plxmsg::TRecorder boxes;
 
     VaruInit(dir.Path().c_str());
     CreateAppWindows();
+    // After the windows, which install the real boxes: a port that cannot be
+    // opened here (both links default to port 1) is answered, not shown.
+    plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_MainForm, nullptr);
     ASSERT_NE(FRM_Login, nullptr);
     QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever

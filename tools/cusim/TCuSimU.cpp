@@ -1,14 +1,6 @@
 #include "TCuSimU.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <random>
-#include <termios.h>
-#include <unistd.h>
+#include <chrono>
 
 namespace {
 // The unit's frame bytes.
@@ -23,8 +15,6 @@ constexpr int kMic = 0x11;
 constexpr int kVoteKey = 0x12;
 // A poll that arrives this soon after the unit's own poll is its answer.
 constexpr std::int64_t kPollAnswerWindowNs = 1000000000;
-// How long a write waits for the program to take bytes.
-constexpr int kWriteWaitMs = 5000;
 
 std::int64_t NowNs()
 {
@@ -32,7 +22,9 @@ std::int64_t NowNs()
 }
 }
 
-TCuSim::TCuSim() = default;
+TCuSim::TCuSim() : TPtyPeer([this](const unsigned char* p, int n) { OnBytes(p, n); })
+{
+}
 
 TCuSim::~TCuSim()
 {
@@ -50,57 +42,6 @@ TCuSim::TFrame TCuSim::UnitFrame(int cls, int unit, int op)
     return Frame(cls, ((unit >> 8) & 0x0F) << 4 | (op & 0x0F), unit & 0xFF);
 }
 
-std::string TCuSim::Hex(const TFrame& f)
-{
-    std::string s;
-    char b[4];
-    for (unsigned char c : f) {
-        std::snprintf(b, sizeof b, "%02X", c);
-        if (!s.empty())
-            s += ' ';
-        s += b;
-    }
-    return s;
-}
-
-bool TCuSim::Start(std::string* error)
-{
-    if (m_Master >= 0)
-        return true;
-    char name[256] = {};
-    if (openpty(&m_Master, &m_Slave, name, nullptr, nullptr) != 0) {
-        if (error)
-            *error = std::string("openpty: ") + std::strerror(errno);
-        return false;
-    }
-    m_SlavePath = name;
-    // The slave side stays open here too, so the master never sees a hang-up
-    // while the program has its port closed; the line is raw from the start.
-    termios t{};
-    tcgetattr(m_Slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(m_Slave, TCSANOW, &t);
-    fcntl(m_Master, F_SETFL, fcntl(m_Master, F_GETFL) | O_NONBLOCK);
-    fcntl(m_Master, F_SETFD, FD_CLOEXEC);
-    fcntl(m_Slave, F_SETFD, FD_CLOEXEC);
-    m_Stop = false;
-    m_Thread = std::thread([this] { Run(); });
-    return true;
-}
-
-void TCuSim::Stop()
-{
-    m_Stop = true;
-    if (m_Thread.joinable())
-        m_Thread.join();
-    std::lock_guard<std::mutex> g(m_WriteMutex);
-    if (m_Master >= 0)
-        ::close(m_Master);
-    if (m_Slave >= 0)
-        ::close(m_Slave);
-    m_Master = m_Slave = -1;
-}
-
 void TCuSim::SetMicSettings(int mode, int maxCode, int bass, int treble, int master)
 {
     m_Mode = mode;
@@ -108,46 +49,6 @@ void TCuSim::SetMicSettings(int mode, int maxCode, int bass, int treble, int mas
     m_Bass = bass;
     m_Treble = treble;
     m_MasterVol = master;
-}
-
-bool TCuSim::Write(const unsigned char* p, size_t n)
-{
-    std::lock_guard<std::mutex> g(m_WriteMutex);
-    if (m_Master < 0)
-        return false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteWaitMs);
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::write(m_Master, p + done, n - done);
-        if (w > 0) {
-            done += size_t(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return false;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd pf{m_Master, POLLOUT, 0};
-        ::poll(&pf, 1, int(left.count()));
-    }
-    return true;
-}
-
-void TCuSim::Run()
-{
-    unsigned char buf[4096];
-    while (!m_Stop) {
-        pollfd pf{m_Master, POLLIN, 0};
-        int r = ::poll(&pf, 1, 20);
-        if (r <= 0 || !(pf.revents & POLLIN))
-            continue;
-        ssize_t n = ::read(m_Master, buf, sizeof buf);
-        if (n > 0)
-            OnBytes(buf, int(n));
-    }
 }
 
 void TCuSim::OnBytes(const unsigned char* p, int n)
@@ -175,11 +76,7 @@ void TCuSim::OnBytes(const unsigned char* p, int n)
 
 void TCuSim::OnFrame(const TFrame& f)
 {
-    {
-        std::lock_guard<std::mutex> g(m_RxMutex);
-        m_Received.push_back({f, std::chrono::steady_clock::now()});
-    }
-    m_RxCv.notify_all();
+    Record(f);
 
     if (int d = m_DropNext.load(); d > 0) {
         m_DropNext = d - 1;
@@ -246,58 +143,10 @@ bool TCuSim::SendVolume(int bass, int treble, int master)
 
 bool TCuSim::SendRaw(const std::vector<unsigned char>& bytes)
 {
-    return Write(bytes.data(), bytes.size());
+    return Write(bytes);
 }
 
 bool TCuSim::SendGarbage(int n, unsigned seed)
 {
-    std::mt19937 rng(seed);
-    std::vector<unsigned char> bytes(size_t(n > 0 ? n : 0));
-    for (auto& b : bytes)
-        b = static_cast<unsigned char>(rng());
-    return SendRaw(bytes);
-}
-
-std::vector<TCuSim::TReceived> TCuSim::Received() const
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    return m_Received;
-}
-
-int TCuSim::ReceivedCount() const
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    return int(m_Received.size());
-}
-
-int TCuSim::CountOf(const TFrame& f) const
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    int n = 0;
-    for (const auto& r : m_Received)
-        n += r.Frame == f;
-    return n;
-}
-
-bool TCuSim::WaitForCount(int n, std::chrono::milliseconds limit) const
-{
-    std::unique_lock<std::mutex> g(m_RxMutex);
-    return m_RxCv.wait_for(g, limit, [&] { return int(m_Received.size()) >= n; });
-}
-
-bool TCuSim::WaitForFrame(const TFrame& f, int times, std::chrono::milliseconds limit) const
-{
-    std::unique_lock<std::mutex> g(m_RxMutex);
-    return m_RxCv.wait_for(g, limit, [&] {
-        int n = 0;
-        for (const auto& r : m_Received)
-            n += r.Frame == f;
-        return n >= times;
-    });
-}
-
-void TCuSim::ClearReceived()
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    m_Received.clear();
+    return WriteGarbage(n, seed);
 }

@@ -13,28 +13,25 @@
 // nothing back for a service-done command. It can be told to send key
 // presses, microphone events and polls, to stay silent, to garble its
 // echoes, or to send arbitrary bytes.
+#include "TPtyPeerU.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-class TCuSim {
+class TCuSim : public TPtyPeer {
 public:
-    using TFrame = std::vector<unsigned char>;
 
     TCuSim();
     ~TCuSim();
     TCuSim(const TCuSim&) = delete;
     TCuSim& operator=(const TCuSim&) = delete;
 
-    // Opens the pseudo-terminal pair and starts answering; false on failure.
-    bool Start(std::string* error = nullptr);
-    void Stop();
-    const std::string& SlavePath() const { return m_SlavePath; }
+    // Start() opens the pseudo-terminal pair and starts answering; what the
+    // program wrote is read with the peer's Received(), CountOf() and
+    // WaitFor...().
 
     // --- behaviour ----------------------------------------------------------
     // Silent: receive and record, answer nothing.
@@ -67,36 +64,14 @@ public:
     // Frame builders of the unit's protocol.
     static TFrame Frame(int cls, int sub, int data);
     static TFrame UnitFrame(int cls, int unit, int op);
-    static std::string Hex(const TFrame& f);
 
-    // --- what the program wrote -----------------------------------------------
-    struct TReceived {
-        TFrame Frame;
-        std::chrono::steady_clock::time_point At;
-    };
-    std::vector<TReceived> Received() const;
-    int ReceivedCount() const;
-    int CountOf(const TFrame& f) const;
-    // Waits until at least n frames in all have arrived; false on time-out.
-    bool WaitForCount(int n, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
-    bool WaitForFrame(const TFrame& f, int times = 1, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
-    void ClearReceived();
+    // --- what the program wrote (besides the peer's record) -----------------
     // Bytes the program wrote that formed no frame.
     std::uint64_t StrayBytes() const { return m_Stray.load(); }
 
 private:
-    void Run();
     void OnBytes(const unsigned char* p, int n);
     void OnFrame(const TFrame& f);
-    bool Write(const unsigned char* p, size_t n);
-    bool Write(const TFrame& f) { return Write(f.data(), f.size()); }
-
-    int m_Master = -1;
-    int m_Slave = -1;
-    std::string m_SlavePath;
-    std::thread m_Thread;
-    std::atomic<bool> m_Stop{false};
-    std::mutex m_WriteMutex;
 
     std::atomic<bool> m_Silent{false};
     std::atomic<bool> m_GarbleEchoes{false};
@@ -106,8 +81,5 @@ private:
     std::atomic<int> m_Mode{1}, m_MaxCode{2}, m_Bass{2}, m_Treble{2}, m_MasterVol{3};
 
     std::vector<unsigned char> m_Pending;   // reader thread only
-    mutable std::mutex m_RxMutex;
-    mutable std::condition_variable m_RxCv;
-    std::vector<TReceived> m_Received;
     std::atomic<std::uint64_t> m_Stray{0};
 };

@@ -223,6 +223,20 @@ void SetElidedText(QLabel* l, const QString& text)
     l->setToolTip(l->text() == text ? QString() : text);
 }
 
+void SetFittedText(QLabel* l, const QString& text, int points, int minPoints)
+{
+    if (!l)
+        return;
+    QFont f = l->font();
+    f.setPointSize(points);
+    // A few pixels to spare, so that a text never touches the label's edges.
+    const int room = l->contentsRect().width() - 2 * l->margin() - 6;
+    while (f.pointSize() > minPoints && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
+    SetElidedText(l, text);
+}
+
 namespace {
 // Qt's catalogue translates the file types of its file dialog (the type
 // column's "Folder", "Drive", "%1 File") under the dialog's context, while

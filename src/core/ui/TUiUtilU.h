@@ -67,6 +67,10 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths = {}, int elast
 // Sets a one-line label's text, cut with an ellipsis at its end when it
 // is wider than the label; the whole text becomes the label's tool tip.
 void SetElidedText(QLabel* l, const QString& text);
+// Sets a one-line label's text in the given point size, smaller (down to
+// minPoints) for a text that is wider than the label, and cut with an
+// ellipsis only when that is not enough (as SetElidedText).
+void SetFittedText(QLabel* l, const QString& text, int points, int minPoints);
 
 // Puts Qt's own widgets (message-box buttons, file dialogs, calendars) in
 // the interface language that config.ini names ("Chinese" or "English"):
