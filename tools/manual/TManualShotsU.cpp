@@ -1,15 +1,37 @@
 #include "TManualShotsU.h"
 
-#include "ManualWaitU.h"
+#include "ManualQtU.h"
 #include "TCuSimU.h"
+#include "TRfSimU.h"
 #include "TSampleProjectU.h"
 
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
+#include "ProjectionFormsU.h"
+#include "RecordsFormsU.h"
+#include "SettingsFormsU.h"
+#include "SigninFormsU.h"
+#include "VotingFormsU.h"
+#include "DoorsFormsU.h"
 #include "TConfigU.h"
 #include "TDBConU.h"
+#include "TFRM_CalendarU.h"
+#include "TFRM_DoorInfoU.h"
+#include "TFRM_FieldArrangeU.h"
 #include "TFRM_LoginU.h"
 #include "TFRM_MainFormU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TFRM_MemberGupU.h"
+#include "TFRM_MembersU.h"
+#include "TFRM_ProjectFileU.h"
+#include "TFRM_ProposalU.h"
+#include "TFRM_SeatByMemU.h"
+#include "TFRM_SignByMemSetU.h"
+#include "TFRM_SignControlU.h"
+#include "TFRM_SignSetU.h"
+#include "TFRM_UserU.h"
+#include "TFRM_VoteControlU.h"
+#include "TFieldArrangePlanU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
 #include "TUiUtilU.h"
@@ -17,11 +39,14 @@
 #include "VaruInitU.h"
 #include "VaruU.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,48 +60,95 @@ using plxmanual::Pause;
 using plxmanual::WaitFor;
 
 namespace {
-// One picture of the manual: the window it shows, and what is done before
-// (choosing an entry, opening a page); Prepare answers false with a reason
-// when the window is not as the manual needs it.
+// A left click at a point of a widget, as the operator makes it.
+void ClickAt(QWidget* w, const QPoint& at)
+{
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// A click on a row of a list: the row is selected and the window shows it.
+bool ClickRow(QTableWidget* list, int row)
+{
+    if (!list || !WaitFor([&] { return row < list->rowCount(); }))
+        return false;
+    const int column = list->columnCount() > 1 ? 1 : 0;
+    list->scrollToItem(list->item(row, column));
+    ClickAt(list->viewport(), list->visualItemRect(list->item(row, column)).center());
+    return true;
+}
+
+// One picture of the manual: the window it shows and how the operator
+// opens it (nothing: the window is shown as its menu item shows it). An
+// opener may show the window modally; the picture is taken while it is
+// open, and the window is hidden again afterwards.
 struct TPicture {
     const char* Name;
     TWndId Window;
-    std::function<bool(std::string& why)> Prepare;
+    std::function<bool()> Open;
 };
 
 // The pictures, in the order they are taken. A new window gets its picture
 // with one more line here and a reference in the chapters of both languages.
 std::vector<TPicture> Pictures()
 {
+    auto show = [](TWndId id) { return plxui::ShowForm(id); };
     return {
         {"about", W_About, nullptr},
-        {"users", W_User, nullptr},
-        {"conference_info", W_ConferenceInfo, nullptr},
-        {"agenda", W_Calendar, nullptr},
-        {"members", W_Members, nullptr},
-        {"member_groups", W_MemberGup, nullptr},
-        {"hall_plan", W_FieldArrange, nullptr},
-        {"quick_setup", W_SeatFastSet, nullptr},
-        {"seat_assignment", W_SeatByMem, nullptr},
-        {"proposals", W_Proposal, nullptr},
-        {"projection", W_ProjectFile, nullptr},
-        {"key_signin_settings", W_SignSet, nullptr},
-        {"remote_signin_settings", W_SignByMemSet, nullptr},
-        {"signin_control", W_SignControl, nullptr},
-        {"vote_control", W_VoteControl, nullptr},
+        {"users", W_User, [=] { return show(W_User) && ClickRow(FRM_User->m_LvwUser, 1); }},
+        {"login_settings", W_LoginConfig, [] { return plxui::ShowFormModal(W_LoginConfig); }},
         {"com_settings", W_ComSet, nullptr},
         {"rf_com_settings", W_RFComSet, nullptr},
         {"connection_settings", W_ConnHost, nullptr},
         {"system_settings", W_SystermSet, nullptr},
-        {"login_settings", W_LoginConfig, nullptr},
-        {"pick_lists", W_SelectList, nullptr},
-        {"import", W_Import, nullptr},
-        {"not_voted", W_MemUnVote, nullptr},
-        {"not_signed", W_MemUnSign, nullptr},
-        {"hand_signin", W_HandleSign, nullptr},
-        {"hand_seat_signin", W_HandleSeatSign, nullptr},
-        {"ctrl_signin", W_CtrlSign, nullptr},
-        {"seat_card", W_ShowSeat, nullptr},
+        {"conference_info", W_ConferenceInfo, nullptr},
+        {"agenda", W_Calendar, [=] { return show(W_Calendar) && ClickRow(FRM_Calendar->m_LstCaldr, 2); }},
+        {"members", W_Members, [=] { return show(W_Members) && ClickRow(FRM_Members->m_bsLVMember, 2); }},
+        {"pick_lists", W_SelectList, [] {
+             FRM_Members->m_bsBtnEditList->click();
+             return true;
+         }},
+        {"import", W_Import, [] { return FRM_Members->ShowImport() == 1; }},
+        {"member_groups", W_MemberGup,
+         [=] { return show(W_MemberGup) && ClickRow(FRM_MemberGup->m_LstGroups, 1); }},
+        {"door_terminals", W_DoorInfo, [=] { return show(W_DoorInfo) && ClickRow(FRM_DoorInfo->m_LstDoors, 0); }},
+        {"hall_plan", W_FieldArrange, [=] {
+             if (!show(W_FieldArrange))
+                 return false;
+             auto* plan = FRM_FieldArrange->findChild<TFieldArrangePlan*>();
+             if (!plan)
+                 return false;
+             ClickAt(plan, QPoint(24 + 3 * 40 + 18, 90 + 18));   // seat 12
+             return true;
+         }},
+        {"quick_setup", W_SeatFastSet, [] {
+             FRM_FieldArrange->m_btnQuickSetup->click();
+             return true;
+         }},
+        {"seat_assignment", W_SeatByMem, [=] { return show(W_SeatByMem) && ClickRow(FRM_SeatByMem->m_LstAgenda, 0); }},
+        {"proposals", W_Proposal, [=] { return show(W_Proposal) && ClickRow(FRM_Proposal->m_lvProposals, 0); }},
+        {"projection", W_ProjectFile, [=] { return show(W_ProjectFile) && ClickRow(FRM_ProjectFile->m_LstItems, 0); }},
+        {"full_view", W_FullView, [] {
+             FRM_ProjectFile->m_BtnFull->click();
+             return true;
+         }},
+        {"key_signin_settings", W_SignSet, [=] { return show(W_SignSet) && ClickRow(FRM_SignSet->m_lvTasks, 0); }},
+        {"remote_signin_settings", W_SignByMemSet,
+         [=] { return show(W_SignByMemSet) && ClickRow(FRM_SignByMemSet->m_lvTasks, 0); }},
+        {"signin_control", W_SignControl, nullptr},
+        {"seat_card", W_ShowSeat, [=] {
+             return show(W_SignControl) && FRM_SignControl->SeatClick(24 + 3 * 40 + 18, 90 + 18) == 1;
+         }},
+        {"hand_seat_signin", W_HandleSeatSign, [] { return FRM_SignControl->SupplementKeySign() == 1; }},
+        {"ctrl_signin", W_CtrlSign, [] { return FRM_SignControl->ControlKeySign() == 1; }},
+        {"not_signed", W_MemUnSign, [] { return FRM_SignControl->ShowNotSigned() == 1; }},
+        {"hand_signin", W_HandleSign, [] { return FRM_SignControl->SupplementRemoteSign() == 1; }},
+        {"vote_control", W_VoteControl, nullptr},
+        {"not_voted", W_MemUnVote, [] { return FRM_VoteControl->ShowNotVoted() == 1; }},
     };
 }
 
@@ -85,22 +157,23 @@ std::vector<TPicture> Pictures()
 QImage Settled(QWidget* w)
 {
     QImage last;
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
+    for (int i = 0; i < 40; ++i) {
         WaitFor([] { return !g_MsgCon || g_MsgCon->Count() == 0; }, 5000);
-        Pause(150);
+        Pause(60);
         QImage now = TManualShots::Framed(w);
-        if (now == last || t.elapsed() > 5000)
+        if (now == last)
             return now;
         last = now;
     }
+    return last;
 }
+
 }
 
 TManualShots::TManualShots(std::string program, std::string out, std::string language)
     : m_Program(std::move(program)), m_Out(std::move(out)), m_Language(std::move(language)),
-      m_Sim(std::make_unique<TCuSim>()), m_Sample(std::make_unique<TSampleProject>(m_Language == "English"))
+      m_Sim(std::make_unique<TCuSim>()), m_RfSim(std::make_unique<TRfSim>()),
+      m_Sample(std::make_unique<TSampleProject>(m_Language == "English"))
 {
     if (!m_Program.empty() && m_Program.back() != '/')
         m_Program += '/';
@@ -118,7 +191,7 @@ TManualShots::~TManualShots()
 
 std::vector<std::string> TManualShots::PictureNames()
 {
-    std::vector<std::string> names;
+    std::vector<std::string> names{"login", "main"};
     for (const TPicture& p : Pictures())
         names.push_back(p.Name);
     return names;
@@ -163,19 +236,22 @@ bool TManualShots::Prepare()
     fs::create_directories(m_Dir + "Photo");
     fs::create_directories(m_Dir + "Inst");
     fs::create_directories(m_Out);
-    const std::string project = m_Dir + "Sample meeting.plx";
+    const std::string project = m_Dir + (m_Language == "English" ? "Annual congress.plx" : "年度代表大会.plx");
     std::ofstream(m_Dir + "config.ini") << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=0\r\n"
                                         << "[SysConfig]\r\nLastProjectFileName=" << project << "\r\n"
+                                        << "[RFCOM_Setup]\r\nRFComPortNo=2\r\n"
                                         << "[Language]\r\nLanguageFile=" << m_Language << "\r\n";
     setenv("PLENVOX_KEY_FILE", (m_Dir + "secret.key").c_str(), 1);
 
-    // The central unit on the first port is a simulated one.
+    // The central unit on the first port and the card reader on the second
+    // are simulated ones.
     std::string why;
-    if (!m_Sim->Start(&why)) {
-        m_Errors.push_back("the simulated central unit did not start: " + why);
+    if (!m_Sim->Start(&why) || !m_RfSim->Start(&why)) {
+        m_Errors.push_back("a simulated device did not start: " + why);
         return false;
     }
     setenv("PLENVOX_COM1", m_Sim->SlavePath().c_str(), 1);
+    setenv("PLENVOX_COM2", m_RfSim->SlavePath().c_str(), 1);
 
     VaruInit(m_Dir.c_str());
     if (g_DBCon->EnsureDatabase() <= 0 || !fs::copy_file(g_DBCon->TemplatePath(), project, ec)
@@ -216,7 +292,7 @@ bool TManualShots::Login()
         return false;
     }
     // As the program does after the login: the main window shows and opens
-    // the links (the simulated central unit among them).
+    // the links (the simulated devices among them).
     ShowMainWindow();
     if (!WaitFor([] { return FRM_MainForm->isVisible(); })) {
         m_Errors.push_back("the main window did not show");
@@ -244,19 +320,21 @@ bool TManualShots::TakeAll()
             m_Errors.push_back(std::string(p.Name) + ": " + plxwnd::ClassName(p.Window) + " is not in this build");
             continue;
         }
-        std::string why;
-        if (p.Prepare && !p.Prepare(why)) {
-            m_Errors.push_back(std::string(p.Name) + ": " + why);
-            continue;
-        }
-        w->show();
-        w->raise();
-        if (!WaitFor([w] { return w->isVisible(); }, 5000)) {
-            m_Errors.push_back(std::string(p.Name) + ": the window did not show");
-            continue;
-        }
-        Save(w, p.Name);
-        w->hide();
+        // Taken as soon as the window shows, whether its opener returns at
+        // once or only when the window is closed (a modal window).
+        bool taken = false;
+        QTimer::singleShot(0, [&] {
+            if (WaitFor([w] { return w->isVisible(); }, 10000))
+                Save(w, p.Name);
+            else
+                m_Errors.push_back(std::string(p.Name) + ": the window did not show");
+            taken = true;
+            w->hide();
+        });
+        const bool opened = p.Open ? p.Open() : plxui::ShowForm(p.Window);
+        if (!opened)
+            m_Errors.push_back(std::string(p.Name) + ": the window could not be opened as the operator opens it");
+        WaitFor([&] { return taken; }, 30000);
     }
     return m_Errors.empty();
 }

@@ -13,6 +13,7 @@
 
 class QImage;
 class TCuSim;
+class TRfSim;
 class TSampleProject;
 class QWidget;
 
@@ -50,5 +51,6 @@ private:
     std::string m_Dir;
     std::vector<std::string> m_Errors;
     std::unique_ptr<TCuSim> m_Sim;
+    std::unique_ptr<TRfSim> m_RfSim;
     std::unique_ptr<TSampleProject> m_Sample;
 };

@@ -1,8 +1,9 @@
 #include "TSampleProjectU.h"
 
-#include "ManualWaitU.h"
+#include "ManualQtU.h"
 #include "TCuSimU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFRM_HandleSignU.h"
 #include "TFRM_ProposalU.h"
 #include "TFRM_SignControlU.h"
 #include "TFRM_VoteControlU.h"
@@ -13,6 +14,7 @@
 #include "TConfCaldrOptU.h"
 #include "TConferenceInfoOptU.h"
 #include "TDateTimeU.h"
+#include "TDoorInfoOptU.h"
 #include "TFRM_UserU.h"
 #include "TLanguageU.h"
 #include "TLoginVectorOperatorU.h"
@@ -174,6 +176,29 @@ bool TSampleProject::FillRecords(std::string& why)
     }
     if (g_ConfCaldrOpt->Insert() != 1) {
         why = "the agenda could not be written";
+        return false;
+    }
+
+    // Two door terminals at the hall's entrances.
+    struct TDoor {
+        const char* Chinese;
+        const char* English;
+        const char* Address;
+    };
+    const TDoor doors[] = {{"东门", "East entrance", "192.168.1.21"}, {"西门", "West entrance", "192.168.1.22"}};
+    n = 0;
+    for (const TDoor& d : doors) {
+        TOneDoorInfo door;
+        door.H001 = std::to_string(++n);
+        door.H002 = Text(d.Chinese, d.English);
+        door.H003 = d.Address;
+        door.H008 = Text("请刷卡签到", "Please present your card");
+        door.H009 = Text("此卡未登记", "This card is not registered");
+        door.H010 = Text("您不在本次会议名单中", "You are not on the list of this meeting");
+        g_DoorInfoOpt->AddList.Append(door);
+    }
+    if (g_DoorInfoOpt->Insert() != 1) {
+        why = "the door terminals could not be written";
         return false;
     }
 
@@ -417,7 +442,7 @@ bool TSampleProject::FillTasks(std::string& why)
 
 bool TSampleProject::RunMeeting(TCuSim& sim, std::string& why)
 {
-    return AddProposals(why) && RunSignIn(sim, why) && RunVote(sim, why);
+    return AddProposals(why) && RunSignIn(sim, why) && RunRemoteSignIn(why) && RunVote(sim, why);
 }
 
 bool TSampleProject::AddProposals(std::string& why)
@@ -495,6 +520,45 @@ bool TSampleProject::RunSignIn(TCuSim& sim, std::string& why)
         why = "the sign-in details were not saved";
         return false;
     }
+    w->hide();
+    return true;
+}
+
+bool TSampleProject::RunRemoteSignIn(std::string& why)
+{
+    // The presidium checks in by hand while the remote task runs; it is
+    // left running, as during a meeting.
+    TFRM_SignControl* w = FRM_SignControl;
+    w->show();
+    w->SelectRemoteMode();
+    if (!plxmanual::WaitFor([w] { return w->m_cbRemoteTask->count() > 0; })) {
+        why = "the sign-in control window lists no remote task";
+        return false;
+    }
+    w->m_cbRemoteTask->setCurrentIndex(0);
+    std::string running;
+    if (w->StartRemoteSign() != 1
+        || !plxmanual::WaitFor([&] { return g_SignByMemOpt->RunningTaskId(running) > 0; })) {
+        why = "the remote sign-in did not start";
+        return false;
+    }
+    if (w->SupplementRemoteSign() != 1
+        || !plxmanual::WaitFor([] { return FRM_HandleSign->List()->RowCount() == kChairmen; })) {
+        why = "the manual sign-in window did not list the task's delegates";
+        return false;
+    }
+    for (int row = 0; row < kChairmen - 3; ++row)
+        FRM_HandleSign->List()->SetChecked(row, true);
+    FRM_HandleSign->SignChecked();
+    int presidium = 0, others = 0;   // the presidium's background kind is 1
+    if (!plxmanual::WaitFor([&] {
+            return g_SignByMemOpt->CountKind12Signed(presidium, others) > 0 && presidium == kChairmen - 3;
+        })) {
+        why = "the manual sign-ins were not recorded";
+        return false;
+    }
+    FRM_HandleSign->hide();
+    w->SelectKeyMode();
     w->hide();
     return true;
 }

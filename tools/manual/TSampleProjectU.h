@@ -47,6 +47,7 @@ private:
     bool FillTasks(std::string& why);
     bool AddProposals(std::string& why);
     bool RunSignIn(TCuSim& sim, std::string& why);
+    bool RunRemoteSignIn(std::string& why);
     bool RunVote(TCuSim& sim, std::string& why);
     static int VoteKey(int unit);
 

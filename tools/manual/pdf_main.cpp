@@ -1,12 +1,14 @@
 // plenvox-manual-pdf <chapters> <pictures> <out.pdf> <Chinese|English>
 // Writes the user manual of one language from its Markdown chapters and the
 // pictures the picture tool took.
+#include "ManualQtU.h"
 #include "TManualPdfU.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    plxmanual::QuietPlatform();
     QGuiApplication app(argc, argv);
     const bool chinese = std::string(argv[4]) != "English";
     TManualPdf::TOptions o;

@@ -1,6 +1,7 @@
 // plenvox-manual-shots <program folder> <picture folder> <Chinese|English>
 // Takes the pictures of the user manual in one interface language, on an
 // offscreen screen of 1024 x 768 pixels.
+#include "ManualQtU.h"
 #include "TManualShotsU.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     std::ofstream(screen) << R"({"screens": [{"name": "manual", "x": 0, "y": 0, "width": 1024, "height": 768,)"
                           << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
+    plxmanual::QuietPlatform();
     int r = 1;
     {
         QApplication app(argc, argv);
