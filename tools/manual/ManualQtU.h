@@ -6,7 +6,8 @@
 
 namespace plxmanual {
 // Processes events until done holds or limitMs have passed; true when it held.
-bool WaitFor(const std::function<bool()>& done, int limitMs = 20000);
+// The default is generous: the pictures are taken while the machine builds.
+bool WaitFor(const std::function<bool()>& done, int limitMs = 60000);
 // Processes events for ms milliseconds.
 void Pause(int ms);
 // Installs a message handler that drops what the offscreen platform says of

@@ -12,6 +12,7 @@
 #include "SettingsFormsU.h"
 #include "SigninFormsU.h"
 #include "VotingFormsU.h"
+#include "CardReaderFormsU.h"
 #include "DoorsFormsU.h"
 #include "TConfigU.h"
 #include "TDBConU.h"
@@ -94,7 +95,8 @@ struct TPicture {
 
 // The pictures, in the order they are taken. A new window gets its picture
 // with one more line here and a reference in the chapters of both languages.
-std::vector<TPicture> Pictures()
+// reader: the simulated card reader, on which a card is laid.
+std::vector<TPicture> Pictures(TRfSim* reader)
 {
     auto show = [](TWndId id) { return plxui::ShowForm(id); };
     return {
@@ -110,6 +112,15 @@ std::vector<TPicture> Pictures()
         {"members", W_Members, [=] { return show(W_Members) && ClickRow(FRM_Members->m_bsLVMember, 2); }},
         {"pick_lists", W_SelectList, [] {
              FRM_Members->m_bsBtnEditList->click();
+             return true;
+         }},
+        {"card_issue", W_SaveCard, [=] {
+             // A delegate without a card; a card lies on the reader.
+             if (!ClickRow(FRM_Members->m_bsLVMember, TSampleProject::kSeats - 2))
+                 return false;
+             if (reader)
+                 reader->LayCard("E2003400AB12CD34");
+             FRM_Members->m_bsBtnIssueCard->click();
              return true;
          }},
         {"import", W_Import, [] { return FRM_Members->ShowImport() == 1; }},
@@ -192,7 +203,7 @@ TManualShots::~TManualShots()
 std::vector<std::string> TManualShots::PictureNames()
 {
     std::vector<std::string> names{"login", "main"};
-    for (const TPicture& p : Pictures())
+    for (const TPicture& p : Pictures(nullptr))
         names.push_back(p.Name);
     return names;
 }
@@ -200,21 +211,24 @@ std::vector<std::string> TManualShots::PictureNames()
 QImage TManualShots::Framed(QWidget* w)
 {
     const QImage inner = w->grab().toImage();
-    constexpr int kBar = 24;
-    QImage img(inner.width() + 2, inner.height() + kBar + 1, QImage::Format_RGB32);
+    // A window without a caption (a full-screen view) gets only the frame.
+    const int bar = w->windowTitle().isEmpty() ? 1 : 24;
+    QImage img(inner.width() + 2, inner.height() + bar + 1, QImage::Format_RGB32);
     img.fill(QColor(0x44, 0x55, 0x6a));
     QPainter p(&img);
-    QLinearGradient g(0, 0, 0, kBar);
+    p.drawImage(1, bar, inner);
+    if (bar == 1)
+        return img;
+    QLinearGradient g(0, 0, 0, bar);
     g.setColorAt(0, QColor(0x4f, 0x6f, 0x98));
     g.setColorAt(1, QColor(0x2e, 0x4a, 0x70));
-    p.fillRect(QRect(1, 1, img.width() - 2, kBar - 1), g);
+    p.fillRect(QRect(1, 1, img.width() - 2, bar - 1), g);
     QFont f = QApplication::font();
     f.setPixelSize(13);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(10, 0, img.width() - 20, kBar), Qt::AlignLeft | Qt::AlignVCenter, w->windowTitle());
-    p.drawImage(1, kBar, inner);
+    p.drawText(QRect(10, 0, img.width() - 20, bar), Qt::AlignLeft | Qt::AlignVCenter, w->windowTitle());
     return img;
 }
 
@@ -314,7 +328,7 @@ bool TManualShots::Save(QWidget* w, const std::string& name)
 bool TManualShots::TakeAll()
 {
     Save(FRM_MainForm, "main");
-    for (const TPicture& p : Pictures()) {
+    for (const TPicture& p : Pictures(m_RfSim.get())) {
         QWidget* w = plxui::FormOf(p.Window);
         if (!w) {
             m_Errors.push_back(std::string(p.Name) + ": " + plxwnd::ClassName(p.Window) + " is not in this build");

@@ -194,7 +194,9 @@ bool TSampleProject::FillRecords(std::string& why)
         door.H003 = d.Address;
         door.H008 = Text("请刷卡签到", "Please present your card");
         door.H009 = Text("此卡未登记", "This card is not registered");
-        door.H010 = Text("您不在本次会议名单中", "You are not on the list of this meeting");
+        door.H010 = Text("非本次会议人员", "Not on the list of this meeting");
+        door.H006 = Text("黑体", "DejaVu Sans");
+        door.H007 = 28;
         g_DoorInfoOpt->AddList.Append(door);
     }
     if (g_DoorInfoOpt->Insert() != 1) {
@@ -276,7 +278,13 @@ bool TSampleProject::FillMembers(const std::string& photoDir, std::string& why)
         const TDelegation& pos = i <= kChairmen ? TDelegation{"主席团成员", "Presidium member"} : kPositions[i % 6];
         m.D012 = Text(pos.Chinese, pos.English);
         m.D015 = "0755-8" + Number("", 100000 + i * 37, 6);
-        m.D018 = Number("", 3100000000 + i * 7919, 10);
+        // Cards as the reader reads them (16 hex digits); the last rows have
+        // none yet.
+        if (i <= kSeats - 48) {
+            char card[20];
+            std::snprintf(card, sizeof card, "E20034%010llX", 0x1200000000ULL + 7919ULL * unsigned(i));
+            m.D018 = card;
+        }
         m.D019 = i <= kChairmen ? "1" : "0";
         if (i <= 24) {
             m.D020 = m.D001 + ".jpg";
@@ -547,13 +555,20 @@ bool TSampleProject::RunRemoteSignIn(std::string& why)
         why = "the manual sign-in window did not list the task's delegates";
         return false;
     }
-    for (int row = 0; row < kChairmen - 3; ++row)
-        FRM_HandleSign->List()->SetChecked(row, true);
-    FRM_HandleSign->SignChecked();
+    // Five of them sign in; a sign-in the window could not record leaves
+    // its delegate in the list, and the operator signs him in again.
     int presidium = 0, others = 0;   // the presidium's background kind is 1
-    if (!plxmanual::WaitFor([&] {
-            return g_SignByMemOpt->CountKind12Signed(presidium, others) > 0 && presidium == kChairmen - 3;
-        })) {
+    auto recorded = [&] {
+        return g_SignByMemOpt->CountKind12Signed(presidium, others) > 0 && presidium == kChairmen - 3;
+    };
+    for (int attempt = 0; attempt < 3 && !recorded(); ++attempt) {
+        const int waiting = FRM_HandleSign->List()->RowCount();
+        for (int row = 0; row < waiting && row < waiting - 3; ++row)
+            FRM_HandleSign->List()->SetChecked(row, true);
+        FRM_HandleSign->SignChecked();
+        plxmanual::WaitFor(recorded, 10000);
+    }
+    if (!recorded()) {
         why = "the manual sign-ins were not recorded";
         return false;
     }
