@@ -40,6 +40,7 @@
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TReportConU.h"
 #include "TSeatImportOptU.h"
 #include "TWordConU.h"
 
@@ -128,6 +129,7 @@ void VaruInit(const char* appPathOverride)
     // 13-15: Word and Excel.
     g_WordCon = new TWordCon();
     g_ExcelCon = new TExcelCon();
+    g_ReportCon = new TReportCon();
     // 16: the central unit's port (settings applied, not opened).
     g_ComControl = new TComControl();
     // 19: the delegate import.

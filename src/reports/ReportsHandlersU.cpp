@@ -6,6 +6,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TReportConU.h"
 #include "TSeatImportOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TTextBufferU.h"
@@ -19,6 +20,10 @@
 using namespace plxreports;
 
 namespace {
+constexpr int kQueries[] = {kQueryMembers,     kQueryAgenda,      kQueryProposals,   kQuerySignDetail,
+                            kQueryVoteDetail,  kQueryVoteResults, kQuerySignResults, kQueryUnsigned,
+                            kQueryMemberSignDetail, kQueryMemberSignResults};
+
 const TExportDef* ExportOf(int code)
 {
     for (const auto& e : kExports)
@@ -51,36 +56,88 @@ void FreeLogLine(int, std::uintptr_t data)
     FreeTextBuffer(data);
 }
 
-// 33448: the delegate export with the target in a text buffer.
-int StartMembersExport(TMsgProcessThread*, int code, std::uintptr_t data)
+// Every export's start code: the payload names the target (and the task or
+// proposal); the export runs and the payload is freed when it returns.
+int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
 {
     int r = 1;
     try {
-        std::string file = TextOfBuffer(data);
-        if (g_ExcelCon)
-            g_ExcelCon->ExportMembers(file);
-        else
+        TExcelCon* x = g_ExcelCon;
+        const TExportDef* e = ExportOf(code);
+        if (!e) {
+            r = -1;
+        } else if (e->Payload == pkFileName) {
+            const std::string file = TextOfBuffer(data);
+            if (!x)
+                TExcelCon::PutDone(code, false);
+            else if (code == kExportMembers)
+                x->ExportMembers(file);
+            else if (code == kExportSeats)
+                x->ExportSeats(file);
+            else if (code == kExportAgenda)
+                x->ExportAgenda(file);
+            else if (code == kExportProposals)
+                x->ExportProposals(file);
+            else if (code == kExportVoteResults)
+                x->ExportVoteResults(file);
+            else if (code == kExportSignResults)
+                x->ExportSignResults(file);
+            else if (code == kExportMemberSignResults)
+                x->ExportMemberSignResults(file);
+        } else if (!x || !data) {
             TExcelCon::PutDone(code, false);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "delegate export: %s\n", e.what());
+        } else if (e->Payload == pkVoteInfo) {
+            x->ExportVoteDetail(*reinterpret_cast<const tagVoteExcelOutInfo*>(data));
+        } else {
+            const auto& info = *reinterpret_cast<const tagSignExcelOutInfo*>(data);
+            if (code == kExportSignDetail)
+                x->ExportSignDetail(info);
+            else if (code == kExportUnsigned)
+                x->ExportUnsigned(info);
+            else
+                x->ExportMemberSignDetail(info);
+        }
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "export %d: %s\n", code, ex.what());
+        TExcelCon::PutDone(code, false);
         r = -1;
     }
-    FreeTextBuffer(data);
+    FreeExportPayload(code, data);
     return r;
 }
 
-// 33452: the seat export with the target in a text buffer.
-int StartSeatsExport(TMsgProcessThread*, int code, std::uintptr_t data)
+// The report window's queries: the rows go to the window; the id of a
+// detail query comes in a text buffer, freed here.
+int RunQuery(TMsgProcessThread*, int code, std::uintptr_t data)
 {
     int r = 1;
     try {
-        std::string file = TextOfBuffer(data);
-        if (g_ExcelCon)
-            g_ExcelCon->ExportSeats(file);
-        else
-            TExcelCon::PutDone(code, false);
+        TReportCon* q = g_ReportCon;
+        const std::string id = data ? TextOfBuffer(data) : std::string();
+        if (!q)
+            r = -1;
+        else if (code == kQueryMembers)
+            r = q->QueryMembers();
+        else if (code == kQueryAgenda)
+            r = q->QueryAgenda();
+        else if (code == kQueryProposals)
+            r = q->QueryProposals();
+        else if (code == kQueryVoteResults)
+            r = q->QueryVoteResults();
+        else if (code == kQuerySignResults)
+            r = q->QuerySignResults();
+        else if (code == kQueryMemberSignResults)
+            r = q->QueryMemberSignResults();
+        else if (code == kQuerySignDetail)
+            r = q->QuerySignDetail(id);
+        else if (code == kQueryVoteDetail)
+            r = q->QueryVoteDetail(id);
+        else if (code == kQueryUnsigned)
+            r = q->QueryUnsigned(id);
+        else if (code == kQueryMemberSignDetail)
+            r = q->QueryMemberSignDetail(id);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "seat export: %s\n", e.what());
+        std::fprintf(stderr, "report query %d: %s\n", code, e.what());
         r = -1;
     }
     FreeTextBuffer(data);
@@ -164,8 +221,12 @@ void RegisterReportsHandlers()
         for (int k = 1; k <= 3; ++k)
             RegisterMsgHandler(e.Start + k, RelayExportProgress);
     }
-    RegisterMsgHandler(kExportMembers, StartMembersExport);
-    RegisterMsgHandler(kExportSeats, StartSeatsExport);
+    for (const auto& e : kExports)
+        RegisterMsgHandler(e.Start, StartExport);
+    for (int code : kQueries)
+        RegisterMsgHandler(code, RunQuery);
+    for (int code : {kQuerySignDetail, kQueryVoteDetail, kQueryUnsigned, kQueryMemberSignDetail})
+        TMsgCon::SetPayloadDeleter(code, FreeLogLine);
 
     RegisterMsgHandler(kImportStart, StartImport);
     TMsgCon::SetPayloadDeleter(kImportStart, FreeImportCell);
