@@ -60,22 +60,14 @@ std::string Id(int n)
     return id;
 }
 
-// The peak resident memory of the process (kB); ResetPeak starts a new peak
-// from the present size.
-long PeakKb()
+// A size of /proc/self/status in kB: "VmHWM" the peak resident memory,
+// "VmRSS" the present one. ResetPeak starts a new peak from the present size.
+long StatusKb(const std::string& key)
 {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-long RssKb()
-{
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stol(line.substr(key.size() + 1));
     return 0;
 }
 void ResetPeak()
@@ -214,12 +206,12 @@ static void BM_Export(benchmark::State& state)
         // Freed memory goes back to the system first, so that the export's
         // own allocations show in the new peak.
         malloc_trim(0);
-        const long before = RssKb();
+        const long before = StatusKb("VmRSS");
         ResetPeak();
         state.ResumeTiming();
         c.Run(m.Excel, target);
         state.PauseTiming();
-        added = std::max(added, PeakKb() - before);
+        added = std::max(added, StatusKb("VmHWM") - before);
         if (!m.Excel.LastError().empty())
             state.SkipWithError(m.Excel.LastError().c_str());
         state.ResumeTiming();

@@ -15,14 +15,12 @@
 #include "tagExcelOutInfoU.h"
 
 #include <cstdio>
+#include <utility>
 #include <exception>
 
 using namespace plxreports;
 
 namespace {
-constexpr int kQueries[] = {kQueryMembers,     kQueryAgenda,      kQueryProposals,   kQuerySignDetail,
-                            kQueryVoteDetail,  kQueryVoteResults, kQuerySignResults, kQueryUnsigned,
-                            kQueryMemberSignDetail, kQueryMemberSignResults};
 
 const TExportDef* ExportOf(int code)
 {
@@ -56,6 +54,41 @@ void FreeLogLine(int, std::uintptr_t data)
     FreeTextBuffer(data);
 }
 
+// The exports whose payload is the target's name alone.
+const std::pair<int, int (TExcelCon::*)(const std::string&)> kFileExports[] = {
+    {kExportMembers, &TExcelCon::ExportMembers},         {kExportSeats, &TExcelCon::ExportSeats},
+    {kExportAgenda, &TExcelCon::ExportAgenda},           {kExportProposals, &TExcelCon::ExportProposals},
+    {kExportVoteResults, &TExcelCon::ExportVoteResults}, {kExportSignResults, &TExcelCon::ExportSignResults},
+    {kExportMemberSignResults, &TExcelCon::ExportMemberSignResults},
+};
+// The exports of one key or remote sign-in task.
+const std::pair<int, int (TExcelCon::*)(const tagSignExcelOutInfo&)> kTaskExports[] = {
+    {kExportSignDetail, &TExcelCon::ExportSignDetail},
+    {kExportUnsigned, &TExcelCon::ExportUnsigned},
+    {kExportMemberSignDetail, &TExcelCon::ExportMemberSignDetail},
+};
+// The report window's queries without and with an id.
+const std::pair<int, int (TReportCon::*)()> kQueries[] = {
+    {kQueryMembers, &TReportCon::QueryMembers},         {kQueryAgenda, &TReportCon::QueryAgenda},
+    {kQueryProposals, &TReportCon::QueryProposals},     {kQueryVoteResults, &TReportCon::QueryVoteResults},
+    {kQuerySignResults, &TReportCon::QuerySignResults}, {kQueryMemberSignResults, &TReportCon::QueryMemberSignResults},
+};
+const std::pair<int, int (TReportCon::*)(const std::string&)> kIdQueries[] = {
+    {kQuerySignDetail, &TReportCon::QuerySignDetail},
+    {kQueryVoteDetail, &TReportCon::QueryVoteDetail},
+    {kQueryUnsigned, &TReportCon::QueryUnsigned},
+    {kQueryMemberSignDetail, &TReportCon::QueryMemberSignDetail},
+};
+
+template <class TTable>
+auto Find(const TTable& table, int code) -> decltype(table[0].second)
+{
+    for (const auto& [c, fn] : table)
+        if (c == code)
+            return fn;
+    return nullptr;
+}
+
 // Every export's start code: the payload names the target (and the task or
 // proposal); the export runs and the payload is freed when it returns.
 int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
@@ -64,38 +97,15 @@ int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
     try {
         TExcelCon* x = g_ExcelCon;
         const TExportDef* e = ExportOf(code);
-        if (!e) {
-            r = -1;
-        } else if (e->Payload == pkFileName) {
-            const std::string file = TextOfBuffer(data);
-            if (!x)
-                TExcelCon::PutDone(code, false);
-            else if (code == kExportMembers)
-                x->ExportMembers(file);
-            else if (code == kExportSeats)
-                x->ExportSeats(file);
-            else if (code == kExportAgenda)
-                x->ExportAgenda(file);
-            else if (code == kExportProposals)
-                x->ExportProposals(file);
-            else if (code == kExportVoteResults)
-                x->ExportVoteResults(file);
-            else if (code == kExportSignResults)
-                x->ExportSignResults(file);
-            else if (code == kExportMemberSignResults)
-                x->ExportMemberSignResults(file);
-        } else if (!x || !data) {
+        if (!x || !e || (e->Payload != pkFileName && !data)) {
             TExcelCon::PutDone(code, false);
+        } else if (e->Payload == pkFileName) {
+            if (auto fn = Find(kFileExports, code))
+                (x->*fn)(TextOfBuffer(data));
         } else if (e->Payload == pkVoteInfo) {
             x->ExportVoteDetail(*reinterpret_cast<const tagVoteExcelOutInfo*>(data));
-        } else {
-            const auto& info = *reinterpret_cast<const tagSignExcelOutInfo*>(data);
-            if (code == kExportSignDetail)
-                x->ExportSignDetail(info);
-            else if (code == kExportUnsigned)
-                x->ExportUnsigned(info);
-            else
-                x->ExportMemberSignDetail(info);
+        } else if (auto fn = Find(kTaskExports, code)) {
+            (x->*fn)(*reinterpret_cast<const tagSignExcelOutInfo*>(data));
         }
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "export %d: %s\n", code, ex.what());
@@ -110,32 +120,14 @@ int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
 // detail query comes in a text buffer, freed here.
 int RunQuery(TMsgProcessThread*, int code, std::uintptr_t data)
 {
-    int r = 1;
+    int r = -1;
     try {
-        TReportCon* q = g_ReportCon;
-        const std::string id = data ? TextOfBuffer(data) : std::string();
-        if (!q)
-            r = -1;
-        else if (code == kQueryMembers)
-            r = q->QueryMembers();
-        else if (code == kQueryAgenda)
-            r = q->QueryAgenda();
-        else if (code == kQueryProposals)
-            r = q->QueryProposals();
-        else if (code == kQueryVoteResults)
-            r = q->QueryVoteResults();
-        else if (code == kQuerySignResults)
-            r = q->QuerySignResults();
-        else if (code == kQueryMemberSignResults)
-            r = q->QueryMemberSignResults();
-        else if (code == kQuerySignDetail)
-            r = q->QuerySignDetail(id);
-        else if (code == kQueryVoteDetail)
-            r = q->QueryVoteDetail(id);
-        else if (code == kQueryUnsigned)
-            r = q->QueryUnsigned(id);
-        else if (code == kQueryMemberSignDetail)
-            r = q->QueryMemberSignDetail(id);
+        if (TReportCon* q = g_ReportCon) {
+            if (auto fn = Find(kQueries, code))
+                r = (q->*fn)();
+            else if (auto fnId = Find(kIdQueries, code))
+                r = (q->*fnId)(data ? TextOfBuffer(data) : std::string());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "report query %d: %s\n", code, e.what());
         r = -1;
@@ -223,10 +215,12 @@ void RegisterReportsHandlers()
     }
     for (const auto& e : kExports)
         RegisterMsgHandler(e.Start, StartExport);
-    for (int code : kQueries)
-        RegisterMsgHandler(code, RunQuery);
-    for (int code : {kQuerySignDetail, kQueryVoteDetail, kQueryUnsigned, kQueryMemberSignDetail})
-        TMsgCon::SetPayloadDeleter(code, FreeLogLine);
+    for (const auto& q : kQueries)
+        RegisterMsgHandler(q.first, RunQuery);
+    for (const auto& q : kIdQueries) {
+        RegisterMsgHandler(q.first, RunQuery);
+        TMsgCon::SetPayloadDeleter(q.first, FreeLogLine);
+    }
 
     RegisterMsgHandler(kImportStart, StartImport);
     TMsgCon::SetPayloadDeleter(kImportStart, FreeImportCell);

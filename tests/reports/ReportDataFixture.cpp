@@ -6,8 +6,6 @@
 #include "TTextBufferU.h"
 #include "TThreadConU.h"
 #include "TWndRegistryU.h"
-#include "TXlsSheetU.h"
-#include "TXlsxReaderU.h"
 #include "VaruU.h"
 #include "tagExcelOutInfoU.h"
 
@@ -94,25 +92,4 @@ int ReportDataFixture::BeginCount(int s)
         if (m.Msg == s + 1)
             return int(m.WParam);
     return -1;
-}
-
-std::vector<std::string> ReportDataFixture::Trimmed(std::vector<std::string> row)
-{
-    while (!row.empty() && row.back().empty())
-        row.pop_back();
-    return row;
-}
-
-std::vector<std::vector<std::string>> ReportDataFixture::SheetRows(const std::string& path)
-{
-    TXlsxReader r;
-    TXlsSheet s;
-    std::vector<std::vector<std::string>> out;
-    if (!r.Open(path) || !r.ReadSheet(0, s)) {
-        ADD_FAILURE() << path << ": " << r.Error();
-        return out;
-    }
-    for (size_t i = 0; i < s.RowCount(); ++i)
-        out.push_back(Trimmed(s.RowTexts(i)));
-    return out;
 }

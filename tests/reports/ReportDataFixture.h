@@ -29,11 +29,8 @@ protected:
     // The count the begin code carried (-1 without one) and the steps seen.
     int BeginCount(int s);
 
-    // Every row of a workbook's first sheet read back with the workbook
-    // reader, each without its trailing empty cells.
-    static std::vector<std::vector<std::string>> SheetRows(const std::string& path);
-    // A row without its trailing empty cells.
-    static std::vector<std::string> Trimmed(std::vector<std::string> row);
+    static std::vector<std::vector<std::string>> SheetRows(const std::string& path) { return rtest::SheetRows(path); }
+    static std::vector<std::string> Trimmed(std::vector<std::string> row) { return rtest::Trimmed(std::move(row)); }
 
     std::unique_ptr<TReportCon> m_Reports;
     std::map<int, std::unique_ptr<plxtest::TMsgSink>> m_Progress;

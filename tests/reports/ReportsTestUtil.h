@@ -2,7 +2,11 @@
 // Helpers of the report tests: zip parts read and written directly (not
 // through the code under test), and a language table with the Chinese texts.
 #include "TLanguageU.h"
+#include "TXlsSheetU.h"
+#include "TXlsxReaderU.h"
 #include "TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <zip.h>
 
@@ -66,6 +70,30 @@ inline std::unique_ptr<TLanguage> ChineseLanguage()
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     return std::make_unique<TLanguage>(dir, "Chinese");
+}
+
+// A row without its trailing empty cells.
+inline std::vector<std::string> Trimmed(std::vector<std::string> row)
+{
+    while (!row.empty() && row.back().empty())
+        row.pop_back();
+    return row;
+}
+
+// Every row of a workbook's first sheet read back with the workbook reader,
+// each without its trailing empty cells.
+inline std::vector<std::vector<std::string>> SheetRows(const std::string& path)
+{
+    TXlsxReader r;
+    TXlsSheet s;
+    std::vector<std::vector<std::string>> out;
+    if (!r.Open(path) || !r.ReadSheet(0, s)) {
+        ADD_FAILURE() << path << ": " << r.Error();
+        return out;
+    }
+    for (size_t i = 0; i < s.RowCount(); ++i)
+        out.push_back(Trimmed(s.RowTexts(i)));
+    return out;
 }
 
 // The rows of a CSV text (comma-separated, fields in double quotes where

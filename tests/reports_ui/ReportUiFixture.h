@@ -6,6 +6,7 @@
 // window and the eleven export progress windows. Message boxes and file
 // dialogs are answered by plxmsg::TRecorder.
 #include "ReportCodesU.h"
+#include "ReportsTestUtil.h"
 #include "ReportsHandlersU.h"
 #include "TDBConU.h"
 #include "TExcelConU.h"
@@ -55,34 +56,14 @@
 namespace repui {
 using TRows = std::vector<std::vector<std::string>>;
 
-// A row without its trailing empty cells.
-inline std::vector<std::string> Trimmed(std::vector<std::string> row)
-{
-    while (!row.empty() && row.back().empty())
-        row.pop_back();
-    return row;
-}
+using rtest::SheetRows;
+using rtest::Trimmed;
 
 inline TRows Trimmed(const TRows& rows)
 {
     TRows out;
     for (const auto& r : rows)
-        out.push_back(Trimmed(r));
-    return out;
-}
-
-// Every row of a workbook's first sheet, without trailing empty cells.
-inline TRows SheetRows(const std::string& path)
-{
-    TXlsxReader r;
-    TXlsSheet s;
-    TRows out;
-    if (!r.Open(path) || !r.ReadSheet(0, s)) {
-        ADD_FAILURE() << path << ": " << r.Error();
-        return out;
-    }
-    for (size_t i = 0; i < s.RowCount(); ++i)
-        out.push_back(Trimmed(s.RowTexts(i)));
+        out.push_back(rtest::Trimmed(r));
     return out;
 }
 
@@ -92,13 +73,8 @@ protected:
 
     void SetUp() override
     {
-        plxtest::EnsureApp();
-        plxtest::PlaceProgramFolder(m_Dir.Path());
-        plxtest::MakeUiGlobals(m_Dir.Path(), Language());
-        m_ProjectFile = m_Dir.File("meeting.plx");
-        g_DBCon = new TDBCon(g_AppPath, [this] { return m_ProjectFile; });
-        ASSERT_GT(g_DBCon->EnsureDatabase(), 0);
-        std::filesystem::copy_file(g_DBCon->TemplatePath(), m_ProjectFile);
+        m_ProjectFile = plxtest::MakeUiProject(m_Dir.Path(), Language());
+        ASSERT_FALSE(m_ProjectFile.empty());
         g_SignBySeatOpt = new TSignBySeatOpt();
         g_SignByMemOpt = new TSignByMemOpt();
         g_ProposalOpt = new TProposalOpt();

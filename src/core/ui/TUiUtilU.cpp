@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -195,6 +196,18 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths)
         if (h->sectionResizeMode(c) != QHeaderView::Stretch)
             v->setColumnWidth(c, need[size_t(c)] + share);
     }
+}
+
+void FitColumnsSoon(QTableView* v, const std::vector<int>& minWidths, bool& pending)
+{
+    if (!v || pending)
+        return;
+    pending = true;
+    // The view is the timer's context: no fit runs once the view is gone.
+    QTimer::singleShot(0, v, [v, &minWidths, &pending] {
+        pending = false;
+        FitColumns(v, minWidths);
+    });
 }
 
 void SetElidedText(QLabel* l, const QString& text)

@@ -153,11 +153,5 @@ void TReportListView::resizeEvent(QResizeEvent* e)
 
 void TReportListView::ScheduleFit()
 {
-    if (m_FitPending)
-        return;
-    m_FitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_FitPending = false;
-        plxui::FitColumns(this, m_DesignWidths);
-    });
+    plxui::FitColumnsSoon(this, m_DesignWidths, m_FitPending);
 }
