@@ -29,6 +29,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 TFRM_AllReport* FRM_AllReport = nullptr;
@@ -119,22 +120,6 @@ bool ValidTab(int tab)
     return tab >= 0 && tab < TFRM_AllReport::kTabs;
 }
 
-// The items "id-name" of a store's list, in list order; false when the
-// list's lock was not obtained (the items read so far are kept).
-template <class TList, class TId, class TName>
-bool ItemsOf(TList& list, TId id, TName name, std::vector<std::string>& out)
-{
-    if (list.Lock() != 0)
-        return false;
-    try {
-        for (const auto& rec : list)
-            out.push_back(id(rec) + "-" + name(rec));
-    } catch (const std::exception&) {
-    }
-    list.Unlock();
-    return true;
-}
-
 void Fill(QComboBox* box, const std::vector<std::string>& items)
 {
     if (!box)
@@ -143,6 +128,28 @@ void Fill(QComboBox* box, const std::vector<std::string>& items)
     for (const std::string& s : items)
         box->addItem(Q(s));
     box->setCurrentIndex(-1);
+}
+
+// Empties the pick lists, then fills each with an item "id-name" per
+// record of a store's list, in list order, read under the list's lock. 1, or
+// -1 when there is no list or its lock was not obtained (the pick lists stay
+// empty); a failure while reading keeps the items read so far.
+template <class T>
+int Refill(TRecordList<T>* list, std::string T::*id, std::string T::*name, std::initializer_list<QComboBox*> boxes)
+{
+    std::vector<std::string> items;
+    bool ok = list && list->Lock() == 0;
+    if (ok) {
+        try {
+            for (const T& rec : *list)
+                items.push_back(rec.*id + "-" + rec.*name);
+        } catch (const std::exception&) {
+        }
+        list->Unlock();
+    }
+    for (QComboBox* box : boxes)
+        Fill(box, items);
+    return ok ? 1 : -1;
 }
 }
 
@@ -340,33 +347,20 @@ int TFRM_AllReport::Export(int tab)
 
 int TFRM_AllReport::RefillSeatTasks()
 {
-    std::vector<std::string> items;
-    bool ok = g_SignBySeatOpt &&
-              ItemsOf(g_SignBySeatOpt->m_Tasks, [](const TOneSign& s) { return s.F001; },
-                      [](const TOneSign& s) { return s.F002; }, items);
-    Fill(m_bsCBSign, items);
-    Fill(m_bsCBUnSign, items);
-    return ok ? 1 : -1;
+    return Refill(g_SignBySeatOpt ? &g_SignBySeatOpt->m_Tasks : nullptr, &TOneSign::F001, &TOneSign::F002,
+                  {m_bsCBSign, m_bsCBUnSign});
 }
 
 int TFRM_AllReport::RefillProposals()
 {
-    std::vector<std::string> items;
-    bool ok = g_ProposalOpt &&
-              ItemsOf(g_ProposalOpt->Items, [](const TOneProposal& p) { return p.E001; },
-                      [](const TOneProposal& p) { return p.E002; }, items);
-    Fill(m_bsCBVoteID, items);
-    return ok ? 1 : -1;
+    return Refill(g_ProposalOpt ? &g_ProposalOpt->Items : nullptr, &TOneProposal::E001, &TOneProposal::E002,
+                  {m_bsCBVoteID});
 }
 
 int TFRM_AllReport::RefillMemberTasks()
 {
-    std::vector<std::string> items;
-    bool ok = g_SignByMemOpt &&
-              ItemsOf(g_SignByMemOpt->m_Tasks, [](const TOneSign& s) { return s.F001; },
-                      [](const TOneSign& s) { return s.F002; }, items);
-    Fill(m_bsCBFarSign, items);
-    return ok ? 1 : -1;
+    return Refill(g_SignByMemOpt ? &g_SignByMemOpt->m_Tasks : nullptr, &TOneSign::F001, &TOneSign::F002,
+                  {m_bsCBFarSign});
 }
 
 void TFRM_AllReport::showEvent(QShowEvent* e)
