@@ -2,6 +2,7 @@
 // opened by its menu entry, its pick lists refilled when a store is loaded
 // again, and a query and an export served by the program's own workers.
 #include "AppWindowsU.h"
+#include "StartedProgramU.h"
 #include "CoreFormsU.h"
 #include "TFRM_AllReportU.h"
 #include "TFRM_LoginU.h"
@@ -22,30 +23,17 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
-
 TEST(StartUp, TheReportWindowOpensFromTheMenuAndItsQueriesAndExportsAreServed)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
-    VaruInit(dir.Path().c_str());
-    CreateAppWindows();
+    plxtest::MakeProgram(dir);
     plxmsg::TRecorder boxes;
+    ASSERT_TRUE(plxtest::LogIn());
     ASSERT_NE(FRM_AllReport, nullptr);
     EXPECT_EQ(plxwnd::Get(W_AllReport), FRM_AllReport->Handle());
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
 
     // A proposal stored and the proposals loaded again: the pick list follows.
     TOneProposal p;
