@@ -509,3 +509,24 @@ TEST_F(ReportExports, TheLockIsFreeWhileTheWorkbookIsWritten)
     EXPECT_TRUE(ended) << "the export ended while another held the lock";
     EXPECT_EQ(SheetRows(book).size(), 4004u);
 }
+
+// A delegate number the table holds twice (an import keeps duplicates)
+// still gives each detail row once, with the first of the two delegates.
+TEST_F(ReportExports, ADelegateNumberHeldTwiceGivesEachDetailRowOnce)
+{
+    FillMeeting();
+    Insert("D04", {{"D001", "0001"}, {"D002", "张三（重复）"}, {"D004", "代表团丁"}});
+    const struct {
+        TReportCon::TRead (*Read)(const std::string&, TReportRows&, std::string*);
+        const char* Id;
+        size_t Rows;
+    } cases[] = {{TReportCon::ReadSignDetail, "T1", 4},
+                 {TReportCon::ReadMemberSignDetail, "R1", 2},
+                 {TReportCon::ReadVoteDetail, "P01", 3}};
+    for (const auto& c : cases) {
+        TReportRows rows;
+        ASSERT_EQ(c.Read(c.Id, rows, nullptr), TReportCon::rdDone) << c.Id;
+        ASSERT_EQ(rows.size(), c.Rows) << c.Id;
+        EXPECT_EQ(rows[0][2], "张三") << c.Id;
+    }
+}
