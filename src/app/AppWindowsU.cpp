@@ -18,6 +18,7 @@
 #include "TFRM_SaveVoteDetailProcU.h"
 #include "TFRM_SeatSaveProcU.h"
 
+#include "TFRM_AllReportU.h"
 #include "TFRM_ExcelConferSaveProcU.h"
 #include "TFRM_ExcelFarSignExSaveProcU.h"
 #include "TFRM_ExcelFarSignSaveProcU.h"
@@ -173,6 +174,7 @@ void CreateAppWindows()
     Create(FRM_SeatImportProc);           // 43
     Create(FRM_ExcelSaveProc);            // 44
     Create(FRM_ExcelSeatSaveProc);        // 45
+    Create(FRM_AllReport);                // 46
     Create(FRM_ExcelVoteExSaveProc);      // 47
     Create(FRM_ExcelMeetSaveProc);        // 48
     Create(FRM_ExcelConferSaveProc);      // 49

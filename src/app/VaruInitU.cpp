@@ -48,6 +48,7 @@
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TReportConU.h"
 #include "TSeatImportOptU.h"
 #include "TWordConU.h"
 
@@ -140,6 +141,7 @@ void VaruInit(const char* appPathOverride)
     // 13-15: Word and Excel.
     g_WordCon = new TWordCon();
     g_ExcelCon = new TExcelCon();
+    g_ReportCon = new TReportCon();
     // 16: the central unit's port (settings applied, not opened).
     g_ComControl = new TComControl();
     // 17: the card reader's port (settings applied, not opened).

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -212,6 +213,18 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths, int elastic)
         if (h->sectionResizeMode(c) != QHeaderView::Stretch)
             v->setColumnWidth(c, need[size_t(c)] + share);
     }
+}
+
+void FitColumnsSoon(QTableView* v, const std::vector<int>& minWidths, bool& pending, int elastic)
+{
+    if (!v || pending)
+        return;
+    pending = true;
+    // The view is the timer's context: no fit runs once the view is gone.
+    QTimer::singleShot(0, v, [v, &minWidths, &pending, elastic] {
+        pending = false;
+        FitColumns(v, minWidths, elastic);
+    });
 }
 
 void SetElidedText(QLabel* l, const QString& text)
