@@ -270,19 +270,7 @@ int TFRM_ProjectFile::PreviewFullScreen()
 int TFRM_ProjectFile::OutputProjection()
 {
     try {
-        auto* rec = new ProjectionContent;
-        rec->Content = PageContent();
-        rec->Color = m_RichText->BackgroundColor();
-        rec->Kind = PageKind();
-        rec->Source = 0;
-        if (!g_MsgCon) {
-            delete rec;
-            return -1;
-        }
-        // From here the record is the receiver's (the queue frees it when
-        // it has to drop the message).
-        g_MsgCon->PutMsg(plxproj::kContent, std::uintptr_t(rec));
-        return 1;
+        return plxproj::PutContent(PageContent(), m_RichText->BackgroundColor(), PageKind(), 0);
     } catch (const std::exception&) {
         return -1;
     }
