@@ -5,6 +5,7 @@
 // any window, and the pictures of the Images folder.
 #include "TWndRegistryU.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -57,6 +58,10 @@ void FitText(QWidget* w, const QString& text, int room);
 // edge. Call it after the list was filled; calling it again with the same
 // contents changes nothing.
 void FitColumns(QTableView* v, const std::vector<int>& minWidths = {});
+// Sets a label's text in the font base, made smaller (down to 7 points)
+// when its widest line is wider than the label, so that a longer text or
+// number still shows whole.
+void SetFittedText(QLabel* l, const QString& text, const QFont& base);
 // Sets a one-line label's text, cut with an ellipsis at its end when it
 // is wider than the label; the whole text becomes the label's tool tip.
 void SetElidedText(QLabel* l, const QString& text);
