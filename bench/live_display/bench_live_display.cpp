@@ -15,21 +15,16 @@
 // all three windows at most every 25 ms while they flood in. Reported: the
 // time from the last byte written until all three windows show the final
 // counts. Target: 50 ms at the line rate.
+#include "BenchLinkU.h"
 #include "BenchProjectU.h"
 #include "CentralUnitTypesU.h"
-#include "CentralUnitU.h"
 #include "ProjectionFormsU.h"
-#include "TCodeUnitU.h"
-#include "TComConOptU.h"
-#include "TComControlU.h"
 #include "TConfigU.h"
 #include "TCountPanelU.h"
-#include "TCuSimU.h"
 #include "TFRM_LEDU.h"
 #include "TFRM_MiniCtrlU.h"
 #include "TFRM_OnlyOutPutU.h"
 #include "TLanguageU.h"
-#include "TMicImpactU.h"
 #include "TMsgProcessThreadU.h"
 #include "TProjectionHandlersU.h"
 #include "TProposalOptU.h"
@@ -60,7 +55,6 @@
 namespace {
 using Bytes = std::vector<unsigned char>;
 using Clock = std::chrono::steady_clock;
-constexpr double kLineFramesPerSecond = 115200.0 / 10.0 / 5.0;   // 2,304
 constexpr int kUnits = 3999;
 constexpr int kPresses = 4000;
 
@@ -227,25 +221,12 @@ void BM_PressesToFinalCounts(benchmark::State& state)
 {
     const bool paced = state.range(0) != 0;
     TWorld world;
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TSimLink link(*g_MsgCon);
+    if (!link.Error().empty()) {
+        state.SkipWithError(link.Error().c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, *g_MsgCon, &port, false);
-    port.SetLink(&link, g_MsgCon);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterVotingHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     // Units 1..3,999 press keys 1, 2, 3 in turn; then unit 1 changes to 3.
     Bytes stream;
     int tally[3] = {0, 0, 0};
@@ -270,18 +251,7 @@ void BM_PressesToFinalCounts(benchmark::State& state)
             }
             std::atomic<long long> lastByteNs{0};
             std::thread writer([&] {
-                if (!paced) {
-                    sim.SendRaw(stream);
-                } else {
-                    auto next = Clock::now();
-                    const auto period = std::chrono::nanoseconds(long(1e9 / kLineFramesPerSecond));
-                    for (size_t off = 0; off < stream.size(); off += 5) {
-                        std::this_thread::sleep_until(next);
-                        sim.SendRaw(Bytes(stream.begin() + long(off), stream.begin() + long(off) + 5));
-                        next += period;
-                    }
-                }
-                lastByteNs = Clock::now().time_since_epoch().count();
+                lastByteNs = plxbench::WriteFrames(link.Sim, stream, paced ? plxbench::kLineFramesPerSecond : 0);
             });
             const auto limit = Clock::now() + std::chrono::seconds(120);
             bool final = false;
@@ -307,8 +277,6 @@ void BM_PressesToFinalCounts(benchmark::State& state)
         }
         state.counters["worst ms last byte to final counts"] = worstMs;
     }
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_PressesToFinalCounts)->Arg(0)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PressesToFinalCounts)->Arg(1)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -17,9 +17,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -77,15 +79,15 @@ TEST_F(LiveScreen, KeySignInCountsOnTheScreenTheStatusWindowAndThePanel)
     EXPECT_EQ(p->AxisMax(), 9u);
     EXPECT_EQ(m_Log.Last("ShowSignCounts"), "ShowSignCounts 8 3 5");
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "3", "5"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n已到38%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n签到率 38%");
 
     // A unit whose seat has no delegate counts but leaves the line; the
     // next named one shows the share with both.
     Sign({7});
     EXPECT_EQ(Values(p), (V{"8", "4", "4"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n已到38%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n签到率 38%");
     Sign({4});
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n已到62%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n签到率 62%");
 }
 
 TEST_F(LiveScreen, CountsAreHeldAtTheExpectedCountAndAnUntitledTaskShowsNoTitle)
@@ -120,7 +122,7 @@ TEST_F(LiveScreen, AContinuedSignInGoesOnFromTheSignInsTheTaskHolds)
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "3", "5"}));
     Sign({4});
     EXPECT_EQ(Values(Out()->m_BySeat), (V{"8", "4", "4"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n已到50%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n签到率 50%");
 }
 
 TEST_F(LiveScreen, AVoteCountsItsKeysAndShowsItsResultLiveAndAtTheEnd)
@@ -229,7 +231,7 @@ TEST_F(LiveScreen, TheStatusWindowReturnsToSignInAtTheNextStart)
     EXPECT_EQ(Led()->m_Line->text().toStdString(), "会议签到\n实时状态");
     Sign({5});
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "1", "7"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表5 已签到\n已到12%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表5 已签到\n签到率 12%");
 }
 
 TEST_F(LiveScreen, EachPassResultShowsFiveSecondsAfterItsOwnCode)
@@ -364,13 +366,38 @@ TEST_F(LiveScreen, ProjectedMaterialShowsOnItsPageAndTheWindowComesBack)
     EXPECT_FALSE(Out()->isVisible());
 }
 
-TEST_F(LiveScreen, TheScreenCoversTheMonitorItBelongsOn)
+TEST_F(LiveScreen, TheScreenCoversTheMonitorRightOfThePrimaryOne)
 {
+    if (QGuiApplication::screens().size() == 2) {
+        // Run below with a primary monitor and a projector right of it.
+        Post(plxproj::kShowOutput);
+        EXPECT_EQ(Out()->geometry(), QRect(1280, 0, 1920, 1080));
+        return;
+    }
+    ASSERT_EQ(std::getenv("PLX_TWO_SCREENS"), nullptr) << "the two monitors were not set up";
+    // One monitor: the window covers it.
     Post(plxproj::kShowOutput);
     ASSERT_TRUE(Out()->isVisible());
-    // The offscreen platform has one monitor: the primary one.
-    EXPECT_EQ(TFRM_OnlyOutPut::TargetGeometry(), QGuiApplication::primaryScreen()->geometry());
-    EXPECT_EQ(Out()->geometry(), TFRM_OnlyOutPut::TargetGeometry());
+    EXPECT_EQ(Out()->geometry(), QGuiApplication::primaryScreen()->geometry());
+
+    // The same on two monitors side by side, in a process of its own.
+    const std::string config = m_Dir.File("two-screens.json");
+    std::ofstream(config) << R"({"screens": [
+        {"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "projector", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
+         "logicalBaseDpi": 96}]})";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromStdString(config));
+    env.insert("PLX_TWO_SCREENS", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=LiveScreen.TheScreenCoversTheMonitorRightOfThePrimaryOne"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string out = child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)

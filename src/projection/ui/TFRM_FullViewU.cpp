@@ -139,12 +139,7 @@ int TFRM_FullView::ShowContent(const FullViewContent& content)
             return 1;
         }
         ShowTextPage();
-        if (!m_RichText->LoadRtf(content.Content)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
-            return -1;
-        }
-        m_RichText->SetBackgroundColor(content.Color);
-        return 1;
+        return m_RichText->ShowRtf(content.Content, content.Color);
     } catch (const std::exception&) {
         Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
@@ -190,12 +185,7 @@ int TFRM_FullView::LoadText(const std::string& rtf, int color)
     try {
         ShowTextPage();
         m_KeptText = rtf;
-        if (!m_RichText->LoadRtf(m_KeptText)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
-            return -1;
-        }
-        m_RichText->SetBackgroundColor(color);
-        return 1;
+        return m_RichText->ShowRtf(m_KeptText, color);
     } catch (const std::exception&) {
         Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;

@@ -374,7 +374,7 @@ void TFRM_LED::WriteLine()
 {
     const u32 p = TProjectionCounts::HalfEvenPercent(m_Signed, m_Expected);
     SetLine(m_PendingName + QLatin1Char(' ') + Q(plxui::Lang(&TLanguage::FRM_LED_Text16)) + QLatin1Char('\n') +
-            Cap(&TLanguage::FRM_LED_Text20, "已到") + QString::number(p) + QLatin1Char('%'));
+            Cap(&TLanguage::FRM_LED_Text17, "签到率") + QLatin1Char(' ') + QString::number(p) + QLatin1Char('%'));
 }
 
 void TFRM_LED::WriteKeys(QLabel* const* counts, QLabel* const* percents, int keys, const u32* values,

@@ -261,42 +261,16 @@ QWidget* TFRM_OnlyOutPut::CurrentPage() const
     return m_Pages ? m_Pages->currentWidget() : nullptr;
 }
 
-int TFRM_OnlyOutPut::LoadPicture(const std::string& stream)
-{
-    try {
-        return m_Picture->SetContent(stream) ? 1 : 0;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
 int TFRM_OnlyOutPut::ShowPicture(const std::string& stream)
 {
-    try {
-        ShowPage(m_Picture);
-        LoadPicture(stream);   // neither format: the page shows what it holds
-        return 1;
-    } catch (const std::exception&) {
-        Box(plxmsg::TKind::Error, &TLanguage::Msg71);
-        m_Picture->LoadDefault();
-        return -1;
-    }
+    ShowPage(m_Picture);
+    return m_Picture->Show(stream);   // neither format: the default background, no message
 }
 
 int TFRM_OnlyOutPut::ShowRichText(const std::string& stream, int color)
 {
-    try {
-        ShowPage(m_RichText);
-        if (!m_RichText->LoadRtf(stream)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
-            return -1;
-        }
-        m_RichText->SetBackgroundColor(color);
-        return 1;
-    } catch (const std::exception&) {
-        Box(plxmsg::TKind::Error, &TLanguage::Msg86);
-        return -1;
-    }
+    ShowPage(m_RichText);
+    return m_RichText->ShowRtf(stream, color);
 }
 
 int TFRM_OnlyOutPut::ShowContent(const std::string& stream, int kind, int color)

@@ -64,7 +64,6 @@ public:
     int ShowContent(const std::string& stream, int kind, int color);
     int ShowPicture(const std::string& stream);
     int ShowRichText(const std::string& stream, int color);
-    int LoadPicture(const std::string& stream);
     // The page or panel in front; exactly one at a time.
     QWidget* CurrentPage() const;
     // Made visible when hidden, placed, and brought to the front (without

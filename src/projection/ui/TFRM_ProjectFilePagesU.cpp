@@ -95,8 +95,7 @@ int TFRM_ProjectFile::ShowPicture(const std::string& content)
             return 1;
         }
         ShowPicturePage();
-        m_Picture->SetContent(content);   // bytes that are no picture: no message
-        return 1;
+        return m_Picture->Show(content);   // bytes that are no picture: no message
     } catch (const std::exception&) {
         Box(plxmsg::TKind::Error, &TLanguage::Msg71);
         m_Picture->LoadDefault();

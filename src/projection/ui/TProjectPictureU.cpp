@@ -1,6 +1,8 @@
 #include "TProjectPictureU.h"
 
+#include "TFormTextU.h"
 #include "TJpegU.h"
+#include "TLanguageU.h"
 
 #include <QPainter>
 
@@ -53,6 +55,18 @@ bool TProjectPicture::SetContent(const std::string& bytes)
     m_Shown = std::move(img);
     update();
     return true;
+}
+
+int TProjectPicture::Show(const std::string& bytes)
+{
+    try {
+        SetContent(bytes);
+        return 1;
+    } catch (const std::exception&) {
+        plxui::Box(plxmsg::TKind::Error, &TLanguage::Msg71);
+        LoadDefault();
+        return -1;
+    }
 }
 
 bool TProjectPicture::LoadFile(const std::string& path)

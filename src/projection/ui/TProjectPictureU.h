@@ -20,6 +20,11 @@ public:
     // The picture of these bytes; false when they decode as neither (the
     // default background shows, the bytes are kept).
     bool SetContent(const std::string& bytes);
+    // SetContent on a page that says when it fails: 1 (also for bytes that
+    // are no picture, which show the default background without a message);
+    // a failure of its own shows the error box Msg71 and the default
+    // background, and the answer is -1.
+    int Show(const std::string& bytes);
     // Reads a picture file; false (the picture unchanged) when the file
     // cannot be read or holds no BMP or JPEG picture.
     bool LoadFile(const std::string& path);
