@@ -52,12 +52,14 @@ QPoint TScreenPlace::DockStep(const QRect& frame, const QPoint& cursor, int scre
 
 QPoint TScreenPlace::SlideBack(const QRect& frame, int screenWidth)
 {
+    // A window manager may keep more of a docked window on screen than the
+    // strip: a panel between the docked place and the edge counts as docked.
     const int left = frame.x(), top = frame.y(), w = frame.width(), h = frame.height();
-    if (left == kDockStrip - w)
+    if (left >= kDockStrip - w && left < 0)
         return {0, top};
-    if (left == screenWidth - kDockStrip)
+    if (left > screenWidth - w && left <= screenWidth - kDockStrip)
         return {screenWidth - w, top};
-    if (top == kDockStrip - h)
+    if (top >= kDockStrip - h && top < 0)
         return {left, 0};
     return frame.topLeft();
 }

@@ -36,7 +36,8 @@ public:
     // (the frame's own when nothing applies).
     static QPoint DockStep(const QRect& frame, const QPoint& cursor, int screenWidth);
     // The mouse over the docked panel: the first of left, right and top that
-    // is docked slides back; the new top-left.
+    // is docked (at its strip, or held a little further in by a window
+    // manager) slides back; the new top-left.
     static QPoint SlideBack(const QRect& frame, int screenWidth);
     // A dragged window whose edge comes within kSnapDistance of an edge of
     // area is put on that edge; the new top-left.

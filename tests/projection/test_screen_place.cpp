@@ -78,6 +78,10 @@ TEST(ScreenPlace, ThePanelSlidesBackOneEdgeAtATime)
         {"the corner: left first", {7 - 217, 7 - 433}, {0, 7 - 433}},
         {"then the top", {0, 7 - 433}, {0, 0}},
         {"free", {40, 40}, {40, 40}},
+        // A window manager that keeps more than the strip on screen.
+        {"held further in at the left", {-195, 100}, {0, 100}},
+        {"held further in at the right", {S - 22, 100}, {S - 217, 100}},
+        {"on a monitor right of this one", {S + 10, 100}, {S + 10, 100}},
     };
     for (const TCase& k : cases)
         EXPECT_EQ(P::SlideBack(QRect(k.TopLeft, sz), S), k.Want) << k.Name;

@@ -46,8 +46,7 @@ TFRM_FullView::TFRM_FullView(QWidget* parent) : TPlxForm(parent, Qt::Window | Qt
         lay->addWidget(m_Pages);
 
         m_Picture = new TProjectPicture(m_Pages);
-        m_Picture->SetDefaultPath(g_AppPath + "Images/Pic_BackGround.bmp");
-        m_Picture->LoadDefault();
+        m_Picture->UseProgramBackground();
         connect(m_Picture, &TProjectPicture::DoubleClicked, this, [this] { close(); });
         m_Pages->addWidget(m_Picture);
 

@@ -82,8 +82,7 @@ int TFRM_OnlyOutPut::BuildControls()
         lay->addWidget(m_Pages);
 
         m_Picture = new TProjectPicture(m_Pages);
-        m_Picture->SetDefaultPath(g_AppPath + "Images/Pic_BackGround.bmp");
-        m_Picture->LoadDefault();
+        m_Picture->UseProgramBackground();
         m_Pages->addWidget(m_Picture);
 
         m_RichText = new TRichTextArea(m_Pages);

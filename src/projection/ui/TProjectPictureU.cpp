@@ -3,6 +3,7 @@
 #include "TFormTextU.h"
 #include "TJpegU.h"
 #include "TLanguageU.h"
+#include "VaruU.h"
 
 #include <QPainter>
 
@@ -55,6 +56,12 @@ bool TProjectPicture::SetContent(const std::string& bytes)
     m_Shown = std::move(img);
     update();
     return true;
+}
+
+void TProjectPicture::UseProgramBackground()
+{
+    SetDefaultPath(g_AppPath + "Images/Pic_BackGround.bmp");
+    LoadDefault();
 }
 
 int TProjectPicture::Show(const std::string& bytes)

@@ -31,6 +31,9 @@ public:
     // The default background picture (a BMP file); empty when it is missing.
     void SetDefaultPath(const std::string& path) { m_DefaultPath = path; }
     void LoadDefault();
+    // The program's background picture (Images/Pic_BackGround.bmp) as the
+    // default, shown now.
+    void UseProgramBackground();
 
     const std::string& Bytes() const { return m_Bytes; }
     const QImage& Image() const { return m_Shown; }
