@@ -10,6 +10,7 @@
 // Acceptance rule alone: thirty threads press every unit 1..3,999 of a
 // started task at once (each unit once accepted, 29 times refused); presses
 // judged per second.
+#include "BenchLinkU.h"
 #include "BenchProjectU.h"
 #include "CentralUnitU.h"
 #include "TCodeUnitU.h"
@@ -109,25 +110,12 @@ protected:
 void BM_PtySignIn3999(benchmark::State& state)
 {
     TProject p;
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TSimLink link(p.Queue);
+    if (!link.Error().empty()) {
+        state.SkipWithError(link.Error().c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, &p.Queue);
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, p.Queue, &port, false);
-    port.SetLink(&link, &p.Queue);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterSigninHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     TStatusSink led;
     plxwnd::Register(W_LED, &led);
     std::vector<unsigned char> stream;
@@ -142,10 +130,7 @@ void BM_PtySignIn3999(benchmark::State& state)
             p.Start();
             led.Counts = 0;
             std::atomic<long long> lastByteNs{0};
-            std::thread writer([&] {
-                sim.SendRaw(stream);
-                lastByteNs = NowNs();
-            });
+            std::thread writer([&] { lastByteNs = plxbench::WriteFrames(link.Sim, stream, 0); });
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while ((led.Counts.load() < 3999 || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -167,8 +152,6 @@ void BM_PtySignIn3999(benchmark::State& state)
     }
     state.counters["worst ms last byte to last count"] = worstMs;
     plxwnd::Unregister(W_LED, &led);
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_PtySignIn3999)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

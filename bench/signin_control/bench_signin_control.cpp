@@ -11,6 +11,7 @@
 // them and post each seat to the window. A 5 ms timer on the window's thread
 // measures how long the event loop keeps an event waiting (the longest gap
 // between its ticks beyond its interval), until every seat is drawn signed.
+#include "BenchLinkU.h"
 #include "CentralUnitU.h"
 #include "SigninFormsU.h"
 #include "TCodeUnitU.h"
@@ -246,25 +247,12 @@ protected:
 void BM_3999PressesAtLineSpeed(benchmark::State& state)
 {
     TWorld& w = World();
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TSimLink link(*g_MsgCon, true);
+    if (!link.Error().empty()) {
+        state.SkipWithError(link.Error().c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, *g_MsgCon, &port, true);
-    port.SetLink(&link, g_MsgCon);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterSigninHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     plxmsg::SetResponder([](const plxmsg::TBox&) { return int(plxmsg::mrOK); });
     std::vector<unsigned char> stream;
     for (int u = 1; u <= 3999; ++u) {
@@ -297,7 +285,7 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
             });
             tick.start();
             const double t0 = NowMs();
-            std::thread writer([&] { sim.SendRaw(stream); });
+            std::thread writer([&] { plxbench::WriteFrames(link.Sim, stream, 0); });
             const double until = NowMs() + 60000;
             auto signedSeats = [] {
                 TEditArrange::TScopedLock lock(*g_SignCtrlArrange);
@@ -342,8 +330,6 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
     state.counters["worst event wait ms"] = worstWait;
     state.counters["worst ms to all drawn"] = worstTotal;
     plxwnd::Unregister(W_MiniCtrl, &panel);
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_3999PressesAtLineSpeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -53,6 +53,9 @@
 #include "ProjectionFormsU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_ProjectFileU.h"
+#include "TFRM_LEDU.h"
+#include "TFRM_MiniCtrlU.h"
+#include "TFRM_OnlyOutPutU.h"
 
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
@@ -142,6 +145,7 @@ void CreateAppWindows()
     Create(FRM_ConferenceInfo);           // 5
     Create(FRM_Proposal);                 // 6
     Create(FRM_Members);                  // 7
+    Create(FRM_OnlyOutPut);               // 8
     Create(FRM_ProjectFile);              // 9
     Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
@@ -159,8 +163,10 @@ void CreateAppWindows()
     Create(FRM_HandleSeatSign);           // 23
     Create(FRM_CtrlSign);                 // 24
     Create(FRM_ShowSeat);                 // 25
+    Create(FRM_MiniCtrl);                 // 29
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
+    Create(FRM_LED);                      // 32
     Create(FRM_RFComSet);                 // 33
     Create(FRM_SaveDialog);               // 34
     Create(FRM_SeatFastSet);              // 35
@@ -198,6 +204,14 @@ void CreateAppWindows()
     Create(FRM_ExcelFarSignExSaveProc);   // 67
 
     plxcardui::LinkWindows();
+    // The output screen repeats its counts to the quick control panel and
+    // the status window; the projection editor's subtitle font goes to the
+    // status window.
+    FRM_OnlyOutPut->SetMirrors(FRM_MiniCtrl, FRM_LED);
+    TFRM_ProjectFile::s_SetDisplayFont = [](const std::string& name, int size) {
+        if (FRM_LED)
+            FRM_LED->SetDisplayFont(unsigned(size > 0 ? size : 0), name);
+    };
 }
 
 bool RunLogin()

@@ -195,12 +195,14 @@ void VaruInit(const char* appPathOverride)
 int ReleaseThreads()
 {
     try {
+        // The event loop has ended: a worker waiting for a window to handle
+        // a sent message is released at once, and the message is not
+        // handled when the windows' events run while the workers stop.
+        CancelPendingSends();
         if (g_ThreadCon) {
             delete g_ThreadCon;   // quit codes behind every waiting message
             g_ThreadCon = nullptr;
         }
-        // No worker is left to answer a window: release any sender still waiting.
-        CancelPendingSends();
         if (g_InitFileThread) {
             g_InitFileThread->SetStop(1);
             delete g_InitFileThread;   // wakes, sees the flag and ends

@@ -357,6 +357,20 @@ void FitComboEntries(QComboBox* c)
     FitText(c, widest, field.width() - 4);
 }
 
+void SetFittedText(QLabel* l, const QString& text, const QFont& base)
+{
+    if (!l)
+        return;
+    l->setText(text);
+    l->setFont(base);
+    QString widest;
+    const QFontMetrics fm(base);
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (fm.horizontalAdvance(line) > fm.horizontalAdvance(widest))
+            widest = line;
+    FitText(l, widest, l->width());
+}
+
 void FitText(QWidget* w, const QString& text, int room)
 {
     if (!w || text.isEmpty() || room <= 0)
