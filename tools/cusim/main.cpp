@@ -22,6 +22,9 @@ void Help()
         "  mic open|close|wait|cancel|open2|close2|speak <unit>\n"
         "  poll                         poll the program\n"
         "  mode <mode> <max>            report the microphone mode\n"
+        "  desk on|off                  keep the microphones as the mode allows\n"
+        "  key <unit>                   a delegate's microphone key (desk on)\n"
+        "  unitmode <mode> <max>        the mode changed at the unit (desk on)\n"
         "  volume <bass> <treble> <master>\n"
         "  flood <count> [unit-base]    that many vote keys in one write\n"
         "  raw <hex bytes...>           send bytes as given\n"
@@ -104,6 +107,16 @@ int main(int argc, char** argv)
         } else if (cmd == "mode") {
             int m = 0, x = 0;
             ok = bool(in >> m >> x) && sim.SendMicMode(m, x);
+        } else if (cmd == "desk") {
+            std::string v;
+            in >> v;
+            sim.SetMicDesk(v != "off");
+        } else if (cmd == "key") {
+            int u = 0;
+            ok = bool(in >> u) && sim.PressMicKey(u);
+        } else if (cmd == "unitmode") {
+            int m = 0, x = 0;
+            ok = bool(in >> m >> x) && sim.ChangeModeAtUnit(m, x);
         } else if (cmd == "volume") {
             int b = 0, t = 0, m = 0;
             ok = bool(in >> b >> t >> m) && sim.SendVolume(b, t, m);
