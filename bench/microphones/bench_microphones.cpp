@@ -15,12 +15,9 @@
 // waiting beyond its due time, until the window has handled every report.
 // Target: 50 ms.
 #include "BenchProjectU.h"
+#include "BenchUnitLineU.h"
 #include "CentralUnitTypesU.h"
-#include "CentralUnitU.h"
 #include "MicrophonesFormsU.h"
-#include "TCodeUnitU.h"
-#include "TComConOptU.h"
-#include "TComControlU.h"
 #include "TConfCaldrOptU.h"
 #include "TConfigU.h"
 #include "TCuSimU.h"
@@ -32,7 +29,6 @@
 #include "TMicCodesU.h"
 #include "TMicCtrlArrangeU.h"
 #include "TMicHandlersU.h"
-#include "TMicImpactU.h"
 #include "TSeatMapBoxU.h"
 #include "TSeatWithMemOptU.h"
 #include "TSkinUnitU.h"
@@ -43,7 +39,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -208,25 +203,13 @@ void BM_1000ReportsAtLineSpeed(benchmark::State& state)
 {
     const int baud = int(state.range(0));   // 0: as fast as the line takes them
     TFRM_MicControl* w = World();
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TUnitLine line(*g_MsgCon, 9600, true);
+    std::string why;
+    if (!line.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(1, 9600, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, *g_MsgCon, &port, true);
-    port.SetLink(&link, g_MsgCon);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterMicrophoneHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     const std::vector<TCuSim::TFrame> frames = Reports();
     TWatch watch;
     w->installEventFilter(&watch);
@@ -237,28 +220,21 @@ void BM_1000ReportsAtLineSpeed(benchmark::State& state)
             w->ApplyModeReport(tagMicModeRec{1, 3});
             Settle();
             watch.Reports = 0;
-            double lastTick = NowMs(), maxGap = 0;
-            QTimer tick;
-            tick.setInterval(5);
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                const double now = NowMs();
-                maxGap = std::max(maxGap, now - lastTick - 5);
-                lastTick = now;
-            });
-            tick.start();
+            plxbench::TEventWaitWatch waits;
+            waits.Start();
             const double t0 = NowMs();
             std::thread writer([&] {
                 if (baud > 0)
-                    sim.SendPaced(frames, baud);
+                    line.Sim.SendPaced(frames, baud);
                 else
                     for (const auto& f : frames)
-                        sim.SendRaw(f);
+                        line.Sim.SendRaw(f);
             });
             const double until = NowMs() + 60000;
             while (NowMs() < until && watch.Reports.load() < 1000)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
             const double total = NowMs() - t0;
-            tick.stop();
+            const double maxGap = waits.Stop();
             writer.join();
             if (watch.Reports.load() < 1000) {
                 std::fprintf(stderr, "handled %d of 1000 reports\n", watch.Reports.load());
@@ -274,8 +250,6 @@ void BM_1000ReportsAtLineSpeed(benchmark::State& state)
     state.counters["worst event wait ms"] = worstWait;
     state.counters["worst ms to all handled"] = worstTotal;
     state.counters["speaking at the end"] = w->SpeakingCount();
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_1000ReportsAtLineSpeed)->Arg(9600)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

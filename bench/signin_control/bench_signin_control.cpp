@@ -11,7 +11,7 @@
 // them and post each seat to the window. A 5 ms timer on the window's thread
 // measures how long the event loop keeps an event waiting (the longest gap
 // between its ticks beyond its interval), until every seat is drawn signed.
-#include "CentralUnitU.h"
+#include "BenchUnitLineU.h"
 #include "SigninFormsU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
@@ -246,25 +246,13 @@ protected:
 void BM_3999PressesAtLineSpeed(benchmark::State& state)
 {
     TWorld& w = World();
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TUnitLine line(*g_MsgCon, 115200, true);
+    std::string why;
+    if (!line.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, *g_MsgCon, &port, true);
-    port.SetLink(&link, g_MsgCon);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterSigninHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     plxmsg::SetResponder([](const plxmsg::TBox&) { return int(plxmsg::mrOK); });
     std::vector<unsigned char> stream;
     for (int u = 1; u <= 3999; ++u) {
@@ -287,17 +275,10 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
             Settle();
             // The tick watch: the longest time an event waited beyond its due time.
-            double lastTick = NowMs(), maxGap = 0;
-            QTimer tick;
-            tick.setInterval(5);
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                const double now = NowMs();
-                maxGap = std::max(maxGap, now - lastTick - 5);
-                lastTick = now;
-            });
-            tick.start();
+            plxbench::TEventWaitWatch waits;
+            waits.Start();
             const double t0 = NowMs();
-            std::thread writer([&] { sim.SendRaw(stream); });
+            std::thread writer([&] { line.Sim.SendRaw(stream); });
             const double until = NowMs() + 60000;
             auto signedSeats = [] {
                 TEditArrange::TScopedLock lock(*g_SignCtrlArrange);
@@ -319,7 +300,7 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
                 }
             }
             const double total = NowMs() - t0;
-            tick.stop();
+            const double maxGap = waits.Stop();
             writer.join();
             if (done != 3999) {
                 TSignBySeatOpt::TLiveView v;
@@ -342,8 +323,6 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
     state.counters["worst event wait ms"] = worstWait;
     state.counters["worst ms to all drawn"] = worstTotal;
     plxwnd::Unregister(W_MiniCtrl, &panel);
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_3999PressesAtLineSpeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

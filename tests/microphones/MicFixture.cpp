@@ -1,9 +1,8 @@
 #include "MicFixture.h"
 
-#include "TSqlQueryU.h"
+#include "HallRows.h"
 #include "VaruU.h"
 
-#include <cstdio>
 
 void MicFixture::SetUp()
 {
@@ -38,35 +37,12 @@ void MicFixture::Seat(const std::string& no, const std::string& unit, int kind, 
 
 void MicFixture::AddHall(int n, const std::string& agenda, bool chairFirst)
 {
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.ExecScript("begin");
-    for (int i = 1; i <= n; ++i) {
-        char seat[16];
-        std::snprintf(seat, sizeof seat, "%04d", i);
-        const std::string unit = std::to_string(i);
-        q.SetSQL("insert into L12 (L001, L002, L003, L004, L008, L013, L014, L015, L016) "
-                 "values (:s, :u, :k, 'seat', 1, :top, :left, 60, 60)");
-        q.ParamByName("s").SetString(seat);
-        q.ParamByName("u").SetString(unit);
-        q.ParamByName("k").SetInteger(chairFirst && i == 1 ? 0 : 1);
-        q.ParamByName("top").SetInteger((i - 1) / 20 * 70);
-        q.ParamByName("left").SetInteger((i - 1) % 20 * 70);
-        q.ExecSQL();
-        if (!agenda.empty()) {
-            q.SetSQL("insert into D04 (D001, D002, D012) values (:d, :name, :pos)");
-            q.ParamByName("d").SetString("D" + unit);
-            q.ParamByName("name").SetString("delegate " + unit);
-            q.ParamByName("pos").SetString("position " + unit);
-            q.ExecSQL();
-            q.SetSQL("insert into P15 (P001, P002, P003) values (:a, :s, :d)");
-            q.ParamByName("a").SetString(agenda);
-            q.ParamByName("s").SetString(seat);
-            q.ParamByName("d").SetString("D" + unit);
-            q.ExecSQL();
-        }
-    }
-    q.ExecScript("commit");
+    plxtest::THall hall;
+    hall.Seats = n;
+    hall.Agenda = agenda;
+    hall.PositionPrefix = "position ";
+    hall.ChairFirst = chairFirst;
+    plxtest::WriteHall(m_ProjectFile, hall);
 }
 
 void MicFixture::Load()

@@ -19,8 +19,8 @@ protected:
     void Seat(const std::string& no, const std::string& unit, int kind, int left, int top, int width = 60,
               int height = 60, int byName = 0, const std::string& title = "");
     // Seats 0001..n with unit IDs 1..n in rows of 20 (seat 0001 a chairman's
-    // when chairFirst), a delegate D<n> "delegate <n>" at every seat for the
-    // agenda item when one is given.
+    // when chairFirst), a delegate D<n> "delegate <n>" ("position <n>") at
+    // every seat for the agenda item when one is given.
     void AddHall(int n, const std::string& agenda = "", bool chairFirst = false);
     // The seats loaded into the map; the assignments into their store.
     void Load();

@@ -8,6 +8,7 @@
 // loaded as opening it does. Message boxes are answered by plxmsg::TRecorder.
 #include "CentralUnitTypesU.h"
 #include "MicrophonesFormsU.h"
+#include "HallRows.h"
 #include "ProjectFileFixture.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
@@ -143,43 +144,22 @@ protected:
 
     void Exec(const std::string& sql) { plxtest::ExecSql(m_ProjectFile, sql); }
 
-    // Seats 0001..n with unit IDs 1..n in rows of perRow (seat 0001 the
-    // chairman's when chairFirst); a delegate "代表<n>" / "position <n>" at
-    // every seat for the agenda item, when one is given.
+    // Seats 0001..n with unit IDs 1..n in rows of perRow from (10, 10) (seat
+    // 0001 the chairman's when chairFirst), captioned with their delegate's
+    // name; a delegate "代表<n>" / "position <n>" at every seat for the
+    // agenda item, when one is given.
     void AddSeats(int n, const std::string& agenda = "", bool chairFirst = false, int perRow = 20)
     {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.ExecScript("begin");
-        for (int i = 1; i <= n; ++i) {
-            char seat[16];
-            std::snprintf(seat, sizeof seat, "%04d", i);
-            const std::string unit = std::to_string(i);
-            q.SetSQL("insert into L12 (L001, L002, L003, L004, L005, L006, L008, L013, L014, L015, L016, L022, L023, "
-                     "L028, L029, L030, L031, L032, L033) values (:s, :u, :k, :t, :byName, 1, 1, :top, :left, 60, 60, "
-                     "'Arial', 8, 16777215, 16777215, 16777215, 16777215, 16777215, 1)");
-            q.ParamByName("s").SetString(seat);
-            q.ParamByName("u").SetString(unit);
-            q.ParamByName("k").SetInteger(chairFirst && i == 1 ? 0 : 1);
-            q.ParamByName("t").SetString("seat " + unit);
-            q.ParamByName("byName").SetInteger(agenda.empty() ? 0 : 1);
-            q.ParamByName("top").SetInteger((i - 1) / perRow * 70 + 10);
-            q.ParamByName("left").SetInteger((i - 1) % perRow * 70 + 10);
-            q.ExecSQL();
-            if (!agenda.empty()) {
-                q.SetSQL("insert into D04 (D001, D002, D012) values (:d, :name, :pos)");
-                q.ParamByName("d").SetString("D" + unit);
-                q.ParamByName("name").SetString("代表" + unit);
-                q.ParamByName("pos").SetString("position " + unit);
-                q.ExecSQL();
-                q.SetSQL("insert into P15 (P001, P002, P003) values (:a, :s, :d)");
-                q.ParamByName("a").SetString(agenda);
-                q.ParamByName("s").SetString(seat);
-                q.ParamByName("d").SetString("D" + unit);
-                q.ExecSQL();
-            }
-        }
-        q.ExecScript("commit");
+        plxtest::THall hall;
+        hall.Seats = n;
+        hall.Agenda = agenda;
+        hall.NamePrefix = "代表";
+        hall.PositionPrefix = "position ";
+        hall.PerRow = perRow;
+        hall.Left = hall.Top = 10;
+        hall.ChairFirst = chairFirst;
+        hall.Captions = true;
+        plxtest::WriteHall(m_ProjectFile, hall);
     }
     void AddAgenda(const std::string& id, const std::string& name)
     {

@@ -16,6 +16,7 @@
 #include "TOneMemberU.h"
 #include "TRollupGroupU.h"
 #include "TSeatMapBoxU.h"
+#include "TSideStripU.h"
 #include "TUiUtilU.h"
 #include "VaruU.h"
 
@@ -55,33 +56,12 @@ std::vector<std::string> Captions(const TFRM_MemberGupListView* list)
 
 int TFRM_MicControl::ReloadMap()
 {
-    try {
-        if (!g_MicCtrlArrange)
-            return 0;
-        g_MicCtrlArrange->LoadHallPlan();
-        g_MicCtrlArrange->GrowToExtent();
-        g_MicCtrlArrange->Redraw();
-        SizeMap();
-        PaintMap();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return m_PaintBox->ReloadHall();
 }
 
 int TFRM_MicControl::SizeMap()
 {
-    int w = 0, h = 0;
-    if (g_MicCtrlArrange) {
-        TEditArrange::TScopedLock lock(*g_MicCtrlArrange);
-        if (lock.Held()) {
-            g_MicCtrlArrange->GrowToExtent();
-            w = g_MicCtrlArrange->HallWidth();
-            h = g_MicCtrlArrange->HallHeight();
-        }
-    }
-    m_PaintBox->setFixedSize(w, h);
-    return 1;
+    return m_PaintBox->SizeToHall();
 }
 
 int TFRM_MicControl::PaintMap()
@@ -129,16 +109,7 @@ int TFRM_MicControl::MapMouseDown(int x, int y)
 
 int TFRM_MicControl::ToggleSidePanel()
 {
-    if (m_RightPanel->isVisible()) {
-        m_RightPanel->hide();
-        m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/Open.bmp"));
-    } else {
-        m_RightPanel->show();
-        m_SideStrip->hide();
-        m_SideStrip->show();
-        m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/hide.bmp"));
-    }
-    return 1;
+    return m_SideStrip->Toggle();
 }
 
 // --- the operator's commands ---------------------------------------------------

@@ -12,6 +12,7 @@
 #include "TMicRulesU.h"
 #include "TRollupGroupU.h"
 #include "TSeatMapBoxU.h"
+#include "TSideStripU.h"
 #include "TUiUtilU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
@@ -40,7 +41,7 @@ using plxui::Lang;
 using plxui::Q;
 
 namespace {
-constexpr int kStripW = 12, kPanelW = 220;
+constexpr int kPanelW = 220;
 // The groups keep room for the panel's scroll bar, which shows on a screen
 // too low for all of them, so that nothing moves under it.
 constexpr int kBarW = 14, kGroupW = kPanelW - kBarW;
@@ -121,16 +122,9 @@ int TFRM_MicControl::BuildControls()
     root->setSpacing(0);
 
     // --- the map, scrolled, one plan pixel per window pixel
-    m_MapArea = new QScrollArea(this);
-    m_MapArea->setWidgetResizable(false);
-    m_MapArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_MapArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_PaintBox = new TSeatMapBox();
-    m_PaintBox->SetMap(g_MicCtrlArrange);
-    m_PaintBox->setFixedSize(200, 200);
+    m_PaintBox = TSeatMapBox::InScrollArea(g_MicCtrlArrange, this, m_MapArea);
     m_PaintBox->OnMouseDown = [this](Qt::MouseButton, int x, int y) { MapMouseDown(x, y); };
     m_PaintBox->installEventFilter(this);
-    m_MapArea->setWidget(m_PaintBox);
     root->addWidget(m_MapArea, 1);
 
     // --- the side panel: its groups stacked from the top (scrolled on a
@@ -259,14 +253,7 @@ int TFRM_MicControl::BuildControls()
     m_grpService->SetRolledUp(true);
 
     // --- the strip with the picture that hides and shows the side panel
-    m_SideStrip = new QWidget(this);
-    m_SideStrip->setFixedWidth(kStripW);
-    m_ToggleImage = new QLabel(m_SideStrip);
-    m_ToggleImage->setGeometry(0, std::max(0, 768 / 2 - 60), kStripW, 130);
-    m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/hide.bmp"));
-    m_ToggleImage->setCursor(Qt::PointingHandCursor);
-    m_ToggleImage->installEventFilter(this);
-    m_SideStrip->installEventFilter(this);
+    m_SideStrip = new TSideStrip(m_RightPanel, this);
     root->addWidget(m_SideStrip);
     return 1;
 }
@@ -341,16 +328,10 @@ void TFRM_MicControl::closeEvent(QCloseEvent* e)
 
 bool TFRM_MicControl::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_ToggleImage && e->type() == QEvent::MouseButtonPress) {
-        ToggleSidePanel();
-        return true;
-    }
     if (o == m_PaintBox && e->type() == QEvent::MouseButtonDblClick) {
         m_RightPanel->show();
         return true;
     }
-    if (o == m_SideStrip && e->type() == QEvent::Resize)
-        m_ToggleImage->move(0, std::max(0, m_SideStrip->height() / 2 - 60));
     return TPlxForm::eventFilter(o, e);
 }
 

@@ -40,6 +40,7 @@ class QWidget;
 class TFRM_MemberGupListView;
 class TRollupGroup;
 class TSeatMapBox;
+class TSideStrip;
 
 class TFRM_MicControl : public TPlxForm {
     Q_OBJECT
@@ -120,8 +121,7 @@ public:
     // map side
     QScrollArea* m_MapArea = nullptr;
     TSeatMapBox* m_PaintBox = nullptr;
-    QWidget* m_SideStrip = nullptr;
-    QLabel* m_ToggleImage = nullptr;
+    TSideStrip* m_SideStrip = nullptr;
     // the side panel, its groups from the top
     QScrollArea* m_RightPanel = nullptr;
     TRollupGroup* m_grpMax = nullptr;
