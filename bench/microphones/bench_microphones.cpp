@@ -16,6 +16,7 @@
 // Target: 50 ms.
 #include "BenchProjectU.h"
 #include "BenchUnitLineU.h"
+#include "BenchWindowsU.h"
 #include "CentralUnitTypesU.h"
 #include "MicrophonesFormsU.h"
 #include "TConfCaldrOptU.h"
@@ -121,24 +122,16 @@ TFRM_MicControl* World()
     return w;
 }
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
+using plxbench::SettleWindows;
 
-// Counts the window's paints of the map and the reports it handled.
-class TWatch : public QObject {
+// Counts the microphone reports the window handled.
+class TReportCount : public QObject {
 public:
-    std::atomic<int> Paints{0}, Reports{0};
+    std::atomic<int> Reports{0};
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
-            ++Paints;
         const int t = int(e->type());
         if (t == plxmic::kSeatOpened || t == plxmic::kSeatClosed || t == plxmic::kSeatWaiting ||
             t == plxmic::kSeatWaitCancelled)
@@ -150,7 +143,7 @@ protected:
 void BM_ReportToSeatRepainted(benchmark::State& state)
 {
     TFRM_MicControl* w = World();
-    TWatch watch;
+    plxbench::TPaintCount watch;
     w->m_PaintBox->installEventFilter(&watch);
     double worst = 0;
     int k = 0, unpainted = 0;
@@ -164,7 +157,7 @@ void BM_ReportToSeatRepainted(benchmark::State& state)
         const int before = watch.Paints;
         const double t0 = NowMs();
         plxwnd::Post(W_MicControl, open ? plxmic::kSeatOpened : plxmic::kSeatClosed, WPARAM(index), 0);
-        Settle();
+        SettleWindows();
         // The paint the update asks for (the offscreen screen paints at its
         // own rate, so the bench paints the seat's rectangle now).
         QRect r;
@@ -211,14 +204,14 @@ void BM_1000ReportsAtLineSpeed(benchmark::State& state)
     }
     RegisterMicrophoneHandlers();
     const std::vector<TCuSim::TFrame> frames = Reports();
-    TWatch watch;
+    TReportCount watch;
     w->installEventFilter(&watch);
     double worstWait = 0, worstTotal = 0;
     {
         TThreadCon pool(*g_MsgCon, false, 30);
         for (auto _ : state) {
             w->ApplyModeReport(tagMicModeRec{1, 3});
-            Settle();
+            SettleWindows();
             watch.Reports = 0;
             plxbench::TEventWaitWatch waits;
             waits.Start();

@@ -12,6 +12,7 @@
 // measures how long the event loop keeps an event waiting (the longest gap
 // between its ticks beyond its interval), until every seat is drawn signed.
 #include "BenchUnitLineU.h"
+#include "BenchWindowsU.h"
 #include "SigninFormsU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
@@ -152,29 +153,12 @@ TWorld& World()
     return w;
 }
 
-// Drains the window's pending messages and paints.
+using plxbench::TPaintCount;
+
 void Settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    plxbench::SettleWindows();
 }
-
-// Counts the paints of the seat map, so that a timed press is known to
-// have reached the screen.
-class TPaintCount : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 void BM_OneAcceptedPressRepaint(benchmark::State& state)
 {
