@@ -71,6 +71,9 @@ TEST_F(MicControl, AModeReportSetsTheRadiosAndStartsFromAClearDesk)
 TEST_F(MicControl, ReportsFillTheListsOncePerUnitAndNeverWithTheChairman)
 {
     Hall();
+    // The lists and the switch-list button are there for the operator to see and use.
+    for (QWidget* c : std::initializer_list<QWidget*>{W()->m_grpSpeak, W()->m_grpWait, W()->m_btnList})
+        EXPECT_TRUE(c->isVisibleTo(W()));
     ModeReport(plxmic::kNormal, 2);
     Report(plxmic::kReportOpened, 12);
     Report(plxmic::kReportOpened, 15);

@@ -165,6 +165,16 @@ TEST_F(SwitchList, ASeatWithoutAUnitNumberIsSkippedAndTheOthersAreStillSent)
     EXPECT_EQ(TakeSorted(), Opens({4, 8}));
     ASSERT_EQ(BoxCount(Lang(&TLanguage::FRM_CtrlMic_text19)), 1);
     EXPECT_NE(m_Boxes.Boxes.back().Text.find("0005, 0006, 0007"), std::string::npos);
+    // Close: a listed unit ID that names no unit is never sent as unit 0.
+    W()->AddWaiting("A5", "0005");
+    W()->AddSpeaker("4200", "0007");
+    List()->RefreshList();
+    L()->SetChecked(4, true);
+    L()->SetChecked(6, true);
+    List()->m_btnClose->click();
+    EXPECT_TRUE(TakeFrames().empty());
+    EXPECT_EQ(BoxCount(Lang(&TLanguage::FRM_CtrlMic_text19)), 2);
+    EXPECT_NE(m_Boxes.Boxes.back().Text.find("0005, 0007"), std::string::npos);
 }
 
 TEST_F(SwitchList, CloseTakesWaitingUnitsOffTheListBeforeItClosesSpeakers)

@@ -27,8 +27,10 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 using plxui::Cap;
@@ -93,6 +95,7 @@ int TFRM_MicControl::MapMouseDown(int x, int y)
     try {
         if (!g_MicCtrlArrange || !FRM_ShowSeatMic)
             return 0;
+        FlushSeatEvents(true);   // the counts as the unit last reported them
         TOneSeat seat;
         if (g_MicCtrlArrange->HitTestSeat(x, y, seat) <= 0)
             return 0;
@@ -207,6 +210,7 @@ int TFRM_MicControl::ListButtonClick()
 {
     if (!FRM_CtrlMic)
         return 0;
+    FlushSeatEvents(true);
     m_SpeakCount = SpeakingCount();
     m_WaitCount = WaitingCount();
     FRM_CtrlMic->SetDeskValues(m_SpeakCount, m_WaitCount, m_MaxCount, m_Mode);
@@ -330,6 +334,33 @@ int TFRM_MicControl::SeatEvent(int msg, unsigned index)
         break;
     }
     return 1;
+}
+
+void TFRM_MicControl::QueueSeatEvent(int msg, unsigned index)
+{
+    m_SeatEvents.emplace_back(msg, index);
+    if (!m_SeatTimer->isActive())
+        m_SeatTimer->start();
+}
+
+int TFRM_MicControl::FlushSeatEvents(bool all)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSeatSliceMs);
+    int handled = 0;
+    while (m_SeatEventsDone < m_SeatEvents.size()) {
+        const auto [msg, index] = m_SeatEvents[m_SeatEventsDone++];
+        SeatEvent(msg, index);
+        ++handled;
+        if (!all && std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    if (m_SeatEventsDone == m_SeatEvents.size()) {
+        m_SeatEvents.clear();
+        m_SeatEventsDone = 0;
+    } else if (!m_SeatTimer->isActive()) {
+        m_SeatTimer->start();
+    }
+    return handled;
 }
 
 int TFRM_MicControl::ResetByB()

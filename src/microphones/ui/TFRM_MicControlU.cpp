@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,6 +78,10 @@ void StepMarks(QWidget* parent, int x, int w, int top, const char* const (&marks
 TFRM_MicControl::TFRM_MicControl(QWidget* parent) : TPlxForm(parent)
 {
     setWindowTitle(QStringLiteral("会议控制"));
+    m_SeatTimer = new QTimer(this);
+    m_SeatTimer->setSingleShot(true);
+    m_SeatTimer->setInterval(0);
+    connect(m_SeatTimer, &QTimer::timeout, this, [this] { FlushSeatEvents(); });
     try {
         setAttribute(Qt::WA_StyledBackground, true);
         BuildControls();
@@ -339,6 +344,13 @@ bool TFRM_MicControl::WndProc(TWinMsgEvent& msg)
 {
     try {
         using namespace plxmic;
+        const bool seatEvent = msg.Msg == kSeatOpened || msg.Msg == kSeatClosed || msg.Msg == kSeatWaiting ||
+                               msg.Msg == kSeatWaitCancelled || msg.Msg == kReportOpened2 ||
+                               msg.Msg == kReportClosed2;
+        if (seatEvent)
+            QueueSeatEvent(msg.Msg, unsigned(msg.WParam));
+        else if (msg.Msg >= QEvent::User)
+            FlushSeatEvents(true);   // what arrived before this message first
         switch (msg.Msg) {
         case kMapLoaded:
         case kSeatsReloaded:
@@ -347,14 +359,6 @@ bool TFRM_MicControl::WndProc(TWinMsgEvent& msg)
         case kAgendaLoaded:
         case kAgendaReloaded:
             LoadAgenda();
-            break;
-        case kSeatOpened:
-        case kSeatClosed:
-        case kSeatWaiting:
-        case kSeatWaitCancelled:
-        case kReportOpened2:
-        case kReportClosed2:
-            SeatEvent(msg.Msg, unsigned(msg.WParam));
             break;
         case kResetByB:
             ResetByB();

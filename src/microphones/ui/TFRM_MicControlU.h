@@ -26,7 +26,9 @@
 #include "TOneConfCaldrU.h"
 #include "TPlxFormU.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -36,6 +38,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
+class QTimer;
 class QWidget;
 class TFRM_MemberGupListView;
 class TRollupGroup;
@@ -89,6 +92,14 @@ public:
     int ApplyVolumeReport(const tagVolumeRec& rec);
     // 0x82F1, 0x82F2, 0x8271, 0x8274, 0x82EF, 0x82F0 for the seat at index.
     int SeatEvent(int msg, unsigned index);
+    // The seat events as they arrive are handled in slices of a few
+    // milliseconds, in their order, so that a burst of reports never holds
+    // up the window's other events; every other message first handles those
+    // still waiting (its timer handler; tests call it directly). all: every
+    // waiting event at once.
+    void QueueSeatEvent(int msg, unsigned index);
+    int FlushSeatEvents(bool all = false);
+    static constexpr int kSeatSliceMs = 8;
     int ResetByB();
     int RunStarted();
     int AddSpeaker(const std::string& unitId, const std::string& seatNo);
@@ -156,6 +167,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::vector<std::pair<int, unsigned>> m_SeatEvents;
+    std::size_t m_SeatEventsDone = 0;
+    QTimer* m_SeatTimer = nullptr;
     // The settings request while the maximum is still unknown.
     void AskSettingsWhileUnknown();
     void ShowSettingsNotice();
