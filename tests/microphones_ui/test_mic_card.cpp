@@ -101,7 +101,10 @@ TEST_F(MicCard, TheCardShowsTheSeatsDelegateAndSendsForItsUnit)
     std::filesystem::create_directories(g_PhotoPath);
     ASSERT_TRUE(photo.save(QString::fromStdString(g_PhotoPath + "d9.jpg"), "JPEG"));
     Exec("update D04 set D020 = 'd9.jpg' where D001 = 'D9'");
+    Exec("insert into B02 (B001) values ('第四次全体会议')");
     Reopen();
+    // The load step of the conference information gives the card its title.
+    EXPECT_EQ(Card()->m_Title->text().toStdString(), "第四次全体会议");
     ChooseAgenda(0);
     ModeReport(plxmic::kFifo, 1);
     TakeFrames();
