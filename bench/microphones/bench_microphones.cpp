@@ -70,19 +70,7 @@ TFRM_MicControl* World()
     if (FRM_MicControl)
         return FRM_MicControl;
     g_Project = std::make_unique<plxbench::TProject>();
-    const std::string dir = g_Project->Dir;
-    const std::string assets = PLX_ASSETS_DIR;
-    fs::create_directory_symlink(assets + "Images", dir + "Images");
-    fs::create_directory_symlink(assets + "Skin", dir + "Skin");
-    for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
-        fs::copy_file(assets + f, dir + f);
-    g_AppPath = dir;
-    g_PhotoPath = dir + "Photo/";
-    g_Config = new TConfig(g_AppPath);
-    g_Language = new TLanguage(g_AppPath, "Chinese");
-    g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-    g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
-    g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
+    plxbench::MakeProgramFolder(g_Project->Dir, PLX_ASSETS_DIR);
 
     // Seats 1..4000 in rows of 80 (the first the chairman's), a delegate on each.
     TSqlQuery q;

@@ -84,17 +84,7 @@ TWorld& World()
     made = true;
     w.Dir = (fs::temp_directory_path() / ("plx_bench_sc_" + std::to_string(getpid()))).string() + "/";
     fs::create_directories(w.Dir);
-    const std::string assets = PLX_ASSETS_DIR;
-    fs::create_directory_symlink(assets + "Images", w.Dir + "Images");
-    fs::create_directory_symlink(assets + "Skin", w.Dir + "Skin");
-    for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
-        fs::copy_file(assets + f, w.Dir + f);
-    g_AppPath = w.Dir;
-    g_Config = new TConfig(g_AppPath);
-    g_Language = new TLanguage(g_AppPath, "Chinese");
-    g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-    g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
-    g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
+    plxbench::MakeProgramFolder(w.Dir, PLX_ASSETS_DIR);
     g_MsgCon = new TMsgCon();
     w.Project = w.Dir + "meeting.plx";
     g_DBCon = new TDBCon(g_AppPath, [p = w.Project] { return p; });
