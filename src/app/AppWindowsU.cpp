@@ -3,7 +3,7 @@
 #include "CentralUnitU.h"
 #include "CoreFormsU.h"
 #include "TCoreUiLinksU.h"
-#include "TDialogServiceU.h"
+#include "TUiUtilU.h"
 #include "TFRM_AutoSeatMemProcU.h"
 #include "TFRM_DelMemberGupOptdetailU.h"
 #include "TFRM_DelMemberU.h"
@@ -102,7 +102,7 @@ void Create(T*& global)
 
 void CreateAppWindows()
 {
-    plxmsg::InstallWidgetDialogs();
+    plxui::InstallDialogs();
     g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
     g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");

@@ -191,6 +191,31 @@ TEST(LanguageFiles, ChineseDefaultTexts)
     EXPECT_EQ(l->Msg9 + " 3 " + l->Msg161, "无法打开串口 3 请检查串口设置或连接线!");
 }
 
+// The English words keep apart what the Chinese texts keep apart: 单位 (the
+// delegate's organisation) is never "unit", the word for the desk unit
+// everywhere else; 控制签到 (signing seats in through their units) says so.
+TEST(LanguageFiles, EnglishKeepsTheOrganisationApartFromTheDeskUnit)
+{
+    auto zh = Load(plxtest::AssetsDir(), "Chinese");
+    auto en = Load(plxtest::AssetsDir(), "English");
+    int organisation = 0, controlled = 0;
+    for (const auto& t : TLanguage::Texts()) {
+        const std::string& chinese = zh.get()->*t.Member;
+        const std::string english = Lower(en.get()->*t.Member);
+        if (chinese.find("单位") != std::string::npos) {
+            ++organisation;
+            EXPECT_EQ(english.find("unit"), std::string::npos) << t.Name << ": " << english;
+            EXPECT_NE(english.find("organisation"), std::string::npos) << t.Name << ": " << english;
+        }
+        if (chinese == "控制签到") {
+            ++controlled;
+            EXPECT_EQ(english.rfind("sign in via unit", 0), 0u) << t.Name << ": " << english;
+        }
+    }
+    EXPECT_EQ(organisation, 6);
+    EXPECT_EQ(controlled, 4);
+}
+
 // Which file a LanguageFile value picks: the exact words only.
 TEST(LanguageLoad, ChoiceOfFile)
 {

@@ -2,10 +2,12 @@
 
 #include "TEditArrangeU.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QToolTip>
 
 TSeatMapBox::TSeatMapBox(QWidget* parent) : QWidget(parent)
 {
@@ -36,6 +38,21 @@ void TSeatMapBox::mousePressEvent(QMouseEvent* e)
     if (OnMouseDown)
         OnMouseDown(e->button(), at.x(), at.y());
     e->accept();
+}
+
+bool TSeatMapBox::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const std::string caption = m_Map ? m_Map->CaptionAt(help->pos().x(), help->pos().y()) : std::string();
+        if (caption.find_first_not_of(' ') == std::string::npos)
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), QString::fromStdString(caption), this);
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 TSeatMapBox* TSeatMapBox::InScrollArea(TEditArrange* map, QWidget* parent, QScrollArea*& area)

@@ -1,7 +1,8 @@
 #pragma once
 // The paint box of a seat map window: shows the map's off-screen picture at
 // one plan unit per pixel, copied under the map's lock on every paint, and
-// hands mouse presses on the plan to its window.
+// hands mouse presses on the plan to its window. A seat's tool tip is its
+// whole caption (a delegate's name is cut to the seat's width on the plan).
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     TEditArrange* m_Map = nullptr;

@@ -109,6 +109,10 @@ int TFRM_VoteControl::BuildControls()
         m_lvProposals->AddColumn("", 140);
         m_lvProposals->AddColumn("", 100);
         m_lvProposals->SetImages(plxvoteui::StateIcons());
+        // The narrow panel shows number, name and state side by side: the
+        // name takes what number and state leave (a long one is cut, its
+        // whole text in the row's tool tip).
+        m_lvProposals->SetElasticColumn(1);
         m_lvProposals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_lvProposals->OnClick = [this] {
             if (m_lvProposals->Selected() >= 0)
@@ -203,7 +207,7 @@ int TFRM_VoteControl::StartVote()
     try {
         std::string task;
         if (g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(task) >= 0) {
-            Box(TKind::Information, "签到未结束前不能启动表决！");
+            Box(TKind::Information, plxui::LangOr(&TLanguage::Msg163, "签到未结束前不能启动表决！"));
             return 0;
         }
         const int row = m_lvProposals->Selected();
