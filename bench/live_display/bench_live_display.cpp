@@ -15,7 +15,7 @@
 // all three windows at most every 25 ms while they flood in. Reported: the
 // time from the last byte written until all three windows show the final
 // counts. Target: 50 ms at the line rate.
-#include "BenchLinkU.h"
+#include "BenchUnitLineU.h"
 #include "BenchProjectU.h"
 #include "CentralUnitTypesU.h"
 #include "ProjectionFormsU.h"
@@ -221,9 +221,10 @@ void BM_PressesToFinalCounts(benchmark::State& state)
 {
     const bool paced = state.range(0) != 0;
     TWorld world;
-    plxbench::TSimLink link(*g_MsgCon);
-    if (!link.Error().empty()) {
-        state.SkipWithError(link.Error().c_str());
+    plxbench::TUnitLine link(*g_MsgCon, 115200, false);
+    std::string why;
+    if (!link.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
     RegisterVotingHandlers();

@@ -12,7 +12,7 @@
 // judged per second.
 #include "BenchLinkU.h"
 #include "BenchProjectU.h"
-#include "CentralUnitU.h"
+#include "BenchUnitLineU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
 #include "TComControlU.h"
@@ -110,9 +110,10 @@ protected:
 void BM_PtySignIn3999(benchmark::State& state)
 {
     TProject p;
-    plxbench::TSimLink link(p.Queue);
-    if (!link.Error().empty()) {
-        state.SkipWithError(link.Error().c_str());
+    plxbench::TUnitLine line(p.Queue, 115200, false);
+    std::string why;
+    if (!line.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
     RegisterSigninHandlers();
@@ -130,7 +131,10 @@ void BM_PtySignIn3999(benchmark::State& state)
             p.Start();
             led.Counts = 0;
             std::atomic<long long> lastByteNs{0};
-            std::thread writer([&] { lastByteNs = plxbench::WriteFrames(link.Sim, stream, 0); });
+            std::thread writer([&] {
+                line.Sim.SendRaw(stream);
+                lastByteNs = NowNs();
+            });
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while ((led.Counts.load() < 3999 || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

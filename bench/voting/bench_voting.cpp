@@ -11,7 +11,7 @@
 //
 // RecordKey: presses recorded per second by 30 threads at once on one open
 // vote (each thread its own units, then every unit changing its key).
-#include "BenchLinkU.h"
+#include "BenchUnitLineU.h"
 #include "CentralUnitDeletersU.h"
 #include "CentralUnitTypesU.h"
 #include "CentralUnitU.h"
@@ -167,9 +167,10 @@ void BM_VotePressesThroughPty(benchmark::State& state)
     const bool paced = state.range(0) != 0;
     const int presses = 4000;
     TProject project;
-    plxbench::TSimLink link(*project.queue);
-    if (!link.Error().empty()) {
-        state.SkipWithError(link.Error().c_str());
+    plxbench::TUnitLine link(*project.queue, 115200, false);
+    std::string why;
+    if (!link.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
     RegisterVotingHandlers();

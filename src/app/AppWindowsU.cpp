@@ -86,6 +86,11 @@
 #include "TFRM_VoteControlU.h"
 #include "VotingFormsU.h"
 
+#include "MicrophonesFormsU.h"
+#include "TFRM_CtrlMicU.h"
+#include "TFRM_MicControlU.h"
+#include "TFRM_ShowSeatMicU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -163,6 +168,9 @@ void CreateAppWindows()
     Create(FRM_HandleSeatSign);           // 23
     Create(FRM_CtrlSign);                 // 24
     Create(FRM_ShowSeat);                 // 25
+    Create(FRM_MicControl);               // 26
+    Create(FRM_CtrlMic);                  // 27
+    Create(FRM_ShowSeatMic);              // 28
     Create(FRM_MiniCtrl);                 // 29
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31

@@ -33,6 +33,9 @@
 #include "TSeatWithMemOptU.h"
 #include "TUndoOptU.h"
 
+#include "TMicCtrlArrangeU.h"
+#include "TMicHandlersU.h"
+
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
 #include "TSignLoadStepsU.h"
@@ -93,6 +96,7 @@ void RegisterAllHandlers()
     RegisterSignControlHandlers();
     RegisterCardReaderHandlers();
     RegisterDoorHandlers();
+    RegisterMicrophoneHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -112,6 +116,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
     plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
+    plxload::SetStepOperation(15, plxmic::LoadMicSeats);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
     plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
@@ -170,6 +175,8 @@ void VaruInit(const char* appPathOverride)
     g_SignCtrlArrange = new TSignCtrlArrange();
     // 36: the vote control seat map.
     g_VoteCtrlArrange = new TVoteCtrlArrange();
+    // 37: the microphone control seat map.
+    g_MicCtrlArrange = new TMicCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     g_SignByMemOpt = new TSignByMemOpt();
     // 39: the key sign-in tasks.
@@ -181,6 +188,7 @@ void VaruInit(const char* appPathOverride)
 
     RegisterAllHandlers();
     TSignCtrlArrange::Install(g_SignCtrlArrange);
+    TMicCtrlArrange::Install(g_MicCtrlArrange);
     SetLoadSteps();
     TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
 
