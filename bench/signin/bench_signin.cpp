@@ -10,7 +10,6 @@
 // Acceptance rule alone: thirty threads press every unit 1..3,999 of a
 // started task at once (each unit once accepted, 29 times refused); presses
 // judged per second.
-#include "BenchLinkU.h"
 #include "BenchProjectU.h"
 #include "BenchUnitLineU.h"
 #include "TCodeUnitU.h"
