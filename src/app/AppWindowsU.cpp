@@ -18,6 +18,7 @@
 #include "TFRM_SaveVoteDetailProcU.h"
 #include "TFRM_SeatSaveProcU.h"
 
+#include "TFRM_AllReportU.h"
 #include "TFRM_ExcelConferSaveProcU.h"
 #include "TFRM_ExcelFarSignExSaveProcU.h"
 #include "TFRM_ExcelFarSignSaveProcU.h"
@@ -52,6 +53,9 @@
 #include "ProjectionFormsU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_ProjectFileU.h"
+#include "TFRM_LEDU.h"
+#include "TFRM_MiniCtrlU.h"
+#include "TFRM_OnlyOutPutU.h"
 
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
@@ -81,6 +85,11 @@
 #include "TFRM_ProposalU.h"
 #include "TFRM_VoteControlU.h"
 #include "VotingFormsU.h"
+
+#include "MicrophonesFormsU.h"
+#include "TFRM_CtrlMicU.h"
+#include "TFRM_MicControlU.h"
+#include "TFRM_ShowSeatMicU.h"
 
 #include "TSkinUnitU.h"
 #include "VaruU.h"
@@ -141,6 +150,7 @@ void CreateAppWindows()
     Create(FRM_ConferenceInfo);           // 5
     Create(FRM_Proposal);                 // 6
     Create(FRM_Members);                  // 7
+    Create(FRM_OnlyOutPut);               // 8
     Create(FRM_ProjectFile);              // 9
     Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
@@ -158,8 +168,13 @@ void CreateAppWindows()
     Create(FRM_HandleSeatSign);           // 23
     Create(FRM_CtrlSign);                 // 24
     Create(FRM_ShowSeat);                 // 25
+    Create(FRM_MicControl);               // 26
+    Create(FRM_CtrlMic);                  // 27
+    Create(FRM_ShowSeatMic);              // 28
+    Create(FRM_MiniCtrl);                 // 29
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
+    Create(FRM_LED);                      // 32
     Create(FRM_RFComSet);                 // 33
     Create(FRM_SaveDialog);               // 34
     Create(FRM_SeatFastSet);              // 35
@@ -173,6 +188,7 @@ void CreateAppWindows()
     Create(FRM_SeatImportProc);           // 43
     Create(FRM_ExcelSaveProc);            // 44
     Create(FRM_ExcelSeatSaveProc);        // 45
+    Create(FRM_AllReport);                // 46
     Create(FRM_ExcelVoteExSaveProc);      // 47
     Create(FRM_ExcelMeetSaveProc);        // 48
     Create(FRM_ExcelConferSaveProc);      // 49
@@ -196,6 +212,14 @@ void CreateAppWindows()
     Create(FRM_ExcelFarSignExSaveProc);   // 67
 
     plxcardui::LinkWindows();
+    // The output screen repeats its counts to the quick control panel and
+    // the status window; the projection editor's subtitle font goes to the
+    // status window.
+    FRM_OnlyOutPut->SetMirrors(FRM_MiniCtrl, FRM_LED);
+    TFRM_ProjectFile::s_SetDisplayFont = [](const std::string& name, int size) {
+        if (FRM_LED)
+            FRM_LED->SetDisplayFont(unsigned(size > 0 ? size : 0), name);
+    };
 }
 
 bool RunLogin()

@@ -33,6 +33,9 @@
 #include "TSeatWithMemOptU.h"
 #include "TUndoOptU.h"
 
+#include "TMicCtrlArrangeU.h"
+#include "TMicHandlersU.h"
+
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
 #include "TSignLoadStepsU.h"
@@ -48,6 +51,7 @@
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TReportConU.h"
 #include "TSeatImportOptU.h"
 #include "TWordConU.h"
 
@@ -92,6 +96,7 @@ void RegisterAllHandlers()
     RegisterSignControlHandlers();
     RegisterCardReaderHandlers();
     RegisterDoorHandlers();
+    RegisterMicrophoneHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -111,6 +116,7 @@ void SetLoadSteps()
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
     plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
+    plxload::SetStepOperation(15, plxmic::LoadMicSeats);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
     plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
@@ -140,6 +146,7 @@ void VaruInit(const char* appPathOverride)
     // 13-15: Word and Excel.
     g_WordCon = new TWordCon();
     g_ExcelCon = new TExcelCon();
+    g_ReportCon = new TReportCon();
     // 16: the central unit's port (settings applied, not opened).
     g_ComControl = new TComControl();
     // 17: the card reader's port (settings applied, not opened).
@@ -168,6 +175,8 @@ void VaruInit(const char* appPathOverride)
     g_SignCtrlArrange = new TSignCtrlArrange();
     // 36: the vote control seat map.
     g_VoteCtrlArrange = new TVoteCtrlArrange();
+    // 37: the microphone control seat map.
+    g_MicCtrlArrange = new TMicCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     g_SignByMemOpt = new TSignByMemOpt();
     // 39: the key sign-in tasks.
@@ -179,6 +188,7 @@ void VaruInit(const char* appPathOverride)
 
     RegisterAllHandlers();
     TSignCtrlArrange::Install(g_SignCtrlArrange);
+    TMicCtrlArrange::Install(g_MicCtrlArrange);
     SetLoadSteps();
     TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
 
@@ -193,12 +203,14 @@ void VaruInit(const char* appPathOverride)
 int ReleaseThreads()
 {
     try {
+        // The event loop has ended: a worker waiting for a window to handle
+        // a sent message is released at once, and the message is not
+        // handled when the windows' events run while the workers stop.
+        CancelPendingSends();
         if (g_ThreadCon) {
             delete g_ThreadCon;   // quit codes behind every waiting message
             g_ThreadCon = nullptr;
         }
-        // No worker is left to answer a window: release any sender still waiting.
-        CancelPendingSends();
         if (g_InitFileThread) {
             g_InitFileThread->SetStop(1);
             delete g_InitFileThread;   // wakes, sees the flag and ends

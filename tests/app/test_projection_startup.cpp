@@ -20,6 +20,7 @@
 #include "TWndRegistryU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
+#include "ProgramStart.h"
 
 #include "TestSupport.h"
 
@@ -36,23 +37,16 @@ namespace fs = std::filesystem;
 
 TEST(StartUp, ProjectionMaterialIsLoadedAtLoginAndF5SendsTheEditorsPage)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
-    VaruInit(dir.Path().c_str());
+    plxtest::StartProgram(dir);
     ASSERT_NE(g_ProjectFileOpt, nullptr);
-    CreateAppWindows();
     // After the windows: they install the real boxes.
     plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_ProjectFile, nullptr);
     ASSERT_NE(FRM_FullView, nullptr);
     EXPECT_TRUE(plxwnd::Exists(W_ProjectFile));
     EXPECT_TRUE(plxwnd::Exists(W_FullView));
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
     // The login's load steps included the projection material (an empty table).
     EXPECT_EQ(FRM_ProjectFile->m_LstItems->RowCount(), 0);
     ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "Welcome", "", 0xFFFFFF, 0, 1)));

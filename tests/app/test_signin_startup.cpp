@@ -13,6 +13,7 @@
 #include "TWndRegistryU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
+#include "ProgramStart.h"
 
 #include "TestSupport.h"
 
@@ -30,20 +31,13 @@ namespace fs = std::filesystem;
 
 TEST(StartUp, SignInWindowsOpenFromTheMenuAndF5ProjectsTheKeySignIn)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
-    VaruInit(dir.Path().c_str());
-    CreateAppWindows();
+    plxtest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     for (TWndId id : {W_SignByMemSet, W_PicView, W_SignControl, W_HandleSign, W_HandleSeatSign, W_CtrlSign,
                       W_ShowSeat, W_CtrlSignProc, W_MemUnSign})
         EXPECT_TRUE(plxwnd::Exists(id)) << plxwnd::ClassName(id);
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
     auto oldSave = TFRM_SignControl::RunDetailSave;
     int saves = 0;
     TFRM_SignControl::RunDetailSave = [&] { ++saves; };

@@ -19,6 +19,7 @@
 #include "TWndRegistryU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
+#include "ProgramStart.h"
 #include "VotingFormsU.h"
 
 #include "TestSupport.h"
@@ -36,14 +37,8 @@ namespace fs = std::filesystem;
 
 TEST(StartUp, VotingWindowsAreLoadedAtLoginOpenFromTheMenuAndF5ProjectsTheProposal)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
-    VaruInit(dir.Path().c_str());
-    CreateAppWindows();
+    plxtest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_Proposal, nullptr);
     ASSERT_NE(FRM_VoteControl, nullptr);
@@ -51,8 +46,7 @@ TEST(StartUp, VotingWindowsAreLoadedAtLoginOpenFromTheMenuAndF5ProjectsThePropos
     EXPECT_TRUE(plxwnd::Exists(W_Proposal));
     EXPECT_TRUE(plxwnd::Exists(W_VoteControl));
     EXPECT_TRUE(plxwnd::Exists(W_MemUnVote));
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
 
     TOneProposal p;
     p.E001 = "A1";

@@ -48,9 +48,8 @@ class SaveCard : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        plxtest::EnsureApp();
-        plxtest::PlaceProgramFolder(m_Dir.Path());
-        ASSERT_TRUE(plxtest::MakeUiProject(m_Dir.Path(), GetParam(), m_ProjectFile));
+        m_ProjectFile = plxtest::MakeUiProject(m_Dir.Path(), GetParam());
+        ASSERT_FALSE(m_ProjectFile.empty());
         std::filesystem::create_directory(g_PhotoPath);
         g_MemberVectorOpt = new TMemberVectorOpt();
         g_ConferenceInfoOpt = new TConferenceInfoOpt();

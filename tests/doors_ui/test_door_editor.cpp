@@ -39,9 +39,8 @@ protected:
 
     void SetUp() override
     {
-        plxtest::EnsureApp();
-        plxtest::PlaceProgramFolder(m_Dir.Path());
-        ASSERT_TRUE(plxtest::MakeUiProject(m_Dir.Path(), Language(), m_ProjectFile));
+        m_ProjectFile = plxtest::MakeUiProject(m_Dir.Path(), Language());
+        ASSERT_FALSE(m_ProjectFile.empty());
         g_DoorInfoOpt = new TDoorInfoOpt();
         RegisterDoorHandlers();
         FRM_DoorInfo = new TFRM_DoorInfo();

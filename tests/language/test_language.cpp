@@ -94,6 +94,8 @@ size_t CountNonEmpty(const TLanguage& l)
 TEST(LanguageTable, ShapeOfTheKeyTable)
 {
     auto texts = TLanguage::Texts();
+    // The 1,547 texts of the file format come first, in its order; texts the
+    // program added since follow them, each with a key.
     ASSERT_GE(texts.size(), 1547u);
     size_t keyed = std::count_if(texts.begin(), texts.begin() + 1547, [](const auto& t) { return t.Section; });
     EXPECT_EQ(keyed, 1531u);

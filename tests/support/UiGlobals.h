@@ -45,19 +45,21 @@ inline void MakeUiGlobals(const std::string& dir, const std::string& language = 
     g_MsgCon = new TMsgCon();
 }
 
-// MakeUiGlobals, then a project file: g_DBCon on the project path that
-// `project` holds (it is set to <dir>meeting.plx and may be changed later),
-// the template made by the database layer, and the project a copy of it.
-// False when the database layer could not make the template.
-inline bool MakeUiProject(const std::string& dir, const std::string& language, std::string& project)
+// A program folder with its globals (PlaceProgramFolder, MakeUiGlobals) and
+// a project file "meeting.plx" made from the template database, with
+// g_DBCon pointing at it; the project file's path (empty on a failure).
+inline std::string MakeUiProject(const std::string& dir, const std::string& language = {})
 {
+    EnsureApp();
+    PlaceProgramFolder(dir);
     MakeUiGlobals(dir, language);
-    project = dir + "meeting.plx";
-    g_DBCon = new TDBCon(g_AppPath, [&project] { return project; });
+    const std::string project = dir + "meeting.plx";
+    g_DBCon = new TDBCon(g_AppPath, [project] { return project; });
     if (g_DBCon->EnsureDatabase() <= 0)
-        return false;
-    std::filesystem::copy_file(g_DBCon->TemplatePath(), project);
-    return true;
+        return std::string();
+    std::error_code ec;
+    std::filesystem::copy_file(g_DBCon->TemplatePath(), project, ec);
+    return ec ? std::string() : project;
 }
 
 // Frees what MakeUiGlobals made, and g_DBCon, in the reverse order.

@@ -28,6 +28,9 @@ int main(int argc, char** argv)
         "  mic open|close|wait|cancel|open2|close2|speak <unit>\n"
         "  poll                         poll the program\n"
         "  mode <mode> <max>            report the microphone mode\n"
+        "  desk on|off                  keep the microphones as the mode allows\n"
+        "  key <unit>                   a delegate's microphone key (desk on)\n"
+        "  unitmode <mode> <max>        the mode changed at the unit (desk on)\n"
         "  volume <bass> <treble> <master>\n"
         "  flood <count> [unit-base]    that many vote keys in one write\n"
         "  silent on|off                answer nothing\n"
@@ -61,6 +64,20 @@ int main(int argc, char** argv)
         if (cmd == "mode") {
             int m = 0, x = 0;
             return bool(in >> m >> x) && sim.SendMicMode(m, x);
+        }
+        if (cmd == "desk") {
+            std::string v;
+            in >> v;
+            sim.SetMicDesk(v != "off");
+            return true;
+        }
+        if (cmd == "key") {
+            int u = 0;
+            return bool(in >> u) && sim.PressMicKey(u);
+        }
+        if (cmd == "unitmode") {
+            int m = 0, x = 0;
+            return bool(in >> m >> x) && sim.ChangeModeAtUnit(m, x);
         }
         if (cmd == "volume") {
             int b = 0, t = 0, m = 0;

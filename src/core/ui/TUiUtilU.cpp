@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -214,6 +215,18 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths, int elastic)
     }
 }
 
+void FitColumnsSoon(QTableView* v, const std::vector<int>& minWidths, bool& pending, int elastic)
+{
+    if (!v || pending)
+        return;
+    pending = true;
+    // The view is the timer's context: no fit runs once the view is gone.
+    QTimer::singleShot(0, v, [v, &minWidths, &pending, elastic] {
+        pending = false;
+        FitColumns(v, minWidths, elastic);
+    });
+}
+
 void SetElidedText(QLabel* l, const QString& text)
 {
     if (!l)
@@ -342,6 +355,20 @@ void FitComboEntries(QComboBox* c)
     const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
     // The field keeps a few pixels round its text.
     FitText(c, widest, field.width() - 4);
+}
+
+void SetFittedText(QLabel* l, const QString& text, const QFont& base)
+{
+    if (!l)
+        return;
+    l->setText(text);
+    l->setFont(base);
+    QString widest;
+    const QFontMetrics fm(base);
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (fm.horizontalAdvance(line) > fm.horizontalAdvance(widest))
+            widest = line;
+    FitText(l, widest, l->width());
 }
 
 void FitText(QWidget* w, const QString& text, int room)

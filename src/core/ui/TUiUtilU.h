@@ -5,6 +5,7 @@
 // any window, and the pictures of the Images folder.
 #include "TWndRegistryU.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -64,6 +65,14 @@ void FitComboEntries(QComboBox* c);
 // instead of the list scrolling. Call it after the list was filled; calling
 // it again with the same contents changes nothing.
 void FitColumns(QTableView* v, const std::vector<int>& minWidths = {}, int elastic = -1);
+// FitColumns once the events waiting now have run, so that the changes of
+// one step give one fit. pending is the list's own flag (false while no fit
+// waits); minWidths, the list's own, is read when the fit runs.
+void FitColumnsSoon(QTableView* v, const std::vector<int>& minWidths, bool& pending, int elastic = -1);
+// Sets a label's text in the font base, made smaller (down to 7 points)
+// when its widest line is wider than the label, so that a longer text or
+// number still shows whole.
+void SetFittedText(QLabel* l, const QString& text, const QFont& base);
 // Sets a one-line label's text, cut with an ellipsis at its end when it
 // is wider than the label; the whole text becomes the label's tool tip.
 void SetElidedText(QLabel* l, const QString& text);

@@ -71,13 +71,7 @@ void TFRM_MemberGupListView::resizeEvent(QResizeEvent* e)
 
 void TFRM_MemberGupListView::ScheduleFit()
 {
-    if (m_FitPending)
-        return;
-    m_FitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_FitPending = false;
-        plxui::FitColumns(this, m_DesignWidths, m_ElasticColumn);
-    });
+    plxui::FitColumnsSoon(this, m_DesignWidths, m_FitPending, m_ElasticColumn);
 }
 
 void TFRM_MemberGupListView::AddColumn(const std::string& caption, int width)

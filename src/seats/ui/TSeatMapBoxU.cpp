@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QToolTip>
 
 TSeatMapBox::TSeatMapBox(QWidget* parent) : QWidget(parent)
@@ -52,4 +53,44 @@ bool TSeatMapBox::event(QEvent* e)
         return true;
     }
     return QWidget::event(e);
+}
+
+TSeatMapBox* TSeatMapBox::InScrollArea(TEditArrange* map, QWidget* parent, QScrollArea*& area)
+{
+    area = new QScrollArea(parent);
+    area->setWidgetResizable(false);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* box = new TSeatMapBox();
+    box->SetMap(map);
+    box->setFixedSize(200, 200);
+    area->setWidget(box);
+    return box;
+}
+
+int TSeatMapBox::SizeToHall()
+{
+    int w = 0, h = 0;
+    if (m_Map) {
+        TEditArrange::TScopedLock lock(*m_Map);
+        if (lock.Held()) {
+            m_Map->GrowToExtent();
+            w = m_Map->HallWidth();
+            h = m_Map->HallHeight();
+        }
+    }
+    setFixedSize(w, h);
+    return 1;
+}
+
+int TSeatMapBox::ReloadHall()
+{
+    if (!m_Map)
+        return 0;
+    m_Map->LoadBackground();
+    m_Map->GrowToExtent();
+    m_Map->Redraw();
+    SizeToHall();
+    update();
+    return 1;
 }
