@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class TCuSim {
@@ -63,6 +64,15 @@ public:
     bool SendRaw(const std::vector<unsigned char>& bytes);
     // n random bytes (seeded, so a run can be repeated).
     bool SendGarbage(int n, unsigned seed = 1);
+
+    // A noisy line during a vote: `presses` vote-key frames (units 1..3999,
+    // keys 1..3), each after a run of uniform random bytes of 0 to
+    // 2 * meanNoise - 1 bytes that, every other time, ends in the first
+    // bytes of a frame cut short (FE, FE 12, FE 12 s, FE 03 s d ...). The
+    // presses as sent, {unit, key} in order, go to *sent. Seeded, so a run
+    // can be repeated.
+    static TFrame NoisyVotePresses(unsigned seed, int presses, int meanNoise,
+                                   std::vector<std::pair<int, int>>* sent);
 
     // Frame builders of the unit's protocol.
     static TFrame Frame(int cls, int sub, int data);
