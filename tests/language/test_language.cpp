@@ -87,14 +87,15 @@ size_t CountNonEmpty(const TLanguage& l)
 }
 }
 
-// The key table itself: 1,547 texts, 1,531 of them keyed, the 16 keyless pick-list
-// items between the pick-list editor and the sign-in control, every name unique.
+// The key table itself: the program's 1,547 texts, 1,531 of them keyed, the 16
+// keyless pick-list items between the pick-list editor and the sign-in
+// control, then the keyed texts added since; every name unique.
 TEST(LanguageTable, ShapeOfTheKeyTable)
 {
     auto texts = TLanguage::Texts();
-    ASSERT_EQ(texts.size(), 1547u);
+    ASSERT_GE(texts.size(), 1547u);
     size_t keyed = std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.Section; });
-    EXPECT_EQ(keyed, 1531u);
+    EXPECT_EQ(keyed, 1531u + (texts.size() - 1547u));
 
     // Positions are 1-based in the file format's description.
     EXPECT_STREQ(texts[719 - 1].Name, "FRM_SelectList_text8");

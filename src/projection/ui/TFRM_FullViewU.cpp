@@ -140,7 +140,7 @@ int TFRM_FullView::ShowContent(const FullViewContent& content)
         }
         ShowTextPage();
         if (!m_RichText->LoadRtf(content.Content)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, m_RichText->LoadFailureText());
             return -1;
         }
         m_RichText->SetBackgroundColor(content.Color);
@@ -164,7 +164,7 @@ int TFRM_FullView::LoadTextFile(const std::string& path)
         }
         ShowTextPage();
         if (!m_RichText->LoadRtfFile(name)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, m_RichText->LoadFailureText());
             return -1;
         }
         return 1;
@@ -191,7 +191,7 @@ int TFRM_FullView::LoadText(const std::string& rtf, int color)
         ShowTextPage();
         m_KeptText = rtf;
         if (!m_RichText->LoadRtf(m_KeptText)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, m_RichText->LoadFailureText());
             return -1;
         }
         m_RichText->SetBackgroundColor(color);
@@ -228,6 +228,11 @@ int TFRM_FullView::SetEditMode(int editable)
 QString TFRM_FullView::PlainText() const
 {
     return m_RichText->toPlainText();
+}
+
+bool TFRM_FullView::TextRtfThatOpens(std::string& rtf, std::string* why) const
+{
+    return m_RichText->RtfThatOpens(rtf, why);
 }
 
 std::string TFRM_FullView::TextRtf() const
