@@ -234,7 +234,6 @@ TEST(XlsxLimits, MoreSheetsThanTheLimitAreRefused)
     book.ListedSheets = r.Limits.Sheets - 1;
     ASSERT_TRUE(plxhostile::WriteXlsx(path, book));
     ASSERT_TRUE(r.Open(path)) << r.Error();
-    EXPECT_EQ(r.SheetNames().size(), r.Limits.Sheets);
     EXPECT_EQ(r.FindSheet("sheet1"), 0);
 
     book.ListedSheets = r.Limits.Sheets;

@@ -110,10 +110,8 @@ bool WriteXlsx(const std::string& path, const TBook& book)
                                book.Sheets[i].second + "</sheetData></worksheet>");
     }
     for (std::size_t i = 0; i < book.ListedSheets; ++i) {
-        const std::string n = "x" + std::to_string(i + 1);
-        rels += Rel(n, "worksheet", "worksheets/" + n + ".xml");
-        sheets += "<sheet name=\"s" + std::to_string(i + 1) + "\" sheetId=\"" + std::to_string(i + 1000000) +
-                  "\" r:id=\"" + n + "\"/>";
+        const std::string n = std::to_string(i + 1);
+        sheets += "<sheet name=\"s" + n + "\" r:id=\"x" + n + "\"/>";
     }
     if (!book.SharedStrings.empty()) {
         rels += Rel("rSst", "sharedStrings", "sharedStrings.xml");

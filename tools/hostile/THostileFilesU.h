@@ -29,8 +29,8 @@ std::string RtfControlCharacters();
 struct TBook {
     // One sheet per entry: its name and the inner XML of its <sheetData>.
     std::vector<std::pair<std::string, std::string>> Sheets;
-    // Further sheets named in the workbook and its relationships ("s1",
-    // "s2" ...) whose parts are absent.
+    // Further sheets named in the workbook alone ("s1", "s2" ...), without
+    // a relationship or a part.
     std::size_t ListedSheets = 0;
     std::string SharedStrings;   // inner XML of <sst>; empty: no part
     std::string Styles;          // inner XML of <styleSheet>; empty: no part
