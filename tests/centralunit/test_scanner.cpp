@@ -61,7 +61,35 @@ struct TScanRig {
         EXPECT_EQ(Ring.Scan(), 1);
         return Drain(Queue);
     }
+    // The stream in random pieces of up to maxPiece bytes, each scanned as
+    // it arrives: what the scans put, in order.
+    std::vector<TMsg> FeedInPieces(const Bytes& stream, std::mt19937& rng, unsigned maxPiece = 1024)
+    {
+        std::vector<TMsg> got;
+        for (size_t off = 0; off < stream.size();) {
+            const size_t n = std::min<size_t>(rng() % maxPiece + 1, stream.size() - off);
+            EXPECT_EQ(Ring.Append(stream.data() + off, int(n)), int(n));
+            off += n;
+            EXPECT_EQ(Ring.Scan(), 1);
+            for (auto& m : Drain(Queue))
+                got.push_back(std::move(m));
+        }
+        return got;
+    }
 };
+
+// The {unit, key} of every vote-key message, and how many other presses.
+std::vector<std::pair<int, int>> VoteKeys(const std::vector<TMsg>& msgs, int* signKeys = nullptr)
+{
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& m : msgs) {
+        if (m.Code == cucode::VoteKey)
+            keys.push_back({m.Fields[0], m.Fields[1]});
+        if (signKeys)
+            *signKeys += m.Code == cucode::SignKey;
+    }
+    return keys;
+}
 
 TEST(RevBufScan, EveryFramePutsItsCodesInOrder)
 {
@@ -257,19 +285,8 @@ TEST(RevBufScan, LineNoiseAmongVotePressesCountsExactlyThePresses)
     const Bytes stream = TCuSim::NoisyVotePresses(2024, 4000, 256, &sent);
     std::mt19937 rng(5);
     TScanRig rig;
-    std::vector<std::pair<int, int>> got;
     int signKeys = 0;
-    for (size_t off = 0; off < stream.size();) {
-        size_t n = std::min<size_t>(rng() % 1024 + 1, stream.size() - off);
-        ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
-        off += n;
-        ASSERT_EQ(rig.Ring.Scan(), 1);
-        for (const auto& m : Drain(rig.Queue)) {
-            if (m.Code == cucode::VoteKey)
-                got.push_back({m.Fields[0], m.Fields[1]});
-            signKeys += m.Code == cucode::SignKey;
-        }
-    }
+    const auto got = VoteKeys(rig.FeedInPieces(stream, rng), &signKeys);
     EXPECT_EQ(got.size(), sent.size());
     EXPECT_TRUE(got == sent) << "the presses came out changed or among phantom ones";
     EXPECT_EQ(signKeys, 0);
@@ -293,18 +310,9 @@ TEST(RevBufScan, NoFrameLostAmongNoiseAndRandomCuts)
             stream.push_back(b == 0xFE ? 0x00 : b);
         }
     }
-    std::vector<std::pair<int, int>> got;
-    for (size_t off = 0; off < stream.size();) {
-        size_t n = std::min<size_t>(rng() % 1024 + 1, stream.size() - off);
-        ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
-        off += n;
-        ASSERT_GE(rig.Ring.Scan(), 0);
-        for (const auto& m : Drain(rig.Queue)) {
-            ASSERT_EQ(m.Code, cucode::VoteKey);
-            got.push_back({m.Fields[0], m.Fields[1]});
-        }
-    }
-    EXPECT_EQ(got, sent);
+    const auto msgs = rig.FeedInPieces(stream, rng);
+    EXPECT_EQ(VoteKeys(msgs).size(), msgs.size()) << "only vote keys";
+    EXPECT_EQ(VoteKeys(msgs), sent);
 }
 
 // A flood of 100,000 frames in port-sized pieces: all decoded, none refused,
@@ -457,15 +465,7 @@ TEST(RevBufScan, SameMessagesAsTheProtocolsScan)
         }
         std::vector<TExpect> want = ReferenceScan(stream);
         TScanRig rig;
-        std::vector<TMsg> got;
-        for (size_t off = 0; off < stream.size();) {
-            size_t n = std::min<size_t>(rng() % 700 + 1, stream.size() - off);
-            ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
-            off += n;
-            ASSERT_EQ(rig.Ring.Scan(), 1);
-            for (auto& m : Drain(rig.Queue))
-                got.push_back(m);
-        }
+        const std::vector<TMsg> got = rig.FeedInPieces(stream, rng, 700);
         ASSERT_GT(want.size(), 200u) << "the stream should hold many frames";
         ExpectMessages(got, want, "seed " + std::to_string(seed));
     }

@@ -129,7 +129,12 @@ bool WriteXlsx(const std::string& path, const TBook& book)
                            "http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
                            (book.Date1904 ? "<workbookPr date1904=\"1\"/>" : "") + "<sheets>" + sheets +
                            "</sheets></workbook>");
+    return WriteZip(path, parts, book.Compress);
+}
 
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,
+              bool compress)
+{
     int err = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z)
@@ -142,7 +147,7 @@ bool WriteXlsx(const std::string& path, const TBook& book)
             zip_discard(z);
             return false;
         }
-        if (book.Compress)
+        if (compress)
             zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
     }
     return zip_close(z) == 0;

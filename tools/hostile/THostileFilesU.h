@@ -38,6 +38,9 @@ struct TBook {
     bool Compress = true;        // deflate every part at the highest level
 };
 bool WriteXlsx(const std::string& path, const TBook& book);
+// A zip package of the parts {name, bytes}, deflated or stored.
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,
+              bool compress);
 
 // Column 0 is "A", 16383 "XFD".
 std::string ColumnName(int col);
