@@ -572,8 +572,9 @@ private:
             return;
         std::string bytes;
         bytes.swap(m_Bytes);
+        // A zero byte (\'00) is no text, as \u0 is not.
         if (m_S.Dest == dText)
-            Emit(m_Decoders.Decode(bytes, CodePage()));
+            Emit(m_Decoders.Decode(bytes, CodePage()).remove(QChar(0)));
     }
 
     void FinishFontName()

@@ -267,6 +267,8 @@ TEST(Rtf, ControlCharactersAndTheParagraphSeparatorRoundTrip)
     ASSERT_EQ(d.PlainText(), want);
     const std::string written = TRtfCodec::Write(d);
     EXPECT_EQ(Parsed(written).PlainText(), want) << written;
+    // A zero character is no text, however it is given.
+    EXPECT_EQ(Parsed("{\\rtf1 a\\'00b\\u0?c}").PlainText(), "abc");
 }
 
 // The limits of a caller: more paragraphs or characters than it takes stop
