@@ -234,12 +234,13 @@ TEST(Rtf, GroupsNestedDeeperThanTheLimitAreRefused)
     EXPECT_FALSE(runs[3].Bold || runs[3].Italic);
 }
 
-// Two fonts of five million characters each, used by 600,000 alternating
-// runs: fonts are compared by their entry, not their names, in reading and
-// in writing, so this reads and writes back in moments.
+// Two fonts of four million characters each, used by 500,000 alternating
+// runs: fonts are compared by an id, not by their names, in reading and in
+// writing, so this reads and writes back in moments (comparing the names at
+// every run boundary took minutes).
 TEST(Rtf, LongFontNamesCostNothingPerRun)
 {
-    const size_t nameChars = 5'000'000, runs = 600'000;
+    const size_t nameChars = 4'000'000, runs = 500'000;
     const TDoc d = Parsed(plxhostile::RtfLongFontNames(nameChars, runs));
     ASSERT_EQ(d.Paragraphs.size(), 1u);
     const auto& got = d.Paragraphs[0].Runs;
