@@ -14,6 +14,12 @@
 #include "VotingFormsU.h"
 #include "CardReaderFormsU.h"
 #include "DoorsFormsU.h"
+#include "MicrophonesFormsU.h"
+#include "TFRM_AllReportU.h"
+#include "TFRM_MicControlU.h"
+#include "TFRM_MiniCtrlU.h"
+#include "TReportConU.h"
+#include "TReportListViewU.h"
 #include "TConfigU.h"
 #include "TDBConU.h"
 #include "TFRM_CalendarU.h"
@@ -101,6 +107,13 @@ std::vector<TPicture> Pictures(TRfSim* reader)
     auto show = [](TWndId id) { return plxui::ShowForm(id); };
     return {
         {"about", W_About, nullptr},
+        // The microphone desk first: the sign-in commands of the pictures
+        // below make the central unit close the delegates' microphones.
+        {"mic_control", W_MicControl, nullptr},
+        {"mic_seat_card", W_ShowSeatMic, [=] {
+             return show(W_MicControl) && FRM_MicControl->MapMouseDown(24 + 3 * 40 + 18, 90 + 18) == 1;   // seat 12
+         }},
+        {"mic_list", W_CtrlMic, [] { return FRM_MicControl->ListButtonClick() == 1; }},
         {"users", W_User, [=] { return show(W_User) && ClickRow(FRM_User->m_LvwUser, 1); }},
         {"login_settings", W_LoginConfig, [] { return plxui::ShowFormModal(W_LoginConfig); }},
         {"com_settings", W_ComSet, nullptr},
@@ -160,6 +173,31 @@ std::vector<TPicture> Pictures(TRfSim* reader)
         {"hand_signin", W_HandleSign, [] { return FRM_SignControl->SupplementRemoteSign() == 1; }},
         {"vote_control", W_VoteControl, nullptr},
         {"not_voted", W_MemUnVote, [] { return FRM_VoteControl->ShowNotVoted() == 1; }},
+        // The vote's result on the projector's screen, as the vote control's
+        // button projects it.
+        {"output_screen", W_OnlyOutPut, [=] {
+             if (!show(W_VoteControl) || !WaitFor([] { return FRM_VoteControl->m_lvProposals->RowCount() > 0; }))
+                 return false;
+             FRM_VoteControl->m_lvProposals->Select(0);
+             FRM_VoteControl->m_btnResult->click();
+             return true;
+         }},
+        {"status_window", W_LED, nullptr},
+        {"quick_panel", W_MiniCtrl, [=] {
+             if (!show(W_MiniCtrl))
+                 return false;
+             FRM_MiniCtrl->m_Pages->setCurrentIndex(2);   // the vote tab
+             return true;
+         }},
+        // The vote results, queried as the operator queries them.
+        {"reports", W_AllReport, [=] {
+             constexpr int tab = TReportCon::rlVoteResults;
+             if (!show(W_AllReport))
+                 return false;
+             FRM_AllReport->m_bsSheetFarSignEx->setCurrentIndex(tab);
+             return FRM_AllReport->Query(tab) == 1
+                    && WaitFor([] { return FRM_AllReport->List(tab)->RowCount() > 0; });
+         }},
     };
 }
 
@@ -211,8 +249,10 @@ std::vector<std::string> TManualShots::PictureNames()
 QImage TManualShots::Framed(QWidget* w)
 {
     const QImage inner = w->grab().toImage();
-    // A window without a caption (a full-screen view) gets only the frame.
-    const int bar = w->windowTitle().isEmpty() ? 1 : 24;
+    // A window without a caption or a frame of its own (a full-screen view,
+    // the output screen) gets only the thin frame.
+    const bool frameless = w->windowTitle().isEmpty() || (w->windowFlags() & Qt::FramelessWindowHint);
+    const int bar = frameless ? 1 : 24;
     QImage img(inner.width() + 2, inner.height() + bar + 1, QImage::Format_RGB32);
     img.fill(QColor(0x44, 0x55, 0x6a));
     QPainter p(&img);

@@ -10,6 +10,11 @@
 #include "TProposalOptU.h"
 #include "SigninFormsU.h"
 #include "VotingFormsU.h"
+#include "MicrophonesFormsU.h"
+#include "TFRM_MicControlU.h"
+#include "TMicRulesU.h"
+#include "TComConOptU.h"
+#include "TMsgConU.h"
 
 #include "TConfCaldrOptU.h"
 #include "TConferenceInfoOptU.h"
@@ -41,6 +46,7 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 // Colours as the program stores them: 0x00BBGGRR.
@@ -450,7 +456,8 @@ bool TSampleProject::FillTasks(std::string& why)
 
 bool TSampleProject::RunMeeting(TCuSim& sim, std::string& why)
 {
-    return AddProposals(why) && RunSignIn(sim, why) && RunRemoteSignIn(why) && RunVote(sim, why);
+    return AddProposals(why) && RunSignIn(sim, why) && RunRemoteSignIn(why) && RunVote(sim, why)
+           && RunMicrophones(sim, why);
 }
 
 bool TSampleProject::AddProposals(std::string& why)
@@ -620,6 +627,62 @@ bool TSampleProject::RunVote(TCuSim& sim, std::string& why)
     std::string pending;
     if (!plxmanual::WaitFor([&] { return g_ProposalOpt->FindProposalWithDetails(pending) < 0; })) {
         why = "the vote details were not saved";
+        return false;
+    }
+    w->hide();
+    return true;
+}
+
+bool TSampleProject::RunMicrophones(TCuSim& sim, std::string& why)
+{
+    // The chairmen's units are the central unit's chairman units.
+    std::vector<int> chairs;
+    for (int unit = 1; unit <= kChairmen; ++unit)
+        chairs.push_back(unit);
+    sim.SetChairUnits(chairs);
+    sim.SetMicDesk(true);
+    TFRM_MicControl* w = FRM_MicControl;
+    w->show();
+    if (!plxmanual::WaitFor([w] { return w->m_cbAgenda->count() > 0 && w->m_MaxCount > 0; })) {
+        why = "the microphone control window did not learn the central unit's settings";
+        return false;
+    }
+    w->m_cbAgenda->setCurrentIndex(0);
+    w->AgendaChange(0);
+    // NORMAL mode with two microphones open at most, set as the operator
+    // sets them; the unit's echo is its report.
+    w->ModeRadioPress(plxmic::kNormal);
+    w->MaxRadioPress(1);
+    if (!plxmanual::WaitFor([w] { return w->m_Mode == plxmic::kNormal && w->m_MaxCount == 2; })) {
+        why = "the central unit did not take the microphone mode";
+        return false;
+    }
+    // Each settings report resets the desk, so the keys are pressed only
+    // when every report is in: nothing left to send, nothing to handle.
+    auto quiet = [] { return g_ComConOpt->QueuedCells().empty() && g_MsgCon->Count() == 0; };
+    for (int settled = 0; settled < 3;) {
+        plxmanual::Pause(300);
+        settled = quiet() ? settled + 1 : 0;
+    }
+    // Two delegates speak and two more wait for their turn.
+    int speaking = 0, waiting = 0;
+    for (int unit : kMicKeys) {
+        if (!sim.PressMicKey(unit)) {
+            why = "a microphone key could not be pressed";
+            return false;
+        }
+        // The next key once the unit's report has reached the window.
+        const int state = sim.MicState(unit);
+        speaking += state == plxmic::kStateSpeaking;
+        waiting += state == plxmic::kStateWaiting;
+        if (!plxmanual::WaitFor([&] { return w->SpeakingCount() == speaking && w->WaitingCount() == waiting; })) {
+            why = "the microphone control window did not follow the unit's reports";
+            return false;
+        }
+    }
+    plxmanual::Pause(1000);
+    if (w->SpeakingCount() != speaking || w->WaitingCount() != waiting || speaking != 2 || waiting != 2) {
+        why = "the microphone control window does not show two speakers and two waiting";
         return false;
     }
     w->hide();

@@ -5,7 +5,8 @@
 // chairmen's row, every delegate seated for the agenda, sign-in tasks,
 // proposals and projection material; then a meeting run on it: a key
 // sign-in and a vote pressed at the seats of a simulated central unit,
-// ended and saved, as an operator runs them.
+// ended and saved, as an operator runs them, and delegates speaking and
+// waiting at the microphone desk.
 //
 // Fill writes through the program's own stores before the login (the login
 // then loads the project as it loads any); RunMeeting works the windows of
@@ -35,6 +36,9 @@ public:
     // keys of the vote.
     static constexpr int kAbsent = 14;
     static bool Absent(int unit) { return unit % 17 == 5 && unit > kChairmen; }
+    // The delegates' microphone keys pressed, in order: seat 12 and the next
+    // one speak, the others wait.
+    static constexpr int kMicKeys[] = {12, 13, 40, 77};
 
     // The delegate at a seat (1-based), as the sample names them.
     std::string MemberName(int i) const;
@@ -49,6 +53,7 @@ private:
     bool RunSignIn(TCuSim& sim, std::string& why);
     bool RunRemoteSignIn(std::string& why);
     bool RunVote(TCuSim& sim, std::string& why);
+    bool RunMicrophones(TCuSim& sim, std::string& why);
     static int VoteKey(int unit);
 
     bool m_English;
