@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ManualPdf, ChaptersStartOnTheirPagesWithTheirPicturesAndCaptions)
 {
-    // Chapter 1 long enough for two pages, so that chapter 2 starts on page 4.
+    // Chapter 1 longer than a page, so that chapter 2 starts some pages on.
     std::string longText = "# First steps\n\n";
     for (int i = 0; i < 90; ++i)
         longText += "Paragraph " + std::to_string(i) + " of the first chapter, which says what to do first.\n\n";
@@ -77,21 +77,33 @@ TEST_F(ManualPdf, ChaptersStartOnTheirPagesWithTheirPicturesAndCaptions)
     std::string why;
     ASSERT_TRUE(Write(why)) << why;
 
+    // The page chapter 2 starts on: the first whose text begins with its title.
+    int second = 0;
+    std::string secondText;
+    for (int page = 3; page <= 12 && !second; ++page) {
+        secondText = Squeezed(PdfText(Pdf(), page, page));
+        if (secondText.rfind("Thesecondchapter", 0) == 0)
+            second = page;
+    }
+    ASSERT_GT(second, 3) << "chapter 2 does not start on a page of its own after chapter 1";
     const std::string contents = Squeezed(PdfText(Pdf(), 1, 1));
     EXPECT_NE(contents.find("Testmanual"), std::string::npos);
     EXPECT_NE(contents.find("1Firststeps2"), std::string::npos) << contents;
-    EXPECT_NE(contents.find("2Thesecondchapter4"), std::string::npos) << contents;
+    EXPECT_NE(contents.find("2Thesecondchapter" + std::to_string(second)), std::string::npos) << contents;
     EXPECT_EQ(Squeezed(PdfText(Pdf(), 2, 2)).rfind("Firststeps", 0), 0u);
-    const std::string second = Squeezed(PdfText(Pdf(), 4, 4));
-    EXPECT_EQ(second.rfind("Thesecondchapter", 0), 0u) << second;
-    EXPECT_NE(second.find("Figure1Thewidewindow"), std::string::npos) << second;
-    EXPECT_NE(second.find("Figure2Thesmallwindow"), std::string::npos) << second;
+    EXPECT_NE(secondText.find("Figure1Thewidewindow"), std::string::npos) << secondText;
+    EXPECT_NE(secondText.find("Figure2Thesmallwindow"), std::string::npos) << secondText;
+    // The page before it ends chapter 1.
+    EXPECT_NE(Squeezed(PdfText(Pdf(), second - 1, second - 1)).find("Paragraph89"), std::string::npos);
     // Each text once (the title also in the contents): a page never carries
     // the text of the page after it.
     const std::string all = Squeezed(PdfText(Pdf()));
     EXPECT_EQ(Count(all, "Thesecondchapter"), 2);
     EXPECT_EQ(Count(all, "Paragraph89"), 1);
     EXPECT_EQ(Count(all, "Paragraph45"), 1);
+    // Words are written as typed (no ligature glyph stands for "fi"), so a
+    // search for them finds them.
+    EXPECT_EQ(Count(all, "ofthefirstchapter"), 90);
     // The pictures as taken, each once, at their own resolution.
     EXPECT_EQ(PdfImages(Pdf()), (std::vector<std::string>{"1400x500", "200x120"}));
 }

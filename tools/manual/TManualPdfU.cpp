@@ -50,6 +50,8 @@ QFont TextFont(bool chinese, double points, bool bold = false)
 {
     QFont f;
     f.setFamilies(Families(chinese));
+    // No ligatures: "fi" stays two letters, so that a search finds the word.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -136,6 +138,7 @@ void StyleText(QTextDocument& doc, const TManualPdf::TOptions& o, double textWid
             QTextCharFormat cf = f.charFormat();
             cf.clearProperty(QTextFormat::FontSizeAdjustment);
             cf.setFontPointSize(size);
+            cf.setFontStyleStrategy(QFont::PreferNoShaping);
             if (cf.fontFixedPitch() || cf.fontFamilies().toStringList().contains("monospace")) {
                 cf.setFontFamilies(QStringList{"DejaVu Sans Mono"} + Families(o.Chinese));
             } else {
