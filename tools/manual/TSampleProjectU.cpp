@@ -82,6 +82,13 @@ const TDelegation kUnits[] = {{"市第一医院", "City Hospital"},        {"科
 const TDelegation kPositions[] = {{"代表", "Delegate"}, {"主任", "Director"}, {"教授", "Professor"},
                                   {"工程师", "Engineer"}, {"经理", "Manager"}, {"教师", "Teacher"}};
 
+// A step that did not come about: its reason, and false.
+bool Fail(std::string& why, const char* reason)
+{
+    why = reason;
+    return false;
+}
+
 std::string Number(const char* prefix, int n, int width)
 {
     char buf[32];
@@ -140,10 +147,8 @@ bool TSampleProject::FillRecords(std::string& why)
     // A second account beside the first one.
     g_LoginVectorOperator->QueueAdd(TOneLogin(Text("秘书处", "secretary"), "meeting", TFRM_User::kRightCode,
                                               Text("会务秘书", "Conference secretary")));
-    if (g_LoginVectorOperator->Insert() != 1) {
-        why = "the second account could not be written";
-        return false;
-    }
+    if (g_LoginVectorOperator->Insert() != 1)
+        return Fail(why, "the second account could not be written");
 
     TOneConferenceInfo info;
     info.Title = Text("2025年度会员代表大会", "2025 Annual Members' Congress");
@@ -154,10 +159,8 @@ bool TSampleProject::FillRecords(std::string& why)
     info.Description = Text("审议年度工作报告，表决2026年度预算，选举监事会成员。",
                             "Review of the annual report, the 2026 budget vote and the election of the auditors.");
     g_ConferenceInfoOpt->PendingList.Append(info);
-    if (g_ConferenceInfoOpt->Save() != 1) {
-        why = "the conference information could not be written";
-        return false;
-    }
+    if (g_ConferenceInfoOpt->Save() != 1)
+        return Fail(why, "the conference information could not be written");
 
     struct TItem {
         const char* Chinese;
@@ -180,10 +183,8 @@ bool TSampleProject::FillRecords(std::string& why)
         c.I008 = plxdt::EncodeDateTime(2025, 5, a.Day, n % 2 ? 12 : 17);
         g_ConfCaldrOpt->AddList.Append(c);
     }
-    if (g_ConfCaldrOpt->Insert() != 1) {
-        why = "the agenda could not be written";
-        return false;
-    }
+    if (g_ConfCaldrOpt->Insert() != 1)
+        return Fail(why, "the agenda could not be written");
 
     // Two door terminals at the hall's entrances.
     struct TDoor {
@@ -205,10 +206,8 @@ bool TSampleProject::FillRecords(std::string& why)
         door.H007 = 28;
         g_DoorInfoOpt->AddList.Append(door);
     }
-    if (g_DoorInfoOpt->Insert() != 1) {
-        why = "the door terminals could not be written";
-        return false;
-    }
+    if (g_DoorInfoOpt->Insert() != 1)
+        return Fail(why, "the door terminals could not be written");
 
     // Projection material: a welcome picture and a subtitle.
     QImage slide(800, 450, QImage::Format_RGB32);
@@ -256,10 +255,8 @@ bool TSampleProject::FillRecords(std::string& why)
     const std::string rtf = TRtfCodec::Write(subtitle);
     g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, Text("签到提示", "Sign-in reminder"), rtf,
                                                      Bgr(0x1d, 0x3b, 0x66), TOneProjectFile::kRichText, 1));
-    if (g_ProjectFileOpt->Insert() != 1) {
-        why = "the projection material could not be written";
-        return false;
-    }
+    if (g_ProjectFileOpt->Insert() != 1)
+        return Fail(why, "the projection material could not be written");
     return true;
 }
 
@@ -294,18 +291,14 @@ bool TSampleProject::FillMembers(const std::string& photoDir, std::string& why)
         m.D019 = i <= kChairmen ? "1" : "0";
         if (i <= 24) {
             m.D020 = m.D001 + ".jpg";
-            if (!Portrait(i, woman).save(QString::fromStdString(photoDir + m.D020), "JPG", 90)) {
-                why = "a delegate photo could not be written";
-                return false;
-            }
+            if (!Portrait(i, woman).save(QString::fromStdString(photoDir + m.D020), "JPG", 90))
+                return Fail(why, "a delegate photo could not be written");
         }
         members.push_back(m);
         g_MemberVectorOpt->AddList.Append(m);
     }
-    if (g_MemberVectorOpt->Insert() != 1) {
-        why = "the delegates could not be written";
-        return false;
-    }
+    if (g_MemberVectorOpt->Insert() != 1)
+        return Fail(why, "the delegates could not be written");
 
     struct TGroup {
         const char* Chinese;
@@ -323,10 +316,8 @@ bool TSampleProject::FillMembers(const std::string& photoDir, std::string& why)
             grp.Members.push_back(members[size_t(i - 1)]);
         g_MemberGupOpt->SaveDetailsList.Append(grp);
     }
-    if (g_MemberGupOpt->Insert() != 1 || g_MemberGupOpt->SaveDetails() != 1) {
-        why = "the delegate groups could not be written";
-        return false;
-    }
+    if (g_MemberGupOpt->Insert() != 1 || g_MemberGupOpt->SaveDetails() != 1)
+        return Fail(why, "the delegate groups could not be written");
     return true;
 }
 
@@ -365,21 +356,15 @@ bool TSampleProject::FillHall(std::string& why)
             s.L012 = std::to_string(c + 1);
             g_SeatOpt->AddList.Append(s);
         }
-    if (g_SeatOpt->Insert() != 1) {
-        why = "the seats could not be written";
-        return false;
-    }
+    if (g_SeatOpt->Insert() != 1)
+        return Fail(why, "the seats could not be written");
     TEditArrange plan(g_AppPath + "Images/");
-    if (plan.SavePlan(kHallW, 90 + kRows * kPitch + 20) != 1) {
-        why = "the hall plan could not be written";
-        return false;
-    }
+    if (plan.SavePlan(kHallW, 90 + kRows * kPitch + 20) != 1)
+        return Fail(why, "the hall plan could not be written");
     // Every delegate at the seat of his seat number, for every agenda item.
     for (const char* item : {"1", "2", "3", "4"})
-        if (g_SeatWithMemOpt->SeatByNumber(item) != 1 || g_SeatWithMemOpt->SaveAgendaItem(item) != 1) {
-            why = "the seat assignment could not be written";
-            return false;
-        }
+        if (g_SeatWithMemOpt->SeatByNumber(item) != 1 || g_SeatWithMemOpt->SaveAgendaItem(item) != 1)
+            return Fail(why, "the seat assignment could not be written");
     return true;
 }
 
@@ -410,15 +395,11 @@ bool TSampleProject::FillTasks(std::string& why)
     };
     g_SignBySeatOpt->m_PendingInserts.Append(task("1", "开幕大会签到", "Opening plenary sign-in"));
     g_SignBySeatOpt->m_PendingInserts.Append(task("2", "预算表决前签到", "Sign-in before the budget vote"));
-    if (g_SignBySeatOpt->InsertTask() != 1 || g_SignBySeatOpt->LoadTasks() != 1) {
-        why = "the key sign-in tasks could not be written";
-        return false;
-    }
+    if (g_SignBySeatOpt->InsertTask() != 1 || g_SignBySeatOpt->LoadTasks() != 1)
+        return Fail(why, "the key sign-in tasks could not be written");
     TSeatVector seats;
-    if (g_SeatOpt->LoadAll() != 1 || g_SeatOpt->LockItems() != 0) {
-        why = "the seats could not be read back";
-        return false;
-    }
+    if (g_SeatOpt->LoadAll() != 1 || g_SeatOpt->LockItems() != 0)
+        return Fail(why, "the seats could not be read back");
     for (size_t i = 0; i < g_SeatOpt->Items.size(); ++i)
         seats.push_back(g_SeatOpt->Items[i]);
     g_SeatOpt->UnlockItems();
@@ -426,31 +407,23 @@ bool TSampleProject::FillTasks(std::string& why)
     for (const char* id : {"1", "2"}) {
         for (const TOneSeat& s : seats)
             g_SignBySeatOpt->AddTaskSeat(id, &s, notSigned);
-        if (g_SignBySeatOpt->SaveTaskSeats(id) != 1) {
-            why = "the seats of the key sign-in tasks could not be written";
-            return false;
-        }
+        if (g_SignBySeatOpt->SaveTaskSeats(id) != 1)
+            return Fail(why, "the seats of the key sign-in tasks could not be written");
     }
 
     g_SignByMemOpt->m_PendingInserts.Append(task("1", "主席团报到", "Presidium check-in"));
-    if (g_SignByMemOpt->InsertTask() != 1) {
-        why = "the remote sign-in task could not be written";
-        return false;
-    }
-    if (g_MemberVectorOpt->LoadAll() != 1 || g_MemberVectorOpt->LockItems() != 0) {
-        why = "the delegates could not be read back";
-        return false;
-    }
+    if (g_SignByMemOpt->InsertTask() != 1)
+        return Fail(why, "the remote sign-in task could not be written");
+    if (g_MemberVectorOpt->LoadAll() != 1 || g_MemberVectorOpt->LockItems() != 0)
+        return Fail(why, "the delegates could not be read back");
     TMemberVector members;
     for (size_t i = 0; i < g_MemberVectorOpt->Items.size() && i < size_t(kChairmen); ++i)
         members.push_back(g_MemberVectorOpt->Items[i]);
     g_MemberVectorOpt->UnlockItems();
     for (const TOneMember& m : members)
         g_SignByMemOpt->AddTaskMember("1", &m, " ", notSigned);
-    if (g_SignByMemOpt->SaveTaskMembers() != 1) {
-        why = "the delegates of the remote sign-in task could not be written";
-        return false;
-    }
+    if (g_SignByMemOpt->SaveTaskMembers() != 1)
+        return Fail(why, "the delegates of the remote sign-in task could not be written");
     return true;
 }
 
@@ -476,10 +449,8 @@ bool TSampleProject::AddProposals(std::string& why)
     w->show();
     int made = 0;
     for (const TProposal& p : proposals) {
-        if (w->NewProposal() != 1) {
-            why = "the proposal editor did not start a new proposal";
-            return false;
-        }
+        if (w->NewProposal() != 1)
+            return Fail(why, "the proposal editor did not start a new proposal");
         w->m_edNumber->setText(p.Number);
         w->m_edName->setText(QString::fromStdString(Text(p.Chinese, p.English)));
         w->m_cbSeatSource->setCurrentIndex(p.Agenda);
@@ -505,10 +476,8 @@ bool TSampleProject::RunSignIn(TCuSim& sim, std::string& why)
 {
     TFRM_SignControl* w = FRM_SignControl;
     w->show();
-    if (!plxmanual::WaitFor([w] { return w->m_cbKeyTask->count() > 0; })) {
-        why = "the sign-in control window lists no key task";
-        return false;
-    }
+    if (!plxmanual::WaitFor([w] { return w->m_cbKeyTask->count() > 0; }))
+        return Fail(why, "the sign-in control window lists no key task");
     w->m_cbKeyTask->setCurrentIndex(0);
     TSignBySeatOpt::TLiveView live;
     if (w->StartKeySign() != 1
@@ -519,10 +488,8 @@ bool TSampleProject::RunSignIn(TCuSim& sim, std::string& why)
     for (int unit = 1; unit <= kSeats; ++unit)
         if (!Absent(unit))
             sim.SendSignKey(unit);
-    if (!plxmanual::WaitFor([&] { return g_SignBySeatOpt->LiveView(live) && live.Signed == kSeats - kAbsent; })) {
-        why = "the units' sign-in keys were not all counted";
-        return false;
-    }
+    if (!plxmanual::WaitFor([&] { return g_SignBySeatOpt->LiveView(live) && live.Signed == kSeats - kAbsent; }))
+        return Fail(why, "the units' sign-in keys were not all counted");
     std::string running;
     if (w->EndKeySign() != 1
         || !plxmanual::WaitFor([&] { return g_SignBySeatOpt->FindRunningTask(running) < 0; })) {
@@ -531,10 +498,8 @@ bool TSampleProject::RunSignIn(TCuSim& sim, std::string& why)
     }
     w->SaveProgress();
     std::string pending;
-    if (!plxmanual::WaitFor([&] { return g_SignBySeatOpt->FindTaskWithDetails(pending) < 0; })) {
-        why = "the sign-in details were not saved";
-        return false;
-    }
+    if (!plxmanual::WaitFor([&] { return g_SignBySeatOpt->FindTaskWithDetails(pending) < 0; }))
+        return Fail(why, "the sign-in details were not saved");
     w->hide();
     return true;
 }
@@ -546,10 +511,8 @@ bool TSampleProject::RunRemoteSignIn(std::string& why)
     TFRM_SignControl* w = FRM_SignControl;
     w->show();
     w->SelectRemoteMode();
-    if (!plxmanual::WaitFor([w] { return w->m_cbRemoteTask->count() > 0; })) {
-        why = "the sign-in control window lists no remote task";
-        return false;
-    }
+    if (!plxmanual::WaitFor([w] { return w->m_cbRemoteTask->count() > 0; }))
+        return Fail(why, "the sign-in control window lists no remote task");
     w->m_cbRemoteTask->setCurrentIndex(0);
     std::string running;
     if (w->StartRemoteSign() != 1
@@ -575,10 +538,8 @@ bool TSampleProject::RunRemoteSignIn(std::string& why)
         FRM_HandleSign->SignChecked();
         plxmanual::WaitFor(recorded, 10000);
     }
-    if (!recorded()) {
-        why = "the manual sign-ins were not recorded";
-        return false;
-    }
+    if (!recorded())
+        return Fail(why, "the manual sign-ins were not recorded");
     FRM_HandleSign->hide();
     w->SelectKeyMode();
     w->hide();
@@ -597,15 +558,11 @@ bool TSampleProject::RunVote(TCuSim& sim, std::string& why)
 {
     TFRM_VoteControl* w = FRM_VoteControl;
     w->show();
-    if (!plxmanual::WaitFor([w] { return w->m_lvProposals->RowCount() > 0; })) {
-        why = "the vote control window lists no proposal";
-        return false;
-    }
+    if (!plxmanual::WaitFor([w] { return w->m_lvProposals->RowCount() > 0; }))
+        return Fail(why, "the vote control window lists no proposal");
     w->m_lvProposals->Select(0);
-    if (w->StartVote() != 1 || !plxmanual::WaitFor([] { return g_ProposalOpt->VoteOpen(); })) {
-        why = "the vote did not start";
-        return false;
-    }
+    if (w->StartVote() != 1 || !plxmanual::WaitFor([] { return g_ProposalOpt->VoteOpen(); }))
+        return Fail(why, "the vote did not start");
     std::uint32_t tallies[5] = {};
     auto counted = [&] {
         g_ProposalOpt->GetTallies(tallies);
@@ -614,21 +571,15 @@ bool TSampleProject::RunVote(TCuSim& sim, std::string& why)
     for (int unit = 1; unit <= kSeats; ++unit)
         if (!Absent(unit))
             sim.SendVoteKey(unit, VoteKey(unit));
-    if (!plxmanual::WaitFor([&] { return counted() == kSeats - kAbsent; })) {
-        why = "the units' vote keys were not all counted";
-        return false;
-    }
+    if (!plxmanual::WaitFor([&] { return counted() == kSeats - kAbsent; }))
+        return Fail(why, "the units' vote keys were not all counted");
     std::string running;
-    if (w->EndVote() != 1 || !plxmanual::WaitFor([&] { return g_ProposalOpt->FindRunningProposal(running) < 0; })) {
-        why = "the vote did not end";
-        return false;
-    }
+    if (w->EndVote() != 1 || !plxmanual::WaitFor([&] { return g_ProposalOpt->FindRunningProposal(running) < 0; }))
+        return Fail(why, "the vote did not end");
     w->SaveProgress();
     std::string pending;
-    if (!plxmanual::WaitFor([&] { return g_ProposalOpt->FindProposalWithDetails(pending) < 0; })) {
-        why = "the vote details were not saved";
-        return false;
-    }
+    if (!plxmanual::WaitFor([&] { return g_ProposalOpt->FindProposalWithDetails(pending) < 0; }))
+        return Fail(why, "the vote details were not saved");
     w->hide();
     return true;
 }
@@ -643,20 +594,16 @@ bool TSampleProject::RunMicrophones(TCuSim& sim, std::string& why)
     sim.SetMicDesk(true);
     TFRM_MicControl* w = FRM_MicControl;
     w->show();
-    if (!plxmanual::WaitFor([w] { return w->m_cbAgenda->count() > 0 && w->m_MaxCount > 0; })) {
-        why = "the microphone control window did not learn the central unit's settings";
-        return false;
-    }
+    if (!plxmanual::WaitFor([w] { return w->m_cbAgenda->count() > 0 && w->m_MaxCount > 0; }))
+        return Fail(why, "the microphone control window did not learn the central unit's settings");
     w->m_cbAgenda->setCurrentIndex(0);
     w->AgendaChange(0);
     // NORMAL mode with two microphones open at most, set as the operator
     // sets them; the unit's echo is its report.
     w->ModeRadioPress(plxmic::kNormal);
     w->MaxRadioPress(1);
-    if (!plxmanual::WaitFor([w] { return w->m_Mode == plxmic::kNormal && w->m_MaxCount == 2; })) {
-        why = "the central unit did not take the microphone mode";
-        return false;
-    }
+    if (!plxmanual::WaitFor([w] { return w->m_Mode == plxmic::kNormal && w->m_MaxCount == 2; }))
+        return Fail(why, "the central unit did not take the microphone mode");
     // Each settings report resets the desk, so the keys are pressed only
     // when every report is in: nothing left to send, nothing to handle.
     auto quiet = [] { return g_ComConOpt->QueuedCells().empty() && g_MsgCon->Count() == 0; };
@@ -667,24 +614,18 @@ bool TSampleProject::RunMicrophones(TCuSim& sim, std::string& why)
     // Two delegates speak and two more wait for their turn.
     int speaking = 0, waiting = 0;
     for (int unit : kMicKeys) {
-        if (!sim.PressMicKey(unit)) {
-            why = "a microphone key could not be pressed";
-            return false;
-        }
+        if (!sim.PressMicKey(unit))
+            return Fail(why, "a microphone key could not be pressed");
         // The next key once the unit's report has reached the window.
         const int state = sim.MicState(unit);
         speaking += state == plxmic::kStateSpeaking;
         waiting += state == plxmic::kStateWaiting;
-        if (!plxmanual::WaitFor([&] { return w->SpeakingCount() == speaking && w->WaitingCount() == waiting; })) {
-            why = "the microphone control window did not follow the unit's reports";
-            return false;
-        }
+        if (!plxmanual::WaitFor([&] { return w->SpeakingCount() == speaking && w->WaitingCount() == waiting; }))
+            return Fail(why, "the microphone control window did not follow the unit's reports");
     }
     plxmanual::Pause(1000);
-    if (w->SpeakingCount() != speaking || w->WaitingCount() != waiting || speaking != 2 || waiting != 2) {
-        why = "the microphone control window does not show two speakers and two waiting";
-        return false;
-    }
+    if (w->SpeakingCount() != speaking || w->WaitingCount() != waiting || speaking != 2 || waiting != 2)
+        return Fail(why, "the microphone control window does not show two speakers and two waiting");
     w->hide();
     return true;
 }
