@@ -68,6 +68,7 @@ const char* const kFirst[] = {"Anna", "Mary", "Laura", "Emma", "Sarah", "Helen",
 constexpr int kWomen = 11;
 constexpr int kGivenCount = int(sizeof kGiven / sizeof *kGiven);
 
+// A text of the sample in both languages.
 struct TDelegation {
     const char* Chinese;
     const char* English;
@@ -188,16 +189,15 @@ bool TSampleProject::FillRecords(std::string& why)
 
     // Two door terminals at the hall's entrances.
     struct TDoor {
-        const char* Chinese;
-        const char* English;
+        TDelegation Name;
         const char* Address;
     };
-    const TDoor doors[] = {{"东门", "East entrance", "192.168.1.21"}, {"西门", "West entrance", "192.168.1.22"}};
+    const TDoor doors[] = {{{"东门", "East entrance"}, "192.168.1.21"}, {{"西门", "West entrance"}, "192.168.1.22"}};
     n = 0;
     for (const TDoor& d : doors) {
         TOneDoorInfo door;
         door.H001 = std::to_string(++n);
-        door.H002 = Text(d.Chinese, d.English);
+        door.H002 = Text(d.Name.Chinese, d.Name.English);
         door.H003 = d.Address;
         door.H008 = Text("请刷卡签到", "Please present your card");
         door.H009 = Text("此卡未登记", "This card is not registered");
@@ -301,16 +301,15 @@ bool TSampleProject::FillMembers(const std::string& photoDir, std::string& why)
         return Fail(why, "the delegates could not be written");
 
     struct TGroup {
-        const char* Chinese;
-        const char* English;
+        TDelegation Name;
         int From, To;
     };
-    const TGroup groups[] = {{"主席团", "Presidium", 1, kChairmen},
-                             {"财务委员会", "Finance committee", 20, 31},
-                             {"提案审查委员会", "Motions committee", 60, 69}};
+    const TGroup groups[] = {{{"主席团", "Presidium"}, 1, kChairmen},
+                             {{"财务委员会", "Finance committee"}, 20, 31},
+                             {{"提案审查委员会", "Motions committee"}, 60, 69}};
     int n = 0;
     for (const TGroup& g : groups) {
-        TOneMemberGup grp(Number("G", ++n, 2), Text(g.Chinese, g.English));
+        TOneMemberGup grp(Number("G", ++n, 2), Text(g.Name.Chinese, g.Name.English));
         g_MemberGupOpt->AddList.Append(grp);
         for (int i = g.From; i <= g.To; ++i)
             grp.Members.push_back(members[size_t(i - 1)]);
@@ -481,10 +480,8 @@ bool TSampleProject::RunSignIn(TCuSim& sim, std::string& why)
     w->m_cbKeyTask->setCurrentIndex(0);
     TSignBySeatOpt::TLiveView live;
     if (w->StartKeySign() != 1
-        || !plxmanual::WaitFor([&] { return g_SignBySeatOpt->LiveView(live) && live.Limit == kSeats; })) {
-        why = "the key sign-in did not start";
-        return false;
-    }
+        || !plxmanual::WaitFor([&] { return g_SignBySeatOpt->LiveView(live) && live.Limit == kSeats; }))
+        return Fail(why, "the key sign-in did not start");
     for (int unit = 1; unit <= kSeats; ++unit)
         if (!Absent(unit))
             sim.SendSignKey(unit);
@@ -492,10 +489,8 @@ bool TSampleProject::RunSignIn(TCuSim& sim, std::string& why)
         return Fail(why, "the units' sign-in keys were not all counted");
     std::string running;
     if (w->EndKeySign() != 1
-        || !plxmanual::WaitFor([&] { return g_SignBySeatOpt->FindRunningTask(running) < 0; })) {
-        why = "the key sign-in did not end";
-        return false;
-    }
+        || !plxmanual::WaitFor([&] { return g_SignBySeatOpt->FindRunningTask(running) < 0; }))
+        return Fail(why, "the key sign-in did not end");
     w->SaveProgress();
     std::string pending;
     if (!plxmanual::WaitFor([&] { return g_SignBySeatOpt->FindTaskWithDetails(pending) < 0; }))
@@ -516,15 +511,11 @@ bool TSampleProject::RunRemoteSignIn(std::string& why)
     w->m_cbRemoteTask->setCurrentIndex(0);
     std::string running;
     if (w->StartRemoteSign() != 1
-        || !plxmanual::WaitFor([&] { return g_SignByMemOpt->RunningTaskId(running) > 0; })) {
-        why = "the remote sign-in did not start";
-        return false;
-    }
+        || !plxmanual::WaitFor([&] { return g_SignByMemOpt->RunningTaskId(running) > 0; }))
+        return Fail(why, "the remote sign-in did not start");
     if (w->SupplementRemoteSign() != 1
-        || !plxmanual::WaitFor([] { return FRM_HandleSign->List()->RowCount() == kChairmen; })) {
-        why = "the manual sign-in window did not list the task's delegates";
-        return false;
-    }
+        || !plxmanual::WaitFor([] { return FRM_HandleSign->List()->RowCount() == kChairmen; }))
+        return Fail(why, "the manual sign-in window did not list the task's delegates");
     // Five of them sign in; a sign-in the window could not record leaves
     // its delegate in the list, and the operator signs him in again.
     int presidium = 0, others = 0;   // the presidium's background kind is 1
@@ -598,34 +589,49 @@ bool TSampleProject::RunMicrophones(TCuSim& sim, std::string& why)
         return Fail(why, "the microphone control window did not learn the central unit's settings");
     w->m_cbAgenda->setCurrentIndex(0);
     w->AgendaChange(0);
+    // Two delegates speak and two more wait for their turn. Every settings
+    // report resets the window's desk, and the program asks for the
+    // settings again whenever its link to the unit comes back (on a busy
+    // machine a poll can go unanswered), so the desk is set and the keys
+    // pressed again until the window holds them.
+    for (int attempt = 0; attempt < 4; ++attempt)
+        if (SpeakAtTheDesk(sim))
+            break;
+    if (w->SpeakingCount() != 2 || w->WaitingCount() != 2)
+        return Fail(why, "the microphone control window does not show two speakers and two waiting");
+    w->hide();
+    return true;
+}
+
+bool TSampleProject::SpeakAtTheDesk(TCuSim& sim)
+{
+    TFRM_MicControl* w = FRM_MicControl;
     // NORMAL mode with two microphones open at most, set as the operator
-    // sets them; the unit's echo is its report.
+    // sets them; the unit's echo is its report and turns every microphone
+    // off.
     w->ModeRadioPress(plxmic::kNormal);
     w->MaxRadioPress(1);
-    if (!plxmanual::WaitFor([w] { return w->m_Mode == plxmic::kNormal && w->m_MaxCount == 2; }))
-        return Fail(why, "the central unit did not take the microphone mode");
-    // Each settings report resets the desk, so the keys are pressed only
-    // when every report is in: nothing left to send, nothing to handle.
+    // The keys are pressed only when every report is in: nothing left to
+    // send, nothing left to handle.
     auto quiet = [] { return g_ComConOpt->QueuedCells().empty() && g_MsgCon->Count() == 0; };
     for (int settled = 0; settled < 3;) {
         plxmanual::Pause(300);
         settled = quiet() ? settled + 1 : 0;
     }
-    // Two delegates speak and two more wait for their turn.
+    if (w->m_Mode != plxmic::kNormal || w->m_MaxCount != 2 || w->SpeakingCount() + w->WaitingCount() != 0)
+        return false;
     int speaking = 0, waiting = 0;
     for (int unit : kMicKeys) {
         if (!sim.PressMicKey(unit))
-            return Fail(why, "a microphone key could not be pressed");
+            return false;
         // The next key once the unit's report has reached the window.
         const int state = sim.MicState(unit);
         speaking += state == plxmic::kStateSpeaking;
         waiting += state == plxmic::kStateWaiting;
-        if (!plxmanual::WaitFor([&] { return w->SpeakingCount() == speaking && w->WaitingCount() == waiting; }))
-            return Fail(why, "the microphone control window did not follow the unit's reports");
+        if (!plxmanual::WaitFor([&] { return w->SpeakingCount() == speaking && w->WaitingCount() == waiting; },
+                                10000))
+            return false;
     }
     plxmanual::Pause(1000);
-    if (w->SpeakingCount() != speaking || w->WaitingCount() != waiting || speaking != 2 || waiting != 2)
-        return Fail(why, "the microphone control window does not show two speakers and two waiting");
-    w->hide();
-    return true;
+    return w->SpeakingCount() == 2 && w->WaitingCount() == 2;
 }

@@ -54,6 +54,9 @@ private:
     bool RunRemoteSignIn(std::string& why);
     bool RunVote(TCuSim& sim, std::string& why);
     bool RunMicrophones(TCuSim& sim, std::string& why);
+    // Sets the desk's mode and presses the delegates' microphone keys;
+    // true when the window shows them.
+    bool SpeakAtTheDesk(TCuSim& sim);
     static int VoteKey(int unit);
 
     bool m_English;
