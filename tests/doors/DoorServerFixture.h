@@ -133,15 +133,30 @@ public:
     {
         QElapsedTimer t;
         t.start();
+        m_LastCheck = -1000;
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (!m_Workers)
                 RunQueued();
+            else if (t.elapsed() - m_LastCheck < 50)
+                continue;   // workers run: look now and then
+            m_LastCheck = t.elapsed();
             if (pred())
                 return true;
             if (t.elapsed() > limitMs)
                 return false;
         }
+    }
+    // Resend ticks, each followed by the answers it brings, until pred holds
+    // (at most 20 ticks).
+    bool TickUntil(const std::function<bool()>& pred)
+    {
+        for (int tick = 0; tick < 20; ++tick) {
+            m_Opt->OnResendTimer();
+            if (Pump(pred, 300))
+                return true;
+        }
+        return false;
     }
     void RunQueued()
     {
@@ -164,12 +179,13 @@ public:
         ASSERT_EQ(m_Remote->SetTaskState(0, state), 1);
         m_Queue->PutMsg(code);
     }
+    // Signed delegates of the task, counted through the program's database
+    // lock (every delegate here is of kind "0"), so that the count never
+    // holds up the workers' writes.
     int Signed()
     {
-        return std::stoi(Rows("select count(*) as n from R17 where R001 = 'T1' and R004 <> :t",
-                              {{"t", TSignTimes::NotSignedTime}})
-                             .at(0)
-                             .at("n"));
+        int n = 0;
+        return m_Remote->CountKind0Signed(n) > 0 ? n : -1;
     }
 
     TDoorCodeUnit m_Codec;
@@ -180,4 +196,5 @@ public:
     std::vector<std::unique_ptr<TDoorSim>> m_Sims;
     std::unique_ptr<TThreadCon> m_Workers;
     std::string m_SavedAppPath, m_SavedPhotoPath;
+    qint64 m_LastCheck = 0;
 };
