@@ -23,11 +23,16 @@ QString Q(const std::string& s)
 }
 
 // The display's fonts: Arial at the sizes given in points, drawn at 96 dots
-// per inch as the window shows them.
-QFont Arial(int points)
+// per inch as the window shows them, and made smaller where a line of text
+// would be taller than the room it has (the band's title line above its
+// rule, the name strip below a photo), in either language.
+QFont Arial(int points, int room)
 {
     QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(points * 96 / 72);
+    int px = points * 96 / 72;
+    f.setPixelSize(px);
+    while (px > 8 && QFontMetrics(f).height() > room)
+        f.setPixelSize(--px);
     return f;
 }
 
@@ -225,7 +230,7 @@ void TDoorDisplay::DrawBand(QPainter& p, int i, const TOneDoorMemTime& d)
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawLine(10, top + 168, 1014, top + 168);
     p.setPen(Qt::black);
-    const QFont f = Arial(16);
+    const QFont f = Arial(16, 21);
     p.setFont(f);
     const QFontMetrics fm(f);
     // The name ends before the count, which begins at 240.
@@ -249,13 +254,13 @@ void TDoorDisplay::DrawMember(QPainter& p, const QRect& cell, const TOneMemTime&
     const QImage pic = Picture(m.Member);
     if (!pic.isNull())
         p.drawImage(QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(cell.right() - 1, cell.bottom() - 20)), pic);
-    const QFont f = Arial(14);
+    const QFont f = Arial(14, 19);
     p.setFont(f);
     p.setPen(Qt::black);
     const QFontMetrics fm(f);
     // A name wider than the cell is shortened to it, so that it never runs
     // into the next cell.
-    const QString name = fm.elidedText(Q(m.Member.D002), Qt::ElideRight, cell.width());
+    const QString name = fm.elidedText(Q(m.Member.D002), Qt::ElideRight, cell.width() - 4);
     const int w = fm.horizontalAdvance(name);
     p.drawText(QPoint(cell.left() + (cell.width() - w) / 2, cell.bottom() - 20 + fm.ascent()), name);
     p.restore();
