@@ -15,7 +15,9 @@
 #include "VaruU.h"
 #include "tagDoorCountsU.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -109,7 +111,11 @@ void WireDoorServer(TDoorTcpSvrCon* server, TDoorTcpSvrConOpt* opt, TDoorDisplay
 void MakeDoorServer()
 {
     g_DoorCodeUnit = new TDoorCodeUnit();
-    const int port = g_Config && g_Config->DoorTcpSvrPortNo > 0 ? g_Config->DoorTcpSvrPortNo : 8888;
+    // The port of the settings, unless PLENVOX_DOOR_PORT names another (0: a
+    // free one, as the tests that start the program use).
+    int port = g_Config && g_Config->DoorTcpSvrPortNo > 0 ? g_Config->DoorTcpSvrPortNo : 8888;
+    if (const char* env = std::getenv("PLENVOX_DOOR_PORT"); env && *env)
+        port = std::max(0, std::atoi(env));
     g_DoorTcpSvrCon = new TDoorTcpSvrCon(port, g_MsgCon);
     g_DoorDisplay = new TDoorDisplay();
     g_DoorTcpSvrConOpt = new TDoorTcpSvrConOpt(*g_DoorCodeUnit, *g_MsgCon, g_DoorTcpSvrCon, g_DoorDisplay);

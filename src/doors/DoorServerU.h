@@ -22,7 +22,7 @@ class TMsgCon;
 void RegisterDoorServerHandlers();
 
 // Makes the program's door objects (g_DoorCodeUnit, g_DoorTcpSvrCon on the
-// port of the settings, g_DoorDisplay, g_DoorTcpSvrConOpt), wires them
+// port of the settings or of the environment variable PLENVOX_DOOR_PORT, g_DoorDisplay, g_DoorTcpSvrConOpt), wires them
 // together, installs the door link of remote sign-in and the door records'
 // reload hook. UI thread, once at start-up.
 void MakeDoorServer();

@@ -12,6 +12,7 @@
 
 #include <QTimer>
 
+#include <cctype>
 #include <exception>
 
 TDoorTcpSvrConOpt::TDoorTcpSvrConOpt(const TDoorCodeUnit& codec, TMsgCon& queue, TDoorTcpSvrCon* server,
@@ -313,6 +314,16 @@ std::vector<TDoorTcpSvrConOpt::TDoorView> TDoorTcpSvrConOpt::Doors()
         }
         v.Downloads = b->Downloads.size();
         v.DownloadBytes = b->DownloadBytes();
+        for (const auto& c : b->Downloads) {
+            std::string name;
+            size_t i = 0;
+            while (i < c->Bytes.size() && (std::isupper(c->Bytes[i]) || c->Bytes[i] == '_'))
+                name.push_back(char(c->Bytes[i++]));
+            if (name == "FIN_DOWNLOAD_PIC" || name == "FIN_DOWNLOAD_DB")
+                for (; i < c->Bytes.size() && c->Bytes[i]; ++i)
+                    name.push_back(char(c->Bytes[i]));
+            v.DownloadTokens.push_back(name);
+        }
         v.Photos.assign(b->Photos.begin(), b->Photos.end());
         out.push_back(std::move(v));
     }

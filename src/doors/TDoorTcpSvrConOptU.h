@@ -139,6 +139,7 @@ public:
         std::vector<int> ReplyWrites;
         size_t Downloads = 0;
         std::uint64_t DownloadBytes = 0;
+        std::vector<std::string> DownloadTokens;   // each queued download token's name, and its text field
         std::vector<std::string> Photos;
     };
     std::vector<TDoorView> Doors();

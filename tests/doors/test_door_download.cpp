@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 class DoorDownload : public DoorServerFixture {
@@ -152,4 +153,34 @@ TEST_F(DoorDownload, ATerminalThatDropsOutOrSendsGarbageStillGetsTheNextDownload
     again.SendRaw(QByteArray("junk\0", 5));
     again.Sign(MemberId(7));
     ASSERT_TRUE(Pump([&] { return Signed() == 1; }));
+}
+
+TEST_F(DoorDownload, TwoAnswersHandledAtOnceQueueTheirPhotosOneAfterTheOther)
+{
+    Start(1, 1);
+    Photo("a.jpg", 5000);
+    Photo("b.jpg", 3000);
+    ASSERT_EQ(m_Opt->QueuePhotoCount(DoorAddress(1)), 1);
+    ASSERT_EQ(m_Opt->SendNextDownload(DoorAddress(1)), 1);   // ACK_PHOTO_NUM gone (no terminal)
+    std::thread other([&] { m_Opt->OnDownloadCode(plxdoorsvr::kDownloadPicDone, DoorAddress(1)); });
+    m_Opt->OnDownloadCode(plxdoorsvr::kDownloadPicDone, DoorAddress(1));
+    other.join();
+    // Each answer sent one token; what is left are two whole photos in turn.
+    const auto tokens = m_Opt->Doors().at(0).DownloadTokens;
+    ASSERT_EQ(tokens.size(), size_t(1 + 5 + 1 + 1 + 3 + 1 - 2));
+    // Whatever came first, its header and first packet were sent; the rest of
+    // it must come whole before the other photo's header.
+    size_t header = 0;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].rfind("FIN_DOWNLOAD_PIC", 0) == 0) {
+            EXPECT_EQ(header, 0u) << "one header left";
+            header = i;
+        }
+    ASSERT_GT(header, 0u);
+    for (size_t i = 0; i + 1 < header; ++i)
+        EXPECT_EQ(tokens[i], "ACK_PACK_PIC") << i;
+    EXPECT_EQ(tokens[header - 1], "ACK_DOWNLOADFIN_PIC");
+    for (size_t i = header + 1; i + 1 < tokens.size(); ++i)
+        EXPECT_EQ(tokens[i], "ACK_PACK_PIC") << i;
+    EXPECT_EQ(tokens.back(), "ACK_DOWNLOADFIN_PIC");
 }
