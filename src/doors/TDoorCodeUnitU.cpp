@@ -251,6 +251,17 @@ int TDoorCodeUnit::Match(const char* name, int len, const unsigned char* ring, s
     }
 }
 
+int TDoorCodeUnit::MatchPacket(const char* name, int& packetNo, const unsigned char* ring, std::uint32_t& read,
+                               std::uint32_t write)
+{
+    const std::uint32_t n = std::uint32_t(std::strlen(name));
+    std::uint32_t start = 0;
+    const int r = Match(name, int(n) + 2, ring, read, write, &start);
+    if (r == kTaken)
+        packetNo = ring[(start + n) % kRingSize] * 256 + ring[(start + n + 1) % kRingSize];
+    return r;
+}
+
 int TDoorCodeUnit::MatchFinStartSign(const unsigned char* ring, std::uint32_t& read, std::uint32_t write) const
 {
     return Match("FIN_STARTSIGN", 13, ring, read, write);
@@ -306,11 +317,7 @@ int TDoorCodeUnit::MatchFinCreateDb(const unsigned char* ring, std::uint32_t& re
 int TDoorCodeUnit::MatchFinPackDb(int& packetNo, const unsigned char* ring, std::uint32_t& read,
                                   std::uint32_t write) const
 {
-    std::uint32_t start = 0;
-    const int r = Match("FIN_PACK_DB", 13, ring, read, write, &start);
-    if (r == kTaken)
-        packetNo = ring[(start + 11) % kRingSize] * 256 + ring[(start + 12) % kRingSize];
-    return r;
+    return MatchPacket("FIN_PACK_DB", packetNo, ring, read, write);
 }
 
 int TDoorCodeUnit::MatchFinDownloadFinDb(const unsigned char* ring, std::uint32_t& read, std::uint32_t write) const
@@ -331,11 +338,7 @@ int TDoorCodeUnit::MatchFinCreatePic(const unsigned char* ring, std::uint32_t& r
 int TDoorCodeUnit::MatchFinPackPic(int& packetNo, const unsigned char* ring, std::uint32_t& read,
                                    std::uint32_t write) const
 {
-    std::uint32_t start = 0;
-    const int r = Match("FIN_PACK_PIC", 14, ring, read, write, &start);
-    if (r == kTaken)
-        packetNo = ring[(start + 12) % kRingSize] * 256 + ring[(start + 13) % kRingSize];
-    return r;
+    return MatchPacket("FIN_PACK_PIC", packetNo, ring, read, write);
 }
 
 int TDoorCodeUnit::MatchFinDownloadFinPic(const unsigned char* ring, std::uint32_t& read, std::uint32_t write) const

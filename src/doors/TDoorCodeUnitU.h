@@ -77,6 +77,9 @@ private:
     // (compared byte for byte); on kTaken, start is the token's first byte.
     static int Match(const char* name, int len, const unsigned char* ring, std::uint32_t& read, std::uint32_t write,
                      std::uint32_t* start = nullptr);
+    // A terminal's packet answer: the name, then the packet number (u16).
+    static int MatchPacket(const char* name, int& packetNo, const unsigned char* ring, std::uint32_t& read,
+                           std::uint32_t write);
     static int PutName(const char* name, unsigned char* out);
     static void PutText(const std::string& utf8, unsigned char* out);
     static void PutU16(int value, unsigned char* out);

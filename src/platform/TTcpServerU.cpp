@@ -90,16 +90,23 @@ void TTcpServer::OnNewConnection()
     }
 }
 
+bool TTcpServer::Find(QTcpSocket* s, std::string& address, bool remove)
+{
+    std::lock_guard<std::mutex> g(m_Mutex);
+    auto it = std::find_if(m_Conns.begin(), m_Conns.end(), [s](const TConn& c) { return c.Socket == s; });
+    if (it == m_Conns.end())
+        return false;
+    address = it->Address;
+    if (remove)
+        m_Conns.erase(it);
+    return true;
+}
+
 void TTcpServer::OnReadyRead(QTcpSocket* s)
 {
     std::string address;
-    {
-        std::lock_guard<std::mutex> g(m_Mutex);
-        auto it = std::find_if(m_Conns.begin(), m_Conns.end(), [s](const TConn& c) { return c.Socket == s; });
-        if (it == m_Conns.end())
-            return;
-        address = it->Address;
-    }
+    if (!Find(s, address, false))
+        return;
     unsigned char buf[kReadPiece];
     for (;;) {
         const qint64 n = s->read(reinterpret_cast<char*>(buf), kReadPiece);
@@ -113,14 +120,8 @@ void TTcpServer::OnReadyRead(QTcpSocket* s)
 void TTcpServer::Drop(QTcpSocket* s, bool failed)
 {
     std::string address;
-    {
-        std::lock_guard<std::mutex> g(m_Mutex);
-        auto it = std::find_if(m_Conns.begin(), m_Conns.end(), [s](const TConn& c) { return c.Socket == s; });
-        if (it == m_Conns.end())
-            return;
-        address = it->Address;
-        m_Conns.erase(it);
-    }
+    if (!Find(s, address, true))
+        return;
     s->disconnect(this);
     s->abort();
     s->deleteLater();

@@ -60,6 +60,9 @@ public:
 private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* s);
+    // The address of an open connection's socket (taken off the list when
+    // remove); false when the socket is not on it.
+    bool Find(QTcpSocket* s, std::string& address, bool remove);
     void Drop(QTcpSocket* s, bool failed);
     static std::string AddressOf(const QTcpSocket* s);
 
