@@ -173,3 +173,20 @@ TEST_F(DoorServer, AStartOnATakenPortIsShownOnceAndSucceedsLaterWhenThePortIsFre
     EXPECT_EQ(boxes.size(), 1u);
     plxmsg::SetResponder(saved);
 }
+
+TEST_F(DoorServer, TwoConnectionsFromOneDoorGetTokensOnTheFirstAndKeepTheLampLitWhileEitherIsOpen)
+{
+    Start(1, 1);
+    TDoorSim& first = Connect(1);
+    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 1; }));
+    TDoorSim& second = Connect(1);
+    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 2; }));
+    m_Queue->PutMsg(plxdoorsvr::kPoll);
+    ASSERT_TRUE(TickUntil([&] { return first.CountOf("ACK_ONLINE") == 1; }));
+    EXPECT_EQ(second.CountOf("ACK_ONLINE"), 0);
+    first.Disconnect();
+    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 1 && m_Queue->Count() == 0; }));
+    EXPECT_EQ(m_Display->Doors().at(0).Online, 1);
+    second.Disconnect();
+    ASSERT_TRUE(Pump([&] { return m_Display->Doors().at(0).Online == 0; }));
+}
