@@ -119,6 +119,26 @@ void CentralUnitLine()
     Seed(t, "every_frame", pieces(frames));
     Seed(t, "cut_frames", pieces(std::string("\xFE\x12\x35\xFE\x12\x35\x07\xFC\xFE\x03\x03\xFE\x11\x00\x07\x00\xFE", 17)));
 }
+
+// A door terminal's answers and sign-ins, whole, cut and among noise.
+void DoorLine()
+{
+    const std::string t = "fuzz_door_scanner";
+    auto pieces = [](const std::string& stream) {
+        std::string out;
+        for (size_t off = 0; off < stream.size(); off += 61)
+            out += char(15) + stream.substr(off, 61);
+        return out;
+    };
+    const std::string id = std::string("M0001") + std::string(25, '\0');
+    const std::string every = "FIN_STARTSIGN" "FIN_CONTISIGN" "FIN_ONLINE" "FIN_ENDSIGN" "DB_NEWSIGN" + id +
+                              "ACK_DOWNLOAD_DB" "FIN_CREATEDB" "FIN_PACK_DB" + std::string("\0\x01", 2) +
+                              "FIN_DOWNLOADFIN_DB" "FIN_PHOTO_NUM" "FIN_CREATEPIC" "FIN_PACK_PIC" +
+                              std::string("\x01\x02", 2) + "FIN_DOWNLOADFIN_PIC" "FIN_ALLPHOTO_FIN";
+    Seed(t, "every_token", pieces(every));
+    Seed(t, "cut_tokens", pieces("FIN_STARFIN_PACK_DB\x01DB_NEWSIGN\xb6\xab" "FIN_ONLINEFIN_"));
+    Seed(t, "noise", pieces(std::string("\0\xff\x10FIN_xDB_NEWSIGN", 18) + std::string(40, 'F') + every));
+}
 }
 
 int main(int argc, char** argv)
@@ -131,5 +151,6 @@ int main(int argc, char** argv)
     RichText();
     Workbooks();
     CentralUnitLine();
+    DoorLine();
     return 0;
 }

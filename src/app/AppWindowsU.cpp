@@ -46,7 +46,10 @@
 #include "TUndoOptU.h"
 #include "CardReaderFormsU.h"
 #include "CardReaderU.h"
+#include "DoorServerU.h"
 #include "DoorsFormsU.h"
+#include "TDoorInfoOptU.h"
+#include "TDoorPanelLinkU.h"
 #include "TFRM_DoorInfoU.h"
 #include "TFRM_SaveCardU.h"
 #include "TFRM_SeatByMemU.h"
@@ -119,6 +122,17 @@ void CreateAppWindows()
     g_CoreUiLinks.OpenLinks = [] {
         CentralUnitOpenOnShow();
         CardReaderOpenOnShow();
+        DoorServerStartOnShow();
+    };
+    g_SettingsLinks.StartDoorServer = [] { return DoorServerStart(); };
+    plxdoorsui::LinkSignControl();
+    TFRM_HandleSign::DoorNameOf = [](const std::string& number) {
+        TDoorInfoVector doors;
+        if (g_DoorInfoOpt && g_DoorInfoOpt->CopyDoors(doors))
+            for (const TOneDoorInfo& d : doors)
+                if (d.H001 == number)
+                    return d.H002;
+        return std::string();
     };
     g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
     g_CoreUiLinks.EndRunningProposal = plxvote::EndVoteOnClose;

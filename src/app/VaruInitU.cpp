@@ -12,6 +12,7 @@
 #include "TRFComControlU.h"
 #include "TRFReaderOptU.h"
 #include "DoorsU.h"
+#include "DoorServerU.h"
 #include "TDoorInfoOptU.h"
 
 #include "TConfCaldrOptU.h"
@@ -96,6 +97,7 @@ void RegisterAllHandlers()
     RegisterSignControlHandlers();
     RegisterCardReaderHandlers();
     RegisterDoorHandlers();
+    RegisterDoorServerHandlers();
     RegisterMicrophoneHandlers();
 }
 
@@ -120,6 +122,8 @@ void SetLoadSteps()
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
     plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
+    plxload::SetStepOperation(19, plxdoorload::LoadDoorDisplay);
+    plxload::SetStepOperation(20, plxdoorload::LoadDoorServer);
 }
 }
 
@@ -151,6 +155,10 @@ void VaruInit(const char* appPathOverride)
     g_ComControl = new TComControl();
     // 17: the card reader's port (settings applied, not opened).
     g_RFComControl = new TRFComControl();
+    // 9, 18, 40, 41: the door codec, the door server (not listening), the
+    // door display and the server's control (timers stopped), wired to
+    // remote sign-in.
+    MakeDoorServer();
     // 19: the delegate import.
     g_OPT_ExcelImportToDB = new TOPT_ExcelImportToDB();
     g_SeatImportOpt = new TSeatImportOpt();

@@ -19,7 +19,7 @@ public:
     int Assign(const TOneMemTime* source);
 
     TOneMember Member;
-    std::string Door;       // R003: the door's address, " " after a hand sign-in
+    std::string Door;       // R003: the door's number (H001), " " after a hand sign-in
     std::string SignTime;   // R004
 };
 

@@ -123,7 +123,7 @@ int OnDoorSign(TMsgProcessThread*, int, std::uintptr_t data)
     try {
         if (rec) {
             if (g_SignByMemOpt)
-                g_SignByMemOpt->RecordMemberSign(rec->DoorIp, rec->MemberId);
+                g_SignByMemOpt->RecordMemberSign(rec->Door, rec->MemberId);
             plxremote::RemoteSignDoors()->RefreshDoorSigns();
             plxwnd::Post(W_SignControl, kDoorsRedraw);
         }

@@ -251,6 +251,8 @@ int TSignByMemOpt::SetTaskState(int index, int state)
             if (index < 0 || index >= int(tasks.size()))
                 return 0;
             states = TSignTaskTable::SetState(tasks, size_t(index), state);
+            if (state == 3)
+                m_EndedTaskId = tasks[size_t(index)].F001;
         }
         const int r = kTaskTable.WriteStates(states);
         TS::PutMsg(plxremote::kStatesChanged);
@@ -272,6 +274,16 @@ int TSignByMemOpt::RunningTaskId(std::string& id)
             return 1;
         }
     return 0;
+}
+
+int TSignByMemOpt::EndedTaskId(std::string& id)
+{
+    id.clear();
+    TRecordList<TOneSign>::TGuard hold(m_Tasks);
+    if (!hold.Held)
+        return -1;
+    id = m_EndedTaskId;
+    return id.empty() ? 0 : 1;
 }
 
 int TSignByMemOpt::ResetSignTimes()

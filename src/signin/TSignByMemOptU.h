@@ -99,6 +99,9 @@ public:
     int SetTaskState(int index, int state);
     // The running task's id: 1 found, 0 none (id empty), -1 lock not obtained.
     int RunningTaskId(std::string& id);
+    // The id of the task that SetTaskState last ended (state 3), for the
+    // end token the doors get: 1, 0 none yet (id empty), -1 lock not obtained.
+    int EndedTaskId(std::string& id);
     // Start: every delegate of the running task back to not signed, door
     // " ", and the task's door log emptied, together. 0 with no running task.
     int ResetSignTimes();
@@ -120,4 +123,7 @@ public:
 
 private:
     int CountOf(const std::string& kind, bool signedOnly, int& count);
+
+private:
+    std::string m_EndedTaskId;   // guarded by the lock of m_Tasks
 };

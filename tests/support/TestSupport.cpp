@@ -35,6 +35,10 @@ void EnsureApp()
         return;
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A program started by a test listens for door terminals on a free
+    // port, so that parallel runs never compete for the configured one.
+    if (!std::getenv("PLENVOX_DOOR_PORT"))
+        setenv("PLENVOX_DOOR_PORT", "0", 1);
     static int argc = 1;
     static char arg0[] = "plenvox-tests";
     static char* argv[] = {arg0, nullptr};

@@ -17,7 +17,7 @@ struct tagHandSign {
     std::string SeatNo;      // D007
     std::string Unit;        // D011
     std::string Position;    // D012
-    std::string Door;        // R003: the door terminal's address, or blank
+    std::string Door;        // R003: the door terminal's number (H001), or blank
     std::string SignTime;    // R004
 };
 using THandSignVector = std::vector<tagHandSign>;
@@ -29,10 +29,10 @@ public:
     ~TFRM_HandleSign() override;
     static TDef Definition();
 
-    // The name of the door terminal at an address (a door sign-in stores
-    // the terminal's address), "" when no door has it. Set by the door
+    // The name of the door terminal of a number (a door sign-in stores
+    // the terminal's number), "" when no door has it. Set by the door
     // records when they are part of the program; unset, doors show as stored.
-    static std::function<std::string(const std::string& address)> DoorNameOf;
+    static std::function<std::string(const std::string& number)> DoorNameOf;
 
     int LoadList(const std::string& taskId);
     int SignChecked();

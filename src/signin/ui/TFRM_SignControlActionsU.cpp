@@ -112,6 +112,8 @@ int FillCombo(QComboBox* cb, TStore* store)
 }
 }
 
+TFRM_SignControl::TDoorPanel TFRM_SignControl::DoorPanel;
+
 std::function<void()> TFRM_SignControl::RunDetailSave = [] {
     if (QWidget* w = plxui::FormOf(W_SaveSignDetailProc))
         TCheckListDlg::ShowModalFn(w);

@@ -22,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -44,7 +46,7 @@ std::string T(std::string TLanguage::*key, const char* def)
     return TCheckListDlg::Text(key, def);
 }
 
-// The white paint box of the door display until the door display exists.
+// The paint box of the door display: white until the door display exists.
 class TDoorBox : public QWidget {
 public:
     explicit TDoorBox(QWidget* parent = nullptr) : QWidget(parent)
@@ -62,6 +64,14 @@ protected:
         if (OnDblClick)
             OnDblClick();
         e->accept();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QWidget::paintEvent(e);
+        if (!TFRM_SignControl::DoorPanel.Paint)
+            return;
+        QPainter p(this);
+        TFRM_SignControl::DoorPanel.Paint(p, e->rect());
     }
 };
 }
@@ -400,7 +410,13 @@ bool TFRM_SignControl::WndProc(TWinMsgEvent& msg)
         case plxsignctl::kDoorsLoaded:      // 0x81A0
         case plxsignctl::kDoorStepDone:     // 0x81F6
         case plxremote::kDoorsRedraw:       // 0x8208
+            if (DoorPanel.Redraw)
+                DoorPanel.Redraw();
+            PaintDoorMap();
+            break;
         case plxsignctl::kDoorsOnline:      // 0x820A
+            if (DoorPanel.DrawLamps)
+                DoorPanel.DrawLamps();
             PaintDoorMap();
             break;
         case plxsign::kTaskLoad + 1:        // 0x81D0

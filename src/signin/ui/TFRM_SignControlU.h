@@ -22,6 +22,9 @@
 
 #include <QTimer>
 
+class QPainter;
+class QRect;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +97,17 @@ public:
 
     // Runs the save of the sign details (the progress window, modal).
     static std::function<void()> RunDetailSave;
+
+    // The door display of the remote panel, set by the door server when it
+    // is part of the program (unset, the panel stays white): Redraw on the
+    // door and sign-in codes (0x81A0, 0x81F6, 0x8208), DrawLamps on the
+    // online code (0x820A), Paint for each paint of the panel's box.
+    struct TDoorPanel {
+        std::function<void()> Redraw;
+        std::function<void()> DrawLamps;
+        std::function<void(QPainter& p, const QRect& rect)> Paint;
+    };
+    static TDoorPanel DoorPanel;
 
     // right-hand panel
     QWidget* m_RightPanel = nullptr;

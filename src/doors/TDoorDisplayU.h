@@ -1,0 +1,84 @@
+#pragma once
+// The door sign-in display: for each door terminal a lamp (connected or
+// not), its name, how many delegates signed in there in the running remote
+// task, and the photos and names of the latest seven, drawn into a bitmap of
+// 1,024 x 1,000 pixels that the sign-in control window copies into its door
+// panel.
+//
+// Workers and the load threads change the door list (LoadDoors,
+// RefreshDoorSigns, SetOnlineFlags); only the UI thread draws (Redraw,
+// DrawOnlineLamps) and copies (Paint). Every access holds the display lock;
+// no operation holds it together with another lock except SetOnlineFlags,
+// which asks the door server (whose own lock is taken last).
+//
+// The online flags belong to the door server's view of the connections: a
+// refresh of the sign-ins never puts back flags it read before its query,
+// and a reload of the doors leaves them offline until the next online
+// update (which the callers queue).
+#include "TOSMutexU.h"
+#include "TOneDoorInfoU.h"
+#include "TOneMemTimeU.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+// One door of the display.
+class TOneDoorMemTime {
+public:
+    TOneDoorInfo Door;
+    int Online = 0;
+    int SignCount = 0;          // every sign-in of the running task at this door
+    TMemTimeVector Members;     // the newest kShown of them, newest first
+};
+
+class TDoorDisplay {
+public:
+    static constexpr int kWidth = 1024, kHeight = 1000;
+    static constexpr int kBand = 178;
+    static constexpr int kShown = 7;
+
+    TDoorDisplay();
+
+    int Lock() { return m_Mutex.Lock(); }
+    int Unlock() { return m_Mutex.Unlock(); }
+
+    // H08 into the door list: every door offline, no sign-ins. 1, -1.
+    int LoadDoors();
+    // Every door's sign-ins from the running remote task's log (S18 with the
+    // delegates of D04): 1, 0 when no task runs (nothing changes), -1.
+    // Calls that arrive while one runs are folded into one more pass.
+    int RefreshDoorSigns();
+    // Every door's online flag: connected(address). 1, -1.
+    int SetOnlineFlags(const std::function<bool(const std::string& address)>& connected);
+
+    // UI thread: the whole bitmap, or the lamps alone. 1, -1.
+    int Redraw();
+    int DrawOnlineLamps();
+    // UI thread: the bitmap's rectangle into the painter, under the lock.
+    void Paint(QPainter& p, const QRect& rect);
+
+    // A copy of the door list (tests, benchmarks).
+    std::vector<TOneDoorMemTime> Doors();
+    // A copy of the bitmap.
+    QImage Bitmap();
+
+private:
+    int RefreshOnce();
+    void DrawBand(QPainter& p, int i, const TOneDoorMemTime& d);
+    void DrawLamp(QPainter& p, int i, const TOneDoorMemTime& d);
+    void DrawMember(QPainter& p, const QRect& cell, const TOneMemTime& m);
+    QImage Picture(const TOneMember& m);
+
+    TOSMutex m_Mutex;
+    QImage m_Bitmap;
+    std::vector<TOneDoorMemTime> m_Doors;
+    std::atomic<bool> m_Refreshing{false};
+    std::atomic<bool> m_RefreshAgain{false};
+};

@@ -1,0 +1,87 @@
+// The door server in the running program: made at start-up, given the doors
+// when the door records are reloaded, listening from the main window's
+// first show (on a free port in tests), and a door terminal served end to
+// end: its lamp, the start token written by the program's own resend
+// timer, a card signed in, and the counts the output screen sends back.
+#include "AppWindowsU.h"
+#include "CoreFormsU.h"
+#include "TDoorCodesU.h"
+#include "TDoorDisplayU.h"
+#include "TDoorServerCodesU.h"
+#include "TDoorSimU.h"
+#include "TDoorTcpSvrConOptU.h"
+#include "TDoorTcpSvrConU.h"
+#include "TFRM_MainFormU.h"
+#include "TMsgBoxU.h"
+#include "TSignByMemOptU.h"
+#include "TSignTimesU.h"
+#include "TSqlQueryU.h"
+#include "TConfigU.h"
+#include "TLanguageU.h"
+#include "TMsgConU.h"
+#include "VaruInitU.h"
+#include "VaruU.h"
+#include "ProgramStart.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(StartUp, ADoorTerminalIsServedFromTheMainWindowsFirstShow)
+{
+    plxtest::TTempDir dir;
+    plxtest::StartProgram(dir);
+    plxmsg::TRecorder boxes;
+    ASSERT_NE(g_DoorTcpSvrCon, nullptr);
+    ASSERT_NE(g_DoorTcpSvrConOpt, nullptr);
+    ASSERT_NE(g_DoorDisplay, nullptr);
+    EXPECT_FALSE(g_DoorTcpSvrCon->IsListening());
+    ASSERT_TRUE(plxtest::LogIn());
+
+    // A door, a delegate and a remote task in the project.
+    const std::string project = g_Config->GetLastProjectFileName();
+    {
+        TSqlQuery q;
+        q.SetConnectionString(project);
+        for (const char* sql :
+             {"insert into H08 values ('1', '东门', '127.0.0.21', '0', '', 'Arial', 46, 'a', 'b', 'c', '2')",
+              "insert into D04 (D001, D002, D019) values ('A1', '代表', '0')"}) {
+            q.SetSQL(sql);
+            q.ExecSQL();
+        }
+        q.SetSQL("insert into R17 values ('T1', 'A1', ' ', :t)");
+        q.ParamByName("t").SetString(TSignTimes::NotSignedTime);
+        q.ExecSQL();
+    }
+    TOneSign task;
+    task.F001 = "T1";
+    task.F002 = "入场";
+    ASSERT_TRUE(g_SignByMemOpt->m_PendingInserts.AppendAll({task}));
+    ASSERT_EQ(g_SignByMemOpt->InsertTask(), 1);
+    ASSERT_EQ(g_SignByMemOpt->LoadTasks(), 1);
+    g_MsgCon->PutMsg(plxdoor::kLoad);   // the door records reloaded: the server and display take the door
+    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorTcpSvrConOpt->IsRegisteredAddress("127.0.0.21"); }));
+    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorDisplay->Doors().size() == 1; }));
+
+    ShowMainWindow();
+    ASSERT_TRUE(g_DoorTcpSvrCon->IsListening());
+    for (const plxmsg::TBox& b : boxes.Boxes)
+        EXPECT_NE(b.Text, g_Language->Msg154);   // (the serial ports may complain: no hardware here)
+    TDoorSim sim;
+    ASSERT_TRUE(sim.Connect("127.0.0.1", g_DoorTcpSvrCon->Port(), "127.0.0.21"));
+    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorDisplay->Doors().at(0).Online == 1; }));
+
+    ASSERT_EQ(g_SignByMemOpt->SetTaskState(0, 2), 1);
+    g_MsgCon->PutMsg(plxdoorsvr::kStart);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return sim.CountOf("ACK_STARTSIGN") == 1; }));
+    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorTcpSvrConOpt->Doors().at(0).Replies.empty(); }));
+    sim.Sign("A1");
+    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorDisplay->Doors().at(0).SignCount == 1; }));
+    // The output screen counted again and the counts went to the door.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return sim.LastCounts() == std::vector<int>{1, 0, 0}; },
+                                   std::chrono::seconds(20)));
+
+    FRM_MainForm->hide();
+    EXPECT_EQ(ReleaseThreads(), 1);
+    DestroyAppWindows();
+}
