@@ -2,6 +2,7 @@
 
 #include "ManualQtU.h"
 #include "TCuSimU.h"
+#include "TDoorSimU.h"
 #include "TRfSimU.h"
 #include "TSampleProjectU.h"
 
@@ -21,6 +22,9 @@
 #include "TReportConU.h"
 #include "TReportListViewU.h"
 #include "TConfigU.h"
+#include "TDoorDisplayU.h"
+#include "TDoorTcpSvrConU.h"
+#include "TSignByMemOptU.h"
 #include "TDBConU.h"
 #include "TFRM_CalendarU.h"
 #include "TFRM_DoorInfoU.h"
@@ -171,6 +175,11 @@ std::vector<TPicture> Pictures(TRfSim* reader)
         {"ctrl_signin", W_CtrlSign, [] { return FRM_SignControl->ControlKeySign() == 1; }},
         {"not_signed", W_MemUnSign, [] { return FRM_SignControl->ShowNotSigned() == 1; }},
         {"hand_signin", W_HandleSign, [] { return FRM_SignControl->SupplementRemoteSign() == 1; }},
+        // The door panel: the remote sign-in with the west door's sign-ins.
+        {"door_panel", W_SignControl, [=] {
+             FRM_SignControl->SelectRemoteMode();
+             return show(W_SignControl);
+         }},
         {"vote_control", W_VoteControl, nullptr},
         {"not_voted", W_MemUnVote, [] { return FRM_VoteControl->ShowNotVoted() == 1; }},
         // The vote's result on the projector's screen, as the vote control's
@@ -222,6 +231,7 @@ QImage Settled(QWidget* w)
 TManualShots::TManualShots(std::string program, std::string out, std::string language)
     : m_Program(std::move(program)), m_Out(std::move(out)), m_Language(std::move(language)),
       m_Sim(std::make_unique<TCuSim>()), m_RfSim(std::make_unique<TRfSim>()),
+      m_DoorSim(std::make_unique<TDoorSim>()),
       m_Sample(std::make_unique<TSampleProject>(m_Language == "English"))
 {
     if (!m_Program.empty() && m_Program.back() != '/')
@@ -306,6 +316,8 @@ bool TManualShots::Prepare()
     }
     setenv("PLENVOX_COM1", m_Sim->SlavePath().c_str(), 1);
     setenv("PLENVOX_COM2", m_RfSim->SlavePath().c_str(), 1);
+    // The door server on a free port, for the simulated door terminal.
+    setenv("PLENVOX_DOOR_PORT", "0", 1);
 
     VaruInit(m_Dir.c_str());
     if (g_DBCon->EnsureDatabase() <= 0 || !fs::copy_file(g_DBCon->TemplatePath(), project, ec)
@@ -350,6 +362,33 @@ bool TManualShots::Login()
     ShowMainWindow();
     if (!WaitFor([] { return FRM_MainForm->isVisible(); })) {
         m_Errors.push_back("the main window did not show");
+        return false;
+    }
+    return true;
+}
+
+// Delegates of the running remote task sign in with their cards at the
+// simulated west door terminal.
+bool TManualShots::SignAtTheDoor()
+{
+    auto door = [](int online, int signs) {
+        for (const TOneDoorMemTime& d : g_DoorDisplay->Doors())
+            if (d.Door.H003 == TSampleProject::kSimDoorAddress)
+                return d.Online >= online && d.SignCount >= signs;
+        return false;
+    };
+    if (!g_DoorTcpSvrCon || !g_DoorTcpSvrCon->IsListening()
+        || !m_DoorSim->Connect("127.0.0.1", g_DoorTcpSvrCon->Port(), TSampleProject::kSimDoorAddress)
+        || !WaitFor([&] { return door(1, 0); })) {
+        m_Errors.push_back("the simulated door terminal was not served");
+        return false;
+    }
+    // Two of the presidium who have not signed in by hand lay their cards on
+    // the terminal; the last one is left for the manual sign-in's list.
+    for (const char* id : {"D0006", "D0007"})
+        m_DoorSim->Sign(id);
+    if (!WaitFor([&] { return door(1, 2); })) {
+        m_Errors.push_back("the door sign-ins were not recorded");
         return false;
     }
     return true;
@@ -405,7 +444,7 @@ int TManualShots::Run()
 {
     std::string why;
     if (Prepare() && Login()) {
-        if (m_Sample->RunMeeting(*m_Sim, why))
+        if (m_Sample->RunMeeting(*m_Sim, why) && SignAtTheDoor())
             TakeAll();
         else
             m_Errors.push_back("sample meeting: " + why);

@@ -13,6 +13,7 @@
 
 class QImage;
 class TCuSim;
+class TDoorSim;
 class TRfSim;
 class TSampleProject;
 class QWidget;
@@ -42,6 +43,7 @@ private:
     bool Prepare();
     bool Login();
     bool TakeAll();
+    bool SignAtTheDoor();
     void Finish();
     bool Save(QWidget* w, const std::string& name);
 
@@ -52,5 +54,6 @@ private:
     std::vector<std::string> m_Errors;
     std::unique_ptr<TCuSim> m_Sim;
     std::unique_ptr<TRfSim> m_RfSim;
+    std::unique_ptr<TDoorSim> m_DoorSim;
     std::unique_ptr<TSampleProject> m_Sample;
 };

@@ -187,12 +187,13 @@ bool TSampleProject::FillRecords(std::string& why)
     if (g_ConfCaldrOpt->Insert() != 1)
         return Fail(why, "the agenda could not be written");
 
-    // Two door terminals at the hall's entrances.
+    // Two door terminals at the hall's entrances; the west one is the
+    // simulated terminal, which connects from a loopback address.
     struct TDoor {
         TDelegation Name;
         const char* Address;
     };
-    const TDoor doors[] = {{{"东门", "East entrance"}, "192.168.1.21"}, {{"西门", "West entrance"}, "192.168.1.22"}};
+    const TDoor doors[] = {{{"东门", "East entrance"}, "192.168.1.21"}, {{"西门", "West entrance"}, kSimDoorAddress}};
     n = 0;
     for (const TDoor& d : doors) {
         TOneDoorInfo door;

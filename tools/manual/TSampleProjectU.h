@@ -39,6 +39,8 @@ public:
     // The delegates' microphone keys pressed, in order: seat 12 and the next
     // one speak, the others wait.
     static constexpr int kMicKeys[] = {12, 13, 40, 77};
+    // The address of the door terminal the simulated terminal plays.
+    static constexpr const char* kSimDoorAddress = "127.0.0.22";
 
     // The delegate at a seat (1-based), as the sample names them.
     std::string MemberName(int i) const;
