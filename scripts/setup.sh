@@ -15,7 +15,8 @@ PACKAGES=(
 # With --tests: what only the tests use, without the packages it merely
 # recommends. LibreOffice's headless Calc opens the exported workbooks in the
 # report tests (they fall back to the program's own reader without it).
-TEST_PACKAGES=(libreoffice-calc-nogui)
+# poppler's pdftotext and pdfimages read the built user manuals back.
+TEST_PACKAGES=(libreoffice-calc-nogui poppler-utils)
 
 # install_missing "<apt-get options>" package...: installs those not installed.
 install_missing() {

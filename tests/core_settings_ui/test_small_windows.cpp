@@ -74,6 +74,20 @@ TEST_F(AboutWindow, ShowsOurOwnTextsAndOpensOurAddress)
     plxfile::SetShellOpener(old);
     EXPECT_EQ(opened, std::vector<std::string>{TFRM_About::kWebUrl});
 
+    // The line below the button names the manual of the interface language
+    // and opens it as F1 does.
+    EXPECT_EQ(W().m_lbManual->text().toStdString(),
+              g_Language->FRM_About_New_Text1 + " Inst/Plenara user manual.pdf");
+    opened.clear();
+    old = plxfile::SetShellOpener([&](const std::string& p) {
+        opened.push_back(p);
+        return true;
+    });
+    QApplication::sendEvent(W().m_lbManual, &press);
+    QApplication::sendEvent(W().m_lbManual, &release);
+    plxfile::SetShellOpener(old);
+    EXPECT_EQ(opened, std::vector<std::string>{g_AppPath + "Inst/Plenara user manual.pdf"});
+
     // The icon is set when shown; opening twice keeps one window; OK closes.
     EXPECT_FALSE(W().m_ImgIcon->pixmap().isNull());
     ASSERT_TRUE(plxui::ShowForm(W_About));

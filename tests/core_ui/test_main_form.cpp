@@ -310,6 +310,27 @@ TEST_F(MainWindowKeys, ActAfterTheLoginAndStillReachTheFocusedControl)
     EXPECT_EQ(m_Seen.Keys, 4);   // every key also reached the field
 }
 
+TEST_F(MainWindowKeys, F1OpensTheManualOfTheInterfaceLanguage)
+{
+    FRM_Login->m_LoginOK = 1;
+    const struct {
+        const char* Language;
+        const char* Manual;
+    } cases[] = {{"Chinese", "Inst/Plenara user manual.pdf"},
+                 {"English", "Inst/Plenara user manual (English).pdf"}};
+    for (const auto& c : cases) {
+        m_Opened.clear();
+        g_Config->LanguageFile = c.Language;
+        Press(Qt::Key_F1);
+        ASSERT_EQ(m_Opened.size(), 1u) << c.Language;
+        EXPECT_EQ(m_Opened[0], g_AppPath + c.Manual) << c.Language;
+        // The Help menu's item opens the same file.
+        W().N5->trigger();
+        ASSERT_EQ(m_Opened.size(), 2u) << c.Language;
+        EXPECT_EQ(m_Opened[1], m_Opened[0]) << c.Language;
+    }
+}
+
 TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOne)
 {
     FRM_Login->m_LoginOK = 1;

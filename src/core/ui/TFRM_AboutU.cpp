@@ -1,5 +1,6 @@
 #include "TFRM_AboutU.h"
 
+#include "TFRM_MainFormU.h"
 #include "TFileOpsU.h"
 #include "TLanguageU.h"
 #include "TSkinUnitU.h"
@@ -124,6 +125,12 @@ void TFRM_About::BuildControls()
     bsSkinSpeedBtnOK->setGeometry(296, 208, 73, 25);
     bsSkinSpeedBtnOK->setAutoDefault(false);
     connect(bsSkinSpeedBtnOK, &QPushButton::clicked, this, [this] { bsSkinSpeedBtnOKClick(); });
+    // Below the button, across the window: the user manual.
+    m_lbManual = label(QRect(24, 240, kClientW - 48, 14), QString(), false);
+    m_lbManual->setObjectName("m_lbManual");
+    m_lbManual->setCursor(Qt::PointingHandCursor);
+    m_lbManual->setStyleSheet("color: #1f4f9a;");
+    m_lbManual->installEventFilter(this);
 }
 
 void TFRM_About::ApplySkin()
@@ -143,6 +150,10 @@ void TFRM_About::SetCaptions()
     bsSkinSpeedBtnOK->setText(Q(l.FRM_About_text3));
     m_VerNumCap->setText(Q(l.FRM_About_text2));
     PlaceVersion();
+    // The manual's file as the program folder holds it; its whole path in
+    // the tool tip.
+    m_lbManual->setText(Q(l.FRM_About_New_Text1 + " " + TFRM_MainForm::ManualFile()));
+    m_lbManual->setToolTip(Q(TFRM_MainForm::ManualPath()));
 }
 
 void TFRM_About::PlaceVersion()
@@ -175,11 +186,19 @@ void TFRM_About::m_lbURLClick()
     plxfile::ShellOpen(kWebUrl);   // the outcome is not examined
 }
 
+void TFRM_About::m_lbManualClick()
+{
+    plxfile::ShellOpen(TFRM_MainForm::ManualPath());   // as F1 opens it
+}
+
 bool TFRM_About::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_lbURL && e->type() == QEvent::MouseButtonRelease
+    if ((o == m_lbURL || o == m_lbManual) && e->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        m_lbURLClick();
+        if (o == m_lbURL)
+            m_lbURLClick();
+        else
+            m_lbManualClick();
         return true;
     }
     return TPlxForm::eventFilter(o, e);

@@ -1,7 +1,8 @@
 #pragma once
 // The About window: banner, the program's icon, version, maker, the maker's
-// web address (a click opens it with the desktop) and legal notice, and the
-// release date.
+// web address (a click opens it with the desktop) and legal notice, the
+// release date, and where the user manual of the interface language lies in
+// the program folder (a click opens it, as F1 does).
 #include "TPlxFormU.h"
 
 class QLabel;
@@ -28,6 +29,7 @@ public:
     void FormShow();
     void bsSkinSpeedBtnOKClick();
     void m_lbURLClick();
+    void m_lbManualClick();
 
     QLabel* Image1 = nullptr;
     QLabel* m_ImgIcon = nullptr;
@@ -39,6 +41,7 @@ public:
     QLabel* m_lbSeparetor = nullptr;
     QLabel* m_Date = nullptr;
     QPushButton* bsSkinSpeedBtnOK = nullptr;
+    QLabel* m_lbManual = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

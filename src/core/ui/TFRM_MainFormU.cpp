@@ -699,8 +699,19 @@ int TFRM_MainForm::SaveAsOrBackup(bool backup)
     }
 }
 
+std::string TFRM_MainForm::ManualFile()
+{
+    const bool english = g_Config && g_Config->EnglishInUse();
+    return english ? "Inst/Plenara user manual (English).pdf" : "Inst/Plenara user manual.pdf";
+}
+
+std::string TFRM_MainForm::ManualPath()
+{
+    return g_AppPath + ManualFile();
+}
+
 int TFRM_MainForm::OpenManual()
 {
-    plxfile::ShellOpen(g_AppPath + "Inst/Plenara user manual.pdf");
+    plxfile::ShellOpen(ManualPath());
     return 1;
 }

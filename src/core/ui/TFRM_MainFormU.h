@@ -40,6 +40,11 @@ public:
     int SaveProjectAs();
     int BackupProject();
     int OpenManual();
+    // The user manual in the interface language, inside the program folder:
+    // "Inst/Plenara user manual.pdf" (Chinese) or
+    // "Inst/Plenara user manual (English).pdf". The build writes both.
+    static std::string ManualFile();
+    static std::string ManualPath();   // g_AppPath + ManualFile()
     // Points the database at another project file: 1 switched, 0 when the
     // file does not exist, -1 on a failure.
     int SwitchProject(const std::string& name);
