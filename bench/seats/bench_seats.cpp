@@ -83,6 +83,12 @@ void BM_Redraw4000(benchmark::State& state)
 {
     TUndoOpt undo;
     auto map = MakePlan(undo);
+    {
+        // The picture as a window that shows the map has it (a map makes
+        // its picture when first asked for, and draws nothing before).
+        TEditArrange::TScopedLock lock(*map);
+        map->Bitmap();
+    }
     for (auto _ : state)
         map->Redraw();
     state.counters["width"] = map->HallWidth();

@@ -17,16 +17,22 @@
 
 namespace plxbench {
 // Fills the folder dir (ending in '/') as a program folder from the assets
-// folder (pictures and skins linked, the language files copied) and makes
-// the globals of the windows on it: g_AppPath, g_PhotoPath, g_Config,
-// g_Language (in the given language) and the three skins.
-inline void MakeProgramFolder(const std::string& dir, const std::string& assets, const char* language = "Chinese")
+// folder: pictures and skins linked, the language files copied.
+inline void CopyProgramAssets(const std::string& dir, const std::string& assets)
 {
     namespace fs = std::filesystem;
     fs::create_directory_symlink(assets + "Images", dir + "Images");
     fs::create_directory_symlink(assets + "Skin", dir + "Skin");
     for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
         fs::copy_file(assets + f, dir + f);
+}
+
+// Fills the folder dir as a program folder (CopyProgramAssets) and makes
+// the globals of the windows on it: g_AppPath, g_PhotoPath, g_Config,
+// g_Language (in the given language) and the three skins.
+inline void MakeProgramFolder(const std::string& dir, const std::string& assets, const char* language = "Chinese")
+{
+    CopyProgramAssets(dir, assets);
     g_AppPath = dir;
     g_PhotoPath = dir + "Photo/";
     g_Config = new TConfig(g_AppPath);

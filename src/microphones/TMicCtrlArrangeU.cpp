@@ -60,7 +60,7 @@ std::string TMicCtrlArrange::CaptionText(const TOneSeat& seat) const
     if (seat.L005 <= 0)
         return seat.L004;
     const TOneSeatWithMem* m = MemberOfNumber(plxmic::NumberOf(seat.L001));
-    return m ? m->Member.D002 : std::string();
+    return m ? m->Member->D002 : std::string();
 }
 
 int TMicCtrlArrange::ResetWhere(bool (*which)(const TOneSeat&))
@@ -192,7 +192,7 @@ int TMicCtrlArrange::GetSeatMemberName(unsigned n, std::string& name)
         if (!lock.Held())
             return -1;
         if (const TOneSeatWithMem* m = MemberOfNumber(int(n)))
-            name = m->Member.D002;
+            name = m->Member->D002;
         return 1;
     } catch (...) {
         return -1;

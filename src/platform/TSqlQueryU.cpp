@@ -75,7 +75,7 @@ void TSqlQuery::Disconnect()
 void TSqlQuery::Close()
 {
     m_Active = false;
-    m_Rows.clear();
+    std::vector<std::vector<TSqlValue>>().swap(m_Rows);   // the room of a large read goes too
     m_Columns.clear();
     m_ColumnIndex.clear();
     m_Row = 0;
@@ -179,7 +179,7 @@ struct StmtGuard {
 void TSqlQuery::Open()
 {
     m_Active = false;
-    m_Rows.clear();
+    std::vector<std::vector<TSqlValue>>().swap(m_Rows);   // the room of a large read goes too
     m_Columns.clear();
     m_ColumnIndex.clear();
     m_Row = 0;
@@ -275,6 +275,13 @@ const TSqlValue& TSqlQuery::Fields(int i) const
     if (!m_Active || m_Row >= m_Rows.size())
         throw EDatabaseError("no current row");
     return m_Rows[m_Row].at(size_t(i));
+}
+
+std::string TSqlQuery::TakeBlob(int i)
+{
+    if (!m_Active || m_Row >= m_Rows.size())
+        throw EDatabaseError("no current row");
+    return std::move(m_Rows[m_Row].at(size_t(i)).m_Text);
 }
 
 void TSqlQuery::CreateDatabaseFile(const std::string& path)

@@ -107,6 +107,9 @@ public:
     // or when there is no current row.
     const TSqlValue& FieldByName(const std::string& name) const;
     const TSqlValue& Fields(int i) const;
+    // The bytes of a column of the current row, moved out (the row keeps an
+    // empty value): a large blob read once is then held once. Throws as Fields.
+    std::string TakeBlob(int i);
 
 private:
     [[noreturn]] void Fail(int code, const std::string& message) const;

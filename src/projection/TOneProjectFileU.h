@@ -1,8 +1,13 @@
 #pragma once
 // One item of projection material: a row of table C03, one field per column
-// in column order. The content is an in-memory byte stream that the item
-// owns: a picture in its own file format (BMP or JPEG) for kind 1, a rich
-// text document as RTF for kind 0. Every holder keeps its own deep copy.
+// in column order. The content is an in-memory byte stream: a picture in its
+// own file format (BMP or JPEG) for kind 1, a rich text document as RTF for
+// kind 0. Every holder keeps its own copy; the content bytes of the copies
+// are one read-only buffer (TSharedValue), so that a megabyte of material
+// held by the store, the editor and the quick panel is in memory once. New
+// content is put in whole, never changed in place.
+#include "TSharedValueU.h"
+
 #include <string>
 #include <vector>
 
@@ -15,12 +20,12 @@ public:
     TOneProjectFile() = default;
     TOneProjectFile(int id, std::string title, std::string content, int color, int kind, int play);
 
-    // A deep copy of source; 1, or -1 when the copy failed.
+    // A copy of source (its content shared); 1, or -1 when the copy failed.
     int CopyFrom(const TOneProjectFile& source);
 
     int C001 = 0;            // item number 1..n, also the display order
     std::string C002;        // title
-    std::string C003;        // content bytes
+    TSharedValue<std::string> C003;   // content bytes
     int C004 = 0;            // background colour
     int C005 = kRichText;    // kind: 1 picture, 0 rich text
     int C006 = 0;            // play flag, 1 or 0

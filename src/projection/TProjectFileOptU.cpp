@@ -12,7 +12,7 @@ using TS = TPendingStore;
 void BindItem(TSqlQuery& q, const TOneProjectFile& f)
 {
     q.ParamByName("C002").SetString(f.C002);
-    q.ParamByName("Picture").SetBlob(f.C003);
+    q.ParamByName("Picture").SetBlob(f.C003.Get());
     q.ParamByName("C004").SetInteger(f.C004);
     q.ParamByName("C005").SetInteger(f.C005);
     q.ParamByName("C006").SetInteger(f.C006);
@@ -66,7 +66,7 @@ int TProjectFileOpt::LoadAll()
             q.Open();
             rows.reserve(size_t(q.RecordCount()));
             for (q.First(); !q.Eof(); q.Next())
-                rows.emplace_back(q.Fields(0).AsInteger(), TS::Trim(q.Fields(1).AsString()), q.Fields(2).AsBlob(),
+                rows.emplace_back(q.Fields(0).AsInteger(), TS::Trim(q.Fields(1).AsString()), q.TakeBlob(2),
                                   q.Fields(3).AsInteger(), q.Fields(4).AsInteger(), q.Fields(5).AsInteger());
         });
     } catch (...) {

@@ -240,10 +240,26 @@ int TEditArrange::GetExtent(int& width, int& height)
     }
 }
 
+QImage& TEditArrange::Bitmap()
+{
+    if (m_PictureDeferred) {
+        m_PictureDeferred = false;
+        try {
+            ResizeBitmap(m_PictureSize.width(), m_PictureSize.height());
+            Redraw();
+        } catch (...) {
+        }
+    }
+    return m_Bitmap;
+}
+
 void TEditArrange::ResizeBitmap(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    m_PictureSize = QSize(width, height);
+    if (m_PictureDeferred)
+        return;   // made at this size when first asked for
     if (m_Bitmap.width() == width && m_Bitmap.height() == height && !m_Bitmap.isNull())
         return;
     QImage next(width, height, QImage::Format_RGB32);
@@ -326,6 +342,11 @@ int TEditArrange::DrawBackground()
         if (!lock.Held())
             return 1;
         const std::string& bg = m_Streams[kBackgroundStream];
+        if (m_PictureDeferred) {
+            if (!bg.empty() && BmpSize(bg).isValid())
+                ResizeBitmap(m_HallWidth, m_HallHeight);
+            return 1;   // drawn whole when the picture is made
+        }
         const QImage* picture = bg.empty() ? nullptr : DrawnPicture(bg, false);
         if (picture) {
             // The picture at its own size at the top left, white beyond it,

@@ -32,6 +32,14 @@
 // background is whitened only over the picture's current size), sizes its
 // paint box to HallWidth x HallHeight and copies Bitmap under the lock.
 //
+// The off-screen picture is made when it is first asked for (Bitmap, which
+// the windows call when they paint): until then the map keeps only the size
+// the picture has, and drawing into it does nothing, because the picture,
+// when made, is drawn whole from the seats as they are then. A map whose
+// window has never been shown so holds no picture of the hall (a hall of
+// 4,000 seats takes some 28 MB). Once made, the picture is kept and drawn
+// into as before, so that showing the window again costs only the copy.
+//
 // Locking: the operations marked "locks" take the map's lock themselves and
 // release it on every path; the others expect the caller to hold it. Windows
 // hold the lock while they read the picture, the hall size, the seats or the
@@ -171,8 +179,11 @@ public:
     // caption, unit-ID box, marks on again. Locks.
     int RedrawSeat(const TOneSeat& seat);
 
-    // The off-screen picture (caller holds the lock).
-    QImage& Bitmap() { return m_Bitmap; }
+    // The off-screen picture (caller holds the lock); made and drawn whole
+    // the first time it is asked for.
+    QImage& Bitmap();
+    // Whether the picture has been made (caller holds the lock).
+    bool HasPicture() const { return !m_PictureDeferred; }
     // The font of the unit-ID boxes (the picture's standing font).
     static QFont StandingFont();
 
@@ -339,7 +350,9 @@ protected:
     std::array<std::string, kStreamCount> m_Streams;
     int m_HallWidth = kMinHallWidth;
     int m_HallHeight = kMinHallHeight;
-    QImage m_Bitmap;
+    QImage m_Bitmap;              // null until the picture is made
+    QSize m_PictureSize{0, 0};    // the size the picture has (made or not)
+    bool m_PictureDeferred = true;
     TSeatList m_Seats;
     TSeatRefs m_Selection;
     std::uint64_t m_SeatsGeneration = 0;

@@ -51,5 +51,5 @@ std::string TMemSetArrange::CaptionText(const TOneSeat& seat) const
     const auto it = m_BySeat.find(TSeatWithMemOpt::Key(seat.L001));
     if (it == m_BySeat.end())
         return std::string();
-    return m_Assignments[it->second].Member.D002;
+    return m_Assignments[it->second].Member->D002;
 }

@@ -7,7 +7,13 @@ TOneSeatWithMem::TOneSeatWithMem(std::string seatId, std::string unitId, const T
     : SeatId(std::move(seatId)), UnitId(std::move(unitId)), State(state)
 {
     if (member)
-        Member.CopyFrom(member);
+        Member = *member;
+}
+
+TOneSeatWithMem::TOneSeatWithMem(std::string seatId, std::string unitId, TSharedValue<TOneMember> member,
+                                 std::uint8_t state)
+    : SeatId(std::move(seatId)), UnitId(std::move(unitId)), State(state), Member(std::move(member))
+{
 }
 
 int TOneSeatWithMem::CopyFrom(const TOneSeatWithMem* other)

@@ -17,8 +17,9 @@ const char* const kMemberSql =
     "select D001, D002, D003, D004, D005, D006, D007, D008, D009, D010, D011, D012, D013, D014, D015, "
     "D016, D018, D019, D020 from D04 order by D001";
 
-// Every delegate (no photo) by D001, under the caller's database lock.
-void ReadMembers(TMemberVector& members)
+// Every delegate (no photo) by D001, under the caller's database lock; each
+// record is shared by all the assignments that seat that delegate.
+void ReadMembers(std::vector<TSharedValue<TOneMember>>& members)
 {
     TSqlQuery& m = TS::Statement(kMemberSql);
     m.Open();
@@ -27,7 +28,7 @@ void ReadMembers(TMemberVector& members)
     TMemberVectorOpt::TMemberColumns cols(m);
     members.reserve(size_t(m.RecordCount()));
     for (m.First(); !m.Eof(); m.Next())
-        members.push_back(cols.Read(m));
+        members.emplace_back(cols.Read(m));
 }
 
 // What the assignments are joined with: the seats' unit IDs by seat ID and
@@ -35,7 +36,7 @@ void ReadMembers(TMemberVector& members)
 // caller's database lock.
 struct TJoinTables {
     std::unordered_map<std::string, std::string> UnitOfSeat;
-    TMemberVector Members;
+    std::vector<TSharedValue<TOneMember>> Members;
     std::unordered_map<std::string, size_t> MemberOfNumber;
 
     void Read()
@@ -46,7 +47,7 @@ struct TJoinTables {
             UnitOfSeat.emplace(TS::Trim(s.Fields(0).AsString()), TS::Trim(s.Fields(1).AsString()));
         ReadMembers(Members);
         for (size_t i = 0; i < Members.size(); ++i)
-            MemberOfNumber.emplace(TSeatWithMemOpt::Key(Members[i].D001), i);
+            MemberOfNumber.emplace(TSeatWithMemOpt::Key(Members[i]->D001), i);
     }
 };
 
@@ -81,7 +82,7 @@ void ReadAssignments(const std::string* onlyId, TCalSeatMemVector& out)
         }
         if (!seatsOf[e->second].insert(seat).second)
             continue;   // a second row for the seat
-        out[e->second].Seats.emplace_back(std::move(seat), unit->second, &join.Members[member->second], 1);
+        out[e->second].Seats.emplace_back(std::move(seat), unit->second, join.Members[member->second], 1);
     }
 }
 
@@ -185,7 +186,7 @@ int TSeatWithMemOpt::SaveAgendaItem(const std::string& id)
                 return true;
             TS::PutMsg(plxseatmem::kSaveBegin, seats.size());
             for (const TOneSeatWithMem& a : seats) {
-                const std::string number = Key(a.Member.D001);
+                const std::string number = Key(a.Member->D001);
                 if (!number.empty()) {
                     TSqlQuery& q = TS::Statement("insert into P15 (P001, P002, P003) values (:P001, :P002, :P003)");
                     q.ParamByName("P001").SetString(key);
@@ -227,11 +228,11 @@ int TSeatWithMemOpt::SeatByNumber(const std::string& id)
                 if (!label.empty())
                     labelled.emplace_back(TS::Trim(s.Fields(0).AsString()), std::move(label));
             }
-            TMemberVector members;
+            std::vector<TSharedValue<TOneMember>> members;
             ReadMembers(members);
             std::unordered_map<std::string, std::vector<size_t>> byNumber;
             for (size_t i = 0; i < members.size(); ++i) {
-                std::string n = Folded(members[i].D007);
+                std::string n = Folded(members[i]->D007);
                 if (!n.empty())
                     byNumber[n].push_back(i);
             }
@@ -249,7 +250,7 @@ int TSeatWithMemOpt::SeatByNumber(const std::string& id)
                     continue;
                 for (size_t i : it->second) {
                     if (taken.insert(seat).second)
-                        seats.emplace_back(seat, std::string(), &members[i], 1);
+                        seats.emplace_back(seat, std::string(), members[i], 1);
                     TS::PutMsg(plxseatmem::kByNumberStep);
                 }
             }
@@ -285,7 +286,7 @@ int TSeatWithMemOpt::AssignMember(const std::string& id, const std::string& seat
                         list[i].Member = fresh.Member;
                         seated = true;
                         ++i;
-                    } else if (!number.empty() && Key(list[i].Member.D001) == number) {
+                    } else if (!number.empty() && Key(list[i].Member->D001) == number) {
                         list.erase(list.begin() + std::ptrdiff_t(i));
                     } else {
                         ++i;

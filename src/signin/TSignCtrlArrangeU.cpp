@@ -230,7 +230,7 @@ int TSignCtrlArrange::UnitMemberId(unsigned unit, std::string& id)
         if (!lock.Held())
             return -1;
         if (const TOneSeatWithMem* m = MemberOfUnit(unit))
-            id = m->Member.D001;
+            id = m->Member->D001;
         return 1;
     } catch (...) {
         return -1;
@@ -246,7 +246,7 @@ int TSignCtrlArrange::UnitMemberName(unsigned unit, std::string& name)
         if (!lock.Held())
             return -1;
         if (const TOneSeatWithMem* m = MemberOfUnit(unit))
-            name = m->Member.D002;
+            name = m->Member->D002;
         return 1;
     } catch (...) {
         return -1;
@@ -295,7 +295,7 @@ int TSignCtrlArrange::SeatMember(const std::string& seatId, TOneMember& member)
         const TOneSeatWithMem* m = MemberOfSeat(seatId);
         if (!m)
             return 0;
-        return member.CopyFrom(&m->Member) > 0 ? 1 : -1;
+        return member.CopyFrom(&m->Member.Get()) > 0 ? 1 : -1;
     } catch (...) {
         return -1;
     }
@@ -305,7 +305,7 @@ std::string TSignCtrlArrange::CaptionText(const TOneSeat& seat) const
 {
     if (seat.L005 > 0) {
         const TOneSeatWithMem* m = MemberOfSeat(seat.L001);
-        return m ? m->Member.D002 : std::string();
+        return m ? m->Member->D002 : std::string();
     }
     return seat.L004;
 }

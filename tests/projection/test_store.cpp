@@ -146,11 +146,14 @@ TEST_F(Store, ContentTitleAndColumnsSurviveALoadExactly)
     EXPECT_EQ(v[1].C005, 0);
     EXPECT_EQ(v[1].C006, 1);
 
-    // Items are deep copies.
+    // A copy holds the same content bytes, once; new content for one copy
+    // leaves the other as it was.
     TOneProjectFile copy;
     EXPECT_EQ(copy.CopyFrom(v[0]), 1);
-    v[0].C003[0] ^= 1;
+    EXPECT_TRUE(copy.C003.SharesWith(v[0].C003));
+    v[0].C003 = std::string("changed");
     EXPECT_EQ(copy.C003, picture);
+    EXPECT_EQ(v[0].C003, std::string("changed"));
 }
 
 TEST_F(Store, AMoveRewritesTheRowsWhoseContentsChangePlaces)

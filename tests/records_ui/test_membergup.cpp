@@ -58,8 +58,11 @@ protected:
         AddDelegate("003", "王五", "男", "丙团");
         AddDelegate("004", "O'Brien", "女", "D%_[团]");
         Reopen();
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return Members()->RowCount() == 4; }));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_MemberCopy.size() == 4; }));
+        // The hidden window keeps no rows of its delegates; shown, it lists them.
+        EXPECT_EQ(Members()->RowCount(), 0);
         W()->show();
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Members()->RowCount() == 4; }));
     }
 
     static std::vector<std::string> Captions(TFRM_MemberGupListView* l)
@@ -435,8 +438,9 @@ TEST_P(MemberGupScreens, Screenshot)
     Exec("insert into J10 (J001, J002) values ('02', '列席代表')");
     Exec("insert into K11 (K001, K002) values ('01', 'D0002')");
     Reopen();
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 2 && Members()->RowCount() == 3; }));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 2 && W()->m_MemberCopy.size() == 3; }));
     W()->showNormal();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Members()->RowCount() == 3; }));
     // The smallest screen the maximized window opens on.
     W()->resize(1024, 768);
     ClickGroup("01");

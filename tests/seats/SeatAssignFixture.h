@@ -53,7 +53,7 @@ public:
         m_Store->CopyAgendaItem(cal, seats);
         std::vector<std::string> out;
         for (const auto& a : seats)
-            out.push_back(a.SeatId + "=" + a.Member.D001);
+            out.push_back(a.SeatId + "=" + a.Member->D001);
         return out;
     }
     // "agenda:seat=delegate" rows of P15 in table order.

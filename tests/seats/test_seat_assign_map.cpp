@@ -74,7 +74,7 @@ TEST_F(SeatAssignMap, SeatsAreCaptionedWithTheirDelegatesNamesOnly)
     EXPECT_EQ(RedIn(300, 0), 0);    // a blank name draws nothing
     // The first assignment of a seat gives its caption.
     m_Map->Lock();
-    const std::string caption = m_Map->Assignments().at(0).Member.D002;
+    const std::string caption = m_Map->Assignments().at(0).Member->D002;
     m_Map->Unlock();
     EXPECT_EQ(caption, "Ann");
     const int ann = RedIn(0, 0);

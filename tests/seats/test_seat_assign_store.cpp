@@ -46,8 +46,8 @@ TEST_F(SeatAssignStore, LoadJoinsSeatsAndDelegatesAndKeepsTheFirstRowOfASeat)
     ASSERT_EQ(m_Store->CopyAgendaItem("01", seats), 1);
     EXPECT_EQ(seats[0].UnitId, "101");
     EXPECT_EQ(seats[0].State, 1);
-    EXPECT_EQ(seats[0].Member.D002, "Name 1");
-    EXPECT_EQ(seats[0].Member.D007, "a1");
+    EXPECT_EQ(seats[0].Member->D002, "Name 1");
+    EXPECT_EQ(seats[0].Member->D007, "a1");
 }
 
 TEST_F(SeatAssignStore, AFailedLoadLeavesTheStoreAsItWas)

@@ -86,6 +86,43 @@ TEST_F(SeatMapPainter, AnEmptyPlanIsAWhiteMinimumHall)
     EXPECT_TRUE(AllWhite(img, img.rect()));
 }
 
+// A map's picture is made when first asked for: until then drawing keeps
+// nothing, and the picture then shows the plan exactly as drawing it all
+// along would have; from then on drawing goes into it.
+TEST_F(SeatMapPainter, NoPictureIsHeldUntilAskedForAndItThenShowsThePlanAsDrawn)
+{
+    auto drawPlan = [](TEditArrange& map) {
+        TOneSeat a = Bare(0, 0, 60, 60);
+        TOneSeat b = Bare(100, 0, 60, 60);
+        b.L004 = "Hi";
+        b.L006 = 1;
+        b.L002 = "12";
+        map.Seats().push_back(std::make_unique<TOneSeat>(a));
+        map.Seats().push_back(std::make_unique<TOneSeat>(b));
+        map.Selection().push_back(map.Seats()[1].get());
+        map.GrowToExtent();
+        map.Redraw();
+        map.Seats()[0]->L008 = 2;   // a state change repainted in place
+        map.RedrawSeat(*map.Seats()[0]);
+    };
+    TEditArrange eager(plxtest::AssetsDir() + "Images/");
+    ASSERT_EQ(eager.Lock(), 0);
+    EXPECT_TRUE(eager.Bitmap().isNull());   // asked for before anything: 0 x 0
+    drawPlan(eager);
+    eager.Unlock();
+
+    ASSERT_EQ(m_Map->Lock(), 0);
+    drawPlan(*m_Map);
+    EXPECT_FALSE(m_Map->HasPicture());
+    const QImage late = m_Map->Bitmap().copy();
+    EXPECT_TRUE(m_Map->HasPicture());
+    EXPECT_EQ(late.size(), QSize(690, 685));
+    EXPECT_EQ(late, eager.Bitmap());
+    m_Map->DrawSelectionMarks();   // off
+    EXPECT_NE(m_Map->Bitmap(), late);
+    m_Map->Unlock();
+}
+
 TEST_F(SeatMapPainter, ABackgroundLargerThanTheStoredHallIsDrawnUnscaledWithWhiteBelow)
 {
     std::string bg = Bmp(1000, 500, 0x336699);

@@ -177,7 +177,7 @@ protected:
         g_SeatWithMemOpt->CopyAgendaItem(id, seats);
         std::vector<std::string> out;
         for (const auto& a : seats)
-            out.push_back(a.SeatId + "=" + a.Member.D001);
+            out.push_back(a.SeatId + "=" + a.Member->D001);
         return out;
     }
     std::string DelegateAt(const std::string& id, const std::string& seat)
@@ -186,7 +186,7 @@ protected:
         g_SeatWithMemOpt->CopyAgendaItem(id, seats);
         for (const auto& a : seats)
             if (a.SeatId == seat)
-                return a.Member.D001;
+                return a.Member->D001;
         return "";
     }
     // The delegate names the map captions its seats with.
@@ -195,7 +195,7 @@ protected:
         std::map<std::string, std::string> out;
         g_MemSetArrange->Lock();
         for (const auto& a : g_MemSetArrange->Assignments())
-            out.emplace(a.SeatId, a.Member.D002);
+            out.emplace(a.SeatId, a.Member->D002);
         g_MemSetArrange->Unlock();
         return out;
     }

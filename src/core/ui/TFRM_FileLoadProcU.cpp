@@ -1,5 +1,7 @@
 #include "TFRM_FileLoadProcU.h"
 
+#include "TFreeMemoryU.h"
+
 #include "TConfigU.h"
 #include "TCoreUiLinksU.h"
 #include "TFormTextU.h"
@@ -163,6 +165,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
                 if (g_CoreUiLinks.ClearUndo)
                     g_CoreUiLinks.ClearUndo();
                 m_Loaded = true;
+                plxmem::ReturnFreeMemory();   // what the load freed, the old project's lists
                 close();
             }
             return true;

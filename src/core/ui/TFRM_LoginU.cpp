@@ -1,5 +1,7 @@
 #include "TFRM_LoginU.h"
 
+#include "TFreeMemoryU.h"
+
 #include "TConfigU.h"
 #include "TFormTextU.h"
 #include "TIniFileU.h"
@@ -500,6 +502,9 @@ bool TFRM_Login::WndProc(TWinMsgEvent& msg)
                     EndAttempt(WithReason(text));
             }
         } else if (code == plxload::kAllLoaded) {
+            // The windows have taken their copies (their codes came first):
+            // what the load freed goes back to the system.
+            plxmem::ReturnFreeMemory();
             StepGauge();
             SetStatus(txt(&TLanguage::FRM_Login_Text82));
             LightReadyGo(true);

@@ -102,7 +102,7 @@ int TFRM_MiniCtrl::OutputProjectFile()
         }
         if (item.C001 == 0)
             return 0;   // the item has left the list since the last refill
-        return plxproj::PutContent(std::move(item.C003), item.C004, item.C005, 0);
+        return plxproj::PutContent(item.C003.Get(), item.C004, item.C005, 0);
     } catch (const std::exception&) {
         return -1;
     }

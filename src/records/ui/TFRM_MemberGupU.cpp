@@ -407,6 +407,9 @@ int TFRM_MemberGup::ShowMembers(const std::string& kind)
         m_LstMembers->ClearRows();
         if (kind == AllKindText())
             m_CmbFilterKind->setCurrentIndex(0);
+        m_MembersPending = !isVisible();
+        if (m_MembersPending)
+            return 1;
         for (const TOneMember& m : m_MemberCopy)
             m_LstMembers->AddRow(m.D001, {m.D002, m.D004}, MemberImage(m));
         return 1;
@@ -789,6 +792,8 @@ void TFRM_MemberGup::showEvent(QShowEvent* e)
     TPlxForm::showEvent(e);
     if (!e->spontaneous())
         EnableDetailButtons(false);
+    if (m_MembersPending)
+        ShowMembers(std::string());
 }
 
 void TFRM_MemberGup::closeEvent(QCloseEvent* e)

@@ -46,6 +46,9 @@ public:
     int CopyDetails();
     // Refills the all-delegates list; the all kind's text also sets the
     // filter kind back to the first entry.
+    // Fills the list of every delegate from the copy; a hidden window only
+    // empties it and fills it when it is shown (the rows of a large project
+    // take more memory than the delegates themselves).
     int ShowMembers(const std::string& kind);
     // CopyGroups, then ShowGroups.
     int RefreshGroups();
@@ -81,6 +84,7 @@ public:
     static std::string MemberHint(const TOneMember& m);
 
     TMemberVector m_MemberCopy;
+    bool m_MembersPending = false;   // the list waits for the window to be shown
     TMemberGupVector m_GroupCopy;
     TMemberGupVector m_DetailCopy;
     int m_NewRow = -1;

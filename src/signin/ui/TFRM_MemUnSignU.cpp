@@ -76,7 +76,7 @@ int TFRM_MemUnSign::FillList()
     try {
         for (const TOneSeatWithMem& m : g_SignCtrlArrange->SeatMembers())
             if (m.State == 1)
-                rows.emplace_back(m.UnitId, m.Member.D002);
+                rows.emplace_back(m.UnitId, m.Member->D002);
     } catch (const std::exception&) {
     }
     g_SignCtrlArrange->Unlock();
