@@ -23,6 +23,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TProposalOptU.h"
+#include "TSeatWithMemOptU.h"
 #include "TSqlQueryU.h"
 #include "TThreadConU.h"
 #include "TVoteCtrlArrangeU.h"
@@ -96,12 +97,15 @@ public:
         queue = std::make_unique<TMsgCon>();
         store = std::make_unique<TProposalOpt>();
         map = std::make_unique<TVoteCtrlArrange>(m_Dir);
+        assign = std::make_unique<TSeatWithMemOpt>();
         g_DBCon = db.get();
         g_MsgCon = queue.get();
         g_ProposalOpt = store.get();
         g_VoteCtrlArrange = map.get();
+        g_SeatWithMemOpt = assign.get();
         store->LoadAll();
         map->LoadSeats();
+        assign->LoadAll();
     }
     ~TProject()
     {
@@ -109,6 +113,7 @@ public:
         g_MsgCon = nullptr;
         g_ProposalOpt = nullptr;
         g_VoteCtrlArrange = nullptr;
+        g_SeatWithMemOpt = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(m_Dir, ec);
     }
@@ -130,6 +135,7 @@ public:
     std::unique_ptr<TMsgCon> queue;
     std::unique_ptr<TProposalOpt> store;
     std::unique_ptr<TVoteCtrlArrange> map;
+    std::unique_ptr<TSeatWithMemOpt> assign;
 
 private:
     std::string m_Dir;

@@ -16,6 +16,14 @@ using TMsgHandler = int (*)(TMsgProcessThread* worker, int code, std::uintptr_t 
 void RegisterMsgHandler(int code, TMsgHandler handler);
 TMsgHandler FindMsgHandler(int code);
 
+// An in-order handler (TMsgCon::SetInOrder) runs in its message's turn,
+// after every earlier message of the in-order codes had its turn. Once the
+// part that must keep that order is done, the handler may pass the turn on
+// here, so that the rest of it runs beside the next message; otherwise the
+// worker passes it when the handler returns. Does nothing for a message
+// without a turn, or a null worker (a handler called directly).
+void PassMsgTurn(TMsgProcessThread* worker);
+
 class TMsgProcessThread : public TPlxThread {
 public:
     TMsgProcessThread(TMsgCon& queue, bool createSuspended);
@@ -23,6 +31,8 @@ public:
 
     // The message being handled (code 0 between messages).
     const tagMsgItem& Current() const { return m_Current; }
+    // Passes the current message's turn on, once (PassMsgTurn).
+    void PassTurn();
 
 protected:
     void Execute() override;
@@ -30,4 +40,5 @@ protected:
 private:
     TMsgCon& m_Queue;
     tagMsgItem m_Current;
+    bool m_TurnHeld = false;
 };

@@ -2,6 +2,7 @@
 // the window order, its store loaded by the login's third step, the menu
 // entry that opens the editor and the F5 key that sends the editor's page to
 // the output screen.
+#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "ProjectionContentU.h"
@@ -29,19 +30,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 
 TEST(StartUp, ProjectionMaterialIsLoadedAtLoginAndF5SendsTheEditorsPage)
 {
     plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
+    apptest::MakeProgramFolder(dir, apptest::kAutoLogin);
     VaruInit(dir.Path().c_str());
     ASSERT_NE(g_ProjectFileOpt, nullptr);
     CreateAppWindows();

@@ -1,6 +1,7 @@
 // The sign-in windows in the running program: created in the window order,
 // filled by the login's load steps, opened from the main menu; F5 projects
 // the key sign-in while the control window is active and Esc closes it.
+#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "SigninFormsU.h"
@@ -23,21 +24,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 
 TEST(StartUp, SignInWindowsOpenFromTheMenuAndF5ProjectsTheKeySignIn)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
-    VaruInit(dir.Path().c_str());
-    CreateAppWindows();
+    apptest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     for (TWndId id : {W_SignByMemSet, W_PicView, W_SignControl, W_HandleSign, W_HandleSeatSign, W_CtrlSign,
                       W_ShowSeat, W_CtrlSignProc, W_MemUnSign})

@@ -1,4 +1,5 @@
 // The whole start-up and shutdown sequence, in a fresh program folder.
+#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "TFRM_LoginU.h"
@@ -19,23 +20,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-// A program folder with the shipped assets and, optionally, a config.ini.
-void MakeProgramFolder(const plxtest::TTempDir& dir, const std::string& config)
-{
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    if (!config.empty())
-        std::ofstream(dir.File("config.ini")) << config;
-}
-}
-
 TEST(StartUp, AutoLoginCreatesTheDatabaseAndReachesTheMainWindow)
 {
     plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    MakeProgramFolder(dir, "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n");
+    apptest::MakeProgramFolder(dir, apptest::kAutoLogin);
     plxmsg::TRecorder boxes;
 
     VaruInit(dir.Path().c_str());
@@ -66,8 +55,7 @@ TEST(StartUp, CancelledLoginStillShutsTheWorkersDown)
 {
     plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    MakeProgramFolder(dir, "");
+    apptest::MakeProgramFolder(dir, "");
     plxmsg::TRecorder boxes;
 
     VaruInit(dir.Path().c_str());

@@ -2,6 +2,7 @@
 // filled by the login's load steps, opened by their menu entries, and F5 on
 // the vote control window sending the selected proposal's page to the
 // output screen.
+#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "ProjectionContentU.h"
@@ -29,21 +30,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 
 TEST(StartUp, VotingWindowsAreLoadedAtLoginOpenFromTheMenuAndF5ProjectsTheProposal)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
-    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
-    VaruInit(dir.Path().c_str());
-    CreateAppWindows();
+    apptest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_Proposal, nullptr);
     ASSERT_NE(FRM_VoteControl, nullptr);

@@ -91,10 +91,12 @@ size_t CountNonEmpty(const TLanguage& l)
 // items between the pick-list editor and the sign-in control, every name unique.
 TEST(LanguageTable, ShapeOfTheKeyTable)
 {
+    // The file format's 1,547 texts first; texts the program added since
+    // follow them, each with its key.
     auto texts = TLanguage::Texts();
-    ASSERT_EQ(texts.size(), 1547u);
+    ASSERT_GE(texts.size(), 1547u);
     size_t keyed = std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.Section; });
-    EXPECT_EQ(keyed, 1531u);
+    EXPECT_EQ(keyed, 1531u + (texts.size() - 1547u));
 
     // Positions are 1-based in the file format's description.
     EXPECT_STREQ(texts[719 - 1].Name, "FRM_SelectList_text8");

@@ -12,14 +12,18 @@ void VotingFixture::SetUp()
         return;
     m_Store = new TProposalOpt();
     m_Map = new TVoteCtrlArrange();
+    m_Assign = new TSeatWithMemOpt();
     g_ProposalOpt = m_Store;
     g_VoteCtrlArrange = m_Map;
+    g_SeatWithMemOpt = m_Assign;
 }
 
 void VotingFixture::TearDown()
 {
     g_ProposalOpt = nullptr;
     g_VoteCtrlArrange = nullptr;
+    g_SeatWithMemOpt = nullptr;
+    delete m_Assign;
     delete m_Map;
     delete m_Store;
     ProjectFileFixture::TearDown();
@@ -97,6 +101,7 @@ void VotingFixture::AddSeats(int n, const std::string& agenda)
     }
     q.SetSQL("COMMIT");
     q.ExecSQL();
+    ASSERT_EQ(m_Assign->LoadAll(), 1);
 }
 
 void VotingFixture::Open(int p, std::uint32_t limit)
