@@ -6,22 +6,38 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
   libsqlite3-dev libjpeg-dev libsodium-dev libxlsxwriter-dev libzip-dev libexpat1-dev libfreexl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei qt6-translations-l10n
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+# With --tests: what only the tests use, without the packages it merely
+# recommends. LibreOffice's headless Calc opens the exported workbooks in the
+# report tests (they fall back to the program's own reader without it).
+TEST_PACKAGES=(libreoffice-calc-nogui)
+
+# install_missing "<apt-get options>" package...: installs those not installed.
+install_missing() {
+  local options="$1"
+  shift
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local SUDO=""
+    if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+    $SUDO apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $options "${missing[@]}"
+  fi
+}
+
+install_missing "" "${PACKAGES[@]}"
+if [ "${1:-}" = "--tests" ]; then
+  install_missing "--no-install-recommends" "${TEST_PACKAGES[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -11,7 +11,7 @@
 // started task at once (each unit once accepted, 29 times refused); presses
 // judged per second.
 #include "BenchProjectU.h"
-#include "CentralUnitU.h"
+#include "BenchUnitLineU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
 #include "TComControlU.h"
@@ -109,25 +109,13 @@ protected:
 void BM_PtySignIn3999(benchmark::State& state)
 {
     TProject p;
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TUnitLine line(p.Queue, 115200, false);
+    std::string why;
+    if (!line.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, &p.Queue);
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, p.Queue, &port, false);
-    port.SetLink(&link, &p.Queue);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterSigninHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     TStatusSink led;
     plxwnd::Register(W_LED, &led);
     std::vector<unsigned char> stream;
@@ -143,7 +131,7 @@ void BM_PtySignIn3999(benchmark::State& state)
             led.Counts = 0;
             std::atomic<long long> lastByteNs{0};
             std::thread writer([&] {
-                sim.SendRaw(stream);
+                line.Sim.SendRaw(stream);
                 lastByteNs = NowNs();
             });
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -167,8 +155,6 @@ void BM_PtySignIn3999(benchmark::State& state)
     }
     state.counters["worst ms last byte to last count"] = worstMs;
     plxwnd::Unregister(W_LED, &led);
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_PtySignIn3999)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -11,7 +11,8 @@
 // them and post each seat to the window. A 5 ms timer on the window's thread
 // measures how long the event loop keeps an event waiting (the longest gap
 // between its ticks beyond its interval), until every seat is drawn signed.
-#include "CentralUnitU.h"
+#include "BenchUnitLineU.h"
+#include "BenchWindowsU.h"
 #include "SigninFormsU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
@@ -83,17 +84,7 @@ TWorld& World()
     made = true;
     w.Dir = (fs::temp_directory_path() / ("plx_bench_sc_" + std::to_string(getpid()))).string() + "/";
     fs::create_directories(w.Dir);
-    const std::string assets = PLX_ASSETS_DIR;
-    fs::create_directory_symlink(assets + "Images", w.Dir + "Images");
-    fs::create_directory_symlink(assets + "Skin", w.Dir + "Skin");
-    for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
-        fs::copy_file(assets + f, w.Dir + f);
-    g_AppPath = w.Dir;
-    g_Config = new TConfig(g_AppPath);
-    g_Language = new TLanguage(g_AppPath, "Chinese");
-    g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-    g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
-    g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
+    plxbench::MakeProgramFolder(w.Dir, PLX_ASSETS_DIR);
     g_MsgCon = new TMsgCon();
     w.Project = w.Dir + "meeting.plx";
     g_DBCon = new TDBCon(g_AppPath, [p = w.Project] { return p; });
@@ -152,29 +143,12 @@ TWorld& World()
     return w;
 }
 
-// Drains the window's pending messages and paints.
+using plxbench::TPaintCount;
+
 void Settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    plxbench::SettleWindows();
 }
-
-// Counts the paints of the seat map, so that a timed press is known to
-// have reached the screen.
-class TPaintCount : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 void BM_OneAcceptedPressRepaint(benchmark::State& state)
 {
@@ -246,25 +220,13 @@ protected:
 void BM_3999PressesAtLineSpeed(benchmark::State& state)
 {
     TWorld& w = World();
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TUnitLine line(*g_MsgCon, 115200, true);
+    std::string why;
+    if (!line.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, *g_MsgCon, &port, true);
-    port.SetLink(&link, g_MsgCon);
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterSigninHandlers();
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     plxmsg::SetResponder([](const plxmsg::TBox&) { return int(plxmsg::mrOK); });
     std::vector<unsigned char> stream;
     for (int u = 1; u <= 3999; ++u) {
@@ -287,17 +249,10 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
             Settle();
             // The tick watch: the longest time an event waited beyond its due time.
-            double lastTick = NowMs(), maxGap = 0;
-            QTimer tick;
-            tick.setInterval(5);
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                const double now = NowMs();
-                maxGap = std::max(maxGap, now - lastTick - 5);
-                lastTick = now;
-            });
-            tick.start();
+            plxbench::TEventWaitWatch waits;
+            waits.Start();
             const double t0 = NowMs();
-            std::thread writer([&] { sim.SendRaw(stream); });
+            std::thread writer([&] { line.Sim.SendRaw(stream); });
             const double until = NowMs() + 60000;
             auto signedSeats = [] {
                 TEditArrange::TScopedLock lock(*g_SignCtrlArrange);
@@ -319,7 +274,7 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
                 }
             }
             const double total = NowMs() - t0;
-            tick.stop();
+            const double maxGap = waits.Stop();
             writer.join();
             if (done != 3999) {
                 TSignBySeatOpt::TLiveView v;
@@ -342,8 +297,6 @@ void BM_3999PressesAtLineSpeed(benchmark::State& state)
     state.counters["worst event wait ms"] = worstWait;
     state.counters["worst ms to all drawn"] = worstTotal;
     plxwnd::Unregister(W_MiniCtrl, &panel);
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_3999PressesAtLineSpeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -11,6 +11,7 @@
 //
 // RecordKey: presses recorded per second by 30 threads at once on one open
 // vote (each thread its own units, then every unit changing its key).
+#include "BenchUnitLineU.h"
 #include "CentralUnitDeletersU.h"
 #include "CentralUnitTypesU.h"
 #include "CentralUnitU.h"
@@ -47,7 +48,6 @@
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-constexpr double kLineFramesPerSecond = 115200.0 / 10.0 / 5.0;   // 2,304
 constexpr int kUnits = 3999;
 
 long long NowNs()
@@ -173,29 +173,17 @@ void BM_VotePressesThroughPty(benchmark::State& state)
     const bool paced = state.range(0) != 0;
     const int presses = 4000;
     TProject project;
-    TCuSim sim;
-    if (!sim.Start()) {
-        state.SkipWithError("no pseudo-terminal");
+    plxbench::TUnitLine link(*project.queue, 115200, false);
+    std::string why;
+    if (!link.Open(why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    setenv("PLENVOX_COM1", sim.SlavePath().c_str(), 1);
-    TCodeUnit codec;
-    TMicImpact mic;
-    TComControl port(nullptr, nullptr, project.queue.get());
-    port.SetComParam(1, 115200, 8, "None", 1.0f);
-    TComConOpt link(codec, mic, *project.queue, &port, false);
-    port.SetLink(&link, project.queue.get());
-    g_ComConOpt = &link;
-    RegisterCentralUnitHandlers();
     RegisterVotingHandlers();
     g_VoteKey = FindMsgHandler(cucode::VoteKey);
     RegisterMsgHandler(cucode::VoteKey, &TimedVoteKey);
     TOutputScreen screen;
     plxwnd::Register(W_OnlyOutPut, &screen);
-    if (port.OpenCom() != 1) {
-        state.SkipWithError("port did not open");
-        return;
-    }
     Bytes stream;
     for (int u = 1; u <= presses; ++u) {
         TCuSim::TFrame f = TCuSim::UnitFrame(0x12, u, 1 + u % 3);
@@ -209,22 +197,11 @@ void BM_VotePressesThroughPty(benchmark::State& state)
                 state.SkipWithError("vote did not start");
                 break;
             }
-            link.QueuedCells();
+            link.Link->QueuedCells();
             g_Handled = 0;
             std::atomic<long long> lastByteNs{0};
             std::thread writer([&] {
-                if (!paced) {
-                    sim.SendRaw(stream);
-                } else {
-                    auto next = std::chrono::steady_clock::now();
-                    const auto period = std::chrono::nanoseconds(long(1e9 / kLineFramesPerSecond));
-                    for (size_t off = 0; off < stream.size(); off += 5) {
-                        std::this_thread::sleep_until(next);
-                        sim.SendRaw(Bytes(stream.begin() + long(off), stream.begin() + long(off) + 5));
-                        next += period;
-                    }
-                }
-                lastByteNs = NowNs();
+                lastByteNs = plxbench::WriteFrames(link.Sim, stream, paced ? plxbench::kLineFramesPerSecond : 0);
             });
             auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while ((g_Handled.load() < presses || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
@@ -242,8 +219,6 @@ void BM_VotePressesThroughPty(benchmark::State& state)
         state.counters["worst ms last byte to final tallies"] = worstMs;
     }
     plxwnd::Unregister(W_OnlyOutPut, &screen);
-    port.CloseCom();
-    g_ComConOpt = nullptr;
 }
 BENCHMARK(BM_VotePressesThroughPty)->Arg(0)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VotePressesThroughPty)->Arg(1)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

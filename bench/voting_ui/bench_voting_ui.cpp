@@ -3,6 +3,7 @@
 // seat drawn into the map's picture, the picture copied to the window and
 // the waiting messages run), the refill of both proposal lists after a
 // state change, and the not-voted list filled with 4,000 rows.
+#include "BenchWindowsU.h"
 #include "TConfCaldrOptU.h"
 #include "TConfigU.h"
 #include "TDBConU.h"
@@ -58,16 +59,7 @@ TWorld& World()
     made = true;
     w.Dir = (fs::temp_directory_path() / ("plx_bench_vote_ui_" + std::to_string(getpid()))).string() + "/";
     fs::create_directories(w.Dir);
-    const std::string assets = PLX_ASSETS_DIR;
-    fs::create_directory_symlink(assets + "Images", w.Dir + "Images");
-    fs::create_directory_symlink(assets + "Skin", w.Dir + "Skin");
-    for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
-        fs::copy_file(assets + f, w.Dir + f);
-    g_AppPath = w.Dir;
-    g_Config = new TConfig(g_AppPath);
-    g_Language = new TLanguage(g_AppPath, "Chinese");
-    g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
-    g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
+    plxbench::MakeProgramFolder(w.Dir, PLX_ASSETS_DIR);
     g_MsgCon = new TMsgCon();
     w.Project = w.Dir + "meeting.plx";
     g_DBCon = new TDBCon(g_AppPath, [p = w.Project] { return p; });

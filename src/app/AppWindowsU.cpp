@@ -3,7 +3,7 @@
 #include "CentralUnitU.h"
 #include "CoreFormsU.h"
 #include "TCoreUiLinksU.h"
-#include "TDialogServiceU.h"
+#include "TUiUtilU.h"
 #include "TFRM_AutoSeatMemProcU.h"
 #include "TFRM_DelMemberGupOptdetailU.h"
 #include "TFRM_DelMemberU.h"
@@ -18,6 +18,7 @@
 #include "TFRM_SaveVoteDetailProcU.h"
 #include "TFRM_SeatSaveProcU.h"
 
+#include "TFRM_AllReportU.h"
 #include "TFRM_ExcelConferSaveProcU.h"
 #include "TFRM_ExcelFarSignExSaveProcU.h"
 #include "TFRM_ExcelFarSignSaveProcU.h"
@@ -43,10 +44,18 @@
 #include "TFRM_SelectListU.h"
 
 #include "TUndoOptU.h"
+#include "CardReaderFormsU.h"
+#include "CardReaderU.h"
+#include "DoorsFormsU.h"
+#include "TFRM_DoorInfoU.h"
+#include "TFRM_SaveCardU.h"
 #include "TFRM_SeatByMemU.h"
 #include "ProjectionFormsU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_ProjectFileU.h"
+#include "TFRM_LEDU.h"
+#include "TFRM_MiniCtrlU.h"
+#include "TFRM_OnlyOutPutU.h"
 
 #include "SettingsFormsU.h"
 #include "TFRM_AboutU.h"
@@ -77,6 +86,11 @@
 #include "TFRM_VoteControlU.h"
 #include "VotingFormsU.h"
 
+#include "MicrophonesFormsU.h"
+#include "TFRM_CtrlMicU.h"
+#include "TFRM_MicControlU.h"
+#include "TFRM_ShowSeatMicU.h"
+
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -97,12 +111,15 @@ void Create(T*& global)
 
 void CreateAppWindows()
 {
-    plxmsg::InstallWidgetDialogs();
+    plxui::InstallDialogs();
     g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
     g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
-    g_CoreUiLinks.OpenLinks = [] { CentralUnitOpenOnShow(); };
+    g_CoreUiLinks.OpenLinks = [] {
+        CentralUnitOpenOnShow();
+        CardReaderOpenOnShow();
+    };
     g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
     g_CoreUiLinks.EndRunningProposal = [] { plxvote::EndVote(); };
     g_CoreUiLinks.ForgetProject = {plxvote::ForgetProject};   // sign-in adds its own below
@@ -134,9 +151,12 @@ void CreateAppWindows()
     Create(FRM_ConferenceInfo);           // 5
     Create(FRM_Proposal);                 // 6
     Create(FRM_Members);                  // 7
+    Create(FRM_OnlyOutPut);               // 8
     Create(FRM_ProjectFile);              // 9
     Create(FRM_FullView);                 // 10
     Create(FRM_Calendar);                 // 11
+    Create(FRM_SaveCard);                 // 12
+    Create(FRM_DoorInfo);                 // 13
     Create(FRM_MemberGup);                // 14
     Create(FRM_VoteControl);              // 15
     Create(FRM_SignSet);                  // 16
@@ -149,8 +169,13 @@ void CreateAppWindows()
     Create(FRM_HandleSeatSign);           // 23
     Create(FRM_CtrlSign);                 // 24
     Create(FRM_ShowSeat);                 // 25
+    Create(FRM_MicControl);               // 26
+    Create(FRM_CtrlMic);                  // 27
+    Create(FRM_ShowSeatMic);              // 28
+    Create(FRM_MiniCtrl);                 // 29
     Create(FRM_ComSet);                   // 30
     Create(FRM_RevData);                  // 31
+    Create(FRM_LED);                      // 32
     Create(FRM_RFComSet);                 // 33
     Create(FRM_SaveDialog);               // 34
     Create(FRM_SeatFastSet);              // 35
@@ -164,6 +189,7 @@ void CreateAppWindows()
     Create(FRM_SeatImportProc);           // 43
     Create(FRM_ExcelSaveProc);            // 44
     Create(FRM_ExcelSeatSaveProc);        // 45
+    Create(FRM_AllReport);                // 46
     Create(FRM_ExcelVoteExSaveProc);      // 47
     Create(FRM_ExcelMeetSaveProc);        // 48
     Create(FRM_ExcelConferSaveProc);      // 49
@@ -185,6 +211,16 @@ void CreateAppWindows()
     Create(FRM_MemUnSign);                // 65
     Create(FRM_ExcelFarSignSaveProc);     // 66
     Create(FRM_ExcelFarSignExSaveProc);   // 67
+
+    plxcardui::LinkWindows();
+    // The output screen repeats its counts to the quick control panel and
+    // the status window; the projection editor's subtitle font goes to the
+    // status window.
+    FRM_OnlyOutPut->SetMirrors(FRM_MiniCtrl, FRM_LED);
+    TFRM_ProjectFile::s_SetDisplayFont = [](const std::string& name, int size) {
+        if (FRM_LED)
+            FRM_LED->SetDisplayFont(unsigned(size > 0 ? size : 0), name);
+    };
 }
 
 bool RunLogin()

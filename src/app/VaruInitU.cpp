@@ -6,6 +6,14 @@
 #include "TComControlU.h"
 #include "TMicImpactU.h"
 
+#include "CardReaderU.h"
+#include "TRFCodeUnitU.h"
+#include "TRFComConOptU.h"
+#include "TRFComControlU.h"
+#include "TRFReaderOptU.h"
+#include "DoorsU.h"
+#include "TDoorInfoOptU.h"
+
 #include "TConfCaldrOptU.h"
 #include "TConferenceInfoOptU.h"
 #include "TMemberGupOptU.h"
@@ -25,6 +33,9 @@
 #include "TSeatWithMemOptU.h"
 #include "TUndoOptU.h"
 
+#include "TMicCtrlArrangeU.h"
+#include "TMicHandlersU.h"
+
 #include "TSignBySeatOptU.h"
 #include "TSignHandlersU.h"
 #include "TSignLoadStepsU.h"
@@ -40,6 +51,7 @@
 #include "ReportsHandlersU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TReportConU.h"
 #include "TSeatImportOptU.h"
 #include "TWordConU.h"
 
@@ -82,6 +94,9 @@ void RegisterAllHandlers()
     RegisterSigninHandlers();
     RegisterRemoteSignHandlers();
     RegisterSignControlHandlers();
+    RegisterCardReaderHandlers();
+    RegisterDoorHandlers();
+    RegisterMicrophoneHandlers();
 }
 
 // The store operation of each load step whose store is in this build.
@@ -95,11 +110,13 @@ void SetLoadSteps()
     plxload::SetStepOperation(6, plxrecload::LoadMemberGupDetails);
     plxload::SetStepOperation(7, plxvote::LoadProposals);
     plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
+    plxload::SetStepOperation(9, plxdoorload::LoadDoors);
     plxload::SetStepOperation(10, plxseatload::LoadSeatStore);
     plxload::SetStepOperation(11, plxseatload::LoadEditArrange);
     plxload::SetStepOperation(12, plxseatload::LoadMemSetArrange);
     plxload::SetStepOperation(13, plxsignload::LoadSignCtrlArrange);
     plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
+    plxload::SetStepOperation(15, plxmic::LoadMicSeats);
     plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
     plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
     plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
@@ -122,19 +139,26 @@ void VaruInit(const char* appPathOverride)
     // 5-7: the skins are loaded with the windows (the window layer owns them).
     // 8-10: the codecs.
     g_CodeUnit = new TCodeUnit();
+    g_RFCodeUnit = new TRFCodeUnit();
     // 11, 12: the queue and the database layer.
     g_MsgCon = new TMsgCon();
     g_DBCon = new TDBCon(g_AppPath, [] { return g_Config->GetLastProjectFileName(); });
     // 13-15: Word and Excel.
     g_WordCon = new TWordCon();
     g_ExcelCon = new TExcelCon();
+    g_ReportCon = new TReportCon();
     // 16: the central unit's port (settings applied, not opened).
     g_ComControl = new TComControl();
+    // 17: the card reader's port (settings applied, not opened).
+    g_RFComControl = new TRFComControl();
     // 19: the delegate import.
     g_OPT_ExcelImportToDB = new TOPT_ExcelImportToDB();
     g_SeatImportOpt = new TSeatImportOpt();
     // 21: pending microphone commands.
     g_MicImpact = new TMicImpact();
+    // 22, 23: the card reader's link (timers stopped) and the card look-up.
+    g_RFComConOpt = new TRFComConOpt();
+    g_RFReaderOpt = new TRFReaderOpt();
     // 24-29: the stores.
     g_LoginVectorOperator = new TLoginVectorOperator();
     g_ConferenceInfoOpt = new TConferenceInfoOpt();
@@ -143,6 +167,7 @@ void VaruInit(const char* appPathOverride)
     g_MemberGupOpt = new TMemberGupOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
     g_ProposalOpt = new TProposalOpt();
+    g_DoorInfoOpt = new TDoorInfoOpt();
     // 32, 33: the seat store and the hall-plan editor's seat map.
     g_SeatOpt = new TSeatOpt();
     g_EditArrange = new TEditArrange();
@@ -150,6 +175,8 @@ void VaruInit(const char* appPathOverride)
     g_SignCtrlArrange = new TSignCtrlArrange();
     // 36: the vote control seat map.
     g_VoteCtrlArrange = new TVoteCtrlArrange();
+    // 37: the microphone control seat map.
+    g_MicCtrlArrange = new TMicCtrlArrange();
     g_SeatWithMemOpt = new TSeatWithMemOpt();
     g_SignByMemOpt = new TSignByMemOpt();
     // 39: the key sign-in tasks.
@@ -161,6 +188,7 @@ void VaruInit(const char* appPathOverride)
 
     RegisterAllHandlers();
     TSignCtrlArrange::Install(g_SignCtrlArrange);
+    TMicCtrlArrange::Install(g_MicCtrlArrange);
     SetLoadSteps();
     TSysInitThread::SetAfterLogin([] { CentralUnitStartLinkCheck(); });
 
@@ -175,12 +203,14 @@ void VaruInit(const char* appPathOverride)
 int ReleaseThreads()
 {
     try {
+        // The event loop has ended: a worker waiting for a window to handle
+        // a sent message is released at once, and the message is not
+        // handled when the windows' events run while the workers stop.
+        CancelPendingSends();
         if (g_ThreadCon) {
             delete g_ThreadCon;   // quit codes behind every waiting message
             g_ThreadCon = nullptr;
         }
-        // No worker is left to answer a window: release any sender still waiting.
-        CancelPendingSends();
         if (g_InitFileThread) {
             g_InitFileThread->SetStop(1);
             delete g_InitFileThread;   // wakes, sees the flag and ends

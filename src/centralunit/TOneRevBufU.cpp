@@ -8,46 +8,8 @@
 #include <cstring>
 
 TOneRevBuf::TOneRevBuf(const TCodeUnit& codec, TMicImpact& mic, TMsgCon& queue)
-    : m_Codec(codec), m_Mic(mic), m_Queue(queue), m_Bytes(new unsigned char[kSize]())
+    : TByteRing("central unit"), m_Codec(codec), m_Mic(mic), m_Queue(queue)
 {
-}
-
-std::uint32_t TOneRevBuf::Pending() const
-{
-    return (m_Write + kSize - m_Read) % kSize;
-}
-
-std::uint32_t TOneRevBuf::Room() const
-{
-    // One slot stays free: read index = write index means "nothing waits".
-    return kSize - 1 - Pending();
-}
-
-void TOneRevBuf::SetPosition(std::uint32_t index)
-{
-    m_Read = m_Write = index % kSize;
-}
-
-int TOneRevBuf::Append(const unsigned char* bytes, int length)
-{
-    if (!bytes || length <= 0)
-        return 0;
-    std::uint32_t take = std::uint32_t(length);
-    std::uint32_t room = Room();
-    if (take > room) {
-        if (m_Refused == 0 || room > 0)
-            std::fprintf(stderr, "central unit: receive ring full, %u of %d bytes refused\n", take - room, length);
-        m_Refused += take - room;
-        take = room;
-    }
-    std::uint32_t first = take;
-    if (m_Write + take >= kSize)
-        first = kSize - m_Write;
-    std::memcpy(m_Bytes.get() + m_Write, bytes, first);
-    if (take > first)
-        std::memcpy(m_Bytes.get(), bytes + first, take - first);
-    m_Write = (m_Write + take) % kSize;
-    return int(take);
 }
 
 int TOneRevBuf::QueueRoom() const

@@ -111,6 +111,11 @@ bool Post(TWndId id, int msg, WPARAM wParam, LPARAM lParam)
     return PostMessage(Get(id), msg, wParam, lParam);
 }
 
+bool PostOwned(TWndId id, int msg, WPARAM wParam, TPayloadFree free)
+{
+    return PostMessage(Get(id), msg, wParam, 0, free);
+}
+
 LRESULT Send(TWndId id, int msg, WPARAM wParam, LPARAM lParam)
 {
     return SendMessage(Get(id), msg, wParam, lParam);

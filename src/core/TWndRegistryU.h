@@ -84,5 +84,9 @@ HWND Get(TWndId id);
 bool Exists(TWndId id);
 const char* ClassName(TWndId id);   // "TFRM_Login"
 bool Post(TWndId id, int msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// Posts a record in wParam that free releases unless the window takes it
+// (TWinMsgEvent::TakeWParam); false (the caller still owns it) when the
+// window does not exist.
+bool PostOwned(TWndId id, int msg, WPARAM wParam, TPayloadFree free);
 LRESULT Send(TWndId id, int msg, WPARAM wParam = 0, LPARAM lParam = 0);
 }

@@ -2,6 +2,10 @@
 // An operating-system style mutex: the owning thread may lock again, Lock
 // answers 0 when the mutex is obtained, Unlock answers 1 when released and
 // 0 (quietly) when the caller does not own it.
+//
+// Each thread keeps a count of the holds it has on mutexes of this kind
+// (HeldByThisThread), so that a call that would wait for another thread can
+// tell whether waiting could keep a lock from that thread.
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -17,6 +21,10 @@ public:
     int TryLock(unsigned milliseconds);
     int Unlock();
     bool OwnedByCaller() const;
+
+    // The number of holds the calling thread has on mutexes of this kind
+    // (a re-entrant lock counts each time).
+    static unsigned HeldByThisThread();
 
 private:
     mutable std::mutex m_Guard;

@@ -3,6 +3,7 @@
 // The kernel's termios2 interface (custom speeds). It clashes with the C
 // library's <termios.h>, which this unit therefore does not include.
 #include <asm/termbits.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 
 #include <QSocketNotifier>
@@ -192,6 +193,15 @@ bool TSerialPort::Open(std::string* error)
         ::close(fd);
         if (error)
             *error = Errno(path.c_str(), err);
+        return false;
+    }
+    // One user per port, as serial ports are opened elsewhere: a second link
+    // on the same device (the card reader set to the central unit's port)
+    // would take the other's bytes.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        if (error)
+            *error = path + ": the port is in use";
         return false;
     }
     ApplySettings(fd);

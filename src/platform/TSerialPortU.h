@@ -4,7 +4,9 @@
 // open/close, a receive notification on the UI thread, read and write.
 //
 // Port number N opens /dev/ttyS<N-1>, unless the environment variable
-// PLENVOX_COM<N> names another device (a pseudo-terminal in tests).
+// PLENVOX_COM<N> names another device (a pseudo-terminal in tests). A device
+// is opened by one port at a time (an exclusive lock on it): a second port
+// set to the same device cannot open it.
 // The line is raw (no echo, no line editing, no character translation).
 // Settings Linux cannot honour (4 data bits, 1.5 stop bits) and values no
 // table knows leave the device's own setting unchanged; rates that are not
@@ -51,7 +53,7 @@ public:
     static std::string DevicePath(int port);
 
     // Opens the port of the settings; false with a reason when it cannot be
-    // opened (no such device, no permission, not a serial line).
+    // opened (no such device, no permission, not a serial line, in use).
     bool Open(std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return m_Fd.load() >= 0; }

@@ -1,5 +1,7 @@
 #include "TWinMsgU.h"
 
+#include "TOSMutexU.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -34,6 +36,25 @@ TWinMsgEvent::~TWinMsgEvent()
     // A sent message that was discarded unhandled still releases its sender.
     if (Send)
         Complete(Result);
+    if (Free) {
+        const TPayloadFree f = Free;
+        Free = nullptr;
+        f(Msg, WParam);
+    }
+}
+
+WPARAM TWinMsgEvent::TakeWParam()
+{
+    Free = nullptr;
+    return WParam;
+}
+
+bool TWinMsgEvent::Abandoned() const
+{
+    if (!Send)
+        return false;
+    std::lock_guard<std::mutex> g(Send->M);
+    return Send->Done;
 }
 
 void TWinMsgEvent::Complete(LRESULT result)
@@ -63,6 +84,16 @@ bool PostMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
+bool PostMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam, TPayloadFree free)
+{
+    if (!wnd)
+        return false;
+    auto* e = new TWinMsgEvent(msg, wParam, lParam);
+    e->Free = free;
+    QCoreApplication::postEvent(wnd, e);
+    return true;
+}
+
 LRESULT SendMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam)
 {
     if (!wnd)
@@ -74,6 +105,10 @@ LRESULT SendMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam)
     }
     if (g_SendsCancelled)
         return 0;
+    if (TOSMutex::HeldByThisThread() > 0) {
+        PostMessage(wnd, msg, wParam, lParam);
+        return 0;
+    }
     auto state = std::make_shared<TWinMsgEvent::TSendState>();
     {
         std::lock_guard<std::mutex> g(g_WaitingMutex);
@@ -102,4 +137,9 @@ void CancelPendingSends()
         s->Done = true;
         s->Cv.notify_all();
     }
+}
+
+void ResumeSends()
+{
+    g_SendsCancelled = false;
 }

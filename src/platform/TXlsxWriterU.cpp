@@ -47,11 +47,25 @@ bool TXlsxWriter::AddSheet(const std::string& name)
     return true;
 }
 
+bool TXlsxWriter::SetFontSize(double points)
+{
+    if (!m_Book || m_Closed)
+        return false;
+    m_Format = workbook_add_format(m_Book);
+    if (!m_Format) {
+        if (m_Error.empty())
+            m_Error = "the cell format could not be added";
+        return false;
+    }
+    format_set_font_size(m_Format, points);
+    return true;
+}
+
 bool TXlsxWriter::SetRowHeight(int row, double points)
 {
     if (!m_Sheet)
         return false;
-    lxw_error e = worksheet_set_row(m_Sheet, lxw_row_t(row), points, nullptr);
+    lxw_error e = worksheet_set_row(m_Sheet, lxw_row_t(row), points, m_Format);
     return e == LXW_NO_ERROR || Fail("row height", e);
 }
 
@@ -59,7 +73,7 @@ bool TXlsxWriter::SetColumnWidth(int firstCol, int lastCol, double width)
 {
     if (!m_Sheet)
         return false;
-    lxw_error e = worksheet_set_column(m_Sheet, lxw_col_t(firstCol), lxw_col_t(lastCol), width, nullptr);
+    lxw_error e = worksheet_set_column(m_Sheet, lxw_col_t(firstCol), lxw_col_t(lastCol), width, m_Format);
     return e == LXW_NO_ERROR || Fail("column width", e);
 }
 
@@ -136,7 +150,7 @@ bool TXlsxWriter::WriteText(int row, int col, const std::string& text)
             p += 6;
         }
     }
-    lxw_error e = worksheet_write_string(m_Sheet, lxw_row_t(row), lxw_col_t(col), t.c_str(), nullptr);
+    lxw_error e = worksheet_write_string(m_Sheet, lxw_row_t(row), lxw_col_t(col), t.c_str(), m_Format);
     return e == LXW_NO_ERROR || Fail("cell text", e);
 }
 
@@ -144,7 +158,7 @@ bool TXlsxWriter::WriteNumber(int row, int col, double value)
 {
     if (!m_Sheet)
         return false;
-    lxw_error e = worksheet_write_number(m_Sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+    lxw_error e = worksheet_write_number(m_Sheet, lxw_row_t(row), lxw_col_t(col), value, m_Format);
     return e == LXW_NO_ERROR || Fail("cell number", e);
 }
 
@@ -157,6 +171,7 @@ bool TXlsxWriter::Close()
     lxw_error e = workbook_close(m_Book);
     m_Book = nullptr;
     m_Sheet = nullptr;
+    m_Format = nullptr;
     if (e != LXW_NO_ERROR) {
         std::string why = lxw_strerror(e);
         if (errno != 0)

@@ -8,6 +8,7 @@
 
 struct lxw_workbook;
 struct lxw_worksheet;
+struct lxw_format;
 
 class TXlsxWriter {
 public:
@@ -24,6 +25,10 @@ public:
     // Adds a sheet and makes it the current one; an empty name gives
     // Excel's default ("Sheet1", "Sheet2" ...).
     bool AddSheet(const std::string& name = std::string());
+
+    // The font size (points) of every cell, row and column set from now on;
+    // without it the workbook's default font is used.
+    bool SetFontSize(double points);
 
     // Row height in points; column width in characters (first..last).
     bool SetRowHeight(int row, double points);
@@ -50,6 +55,7 @@ private:
     std::string m_Path;
     lxw_workbook* m_Book = nullptr;
     lxw_worksheet* m_Sheet = nullptr;
+    lxw_format* m_Format = nullptr;
     std::string m_Error;
     bool m_Closed = false;
 };

@@ -14,4 +14,16 @@ constexpr int kStepBegin = 0x812B, kStepDone = 0x812C, kStepFail = 0x812D;
 
 constexpr int Done(int request) { return request + 1; }
 constexpr int Failed(int request) { return request + 2; }
+
+// The output screen and the quick control panel: requests relayed unchanged
+// to the window (the code is the same as request and as window message).
+constexpr int kShowOutput = 0x8248;        // the output screen shows itself
+constexpr int kHideOutput = 0x8249;        // the output screen closes
+constexpr int kPanelKeyCounts = 0x825F;    // the quick panel shows its key-count panel (F9)
+constexpr int kPanelResult = 0x8260;       // the quick panel shows its result panel (F11)
+// Counts one key sign-in on the output screen: relayed as 0x8219.
+constexpr int kCountOneSign = 0x8218;
+// The counts of the running remote sign-in for the door terminals; data: a
+// tagDoorCounts*, freed by the worker that takes it.
+constexpr int kDoorCounts = 0x8308;
 }

@@ -102,3 +102,14 @@ int TConferenceInfoOpt::Save()
         return -1;
     }
 }
+
+std::unique_ptr<TOneConferenceInfo> TConferenceInfoOpt::CopyFirst() const
+{
+    try {
+        TRecordList<TOneConferenceInfo>::TGuard g(Items);
+        if (g.Held && Items.size() > 0)
+            return std::make_unique<TOneConferenceInfo>(Items[0]);
+    } catch (...) {
+    }
+    return nullptr;
+}

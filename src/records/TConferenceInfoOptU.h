@@ -7,6 +7,7 @@
 #include "TOneConferenceInfoU.h"
 #include "TRecordListU.h"
 
+#include <memory>
 #include <string>
 
 class TConferenceInfoOpt {
@@ -33,6 +34,10 @@ public:
     // Inside the caller's database lock: 1 when B02 holds a row, 0 when it
     // holds none, -1 when the query failed.
     int HasRow();
+    // A copy of the first loaded record, as the windows that show the
+    // conference title take it; null when there is none (or the list's lock
+    // was not obtained).
+    std::unique_ptr<TOneConferenceInfo> CopyFirst() const;
 
     // The percentage as stored: general format, 7 significant digits, no
     // trailing zeros ("50", "12.5", "33.3").

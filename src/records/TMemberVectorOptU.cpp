@@ -133,21 +133,27 @@ int TMemberVectorOpt::SelectQuery(const TMemberFilter& filter, TMemberVector& ou
         std::string sql, pattern;
         if (!FilterStatement(filter, sql, pattern))
             return -1;
-        TMemberVector rows;
-        if (!TS::ReadLocked([&] { ReadRows(sql, filter.Kind == mfkAll ? nullptr : &pattern, rows); }))
-            return -1;
-        out = std::move(rows);
-        return 1;
+        return TS::Read<TOneMember>(
+            out, [&](TMemberVector& rows) { ReadRows(sql, filter.Kind == mfkAll ? nullptr : &pattern, rows); });
     } catch (...) {
         out.clear();
         return -1;
     }
 }
 
-int TMemberVectorOpt::Insert()
+int TMemberVectorOpt::Insert(std::vector<std::string>* taken)
 {
+    std::vector<std::string> refused;
+    int r = -1;
     try {
-        return TS::WriteEach<TOneMember>(AddList, [](const TOneMember& m) {
+        TPendingStore::TWriteReport rep;
+        r = TS::WriteEach<TOneMember>(AddList, [&](const TOneMember& m) {
+            // A number another delegate has is refused, never written over
+            // or added twice; a check that fails stops the write.
+            if (TS::Checked(MemberExists(m.D001)) > 0) {
+                refused.push_back(TS::Trim(m.D001));
+                return;
+            }
             TSqlQuery& q = TS::Statement(
                 "insert into D04 (D001, D002, D003, D004, D005, D006, D007, D008, D009, D010, D011, D012, "
                 "D013, D014, D015, D016, D017, D018, D019, D020) values (:D001, :D002, :D003, :D004, :D005, "
@@ -157,16 +163,26 @@ int TMemberVectorOpt::Insert()
             BindTexts(q, m);
             q.ParamByName("D018").SetString(m.D018);
             q.ExecSQL();
-        });
+        }, {}, &rep);
+        if (rep.PutBack)
+            refused.clear();   // nothing was looked at for good: the delegates wait again
     } catch (...) {
-        return -1;
+        r = -1;
     }
+    if (r > 0 && !refused.empty())
+        r = -1;
+    if (taken)
+        *taken = std::move(refused);
+    return r;
 }
 
 int TMemberVectorOpt::Update()
 {
     try {
-        return TS::WriteEach<TOneMember>(EditList, [](const TOneMember& m) {
+        return TS::WriteEach<TOneMember>(EditList, [this](const TOneMember& m) {
+            // A delegate removed meanwhile is not written again.
+            if (TS::Checked(MemberExists(m.D001)) == 0)
+                return;
             TSqlQuery& q = TS::Statement(
                 "update D04 set D002 = :D002, D003 = :D003, D004 = :D004, D005 = :D005, D006 = :D006, "
                 "D007 = :D007, D008 = :D008, D009 = :D009, D010 = :D010, D011 = :D011, D012 = :D012, "
@@ -188,7 +204,9 @@ int TMemberVectorOpt::Remove()
     progress.Step = [] { TS::PutMsg(plxrec::kMemberRemoveStep); };
     progress.End = [] { TS::PutMsg(plxrec::kMemberRemoveEnd); };
     try {
-        return TS::WriteEach<TOneMember>(DelList, [](const TOneMember& m) {
+        return TS::WriteEach<TOneMember>(DelList, [this](const TOneMember& m) {
+            if (TS::Checked(MemberExists(m.D001)) == 0)
+                return;   // gone already; the progress still counts it
             TSqlQuery& q = TS::Statement("delete from D04 where D001 = :D001");
             q.ParamByName("D001").SetString(m.D001);
             q.ExecSQL();
@@ -220,6 +238,34 @@ int TMemberVectorOpt::IsCardStored(const std::string& number, const std::string&
 int TMemberVectorOpt::MemberExists(const std::string& number)
 {
     return TS::RowExists("D04", {{"D001", number}});
+}
+
+int TMemberVectorOpt::ReadPhotoBytes(const std::string& number, std::string& bytes)
+{
+    bytes.clear();
+    try {
+        const std::string n = TS::Trim(number);
+        if (n.empty())
+            return 0;
+        int found = 0;
+        std::string photo;
+        if (!TS::ReadLocked([&] {
+                TSqlQuery& q = TS::Statement("select D017 from D04 where D001 = :D001 limit 1");
+                q.ParamByName("D001").SetString(n);
+                q.Open();
+                if (q.RecordCount() > 0) {
+                    q.First();
+                    photo = q.Fields(0).AsBlob();
+                    found = photo.empty() ? 0 : 1;
+                }
+            }))
+            return -1;
+        bytes = std::move(photo);
+        return found;
+    } catch (...) {
+        bytes.clear();
+        return -1;
+    }
 }
 
 int TMemberVectorOpt::SaveCardList(std::vector<TCardResult>* results)

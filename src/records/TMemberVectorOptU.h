@@ -8,6 +8,11 @@
 // EditList edited delegates (all but D018).
 //
 // Requests (worker replies are the code + 1 on success, + 2 otherwise):
+// Every write first checks, inside the database lock, whether the delegate's
+// number is in D04: a new delegate whose number exists is refused (a failure,
+// never a silent success), a change or removal of a number that is gone is
+// skipped, and a check that fails stops that delegate's write.
+//
 //   0x8140 LoadAll, 0x8143 Insert, 0x8146 Update, 0x8149 Remove,
 //   0x815B SaveCardList, 0x8199 LoadQuery (a TMemberFilter).
 #include "TMemberFilterU.h"
@@ -53,16 +58,22 @@ public:
     int LoadQuery(const TMemberFilter& filter);
     // The same selection into out, Items unchanged. 1, or -1 (out empty).
     int SelectQuery(const TMemberFilter& filter, TMemberVector& out);
-    // Drain AddList: one D04 row per delegate. 1, or -1 when any delegate
-    // could not be written (the others are).
-    int Insert();
+    // Drain AddList: one D04 row per delegate whose number no delegate has
+    // yet. 1, or -1 when any delegate could not be written (the others are);
+    // the numbers refused because they exist go to taken.
+    int Insert(std::vector<std::string>* taken = nullptr);
     // Drain EditList: D002..D017, D019, D020 of the rows with the delegate's
-    // number (D001 and D018 are kept). 1, or -1.
+    // number (D001 and D018 are kept); a number no longer in D04 is skipped.
+    // 1, or -1.
     int Update();
-    // Drain DelList: the delegate's D04 rows and its group links (K11).
-    // Puts 0x82F4 (count), 0x82F5 per delegate and 0x82F6 at the end, also
-    // after a failure. 1, or -1.
+    // Drain DelList: the delegate's D04 rows and its group links (K11); a
+    // number no longer in D04 is skipped. Puts 0x82F4 (count), 0x82F5 per
+    // delegate and 0x82F6 at the end, also after a failure. 1, or -1.
     int Remove();
+    // The photo bytes (D017) of the delegate with the trimmed number, read
+    // under the database lock: 1 with bytes, 0 when there are none, -1 when
+    // the database could not be read.
+    int ReadPhotoBytes(const std::string& number, std::string& bytes);
     // Drain CardList. Each pair is written when its number names a delegate
     // that does not already hold that card and no other delegate holds the
     // card (an empty card clears). 1 when every pair was written; 0 when the

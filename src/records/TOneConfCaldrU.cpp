@@ -8,3 +8,16 @@ TOneConfCaldr::TOneConfCaldr(std::string i001, std::string i002, std::string i00
       I005(std::move(i005)), I006(std::move(i006)), I007(i007), I008(i008), I009(std::move(i009))
 {
 }
+
+std::string TOneConfCaldr::ListTitle() const
+{
+    std::string out;
+    out.reserve(I004.size());
+    for (std::size_t i = 0; i < I004.size(); ++i) {
+        const char c = I004[i];
+        if (c == '\r' && i + 1 < I004.size() && I004[i + 1] == '\n')
+            continue;   // one blank for a CR LF
+        out += (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    return out;
+}

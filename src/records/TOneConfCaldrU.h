@@ -24,6 +24,10 @@ public:
     std::string I007Text;
     std::string I008Text;
     std::string I009;   // description
+
+    // The title as the agenda lists show it: on one line, each line break
+    // a blank.
+    std::string ListTitle() const;
 };
 
 using TConfCaldrVector = std::vector<TOneConfCaldr>;

@@ -122,6 +122,19 @@ public:
         return target.ReplaceAll(std::move(rows)) ? 1 : -1;
     }
 
+    // Runs read under the database lock into a list of the caller's own
+    // (a store's list is left alone). 1, or -1 with out empty.
+    template <class T>
+    static int Read(std::vector<T>& out, const std::function<void(std::vector<T>& rows)>& read)
+    {
+        out.clear();
+        std::vector<T> rows;
+        if (!ReadLocked([&] { read(rows); }))
+            return -1;
+        out = std::move(rows);
+        return 1;
+    }
+
     // Drains pending and runs write for each record, in order, inside one
     // transaction with a savepoint per record.
     template <class T>

@@ -138,6 +138,19 @@ public:
         return true;
     }
 
+    // The position of the first record that pred accepts; -1 when none
+    // does or the mutex is not obtained.
+    int IndexOf(const std::function<bool(const T&)>& pred) const
+    {
+        TGuard g(*this);
+        if (!g.Held)
+            return -1;
+        for (std::size_t i = 0; i < m_List.size(); ++i)
+            if (pred(m_List[i]))
+                return int(i);
+        return -1;
+    }
+
     // The number of records, or 0 when the mutex is not obtained.
     std::size_t Count() const
     {

@@ -7,7 +7,7 @@ constexpr int kConfInfoLoad = 0x8123;      // 0x8124 / 0x8125
 constexpr int kConfInfoSave = 0x8126;      // 0x8127 / 0x8128
 // Delegates
 constexpr int kMemberLoad = 0x8140;        // 0x8141 / 0x8142
-constexpr int kMemberInsert = 0x8143;      // 0x8144 / 0x8145
+constexpr int kMemberInsert = 0x8143;      // 0x8144 / 0x8145 (wParam: delegates refused for their number)
 constexpr int kMemberUpdate = 0x8146;      // 0x8147 / 0x8148
 constexpr int kMemberRemove = 0x8149;      // 0x814A / 0x814B
 constexpr int kMemberSaveCards = 0x815B;   // 0x815C / 0x815D (wParam written, lParam not written)

@@ -50,10 +50,14 @@ int OnMemberLoad(TMsgProcessThread*, int code, std::uintptr_t)
                  kMemberListWnds, {W_Members});
 }
 
+// A failure carries the number of delegates refused because their number
+// exists (wParam), so that the window can say so.
 int OnMemberInsert(TMsgProcessThread*, int code, std::uintptr_t)
 {
-    return Reply(g_MemberVectorOpt, code, [](TMemberVectorOpt& s) { return s.Insert(); },
-                 {W_Members}, {W_Members});
+    std::vector<std::string> taken;
+    const int r = plxstore::Run(g_MemberVectorOpt, [&](TMemberVectorOpt& s) { return s.Insert(&taken); });
+    plxwnd::Post(W_Members, r > 0 ? plxrec::Done(code) : plxrec::Failed(code), r > 0 ? 0 : WPARAM(taken.size()));
+    return 1;
 }
 
 int OnMemberUpdate(TMsgProcessThread*, int code, std::uintptr_t)

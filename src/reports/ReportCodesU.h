@@ -37,6 +37,31 @@ constexpr TExportDef kExports[] = {
 
 constexpr int kExportMembers = 33448;
 constexpr int kExportSeats = 33452;
+constexpr int kExportAgenda = 33463;
+constexpr int kExportProposals = 33467;
+constexpr int kExportVoteResults = 33471;
+constexpr int kExportVoteDetail = 33475;
+constexpr int kExportSignDetail = 33479;
+constexpr int kExportSignResults = 33496;
+constexpr int kExportUnsigned = 33501;
+constexpr int kExportMemberSignDetail = 33546;
+constexpr int kExportMemberSignResults = 33551;
+
+// The queries of the report window, put by its query buttons. The four
+// detail queries carry a text buffer with the task's or proposal's id.
+constexpr int kQueryMembers = 33457;
+constexpr int kQueryAgenda = 33458;
+constexpr int kQueryProposals = 33459;
+constexpr int kQuerySignDetail = 33460;        // id buffer
+constexpr int kQueryVoteDetail = 33461;        // id buffer
+constexpr int kQueryVoteResults = 33462;
+constexpr int kQuerySignResults = 33500;
+constexpr int kQueryUnsigned = 33505;          // id buffer
+constexpr int kQueryMemberSignDetail = 33545;  // id buffer
+constexpr int kQueryMemberSignResults = 33550;
+// Posted to the report window (never queued): a query's rows wait for it;
+// wParam names the list (TReportCon::TList).
+constexpr int kReportRows = 0x82FE;
 
 // The delegate import.
 constexpr int kImportStart = 33431;       // tagImportCell

@@ -6,6 +6,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TReportConU.h"
 #include "TSeatImportOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TTextBufferU.h"
@@ -14,11 +15,13 @@
 #include "tagExcelOutInfoU.h"
 
 #include <cstdio>
+#include <utility>
 #include <exception>
 
 using namespace plxreports;
 
 namespace {
+
 const TExportDef* ExportOf(int code)
 {
     for (const auto& e : kExports)
@@ -51,36 +54,82 @@ void FreeLogLine(int, std::uintptr_t data)
     FreeTextBuffer(data);
 }
 
-// 33448: the delegate export with the target in a text buffer.
-int StartMembersExport(TMsgProcessThread*, int code, std::uintptr_t data)
+// The exports whose payload is the target's name alone.
+const std::pair<int, int (TExcelCon::*)(const std::string&)> kFileExports[] = {
+    {kExportMembers, &TExcelCon::ExportMembers},         {kExportSeats, &TExcelCon::ExportSeats},
+    {kExportAgenda, &TExcelCon::ExportAgenda},           {kExportProposals, &TExcelCon::ExportProposals},
+    {kExportVoteResults, &TExcelCon::ExportVoteResults}, {kExportSignResults, &TExcelCon::ExportSignResults},
+    {kExportMemberSignResults, &TExcelCon::ExportMemberSignResults},
+};
+// The exports of one key or remote sign-in task.
+const std::pair<int, int (TExcelCon::*)(const tagSignExcelOutInfo&)> kTaskExports[] = {
+    {kExportSignDetail, &TExcelCon::ExportSignDetail},
+    {kExportUnsigned, &TExcelCon::ExportUnsigned},
+    {kExportMemberSignDetail, &TExcelCon::ExportMemberSignDetail},
+};
+// The report window's queries without and with an id.
+const std::pair<int, int (TReportCon::*)()> kQueries[] = {
+    {kQueryMembers, &TReportCon::QueryMembers},         {kQueryAgenda, &TReportCon::QueryAgenda},
+    {kQueryProposals, &TReportCon::QueryProposals},     {kQueryVoteResults, &TReportCon::QueryVoteResults},
+    {kQuerySignResults, &TReportCon::QuerySignResults}, {kQueryMemberSignResults, &TReportCon::QueryMemberSignResults},
+};
+const std::pair<int, int (TReportCon::*)(const std::string&)> kIdQueries[] = {
+    {kQuerySignDetail, &TReportCon::QuerySignDetail},
+    {kQueryVoteDetail, &TReportCon::QueryVoteDetail},
+    {kQueryUnsigned, &TReportCon::QueryUnsigned},
+    {kQueryMemberSignDetail, &TReportCon::QueryMemberSignDetail},
+};
+
+template <class TTable>
+auto Find(const TTable& table, int code) -> decltype(table[0].second)
+{
+    for (const auto& [c, fn] : table)
+        if (c == code)
+            return fn;
+    return nullptr;
+}
+
+// Every export's start code: the payload names the target (and the task or
+// proposal); the export runs and the payload is freed when it returns.
+int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
 {
     int r = 1;
     try {
-        std::string file = TextOfBuffer(data);
-        if (g_ExcelCon)
-            g_ExcelCon->ExportMembers(file);
-        else
+        TExcelCon* x = g_ExcelCon;
+        const TExportDef* e = ExportOf(code);
+        if (!x || !e || (e->Payload != pkFileName && !data)) {
             TExcelCon::PutDone(code, false);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "delegate export: %s\n", e.what());
+        } else if (e->Payload == pkFileName) {
+            if (auto fn = Find(kFileExports, code))
+                (x->*fn)(TextOfBuffer(data));
+        } else if (e->Payload == pkVoteInfo) {
+            x->ExportVoteDetail(*reinterpret_cast<const tagVoteExcelOutInfo*>(data));
+        } else if (auto fn = Find(kTaskExports, code)) {
+            (x->*fn)(*reinterpret_cast<const tagSignExcelOutInfo*>(data));
+        }
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "export %d: %s\n", code, ex.what());
+        TExcelCon::PutDone(code, false);
         r = -1;
     }
-    FreeTextBuffer(data);
+    FreeExportPayload(code, data);
     return r;
 }
 
-// 33452: the seat export with the target in a text buffer.
-int StartSeatsExport(TMsgProcessThread*, int code, std::uintptr_t data)
+// The report window's queries: the rows go to the window; the id of a
+// detail query comes in a text buffer, freed here.
+int RunQuery(TMsgProcessThread*, int code, std::uintptr_t data)
 {
-    int r = 1;
+    int r = -1;
     try {
-        std::string file = TextOfBuffer(data);
-        if (g_ExcelCon)
-            g_ExcelCon->ExportSeats(file);
-        else
-            TExcelCon::PutDone(code, false);
+        if (TReportCon* q = g_ReportCon) {
+            if (auto fn = Find(kQueries, code))
+                r = (q->*fn)();
+            else if (auto fnId = Find(kIdQueries, code))
+                r = (q->*fnId)(data ? TextOfBuffer(data) : std::string());
+        }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "seat export: %s\n", e.what());
+        std::fprintf(stderr, "report query %d: %s\n", code, e.what());
         r = -1;
     }
     FreeTextBuffer(data);
@@ -164,8 +213,14 @@ void RegisterReportsHandlers()
         for (int k = 1; k <= 3; ++k)
             RegisterMsgHandler(e.Start + k, RelayExportProgress);
     }
-    RegisterMsgHandler(kExportMembers, StartMembersExport);
-    RegisterMsgHandler(kExportSeats, StartSeatsExport);
+    for (const auto& e : kExports)
+        RegisterMsgHandler(e.Start, StartExport);
+    for (const auto& q : kQueries)
+        RegisterMsgHandler(q.first, RunQuery);
+    for (const auto& q : kIdQueries) {
+        RegisterMsgHandler(q.first, RunQuery);
+        TMsgCon::SetPayloadDeleter(q.first, FreeLogLine);
+    }
 
     RegisterMsgHandler(kImportStart, StartImport);
     TMsgCon::SetPayloadDeleter(kImportStart, FreeImportCell);

@@ -5,8 +5,9 @@
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
-#include "TSeatSheetU.h"
-#include "TSqlQueryU.h"
+#include "TReportConU.h"
+#include "TReportSheetU.h"
+#include "tagExcelOutInfoU.h"
 #include "TXlsxWriterU.h"
 #include "VaruU.h"
 
@@ -25,6 +26,21 @@ void Put(int code, std::uintptr_t data)
 {
     if (g_MsgCon)
         g_MsgCon->PutMsg(code, data);
+}
+
+// A decimal whole number (optional sign, digits only, within 64 bits).
+bool WholeNumber(const std::string& text, long long& out)
+{
+    if (text.empty() || text.size() > 19)
+        return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9')
+            return false;
+    out = std::stoll(text);
+    return true;
 }
 }
 
@@ -132,63 +148,79 @@ int TExcelCon::WriteMemberTemplate(const std::string& path, std::string* error)
     return 1;
 }
 
-int TExcelCon::ExportMembers(const std::string& fileName)
+int TExcelCon::Run(int s, const std::string& fileName,
+                   const std::function<int(plxreports::TReportRows&, std::string*)>& read)
 {
-    const int s = plxreports::kExportMembers;
     if (fileName.empty())
         return 0;
     SetError(std::string());
-    if (!g_DBCon || g_DBCon->Lock() != 0) {
-        SetError("the database is not available");
-        PutDone(s, false);
-        return 1;
-    }
+    plxreports::TReportRows rows;
+    std::string why;
+    int r = TReportCon::rdFailed;
     try {
-        g_DBCon->ResetQuery();
-        g_DBCon->Connect();
-        TSqlQuery& q = g_DBCon->Query();
-        q.SetSQL("select D001,D002,D003,D004,D005,D006,D007,D008,D009,D010,D011,D012,D013,D014,D015,D016,D018 "
-                 "from D04 order by D001");
-        q.Open();
-        FillMembersSheet(q, fileName);
-        g_DBCon->Unlock();
-        return 1;
+        r = read(rows, &why);
     } catch (const std::exception& e) {
-        g_DBCon->Unlock();
-        SetError(std::string("the delegates cannot be read: ") + e.what());
-        PutDone(s, false);
-        return -1;
+        why = e.what();
     }
+    if (r != TReportCon::rdDone) {
+        SetError(r == TReportCon::rdNoLock ? "the database is not available"
+                                           : "the report cannot be read: " + why);
+        PutDone(s, false);
+        return r == TReportCon::rdNoLock ? 1 : r == TReportCon::rdNoAgenda ? 0 : -1;
+    }
+    if (RowsRead)
+        RowsRead(s);
+    FillSheet(plxreports::TReportSheet::Spec(s), rows, fileName);
+    return 1;
 }
 
-int TExcelCon::FillMembersSheet(TSqlQuery& q, const std::string& fileName)
+int TExcelCon::FillSheet(const plxreports::TSheetSpec& spec, const plxreports::TReportRows& rows,
+                         const std::string& fileName)
 {
-    const int s = plxreports::kExportMembers;
+    const int s = spec.Start;
     const std::string temp = TempPathFor(fileName);
     try {
         TXlsxWriter book(temp);
         book.AddSheet();
-        int steps = q.RecordCount() + 1;
-        if (steps < 2)
-            steps = 2;
-        book.SetRowHeight(0, 20);
-        book.SetColumnWidth(0, kMemberColumns - 1, 10);
-        auto headers = MemberHeaders();
-        for (int k = 0; k < kMemberColumns; ++k)
-            book.WriteText(0, k, headers[size_t(k)]);
+        if (spec.FontSize > 0)
+            book.SetFontSize(spec.FontSize);
+        const int n = int(rows.size());
+        const int steps = spec.CountRows ? n : std::max(n + 1, 2);
+        const int columns = int(spec.Headers.size());
+        auto width = [&](int c) { return c < int(spec.Widths.size()) ? spec.Widths[size_t(c)] : 10.0; };
+        for (int c = 0; c < columns;) {
+            int last = c;
+            while (last + 1 < columns && width(last + 1) == width(c))
+                ++last;
+            book.SetColumnWidth(c, last, width(c));
+            c = last + 1;
+        }
+        book.SetRowHeight(0, spec.HeaderHeight);
+        for (int c = 0; c < columns; ++c)
+            book.WriteText(0, c, spec.Headers[size_t(c)]);
         PutBegin(s, steps);
 
-        // Every value is written as text, so numbers keep their leading
-        // zeros and long numbers their digits, in every column.
-        q.First();
-        const int fields = q.FieldCount();
-        for (int i = 0; i <= steps - 2; ++i) {
-            book.SetRowHeight(i + 1, 16);
-            if (!q.Eof()) {
-                for (int j = 0; j < fields; ++j)
-                    book.WriteText(i + 1, j, plxreports::Trim(q.Fields(j).AsString()));
+        // Texts stay text (numbers with leading zeros, card numbers, times
+        // keep their form); the counts and tallies are numbers.
+        const int dataRows = spec.CountRows ? n : steps - 1;
+        for (int i = 0; i < dataRows; ++i) {
+            if (spec.RowHeight > 0)
+                book.SetRowHeight(i + 1, spec.RowHeight);
+            if (i < n) {
+                const plxreports::TReportRow& row = rows[size_t(i)];
+                const int cells = std::min(int(row.size()), columns);
+                for (int c = 0; c < cells; ++c) {
+                    const std::string& v = row[size_t(c)];
+                    long long number = 0;
+                    const bool isNumber =
+                        std::find(spec.NumberColumns.begin(), spec.NumberColumns.end(), c) != spec.NumberColumns.end() &&
+                        WholeNumber(v, number);
+                    if (isNumber)
+                        book.WriteNumber(i + 1, c, double(number));
+                    else
+                        book.WriteText(i + 1, c, v);
+                }
             }
-            q.Next();
             PutStep(s);
         }
         if (!book.Ok())
@@ -205,90 +237,67 @@ int TExcelCon::FillMembersSheet(TSqlQuery& q, const std::string& fileName)
         PutDone(s, false);
         return -1;
     }
+}
+
+int TExcelCon::ExportMembers(const std::string& fileName)
+{
+    return Run(plxreports::kExportMembers, fileName, TReportCon::ReadMembers);
 }
 
 int TExcelCon::ExportSeats(const std::string& fileName)
 {
-    const int s = plxreports::kExportSeats;
-    if (fileName.empty())
-        return 0;
-    SetError(std::string());
-    if (!g_DBCon || g_DBCon->Lock() != 0) {
-        SetError("the database is not available");
-        PutDone(s, false);
-        return 1;
-    }
-    try {
-        g_DBCon->ResetQuery();
-        g_DBCon->Connect();
-        TSqlQuery& q = g_DBCon->Query();
-        q.SetSQL(plxreports::TSeatSheet::SelectSql());
-        q.Open();
-        FillSeatsSheet(q, fileName);
-        g_DBCon->Unlock();
-        return 1;
-    } catch (const std::exception& e) {
-        g_DBCon->Unlock();
-        SetError(std::string("the seats cannot be read: ") + e.what());
-        PutDone(s, false);
-        return -1;
-    }
+    return Run(plxreports::kExportSeats, fileName, TReportCon::ReadSeats);
 }
 
-int TExcelCon::FillSeatsSheet(TSqlQuery& q, const std::string& fileName)
+int TExcelCon::ExportAgenda(const std::string& fileName)
 {
-    using plxreports::TSeatSheet;
-    const int s = plxreports::kExportSeats;
-    const std::string temp = TempPathFor(fileName);
-    try {
-        TXlsxWriter book(temp);
-        book.AddSheet();
-        int steps = q.RecordCount() + 1;
-        if (steps < 2)
-            steps = 2;
-        book.SetRowHeight(0, 20);
-        book.SetColumnWidth(0, TSeatSheet::kColumns - 1, 10);
-        auto headers = TSeatSheet::Headers();
-        for (int k = 0; k < TSeatSheet::kColumns; ++k)
-            book.WriteText(0, k, headers[size_t(k)]);
-        PutBegin(s, steps);
+    return Run(plxreports::kExportAgenda, fileName, TReportCon::ReadAgenda);
+}
 
-        // One row per seat; an empty plan gives the header row alone, so
-        // that importing the sheet gives back an empty plan. Texts stay text
-        // (seat IDs keep their leading zeros), integers are numbers, coded
-        // values their language texts.
-        q.First();
-        const int fields = std::min(q.FieldCount(), TSeatSheet::kColumns);
-        int row = 1;
-        for (int i = 0; i <= steps - 2; ++i) {
-            if (!q.Eof()) {
-                for (int j = 0; j < fields; ++j) {
-                    const TSqlValue& v = q.Fields(j);
-                    const auto kind = TSeatSheet::CellKind(j);
-                    if (kind == TSeatSheet::ckText)
-                        book.WriteText(row, j, plxreports::Trim(v.AsString()));
-                    else if (kind == TSeatSheet::ckInteger)
-                        book.WriteNumber(row, j, double(v.AsInteger()));
-                    else
-                        book.WriteText(row, j, TSeatSheet::Encode(kind, v.AsInteger()));
-                }
-                ++row;
-            }
-            q.Next();
-            PutStep(s);
-        }
-        if (!book.Ok())
-            throw std::runtime_error(book.Error());
-        std::string why;
-        if (!SaveOver(book, temp, fileName, &why))
-            throw std::runtime_error(why);
-        PutDone(s, true);
-        return 1;
-    } catch (const std::exception& e) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        SetError(e.what());
-        PutDone(s, false);
-        return -1;
-    }
+int TExcelCon::ExportProposals(const std::string& fileName)
+{
+    return Run(plxreports::kExportProposals, fileName, TReportCon::ReadProposals);
+}
+
+int TExcelCon::ExportVoteResults(const std::string& fileName)
+{
+    return Run(plxreports::kExportVoteResults, fileName, TReportCon::ReadVoteResults);
+}
+
+int TExcelCon::ExportSignResults(const std::string& fileName)
+{
+    return Run(plxreports::kExportSignResults, fileName, TReportCon::ReadSignResults);
+}
+
+int TExcelCon::ExportMemberSignResults(const std::string& fileName)
+{
+    return Run(plxreports::kExportMemberSignResults, fileName, TReportCon::ReadMemberSignResults);
+}
+
+int TExcelCon::ExportSignDetail(const tagSignExcelOutInfo& info)
+{
+    return Run(plxreports::kExportSignDetail, plxreports::Trim(info.FileName),
+               [&](plxreports::TReportRows& r, std::string* w) { return TReportCon::ReadSignDetail(info.TaskID, r, w); });
+}
+
+int TExcelCon::ExportMemberSignDetail(const tagSignExcelOutInfo& info)
+{
+    return Run(plxreports::kExportMemberSignDetail, plxreports::Trim(info.FileName),
+               [&](plxreports::TReportRows& r, std::string* w) {
+                   return TReportCon::ReadMemberSignDetail(info.TaskID, r, w);
+               });
+}
+
+int TExcelCon::ExportVoteDetail(const tagVoteExcelOutInfo& info)
+{
+    return Run(plxreports::kExportVoteDetail, plxreports::Trim(info.FileName),
+               [&](plxreports::TReportRows& r, std::string* w) {
+                   return TReportCon::ReadVoteDetail(info.ProposalID, r, w);
+               });
+}
+
+int TExcelCon::ExportUnsigned(const tagSignExcelOutInfo& info)
+{
+    return Run(plxreports::kExportUnsigned, plxreports::Trim(info.FileName),
+               [&](plxreports::TReportRows& r, std::string* w) { return TReportCon::ReadUnsigned(info.TaskID, r, w); });
 }

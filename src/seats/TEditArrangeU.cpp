@@ -750,6 +750,19 @@ int TEditArrange::SeatIndexAt(int x, int y) const
     return -1;
 }
 
+std::string TEditArrange::CaptionAt(int x, int y)
+{
+    try {
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return std::string();
+        const int i = SeatIndexAt(x, y);
+        return i < 0 ? std::string() : CaptionText(*m_Seats[size_t(i)]);
+    } catch (...) {
+        return std::string();
+    }
+}
+
 int TEditArrange::IndexOfSeat(const TOneSeat* seat) const
 {
     for (size_t i = 0; i < m_Seats.size(); ++i)

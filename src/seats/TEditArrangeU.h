@@ -185,6 +185,10 @@ public:
     int SeatIndexAt(int x, int y) const;
     // The position of a seat of the list, or -1.
     int IndexOfSeat(const TOneSeat* seat) const;
+    // The whole caption of the first seat holding the point, as the map
+    // paints it before cutting it to the seat (the seat's tool tip); "" when
+    // no seat holds it. Locks.
+    std::string CaptionAt(int x, int y);
     // 1 when left <= x <= right and top <= y <= bottom, else 0.
     static int PointInRect(int x, int y, int left, int top, int right, int bottom);
 

@@ -49,6 +49,9 @@ int OnSaveItem(TMsgProcessThread*, int code, std::uintptr_t data)
     if (r > 0) {
         plxwnd::Post(W_SeatByMem, Done(code));
     } else {
+        // The save window learns of the failure before it closes, so that
+        // it does not confirm a save.
+        plxwnd::Post(W_SaveSeatWithMemProc, Failed(code));
         plxwnd::Post(W_SaveSeatWithMemProc, kSaveEnd);
         plxwnd::Post(W_SeatByMem, Failed(code));
     }

@@ -5,7 +5,8 @@
 //   0x81C9   (text buffer: agenda-item id) SaveAgendaItem (which reads the
 //            saved item back into the store, keeping the other items'
 //            unsaved changes); 0x81CA to the seat assignment window, or on
-//            failure 0x81CB to it and the save progress window closed (0x82D7)
+//            failure 0x81CB to it and to the save progress window, which is
+//            then closed (0x82D7)
 //   0x82CF   (text buffer: agenda-item id) SeatByNumber; when it did not
 //            finish (blank id or failure) the progress window is closed
 //            (0x82D2) and a failure is reported to the seat assignment

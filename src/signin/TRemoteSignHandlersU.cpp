@@ -189,6 +189,6 @@ void RegisterRemoteSignHandlers()
     RegisterMsgHandler(kShowRemotePanel, RelayToScreen);
     RegisterMsgHandler(kStatesChanged, OnStatesChanged);
     RegisterMsgHandler(kDetailsSave, OnDetailsSave);
-    for (int code : {kDetailsBegin, kDetailsStep, kDetailsTaskDone, kDetailsEnd})
+    for (int code : {kDetailsBegin, kDetailsStep, kDetailsTaskDone, kDetailsSaveFailed, kDetailsEnd})
         RegisterMsgHandler(code, RelayDetails);
 }

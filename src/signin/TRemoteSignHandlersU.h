@@ -24,7 +24,8 @@
 //   0x8246                        task states written: 0x81DC to the remote
 //                                 settings window and the reports
 //   0x82CB                        save the key sign-in details
-//   0x8257-0x8259, 0x82CD         its progress, relayed to the save window
+//   0x8257-0x8259, 0x825D, 0x82CD its progress (0x825D: nothing was
+//                                 written), relayed to the save window
 //                                 (0x8257 with its count)
 //
 // Also registers the deleter of 0x8204's record. Call once at start-up,

@@ -37,4 +37,7 @@ constexpr int kDetailsBegin = 0x8257;    // data: the number of one task's event
 constexpr int kDetailsStep = 0x8258;
 constexpr int kDetailsTaskDone = 0x8259;
 constexpr int kDetailsEnd = 0x82CD;
+// Put before kDetailsEnd when nothing was written (the events went back to
+// their tasks): the save window reports the failure instead of the save.
+constexpr int kDetailsSaveFailed = 0x825D;
 }

@@ -80,6 +80,7 @@ int TSignBySeatOpt::WriteSignDetails()
         // The events leave their tasks; a task ended while the save runs
         // keeps its new events for the next save.
         if (LockTasks() != 0) {
+            TS::PutMsg(plxremote::kDetailsSaveFailed);
             TS::PutMsg(plxremote::kDetailsEnd);
             return -1;
         }
@@ -126,6 +127,8 @@ int TSignBySeatOpt::WriteSignDetails()
             UnlockTasks();
         }
     }
+    if (r != 1)
+        TS::PutMsg(plxremote::kDetailsSaveFailed);
     TS::PutMsg(plxremote::kDetailsEnd);
     return r == 1 ? 1 : -1;
 }

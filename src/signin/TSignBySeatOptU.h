@@ -172,7 +172,8 @@ public:
     // becomes its unit's row (an earlier row of that unit replaced, the
     // others kept). Puts 0x8257 (a task's number of events), 0x8258 per
     // event, 0x8259 per task, and 0x82CD last on every path. On a failure
-    // nothing is written and the events go back to their tasks. 1, or -1.
+    // nothing is written, the events go back to their tasks and 0x825D
+    // comes before 0x82CD. 1, or -1.
     int WriteSignDetails();
 
     // --- inspection (windows, tests) -------------------------------------

@@ -1,10 +1,10 @@
 // Opening another project in the running program: what runs in the project
 // being left is ended with the questions of closing, and nothing of it (a
 // running vote, unsaved vote or sign-in details) reaches the next project.
-#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CentralUnitTypesU.h"
 #include "CoreFormsU.h"
+#include "ProgramStart.h"
 #include "ProjectFileFixture.h"
 #include "TConfigU.h"
 #include "TFRM_LoginU.h"
@@ -63,10 +63,9 @@ void OpenVote(int p)
 TEST(ProjectSwitch, OpeningAnotherProjectEndsWhatRunsAndCarriesNothingOver)
 {
     plxtest::TTempDir dir;
-    apptest::StartProgram(dir);
+    plxtest::StartProgram(dir);
     plxmsg::TRecorder boxes;
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
     const std::string a = dir.File("a.plx"), b = dir.File("b.plx");
     fs::copy_file(g_Config->GetLastProjectFileName(), a);
     fs::copy_file(g_Config->GetLastProjectFileName(), b);

@@ -2,7 +2,6 @@
 // the window order, its store loaded by the login's third step, the menu
 // entry that opens the editor and the F5 key that sends the editor's page to
 // the output screen.
-#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "ProjectionContentU.h"
@@ -21,6 +20,7 @@
 #include "TWndRegistryU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
+#include "ProgramStart.h"
 
 #include "TestSupport.h"
 
@@ -30,23 +30,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 TEST(StartUp, ProjectionMaterialIsLoadedAtLoginAndF5SendsTheEditorsPage)
 {
-    plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    apptest::MakeProgramFolder(dir, apptest::kAutoLogin);
-    VaruInit(dir.Path().c_str());
+    plxtest::StartProgram(dir);
     ASSERT_NE(g_ProjectFileOpt, nullptr);
-    CreateAppWindows();
     // After the windows: they install the real boxes.
     plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_ProjectFile, nullptr);
     ASSERT_NE(FRM_FullView, nullptr);
     EXPECT_TRUE(plxwnd::Exists(W_ProjectFile));
     EXPECT_TRUE(plxwnd::Exists(W_FullView));
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
     // The login's load steps included the projection material (an empty table).
     EXPECT_EQ(FRM_ProjectFile->m_LstItems->RowCount(), 0);
     ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "Welcome", "", 0xFFFFFF, 0, 1)));

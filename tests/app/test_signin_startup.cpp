@@ -1,7 +1,6 @@
 // The sign-in windows in the running program: created in the window order,
 // filled by the login's load steps, opened from the main menu; F5 projects
 // the key sign-in while the control window is active and Esc closes it.
-#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "SigninFormsU.h"
@@ -14,6 +13,7 @@
 #include "TWndRegistryU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
+#include "ProgramStart.h"
 
 #include "TestSupport.h"
 
@@ -24,17 +24,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 TEST(StartUp, SignInWindowsOpenFromTheMenuAndF5ProjectsTheKeySignIn)
 {
     plxtest::TTempDir dir;
-    apptest::StartProgram(dir);
+    plxtest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     for (TWndId id : {W_SignByMemSet, W_PicView, W_SignControl, W_HandleSign, W_HandleSeatSign, W_CtrlSign,
                       W_ShowSeat, W_CtrlSignProc, W_MemUnSign})
         EXPECT_TRUE(plxwnd::Exists(id)) << plxwnd::ClassName(id);
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
     auto oldSave = TFRM_SignControl::RunDetailSave;
     int saves = 0;
     TFRM_SignControl::RunDetailSave = [&] { ++saves; };

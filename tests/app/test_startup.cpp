@@ -1,5 +1,4 @@
 // The whole start-up and shutdown sequence, in a fresh program folder.
-#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "TFRM_LoginU.h"
@@ -20,15 +19,29 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// A program folder with the shipped assets and, optionally, a config.ini.
+void MakeProgramFolder(const plxtest::TTempDir& dir, const std::string& config)
+{
+    fs::copy(plxtest::AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::create_directories(dir.File("Photo"));
+    if (!config.empty())
+        std::ofstream(dir.File("config.ini")) << config;
+}
+}
+
 TEST(StartUp, AutoLoginCreatesTheDatabaseAndReachesTheMainWindow)
 {
     plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    apptest::MakeProgramFolder(dir, apptest::kAutoLogin);
-    plxmsg::TRecorder boxes;
+    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
+    MakeProgramFolder(dir, "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n");
 
     VaruInit(dir.Path().c_str());
     CreateAppWindows();
+    // After the windows, which install the real boxes: a port that cannot be
+    // opened here (both links default to port 1) is answered, not shown.
+    plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_MainForm, nullptr);
     ASSERT_NE(FRM_Login, nullptr);
     QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever
@@ -55,7 +68,8 @@ TEST(StartUp, CancelledLoginStillShutsTheWorkersDown)
 {
     plxtest::EnsureApp();
     plxtest::TTempDir dir;
-    apptest::MakeProgramFolder(dir, "");
+    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
+    MakeProgramFolder(dir, "");
     plxmsg::TRecorder boxes;
 
     VaruInit(dir.Path().c_str());

@@ -2,7 +2,6 @@
 // filled by the login's load steps, opened by their menu entries, and F5 on
 // the vote control window sending the selected proposal's page to the
 // output screen.
-#include "AppTestSupport.h"
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "ProjectionContentU.h"
@@ -20,6 +19,7 @@
 #include "TWndRegistryU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
+#include "ProgramStart.h"
 #include "VotingFormsU.h"
 
 #include "TestSupport.h"
@@ -30,11 +30,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 TEST(StartUp, VotingWindowsAreLoadedAtLoginOpenFromTheMenuAndF5ProjectsTheProposal)
 {
     plxtest::TTempDir dir;
-    apptest::StartProgram(dir);
+    plxtest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_Proposal, nullptr);
     ASSERT_NE(FRM_VoteControl, nullptr);
@@ -42,8 +46,7 @@ TEST(StartUp, VotingWindowsAreLoadedAtLoginOpenFromTheMenuAndF5ProjectsThePropos
     EXPECT_TRUE(plxwnd::Exists(W_Proposal));
     EXPECT_TRUE(plxwnd::Exists(W_VoteControl));
     EXPECT_TRUE(plxwnd::Exists(W_MemUnVote));
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
-    ASSERT_TRUE(RunLogin());
+    ASSERT_TRUE(plxtest::LogIn());
 
     TOneProposal p;
     p.E001 = "A1";

@@ -518,7 +518,7 @@ struct TCloseCase {
     const char* Name;
     bool SignRunning, SignDetails, VoteRunning, VoteDetails;
     std::vector<int> Answers;
-    // Expected
+    // Expected: the questions, and the confirmation of each save, in order.
     std::vector<std::string TLanguage::*> Questions;
     int SignEnded, VoteEnded, SignSaves, VoteSaves;
     bool Closed;
@@ -531,13 +531,15 @@ std::vector<TCloseCase> CloseCases()
     return {
         {"NothingRunning", false, false, false, false, {ok}, {&L::Msg1}, 0, 0, 0, 0, true},
         {"ExitCancelled", false, false, false, false, {cancel}, {&L::Msg1}, 0, 0, 0, 0, false},
-        {"SignInEndedAndSaved", true, false, false, false, {ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg1}, 1, 0, 1, 0, true},
+        {"SignInEndedAndSaved", true, false, false, false, {ok, ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg139, &L::Msg1},
+         1, 0, 1, 0, true},
         {"SignInLeftRunning", true, false, true, false, {cancel, cancel, ok},
          {&L::FRM_MainForm_Msg1, &L::FRM_MainForm_Msg3, &L::Msg1}, 0, 0, 0, 0, true},
-        {"DetailsSaved", false, true, false, true, {ok, ok, ok},
-         {&L::FRM_MainForm_Msg2, &L::FRM_MainForm_Msg4, &L::Msg1}, 0, 0, 1, 1, true},
-        {"VoteEndedButProgramKept", false, false, true, false, {ok, cancel},
-         {&L::FRM_MainForm_Msg3, &L::Msg1}, 0, 1, 0, 1, false},
+        {"DetailsSaved", false, true, false, true, {ok, ok, ok, ok, ok},
+         {&L::FRM_MainForm_Msg2, &L::Msg139, &L::FRM_MainForm_Msg4, &L::FRM_VoteControl_text17, &L::Msg1}, 0, 0, 1, 1,
+         true},
+        {"VoteEndedButProgramKept", false, false, true, false, {ok, ok, cancel},
+         {&L::FRM_MainForm_Msg3, &L::FRM_VoteControl_text17, &L::Msg1}, 0, 1, 0, 1, false},
     };
 }
 
@@ -577,7 +579,8 @@ TEST_P(MainWindowClose, AsksAsTheStateRequires)
     for (size_t i = 0; i < c.Questions.size(); ++i) {
         EXPECT_EQ(m_Boxes.Boxes[i].Text, g_Language->*c.Questions[i]) << i;
         EXPECT_EQ(m_Boxes.Boxes[i].Caption, g_Language->Msg0);
-        EXPECT_EQ(m_Boxes.Boxes[i].Buttons, plxmsg::mbOK | plxmsg::mbCancel);
+        const bool saved = c.Questions[i] == &TLanguage::Msg139 || c.Questions[i] == &TLanguage::FRM_VoteControl_text17;
+        EXPECT_EQ(m_Boxes.Boxes[i].Buttons, saved ? plxmsg::mbOK : plxmsg::mbOK | plxmsg::mbCancel) << i;
     }
     EXPECT_EQ(signEnded, c.SignEnded);
     EXPECT_EQ(voteEnded, c.VoteEnded);

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -145,5 +148,35 @@ TEST(InterfaceLanguage, QtsOwnTextsFollowIt)
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), QStringLiteral("Cancel"));
+}
+
+// The type column of the file dialog names a folder in the interface
+// language (Qt's catalogue has the text under the dialog, not under the
+// icon provider that asks for it).
+TEST(InterfaceLanguage, TheFileDialogsTypeColumnSpeaksIt)
+{
+    plxtest::EnsureApp();
+    plxtest::TTempDir dir;
+    ASSERT_TRUE(QDir(QString::fromStdString(dir.Path())).mkdir("sub"));
+    auto typeOfSub = [&] {
+        QFileDialog dlg(nullptr, QString(), QString::fromStdString(dir.Path()));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        auto* model = dlg.findChild<QFileSystemModel*>();
+        EXPECT_NE(model, nullptr);
+        if (!model)
+            return QString();
+        const QString sub = QString::fromStdString(dir.Path()) + "sub";
+        QString type;
+        plxtest::WaitUntil([&] {
+            const QModelIndex i = model->index(sub, 2);
+            type = i.isValid() ? i.data().toString() : QString();
+            return !type.isEmpty();
+        });
+        return type;
+    };
+    ASSERT_TRUE(plxui::UseInterfaceLanguage("Chinese"));
+    EXPECT_EQ(typeOfSub(), QStringLiteral("文件夹"));
+    ASSERT_TRUE(plxui::UseInterfaceLanguage("English"));
+    EXPECT_EQ(typeOfSub(), QStringLiteral("Folder"));
 }
 }

@@ -302,6 +302,63 @@ TEST_F(ProgressWindows, AFailedVoteDetailSaveIsShownAndNeverLooksFinished)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Every save is confirmed as the other saves are ("added"): the four save
+// windows, once their job closed them, show their information box; a
+// failure reply before the close shows no confirmation (the sign-in
+// details, whose opener says nothing of it, report it instead).
+TEST_F(ProgressWindows, EverySaveIsConfirmedOnceItsWindowHasClosed)
+{
+    struct TSave {
+        std::function<TProcForm*()> Make;
+        TWndId Id;
+        int Close, Fail;
+        std::string Saved, Failed;
+    };
+    const std::vector<TSave> saves = {
+        {[] { return new TFRM_SeatSaveProc; }, W_SeatSaveProc, 0x8253, 0, g_Language->Msg151, ""},
+        {[] { return new TFRM_SaveSeatWithMemProc; }, W_SaveSeatWithMemProc, 0x82D7, 0x81CB, g_Language->FRM_SaveSeatWithMemProc_Text4, ""},
+        {[] { return new TFRM_SaveSignDetailProc; }, W_SaveSignDetailProc, 0x82CD, 0x825D, g_Language->Msg139,
+         g_Language->Msg140},
+        {[] { return new TFRM_SaveVoteDetailProc; }, W_SaveVoteDetailProc, 0x82CE, 0x8225, g_Language->FRM_VoteControl_text17, ""},
+    };
+    for (const TSave& save : saves) {
+        SCOPED_TRACE(save.Saved);
+        ASSERT_FALSE(save.Saved.empty());
+        std::unique_ptr<TProcForm> w(save.Make());
+        m_Boxes.Boxes.clear();
+        w->show();
+        DropQueued();
+        ASSERT_TRUE(m_Boxes.Boxes.empty()) << "nothing is confirmed before the job ends";
+        plxwnd::Post(save.Id, save.Close);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return !w->isVisible(); }));
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Information);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, save.Saved);
+        EXPECT_EQ(m_Boxes.Boxes[0].Caption, g_Language->Msg0);
+
+        if (save.Fail == 0)
+            continue;
+        m_Boxes.Boxes.clear();
+        w->show();
+        DropQueued();
+        plxwnd::Post(save.Id, save.Fail);
+        plxwnd::Post(save.Id, save.Close);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return w->JobFailed(); }));
+        Pump();
+        if (w->isVisible()) {   // the vote details' close code never follows its failure
+            w->m_BtnClose->click();
+            Pump();
+        }
+        for (const auto& b : m_Boxes.Boxes)
+            EXPECT_NE(b.Text, save.Saved);
+        if (!save.Failed.empty()) {
+            ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+            EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+            EXPECT_EQ(m_Boxes.Boxes[0].Text, save.Failed);
+        }
+    }
+}
+
 class ProgressWindowShots : public TCoreUiTest, public ::testing::WithParamInterface<const char*> {
 protected:
     std::string Language() const override { return GetParam(); }

@@ -87,16 +87,18 @@ size_t CountNonEmpty(const TLanguage& l)
 }
 }
 
-// The key table itself: 1,547 texts, 1,531 of them keyed, the 16 keyless pick-list
-// items between the pick-list editor and the sign-in control, every name unique.
+// The key table itself: the language file's 1,547 texts first, 1,531 of them
+// keyed, the 16 keyless pick-list items between the pick-list editor and the
+// sign-in control; texts this program added come after them, each keyed;
+// every name unique.
 TEST(LanguageTable, ShapeOfTheKeyTable)
 {
-    // The file format's 1,547 texts first; texts the program added since
-    // follow them, each with its key.
     auto texts = TLanguage::Texts();
+    // The 1,547 texts of the file format come first, in its order; texts the
+    // program added since follow them, each with a key.
     ASSERT_GE(texts.size(), 1547u);
-    size_t keyed = std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.Section; });
-    EXPECT_EQ(keyed, 1531u + (texts.size() - 1547u));
+    size_t keyed = std::count_if(texts.begin(), texts.begin() + 1547, [](const auto& t) { return t.Section; });
+    EXPECT_EQ(keyed, 1531u);
 
     // Positions are 1-based in the file format's description.
     EXPECT_STREQ(texts[719 - 1].Name, "FRM_SelectList_text8");
@@ -189,6 +191,31 @@ TEST(LanguageFiles, ChineseDefaultTexts)
     // as Msg9 + " " + port + " " + Msg161.
     EXPECT_EQ(l->Msg0, "提示");
     EXPECT_EQ(l->Msg9 + " 3 " + l->Msg161, "无法打开串口 3 请检查串口设置或连接线!");
+}
+
+// The English words keep apart what the Chinese texts keep apart: 单位 (the
+// delegate's organisation) is never "unit", the word for the desk unit
+// everywhere else; 控制签到 (signing seats in through their units) says so.
+TEST(LanguageFiles, EnglishKeepsTheOrganisationApartFromTheDeskUnit)
+{
+    auto zh = Load(plxtest::AssetsDir(), "Chinese");
+    auto en = Load(plxtest::AssetsDir(), "English");
+    int organisation = 0, controlled = 0;
+    for (const auto& t : TLanguage::Texts()) {
+        const std::string& chinese = zh.get()->*t.Member;
+        const std::string english = Lower(en.get()->*t.Member);
+        if (chinese.find("单位") != std::string::npos) {
+            ++organisation;
+            EXPECT_EQ(english.find("unit"), std::string::npos) << t.Name << ": " << english;
+            EXPECT_NE(english.find("organisation"), std::string::npos) << t.Name << ": " << english;
+        }
+        if (chinese == "控制签到") {
+            ++controlled;
+            EXPECT_EQ(english.rfind("sign in via unit", 0), 0u) << t.Name << ": " << english;
+        }
+    }
+    EXPECT_EQ(organisation, 6);
+    EXPECT_EQ(controlled, 4);
 }
 
 // Which file a LanguageFile value picks: the exact words only.

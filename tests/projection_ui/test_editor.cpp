@@ -7,14 +7,21 @@
 #include "TRichTextAreaU.h"
 #include "TProjectPictureU.h"
 #include "TRtfCodecU.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QStackedWidget>
 #include <QTextCursor>
+
+#include <cstdlib>
 
 namespace {
 using namespace projui;
@@ -241,6 +248,78 @@ TEST_F(Editor, AReloadDuringANewEntryKeepsTheNewRowLast)
     EXPECT_EQ(rows[0].at("C002"), "stored");
     EXPECT_EQ(rows[0].at("C003"), "{\\rtf1 a}");
     EXPECT_EQ(rows[1].at("C002"), "added");
+}
+
+// New on a window whose type box says subtitle (as it starts, while the
+// banner picture shows) opens the subtitle page for typing: the words typed
+// there are the item's content. After a picture item New keeps its picture.
+TEST_F(Editor, ANewSubtitleItemOpensAnEditablePage)
+{
+    W()->show();
+    ASSERT_EQ(W()->m_CmbType->currentIndex(), 0);
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(W()->m_Pages->currentWidget(), W()->m_RichText);
+    EXPECT_TRUE(W()->m_RichText->isVisible());
+    EXPECT_FALSE(W()->m_RichText->isReadOnly());
+    W()->m_EdtTitle->setText("title");
+    W()->m_RichText->setFocus();
+    for (QChar ch : QStringLiteral("Hi")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(W()->m_RichText, &key);
+    }
+    EXPECT_EQ(W()->m_EdtTitle->text(), "title");
+    EXPECT_EQ(W()->m_RichText->toPlainText(), "Hi");
+    ASSERT_EQ(W()->SaveItem(), 1);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
+    ASSERT_TRUE(WaitForRows(1));
+    EXPECT_EQ(Rows()[0].at("C005"), "0");
+    EXPECT_NE(Rows()[0].at("C003").find("Hi"), std::string::npos);
+
+    ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(
+        TOneProjectFile(0, "picture", ReadFile(Picture("red.bmp", Qt::red)), 0xFFFFFF, 1, 1)));
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(WaitForRows(2));
+    Click(1);
+    ASSERT_EQ(W()->NewItem(), 1);
+    EXPECT_EQ(W()->m_CmbType->currentIndex(), 1);
+    EXPECT_EQ(W()->m_Pages->currentWidget(), W()->m_Picture);
+}
+
+// Every show opens maximized, taking the screen before it shows (no window
+// manager does it here); on a large screen the list grows downwards and the
+// pages to the right and downwards, with the field row and the buttons
+// under them, all inside the window.
+TEST_F(Editor, OpensMaximizedAndTheListAndPagesGrowWithTheWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    W()->show();
+    EXPECT_TRUE(W()->windowState() & Qt::WindowMaximized);
+    // Within the frame the platform may draw.
+    EXPECT_LE(std::abs(W()->width() - screen.width()), 4) << "maximized before it shows";
+    EXPECT_LE(std::abs(W()->height() - screen.height()), 4);
+    W()->hide();
+    W()->showNormal();
+    W()->hide();
+    W()->show();
+    EXPECT_TRUE(W()->windowState() & Qt::WindowMaximized) << "every show";
+
+    W()->setWindowState(Qt::WindowNoState);
+    W()->resize(1024, 768);
+    QCoreApplication::processEvents();
+    const QSize list = L()->size(), pages = W()->m_Pages->size();
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(L()->height(), list.height() + 232);
+    EXPECT_EQ(W()->m_Pages->width(), pages.width() + 576);
+    EXPECT_EQ(W()->m_Pages->height(), pages.height() + 232);
+    EXPECT_GT(W()->m_BtnNew->y(), L()->geometry().bottom());
+    EXPECT_GT(W()->m_GrpPreview->y(), W()->m_GrpPages->geometry().bottom());
+    EXPECT_LE(W()->m_GrpPreview->geometry().right(), 1600);
+    EXPECT_LE(W()->m_BtnBack->geometry().bottom(), 1000);
+    EXPECT_GT(W()->m_BtnBack->y(), W()->m_GrpList->geometry().bottom());
+    plxtest::ExpectTextsFit(W(), "project_file_grown");
+    plxtest::Shot(W(), "project_file_grown");
 }
 
 TEST_F(Editor, CheckedRowsAreDeletedAndButtonsFollowTheTicks)

@@ -98,6 +98,9 @@ TEST_F(MemberStore, RemoveOfNothingStillOpensAndClosesTheProgress)
 
 TEST_F(MemberStore, FailedRemoveStillClosesTheProgress)
 {
+    m_Members->AddList.Append(Member("1"));
+    ASSERT_EQ(m_Members->Insert(), 1);
+    TakeQueued();
     m_Members->DelList.Append(Member("1"));
     Exec("drop table K11");
     EXPECT_EQ(m_Members->Remove(), -1);
@@ -259,4 +262,52 @@ TEST_F(MemberStore, CopyFromIsDeepAndIgnoresNull)
     EXPECT_EQ(target.D001, "2");
     EXPECT_TRUE(target.D017.empty());
 }
+}
+
+// The number is checked inside the database before every write: a new
+// delegate whose number exists is refused (never added twice nor written
+// over), a change or removal of a delegate that is gone writes nothing.
+TEST_F(MemberStore, EveryWriteChecksTheNumberFirst)
+{
+    m_Members->AddList.Append(Member("1", "first", "CARD-1"));
+    ASSERT_EQ(m_Members->Insert(), 1);
+
+    m_Members->AddList.Append(Member(" 1 ", "again"));
+    m_Members->AddList.Append(Member("2", "new"));
+    m_Members->AddList.Append(Member("2", "twice in one batch"));
+    std::vector<std::string> taken;
+    EXPECT_EQ(m_Members->Insert(&taken), -1);
+    EXPECT_EQ(taken, (std::vector<std::string>{"1", "2"}));
+    auto rows = Rows("select D001, D002, D018 from D04 order by D001");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["D002"], "first");
+    EXPECT_EQ(rows[0]["D018"], "CARD-1");
+    EXPECT_EQ(rows[1]["D002"], "new");
+
+    m_Members->EditList.Append(Member("gone", "changed"));
+    EXPECT_EQ(m_Members->Update(), 1);
+    TakeQueued();
+    m_Members->DelList.Append(Member("gone"));
+    m_Members->DelList.Append(Member("2"));
+    EXPECT_EQ(m_Members->Remove(), 1);
+    EXPECT_EQ(Count("D04"), 1);
+    // The progress counts every delegate, removed or not.
+    auto q = TakeQueued();
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_EQ(q[0].data, 2u);
+}
+
+TEST_F(MemberStore, StoredPhotoBytesAreReadByNumber)
+{
+    TOneMember m = Member("1");
+    m.D017 = std::string("BM\x00\x01bytes", 9);
+    m_Members->AddList.Append(m);
+    m_Members->AddList.Append(Member("2"));
+    ASSERT_EQ(m_Members->Insert(), 1);
+    std::string bytes;
+    EXPECT_EQ(m_Members->ReadPhotoBytes(" 1 ", bytes), 1);
+    EXPECT_EQ(bytes, m.D017);
+    EXPECT_EQ(m_Members->ReadPhotoBytes("2", bytes), 0);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(m_Members->ReadPhotoBytes("nobody", bytes), 0);
 }

@@ -120,6 +120,7 @@ TEST_F(CalendarWindow, FiveMeetingsEnteredAreListedAgainAfterReopening)
         EXPECT_EQ(W()->m_EdtNumber->text().toStdString(), n);
         EXPECT_EQ(W()->m_EdtName->text().toStdString(), n == "2" ? "改名的会议" : it.Name);
         EXPECT_EQ(W()->m_MemTitle->toPlainText().toStdString(), it.Title);
+        EXPECT_EQ(L()->SubItem(Row(n), 1), it.Title);   // the list's title column
         EXPECT_EQ(W()->m_EdtPlace->text().toStdString(), it.Place);
         EXPECT_EQ(W()->m_EdtAttendees->text().toStdString(), it.Attendees);
         EXPECT_EQ(W()->m_DtpStart->date(), it.Start);
@@ -238,10 +239,10 @@ TEST_F(CalendarWindow, PendingEntriesAreGuardedByTheirQuestions)
 TEST_F(CalendarWindow, DeletingTickedRowsRemovesThemAtOnceAndFromTheStore)
 {
     for (const char* n : {"1", "2", "3"})
-        Exec("insert into I09 (I001, I002, I003) values (:n, 'x', 'kept')", {{"n", n}});
+        Exec("insert into I09 (I001, I002, I003, I004) values (:n, 'x', 'kept', 'title')", {{"n", n}});
     Reopen();
     ASSERT_TRUE(WaitForList({"1", "2", "3"}));
-    EXPECT_EQ(L()->SubItem(0, 1), "kept");
+    EXPECT_EQ(L()->SubItem(0, 1), "title");   // the column captioned as the title
 
     // Nothing ticked: nothing happens.
     EXPECT_EQ(W()->DeleteChecked(), 0);

@@ -13,10 +13,12 @@
 #include "TFRM_MakeMemberGuptDetailU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFRM_MemberGupU.h"
+#include "TRecordsCodesU.h"
 #include "TWndRegistryU.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -367,15 +369,30 @@ TEST_F(MemberGupWindow, TheFilterShowsTheDelegatesItFindsAsTyped)
         {5, "一厂", {"001"}},
         {0, "x", {"001", "002", "003", "004"}},
     };
+    // Each filter is judged on its own answer: an empty queue alone does not
+    // tell that the worker that took the request has answered.
+    struct TReplies : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Type(plxrec::Done(plxrec::kMemberQuery)))
+                ++Count;
+            return false;
+        }
+    } replies;
+    W()->installEventFilter(&replies);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         W()->m_CmbFilterKind->setCurrentIndex(c.Kind);
         W()->m_EdtFilter->setText(QString::fromUtf8(c.Text));
         Members()->ClearRows();
+        const int before = replies.Count;
         ASSERT_EQ(W()->FilterMembers(), 1);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return Captions(Members()) == c.Found && g_MsgCon->Count() == 0; }));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return replies.Count > before; }));
+        EXPECT_EQ(Captions(Members()), c.Found);
         EXPECT_EQ(W()->m_CmbFilterKind->currentIndex(), c.Kind);
     }
+    W()->removeEventFilter(&replies);
     // The next full load shows everyone and the filter kind returns to "all".
     W()->m_CmbFilterKind->setCurrentIndex(3);
     Members()->ClearRows();

@@ -313,3 +313,53 @@ TEST_F(MembersTest, APhotoThatCannotBeStoredLeavesTheDelegateItsFormerPhoto)
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0].D020, "old.jpg");
 }
+
+// One rule for every window: the photo file, else the picture bytes stored
+// with the delegate (BMP, then JPEG), else the default picture by sex.
+TEST_F(MembersTest, APhotoIsTheFileThenTheStoredPictureThenTheDefault)
+{
+    TFRM_Members& w = W();
+    plxtest::TTempDir tmp;
+    ASSERT_TRUE(WriteBmp(g_PhotoPath + "red.bmp", 12, 12, Qt::red));
+    ASSERT_TRUE(WriteBmp(tmp.File("blue.bmp"), 12, 12, Qt::blue));
+    ASSERT_TRUE(WriteJpeg(tmp.File("green.jpg"), 12, 12, Qt::green));
+    const std::string blueBmp = ReadFile(tmp.File("blue.bmp")), greenJpeg = ReadFile(tmp.File("green.jpg"));
+    const QImage men = Rgb(QImage(QString::fromStdString(g_AppPath + "Images/Pic_Men.bmp")));
+    const QImage women = Rgb(QImage(QString::fromStdString(g_AppPath + "Images/Pic_Women.bmp")));
+    struct TCase {
+        const char* Name;
+        std::string File;       // D020
+        std::string Stored;     // D017
+        std::string Sex;
+        QColor Colour;          // invalid: the default picture of the sex
+    } cases[] = {
+        {"the file wins", "red.bmp", blueBmp, "男", Qt::red},
+        {"no file: the stored bitmap", "gone.bmp", blueBmp, "男", Qt::blue},
+        {"no file name: the stored JPEG", "", greenJpeg, "女", Qt::green},
+        {"stored bytes that are no picture", "", "not a picture at all", "女", QColor()},
+        {"nothing at all, a man", "", "", "男", QColor()},
+        {"nothing at all, no sex given", "", "", "", QColor()},
+    };
+    TMemberVector members;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TOneMember m = Member(std::to_string(i + 1), "d", "", cases[i].File);
+        m.D003 = cases[i].Sex;
+        m.D017 = cases[i].Stored;
+        g_MemberVectorOpt->AddList.Append(m);
+        m.D017.clear();   // the list holds no photo bytes, as a load leaves it
+        members.push_back(m);
+    }
+    ASSERT_EQ(g_MemberVectorOpt->Insert(), 1);
+    Load(members);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        w.RowClicked(int(i));
+        const QImage shown = w.m_ImgPhoto->Image();
+        if (c.Colour.isValid())
+            EXPECT_TRUE(Near(Centre(shown), c.Colour));
+        else
+            EXPECT_EQ(Rgb(shown), c.Sex == "男" ? men : women);
+        EXPECT_EQ(Rgb(w.m_ImgCardPhoto->Image()), Rgb(shown));
+    }
+}

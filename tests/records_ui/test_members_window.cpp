@@ -414,6 +414,50 @@ TEST_F(MembersTest, SaveReplies)
     }
 }
 
+// What the store refused is said: a number another delegate has, and the
+// card pairs that were not written (a card its delegate already held is no
+// failure to report).
+TEST_F(MembersTest, RefusedDelegatesAndCardsAreShown)
+{
+    TFRM_Members& w = W();
+    SendMessage(&w, plxrec::Failed(plxrec::kMemberInsert), 1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, "已存在相同编号,请使用另外的编号");
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberLoad});
+
+    struct TCase {
+        const char* Name;
+        std::vector<TCardResult> Results;
+        WPARAM Written;
+        std::vector<std::string> Says;   // texts the box holds; none: no box
+        plxmsg::TKind Kind;
+    } cases[] = {
+        {"already held", {{"1", "AA", coUnchanged}}, 0, {}, plxmsg::TKind::Warning},
+        {"held by another", {{"1", "AA", coWritten}, {"2", "BB", coCardTaken}}, 1,
+         {g_Language->FRM_SaveCard_New_Text2, "BB (2)"}, plxmsg::TKind::Warning},
+        {"no such delegate", {{"9", "CC", coNoDelegate}}, 0, {g_Language->FRM_SaveCard_New_Text3, "9"},
+         plxmsg::TKind::Warning},
+        {"a failed statement", {{"3", "DD", coFailed}}, 0, {g_Language->FRM_SaveCard_New_Text1},
+         plxmsg::TKind::Error},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Boxes.Boxes.clear();
+        g_MemberVectorOpt->CardResults.ReplaceAll(c.Results);
+        SendMessage(&w, plxrec::Failed(plxrec::kMemberSaveCards), c.Written, LPARAM(c.Results.size() - c.Written));
+        if (c.Says.empty()) {
+            EXPECT_TRUE(m_Boxes.Boxes.empty());
+        } else {
+            ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+            for (const auto& text : c.Says)
+                EXPECT_NE(m_Boxes.Boxes[0].Text.find(text), std::string::npos) << text;
+            EXPECT_EQ(m_Boxes.Boxes[0].Kind, c.Kind);
+        }
+        // The cards that were written show.
+        EXPECT_EQ(TakeQueued(), c.Written ? std::vector<int>{plxrec::kMemberLoad} : std::vector<int>{});
+    }
+}
+
 TEST_F(MembersTest, ReloadWhileAnEntryIsOpenKeepsTheEntry)
 {
     TFRM_Members& w = W();

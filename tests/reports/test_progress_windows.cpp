@@ -186,7 +186,10 @@ TEST_F(ProgressWindows, TheDelegateExportRunsBehindItsWindow)
     w.m_FileName = m_Dir.File("members.xlsx");
     plxmsg::TRecorder rec;
     EXPECT_EQ(w.ShowModal(), 1);
-    EXPECT_TRUE(rec.Boxes.empty());
+    // The export is confirmed as every save is.
+    ASSERT_EQ(rec.Boxes.size(), 1u);
+    EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(rec.Boxes[0].Text, "导出数据成功!");
     EXPECT_EQ(w.GaugeMax(), 51);
     EXPECT_TRUE(std::filesystem::exists(g_AppPath + "Exceltemplate.xls"));
     TXlsxReader r;
@@ -242,7 +245,8 @@ TEST_F(ProgressWindows, RunExportAsksBeforeOverwritingAndCompletesTheName)
         ASSERT_EQ(rec.Dialogs.size(), 1u);
         EXPECT_TRUE(rec.Dialogs[0].Save);
         EXPECT_EQ(rec.Dialogs[0].Filter, "Excel文件(*.xlsx)");
-        EXPECT_TRUE(rec.Boxes.empty());
+        ASSERT_EQ(rec.Boxes.size(), 1u);   // only the confirmation
+        EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Information);
         EXPECT_EQ(w.m_FileName, m_Dir.File("report.xlsx"));
     }
     {

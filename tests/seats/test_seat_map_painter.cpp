@@ -3,6 +3,7 @@
 // transparent, stretched), caption places, unit-ID boxes and selection marks.
 #include "SeatsFixture.h"
 #include "TEditArrangeU.h"
+#include "TLanguageU.h"
 #include "TSeatsLoadStepsU.h"
 #include "VaruU.h"
 
@@ -271,6 +272,39 @@ TEST_F(SeatMapPainter, ACaptionWiderThanItsSeatIsCutAtTheSeatInEveryAlignment)
         EXPECT_GE(ink.left(), 100);
         EXPECT_LE(ink.right(), 159);
     }
+}
+
+// A new seat's default title (its kind's language text) shows whole on a
+// seat of the default size in either language: drawn on the seat it has
+// the ink it has on a seat wide enough for anything.
+TEST_F(SeatMapPainter, DefaultTitlesShowWholeOnADefaultSeat)
+{
+    constexpr int kColour = 0x123456;   // stored 0x00BBGGRR
+    const QRgb drawn = qRgb(0x56, 0x34, 0x12);
+    TLanguage* const old = g_Language;
+    for (const char* language : {"Chinese", "English"}) {
+        TLanguage table(plxtest::AssetsDir(), language);
+        g_Language = &table;
+        for (int kind : {0, 1}) {
+            TOneSeat seat(kind);
+            SCOPED_TRACE(std::string(language) + " " + seat.L004);
+            ASSERT_FALSE(seat.L004.empty());
+            seat.L014 = 100;
+            seat.L006 = 0;
+            seat.L029 = kColour;
+            TOneSeat wide = seat;
+            wide.L014 = 300;
+            wide.L015 = 400;
+            m_Map->Seats().clear();
+            Add(seat);
+            Add(wide);
+            const QImage& img = Paint();
+            const QRect whole = Ink(img, drawn, QRect(300, 0, 400, 60));
+            ASSERT_FALSE(whole.isNull());
+            EXPECT_EQ(Ink(img, drawn, QRect(100, 0, 60, 60)).size(), whole.size());
+        }
+    }
+    g_Language = old;
 }
 
 TEST_F(SeatMapPainter, UnitIdBoxAtTheTopLeftCorner)

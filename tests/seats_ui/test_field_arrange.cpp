@@ -12,10 +12,16 @@
 #include "TextFit.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -463,8 +469,12 @@ TEST_F(FieldArrangeFlow, APlanLaidOutAndSavedComesBackAfterARestart)
 
     const TPlan saved = Plan(Map());
     const int width = Wnd().m_neHallWidth->value(), height = Wnd().m_neHallHeight->value();
+    m_Boxes.Boxes.clear();
     ASSERT_TRUE(Save());
-    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    // Confirmed as every save is, and nothing else said.
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg151);
     EXPECT_EQ(StoredSeats().size(), 300u);
 
     TEditArrange restarted(g_AppPath + "Images/");
@@ -482,6 +492,7 @@ TEST_F(FieldArrangeFlow, AFailedSaveIsShownAndThePlanKept)
     QuickSetup(4, 4, 0);
     ASSERT_TRUE(Save());
     ASSERT_EQ(StoredSeats().size(), 4u);
+    m_Boxes.Boxes.clear();
     QuickSetup(2, 2, 1);
     SeatAt(5)->L004 = std::string(101, 'x');   // too long for its column
     ASSERT_TRUE(Save());
@@ -490,6 +501,8 @@ TEST_F(FieldArrangeFlow, AFailedSaveIsShownAndThePlanKept)
     EXPECT_NE(m_Boxes.Boxes[0].Text.find("L004"), std::string::npos) << m_Boxes.Boxes[0].Text;
     EXPECT_EQ(Seats().size(), 6u);
     EXPECT_EQ(StoredSeats().size(), 4u);
+    for (const auto& b : m_Boxes.Boxes)
+        EXPECT_NE(b.Text, g_Language->Msg151) << "a failed save is not confirmed";
 }
 
 // Export from the editor writes the saved seats to the chosen file; import
@@ -500,13 +513,21 @@ TEST_F(FieldArrangeFlow, ExportAndImportFromTheEditorRoundTrip)
     Wnd().SelectAllClick();
     Wnd().AlignClick(0);
     ASSERT_TRUE(Save());
+    ASSERT_FALSE(m_Boxes.Boxes.empty());
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg151);   // the save is confirmed
     const TPlan saved = Plan(Map());
 
     const std::string file = m_Dir.File("seats");
     m_Boxes.Files = {file};
+    m_Boxes.Boxes.clear();
     Wnd().ExportClick();
     ASSERT_TRUE(plxfile::FileExists(file + ".xlsx"));
     EXPECT_FALSE(plxfile::FileExists(file));
+    // Confirmed as every save is.
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg75);
+    m_Boxes.Boxes.clear();
 
     // Asked before replacing; No leaves the file alone.
     const auto size = std::filesystem::file_size(file + ".xlsx");
@@ -605,6 +626,25 @@ TEST_F(FieldArrangeLookEnglish, English)
     Look("field_arrange_en");
 }
 
+// Every entry of the seat panel's lists shows whole in its box beside the
+// arrow (the state list's "Disabled" was cut to "Disablec").
+TEST_F(FieldArrangeLookEnglish, TheSeatPanelListsShowTheirEntriesWhole)
+{
+    QuickSetup(1, 1, 0);
+    Press(Centre(Seats()[0]));
+    Release(Centre(Seats()[0]));
+    QApplication::processEvents();
+    for (QComboBox* c : {Wnd().m_cbState, Wnd().m_cbPictureBack, Wnd().m_cbShowUnitId, Wnd().m_cbCaptionAlign,
+                         Wnd().m_cbDisplay}) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(QFontMetrics(c->font()).horizontalAdvance(c->itemText(i)), field.width())
+                << c->itemText(i).toStdString();
+    }
+}
+
 // Esc during a seat tool's drag: no outline stays, no seat is added, and
 // the release that follows drops nothing.
 TEST_F(FieldArrangeTest, EscCancelsASeatToolDrag)
@@ -641,6 +681,92 @@ TEST_F(FieldArrangeTest, DeleteKeyAndToolPanelToggle)
     EXPECT_TRUE(Wnd().m_pnlToggle->isVisible());
     Wnd().ToggleToolsClick();
     EXPECT_TRUE(Wnd().m_pnlTools->isVisible());
+}
+
+// The controls of the tool panel that do not take the Delete key (combo
+// boxes, buttons) hand it on to the window: it deletes nothing while one of
+// them has the focus, and still deletes once the plan has it again.
+TEST_F(FieldArrangeTest, DeleteWhileThePanelHasTheFocusDeletesNothing)
+{
+    QuickSetup(3, 3, 0);
+    Press(Centre(Seats()[0]));
+    Release(Centre(Seats()[0]));
+    ASSERT_EQ(SelectedCount(), 1u);
+    QWidget* panel[] = {Wnd().m_cbState, Wnd().m_cbDisplay, Wnd().m_btnSave, Wnd().m_btnFont,
+                        Wnd().m_btnQuickSetup};
+    for (QWidget* w : panel) {
+        SCOPED_TRACE(w->metaObject()->className());
+        ASSERT_TRUE(w->isEnabled());
+        w->setFocus();
+        SendKey(w, Qt::Key_Delete);
+        EXPECT_EQ(Seats().size(), 3u);
+        EXPECT_EQ(SelectedCount(), 1u);
+    }
+    Wnd().m_pbPlan->setFocus();
+    SendKey(Wnd().m_pbPlan, Qt::Key_Delete);
+    EXPECT_EQ(Seats().size(), 2u);
+}
+
+// The seat font dialog starts on the family the seat's caption is drawn
+// with (its stored "宋体" is not on this machine), and OK stores that family,
+// not the alias "Sans Serif".
+TEST_F(FieldArrangeTest, TheSeatFontDialogStoresTheFamilyItShowed)
+{
+    QuickSetup(1, 1, 0);
+    ASSERT_EQ(SeatAt(0)->L022, "宋体");
+    Press(Centre(Seats()[0]));
+    Release(Centre(Seats()[0]));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+            shown = d->currentFont().family();
+            d->accept();
+        }
+    });
+    Wnd().FontClick();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(SeatAt(0)->L022, shown.toStdString());
+    EXPECT_NE(SeatAt(0)->L022, "Sans Serif");
+    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromStdString(SeatAt(0)->L022))) << SeatAt(0)->L022;
+}
+
+// Opened again, the editor offers Undo and Redo only when they have
+// something to do: a history kept from before the window closed still
+// undoes; one left from a seat list that has since been loaded again
+// (without the plan's own refresh) has nothing to undo.
+TEST_F(FieldArrangeTest, UndoOnReopeningOnlyWhenThereIsSomethingToUndo)
+{
+    Wnd().BackClick();
+    Wnd().show();
+    EXPECT_FALSE(Wnd().m_btnUndo->isEnabled());
+    QuickSetup(3, 3, 0);
+    Wnd().BackClick();
+    Wnd().show();
+    EXPECT_TRUE(Wnd().m_btnUndo->isEnabled());
+    EXPECT_FALSE(Wnd().m_btnRedo->isEnabled());
+
+    Wnd().BackClick();
+    ASSERT_EQ(Map().LoadSeats(), 1);   // the plan reloaded from L12 (empty)
+    Wnd().show();
+    EXPECT_FALSE(Wnd().m_btnUndo->isEnabled());
+    EXPECT_FALSE(Wnd().m_btnRedo->isEnabled());
+    Wnd().UndoClick();
+    EXPECT_TRUE(Seats().empty());
+}
+
+// The quick setup dialog opens in the middle of the screen, also where no
+// window manager places it.
+TEST_F(FieldArrangeTest, TheQuickSetupDialogOpensCentred)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        centre = FRM_SeatFastSet->frameGeometry().center();
+        FRM_SeatFastSet->CancelClick();
+    });
+    Wnd().QuickSetupClick();
+    EXPECT_LE((centre - screen.center()).manhattanLength(), 4)
+        << centre.x() << "," << centre.y() << " on " << screen.width() << "x" << screen.height();
 }
 
 // Font, caption colour and state pictures go to every selected seat as one

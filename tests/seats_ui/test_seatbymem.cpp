@@ -11,9 +11,12 @@
 #include "TSeatCodesU.h"
 #include "TSeatWithMemCodesU.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 TEST_F(SeatByMemWindow, TwoAgendaItemsSeatedByNumberAndByDraggingSurviveAReopen)
@@ -79,6 +82,7 @@ TEST_F(SeatByMemWindow, SavingOneItemKeepsTheUnsavedChangesOfAnother)
     Modal([&] { W()->m_BtnSave->click(); });
     EXPECT_EQ(Pairs("02"), (std::vector<std::string>{"0001=M0001"}));
     EXPECT_EQ(Pairs("01"), (std::vector<std::string>{"0002=M0002"}));
+    EXPECT_EQ(BoxCount(Text(&TLanguage::FRM_SaveSeatWithMemProc_Text4)), 1) << "the save is confirmed";
 }
 
 TEST_F(SeatByMemWindow, WithoutAnAgendaItemTheDelegateListAndSeatByNumberAsk)
@@ -145,6 +149,7 @@ TEST_F(SeatByMemWindow, AFailedSaveIsShownLeavesTheTableAndClosesTheProgressWind
     Exec("create trigger no_p15 before insert on P15 begin select raise(abort, 'refused'); end");
     Modal([&] { W()->m_BtnSave->click(); });
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg31)));
+    EXPECT_EQ(BoxCount(Text(&TLanguage::FRM_SaveSeatWithMemProc_Text4)), 0) << "a failed save is not confirmed";
     EXPECT_EQ(Rows("select P002 from P15").size(), 1u);
     EXPECT_EQ(Rows("select P002 from P15").at(0).at("P002"), "0003");
     // The item keeps what was made in memory.
@@ -203,4 +208,39 @@ TEST_F(SeatByMemWindow, TheMapFollowsASavedHallPlan)
     EXPECT_GE(W()->m_PaintBox->width(), 1560);
     EXPECT_EQ(MapCaptions()["0003"], "代表2");
 }
+}
+
+// A name wider than its seat is cut on the map; the seat's tool tip shows
+// it whole. Outside every seat there is no tip.
+TEST_F(SeatByMemWindow, ASeatsToolTipShowsTheWholeNameTheMapCuts)
+{
+    const std::string name = "Alexandra Montgomery";   // D002 holds 20 characters
+    Hall(3);
+    Exec("insert into D04 (D001,D002,D003,D004,D007,D019) values ('M0001','" + name + "','女','','','0')");
+    AgendaItems(1);
+    Load(1, 1);
+    ChooseAgenda(0);
+    DragToSeat("M0001", 1);
+    ASSERT_EQ(MapCaptions()["0001"], name);
+    QWidget* box = W()->m_PaintBox;
+    auto help = [&](QPoint at) {
+        QHelpEvent e(QEvent::ToolTip, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &e);
+    };
+    help(SeatCentre(1));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), name);
+    help(QPoint(5, 5));
+    EXPECT_TRUE(plxtest::WaitUntil([] { return !QToolTip::isVisible(); })) << "no tip outside the seats";
+}
+
+// The agenda list's third column, captioned as the title, shows each
+// entry's title.
+TEST_F(SeatByMemWindow, TheAgendaListShowsEachTitle)
+{
+    Exec("insert into I09 (I001,I002,I003,I004) values ('01','第一次全体会议','','开幕式'),"
+         "('02','第二次全体会议','x','闭幕式')");
+    Load(0, 2);
+    EXPECT_EQ(Agenda()->SubItem(0, 1), "开幕式");
+    EXPECT_EQ(Agenda()->SubItem(1, 1), "闭幕式");
 }

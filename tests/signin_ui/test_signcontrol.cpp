@@ -165,6 +165,22 @@ TEST_F(SignControl, NoKeySignInWhileAVoteRuns)
     ASSERT_TRUE(Until([&] { return TaskState("T1") == 2; }));
 }
 
+// The refusal speaks the interface language.
+class SignControlEnglish : public TSignControlTest {
+protected:
+    std::string Language() const override { return "English"; }
+};
+
+TEST_F(SignControlEnglish, TheRefusalWhileAVoteRunsIsInEnglish)
+{
+    g_CoreUiLinks.FindRunningProposal = [] { return true; };
+    ChooseKeyTask("T1");
+    EXPECT_EQ(W()->StartKeySign(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, "A sign-in cannot start before the vote has ended!");
+    EXPECT_EQ(TaskState("T1"), 1);
+}
+
 // Cancel of the question, and no task chosen, leave everything as it was.
 TEST_F(SignControl, CancelOrNoTaskChangesNothing)
 {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -392,6 +393,8 @@ TEST_P(SignSetLayout, EveryCaptionFitsWithAFullHall)
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_GE(b->width(), b->sizeHint().width());
     }
+    // The left column's groups fit beside its scroll bar: none is cut at its right edge.
+    EXPECT_LE(W()->m_LeftPanel->widget()->width(), W()->m_LeftPanel->viewport()->width());
     plxtest::ExpectTextsFit(W(), std::string("signset_") + GetParam());
     plxtest::Shot(W(), std::string("signset_") + GetParam());
     // A large screen.
@@ -412,6 +415,32 @@ TEST_P(SignSetLayout, EveryCaptionFitsWithAFullHall)
         EXPECT_EQ(f->lineEdit()->cursorPosition(), 0);
     }
     plxtest::Shot(W(), std::string("signset_new_") + GetParam());
+}
+
+// On a large screen the two seat lists grow in height and width, the left
+// column takes the whole height and needs no scrolling, and the bottom row
+// stays under the lists, inside the window.
+TEST_P(SignSetLayout, TheSeatListsGrowWithALargeWindow)
+{
+    W()->setWindowState(Qt::WindowNoState);
+    W()->resize(1024, 768);
+    W()->show();
+    QCoreApplication::processEvents();
+    const QSize details = Details()->size(), all = AllSeats()->size();
+    W()->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Details()->width(), details.width() + 288);
+    EXPECT_EQ(Details()->height(), details.height() + 232);
+    EXPECT_EQ(AllSeats()->width(), all.width() + 288);
+    EXPECT_EQ(AllSeats()->height(), all.height() + 232);
+    EXPECT_EQ(W()->m_LeftPanel->verticalScrollBar()->maximum(), 0) << "the left column shows whole";
+    EXPECT_LE(W()->m_grpAllSeats->geometry().right(), 1600);
+    for (QPushButton* b : {W()->m_btnSave, W()->m_btnBack}) {
+        EXPECT_GT(b->y(), W()->m_grpDetails->geometry().bottom());
+        EXPECT_LE(b->geometry().bottom(), 1000);
+    }
+    plxtest::ExpectTextsFit(W(), std::string("signset_grown_") + GetParam());
+    plxtest::Shot(W(), std::string("signset_grown_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignSetLayout, ::testing::Values("Chinese", "English"));

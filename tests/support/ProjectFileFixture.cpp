@@ -53,6 +53,28 @@ void plxtest::ExecSql(const std::string& file, const std::string& sql, const TRo
     q.ExecSQL();
 }
 
+void plxtest::InsertRows(const std::string& file, const std::string& table, const std::vector<TRow>& rows)
+{
+    TSqlQuery q;
+    q.SetConnectionString(file);
+    q.SetSQL("begin");
+    q.ExecSQL();
+    for (const TRow& values : rows) {
+        std::string cols, params;
+        for (const auto& [c, v] : values) {
+            cols += (cols.empty() ? "" : ",") + c;
+            params += (params.empty() ? ":" : ",:") + c;
+        }
+        q.Close();
+        q.SetSQL("insert into " + table + " (" + cols + ") values (" + params + ")");
+        Bind(q, values);
+        q.ExecSQL();
+    }
+    q.Close();
+    q.SetSQL("commit");
+    q.ExecSQL();
+}
+
 std::vector<plxtest::TRow> plxtest::QueryRows(const std::string& file, const std::string& sql, const TRow& params)
 {
     TSqlQuery q;

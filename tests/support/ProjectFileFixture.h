@@ -27,6 +27,9 @@ using TRow = std::map<std::string, std::string>;
 // Runs a statement on a project file through a connection of its own, the
 // parameters bound as text.
 void ExecSql(const std::string& file, const std::string& sql, const TRow& params = {});
+// Rows into a table of a project file, each row's values (column to text)
+// bound as parameters, all in one transaction on a connection of its own.
+void InsertRows(const std::string& file, const std::string& table, const std::vector<TRow>& rows);
 // Rows of a query on a project file through a connection of its own, every
 // column as text (blobs as their bytes).
 std::vector<TRow> QueryRows(const std::string& file, const std::string& sql, const TRow& params = {});

@@ -111,7 +111,9 @@ bool TMsgSink::event(QEvent* e)
             OnMsg(*m);
         {
             std::lock_guard<std::mutex> g(m_Mutex);
-            m_Received.push_back({m->Msg, m->WParam, m->LParam});
+            // A record the message carries becomes the test's, which reads
+            // (and frees) it from what was received.
+            m_Received.push_back({m->Msg, m->TakeWParam(), m->LParam});
         }
         m->Complete(m->Result);
         return true;

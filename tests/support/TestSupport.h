@@ -36,7 +36,8 @@ bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limi
 bool RunModalGuarded(const std::function<void()>& f, const std::vector<QWidget*>& windows,
                      std::chrono::milliseconds limit);
 
-// A stand-in window that records the window messages it receives.
+// A stand-in window that records the window messages it receives; a record
+// posted with the message (PostOwned) becomes the test's.
 class TMsgSink : public QObject {
 public:
     struct TMsg { int Msg; WPARAM WParam; LPARAM LParam; };

@@ -59,11 +59,14 @@ void CheckView(std::vector<std::string>& faults, QAbstractItemView* v)
                 faults.push_back(Name(header, text) + ": cut by the list's edge at " + std::to_string(room));
         }
         // The widest visible cell, as the view's own delegate sizes it
-        // (check box, icon and margins included).
+        // (check box, icon and margins included). A cell cut on purpose,
+        // its whole text in its tool tip, is no fault.
         const int need = v->sizeHintForColumn(c);
         if (need > has) {
             QString widest;
+            bool cut = false;
             const QRect vis = v->viewport()->rect();
+            const int grid = qobject_cast<QTableView*>(v) && static_cast<QTableView*>(v)->showGrid() ? 1 : 0;
             for (int r = 0; r < model->rowCount(); ++r) {
                 const QModelIndex i = model->index(r, c);
                 const QRect cell = v->visualRect(i);
@@ -72,10 +75,15 @@ void CheckView(std::vector<std::string>& faults, QAbstractItemView* v)
                 if (!cell.intersects(vis))
                     continue;
                 const QString t = i.data().toString();
+                if (!t.isEmpty() && i.data(Qt::ToolTipRole).toString() == t)
+                    continue;
+                if (v->sizeHintForIndex(i).width() + grid > has)
+                    cut = true;
                 if (widest.isEmpty() || t.size() > widest.size())
                     widest = t;
             }
-            Need(faults, v, "column " + QString::number(c) + " " + widest, need, has);
+            if (cut)
+                Need(faults, v, "column " + QString::number(c) + " " + widest, need, has);
         }
     }
 }

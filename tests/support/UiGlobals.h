@@ -45,6 +45,23 @@ inline void MakeUiGlobals(const std::string& dir, const std::string& language = 
     g_MsgCon = new TMsgCon();
 }
 
+// A program folder with its globals (PlaceProgramFolder, MakeUiGlobals) and
+// a project file "meeting.plx" made from the template database, with
+// g_DBCon pointing at it; the project file's path (empty on a failure).
+inline std::string MakeUiProject(const std::string& dir, const std::string& language = {})
+{
+    EnsureApp();
+    PlaceProgramFolder(dir);
+    MakeUiGlobals(dir, language);
+    const std::string project = dir + "meeting.plx";
+    g_DBCon = new TDBCon(g_AppPath, [project] { return project; });
+    if (g_DBCon->EnsureDatabase() <= 0)
+        return std::string();
+    std::error_code ec;
+    std::filesystem::copy_file(g_DBCon->TemplatePath(), project, ec);
+    return ec ? std::string() : project;
+}
+
 // Frees what MakeUiGlobals made, and g_DBCon, in the reverse order.
 inline void FreeUiGlobals()
 {

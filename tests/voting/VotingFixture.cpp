@@ -1,5 +1,7 @@
 #include "VotingFixture.h"
 
+#include "HallRows.h"
+
 #include "CentralUnitTypesU.h"
 #include "VaruU.h"
 
@@ -72,35 +74,10 @@ void VotingFixture::AddProposals(const std::vector<TOneProposal>& proposals)
 
 void VotingFixture::AddSeats(int n, const std::string& agenda)
 {
-    TSqlQuery q;
-    q.SetConnectionString(m_ProjectFile);
-    q.SetSQL("BEGIN");
-    q.ExecSQL();
-    for (int i = 1; i <= n; ++i) {
-        char seat[16];
-        std::snprintf(seat, sizeof seat, "%04d", i);
-        const std::string unit = std::to_string(i);
-        q.SetSQL("insert into L12 (L001, L002, L003, L004, L008, L013, L014, L015, L016) "
-                 "values (:s, :u, 1, 'seat', 1, :top, :left, 60, 60)");
-        q.ParamByName("s").SetString(seat);
-        q.ParamByName("u").SetString(unit);
-        q.ParamByName("top").SetInteger((i - 1) / 20 * 70);
-        q.ParamByName("left").SetInteger((i - 1) % 20 * 70);
-        q.ExecSQL();
-        if (!agenda.empty()) {
-            q.SetSQL("insert into D04 (D001, D002) values (:d, :name)");
-            q.ParamByName("d").SetString("D" + unit);
-            q.ParamByName("name").SetString("delegate " + unit);
-            q.ExecSQL();
-            q.SetSQL("insert into P15 (P001, P002, P003) values (:a, :s, :d)");
-            q.ParamByName("a").SetString(agenda);
-            q.ParamByName("s").SetString(seat);
-            q.ParamByName("d").SetString("D" + unit);
-            q.ExecSQL();
-        }
-    }
-    q.SetSQL("COMMIT");
-    q.ExecSQL();
+    plxtest::THall hall;
+    hall.Seats = n;
+    hall.Agenda = agenda;
+    plxtest::WriteHall(m_ProjectFile, hall);
     ASSERT_EQ(m_Assign->LoadAll(), 1);
 }
 

@@ -35,6 +35,7 @@
 #include "TVoteCtrlArrangeU.h"
 #include "TVotingCodesU.h"
 #include "TVotingHandlersU.h"
+#include "HallRows.h"
 #include "ProjectFileFixture.h"
 #include "TestSupport.h"
 #include "UiGlobals.h"
@@ -192,35 +193,12 @@ protected:
     // every seat for the agenda item, when one is given.
     void AddSeats(int n, const std::string& agenda = "")
     {
-        TSqlQuery q;
-        q.SetConnectionString(m_ProjectFile);
-        q.SetSQL("BEGIN");
-        q.ExecSQL();
-        for (int i = 1; i <= n; ++i) {
-            char seat[16];
-            std::snprintf(seat, sizeof seat, "%04d", i);
-            const std::string unit = std::to_string(i);
-            q.SetSQL("insert into L12 (L001, L002, L003, L004, L008, L009, L013, L014, L015, L016) "
-                     "values (:s, :u, 1, 'seat', 1, :u, :top, :left, 60, 60)");
-            q.ParamByName("s").SetString(seat);
-            q.ParamByName("u").SetString(unit);
-            q.ParamByName("top").SetInteger((i - 1) / 20 * 70 + 10);
-            q.ParamByName("left").SetInteger((i - 1) % 20 * 70 + 10);
-            q.ExecSQL();
-            if (!agenda.empty()) {
-                q.SetSQL("insert into D04 (D001, D002) values (:d, :name)");
-                q.ParamByName("d").SetString("D" + unit);
-                q.ParamByName("name").SetString("代表" + unit);
-                q.ExecSQL();
-                q.SetSQL("insert into P15 (P001, P002, P003) values (:a, :s, :d)");
-                q.ParamByName("a").SetString(agenda);
-                q.ParamByName("s").SetString(seat);
-                q.ParamByName("d").SetString("D" + unit);
-                q.ExecSQL();
-            }
-        }
-        q.SetSQL("COMMIT");
-        q.ExecSQL();
+        plxtest::THall hall;
+        hall.Seats = n;
+        hall.Agenda = agenda;
+        hall.NamePrefix = "代表";
+        hall.Left = hall.Top = 10;
+        plxtest::WriteHall(m_ProjectFile, hall);
     }
     void AddAgenda(const std::string& id, const std::string& name)
     {

@@ -7,10 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "CentralUnitTypesU.h"
@@ -18,6 +21,7 @@
 #include "TColorSwatchU.h"
 #include "TNumberEditU.h"
 #include "TRichTextAreaU.h"
+#include "TextFit.h"
 
 namespace voteui {
 namespace {
@@ -294,6 +298,113 @@ TEST_F(ProposalEditor, TheTypeSetsTheKeyCaptionsAndThePassRule)
     EXPECT_EQ(Row("V1", "E033"), Lang(&TLanguage::TFRM_ProposalU_text39));
     // Browse mode: the pass rule cannot be changed.
     EXPECT_FALSE(P()->m_nePassRate->isEnabled());
+}
+
+// A new proposal shows the key captions of the type it has ticked: on a
+// window that has shown nothing yet (vote ticked), after a proposal of
+// another type with captions of its own, and a click on the ticked type
+// brings its captions back over typed ones; the save stores what shows.
+TEST_F(ProposalEditor, ANewProposalShowsTheCaptionsOfItsTickedType)
+{
+    using L = TLanguage;
+    const std::vector<std::string> vote = {Lang(&L::TFRM_ProposalU_text39), Lang(&L::TFRM_ProposalU_text40),
+                                           Lang(&L::TFRM_ProposalU_text41)};
+    const std::vector<std::string> election = {Lang(&L::FRM_FastReprot_Text33), Lang(&L::FRM_FastReprot_Text34),
+                                               Lang(&L::FRM_FastReprot_Text35), Lang(&L::FRM_FastReprot_Text36),
+                                               Lang(&L::FRM_FastReprot_Text37)};
+    auto expectCaptions = [&](const std::vector<std::string>& texts) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(P()->m_edKey[i]->text().toStdString(), texts[i]) << i;
+            EXPECT_EQ(P()->m_lblKey[i]->text().toStdString(), texts[i]) << i;
+        }
+        for (size_t i = texts.size(); i < 5; ++i)
+            EXPECT_FALSE(P()->m_edKey[i]->isVisibleTo(P())) << i;
+    };
+
+    ASSERT_TRUE(P()->m_rbType[0]->isChecked());
+    expectCaptions(vote);   // as built
+    ASSERT_EQ(P()->NewProposal(), 1);
+    expectCaptions(vote);
+    P()->m_edKey[0]->setText("typed");
+    P()->m_rbType[0]->click();   // ticked already
+    expectCaptions(vote);
+    P()->m_edNumber->setText("V1");
+    P()->m_edName->setText("vote");
+    ASSERT_EQ(P()->SaveProposal(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->Items.Count() == 1; }));
+    EXPECT_EQ(Row("V1", "E033"), vote[0]);
+    EXPECT_EQ(Row("V1", "E037"), vote[2]);
+
+    TOneProposal own = Proposal("E1", 1);
+    own.E033 = "甲";
+    own.E035 = "乙";
+    AddProposals({own});
+    for (int r = 0; r < PList()->RowCount(); ++r)
+        if (PList()->Caption(r) == "E1")
+            Click(r);
+    EXPECT_EQ(P()->m_edKey[0]->text(), "甲");   // a shown proposal keeps its own
+    ASSERT_EQ(P()->NewProposal(), 1);
+    expectCaptions(election);
+}
+
+// On a large screen the columns take the whole height and none scrolls; the
+// proposal list takes the extra width and the room of its column; the
+// bottom row stays under the columns, inside the window.
+void ExpectTheListGrows(TFRM_Proposal* p, const std::string& name)
+{
+    p->setWindowState(Qt::WindowNoState);
+    p->resize(1024, 768);
+    p->show();
+    QCoreApplication::processEvents();
+    const QSize list = p->m_lvProposals->size();
+    p->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p->m_lvProposals->width(), list.width() + 576);
+    EXPECT_GE(p->m_lvProposals->height(), list.height() + 232);
+    for (QScrollArea* column : {p->m_LeftColumn, p->m_MiddleColumn, p->m_RightColumn}) {
+        EXPECT_EQ(column->verticalScrollBar()->maximum(), 0) << "a column shows whole";
+        EXPECT_LE(column->geometry().right(), 1600);
+        EXPECT_LT(column->geometry().bottom(), p->m_btnSave->y());
+    }
+    EXPECT_LE(p->m_btnBack->geometry().bottom(), 1000);
+    EXPECT_GT(p->m_btnNew->y(), p->m_lvProposals->geometry().bottom());
+    plxtest::ExpectTextsFit(p, name);
+    plxtest::Shot(p, name);
+    p->hide();
+}
+
+TEST_F(ProposalEditor, OnALargeScreenTheListGrowsAndNoColumnScrolls)
+{
+    AddProposals({Proposal("A1"), Proposal("A2", 1)});
+    ExpectTheListGrows(P(), "proposal_grown_zh");
+}
+
+class ProposalEditorEnglish : public ProposalEditor {
+protected:
+    std::string Language() const override { return "English"; }
+};
+
+// At the smallest screen the groups of each column keep their frames inside
+// it (a longer translation widens a column rather than running its groups
+// past the window's edge).
+TEST_F(ProposalEditorEnglish, EveryColumnHoldsItsGroupsWhole)
+{
+    P()->setWindowState(Qt::WindowNoState);
+    P()->resize(1024, 768);
+    P()->show();
+    QCoreApplication::processEvents();
+    for (QScrollArea* column : {P()->m_LeftColumn, P()->m_MiddleColumn, P()->m_RightColumn}) {
+        EXPECT_LE(column->widget()->width(), column->viewport()->width());
+        EXPECT_LE(column->geometry().right(), 1024);
+        for (QGroupBox* g : column->widget()->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_LE(g->geometry().right(), column->viewport()->width()) << g->title().toStdString();
+    }
+}
+
+TEST_F(ProposalEditorEnglish, OnALargeScreenTheListGrowsAndNoColumnScrolls)
+{
+    AddProposals({Proposal("A1"), Proposal("A2", 1)});
+    ExpectTheListGrows(P(), "proposal_grown_en");
 }
 
 TEST_F(ProposalEditor, AnEditSaveKeepsAVoteStartedOrEndedMeanwhileWithItsTalliesAndDetails)

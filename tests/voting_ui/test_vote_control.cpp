@@ -10,8 +10,11 @@
 #include "TComControlU.h"
 #include "TMsgProcessThreadU.h"
 #include "TSeatMapBoxU.h"
+#include "TextFit.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -38,6 +41,33 @@ protected:
     std::string State(const std::string& number)
     {
         return Value("select E003 from E05 where E001 = '" + number + "'");
+    }
+    // The narrow list of the panel shows number, name and state side by side in
+    // both languages, without scrolling sideways; a name too long for its column
+    // is cut and its tool tip holds it whole.
+    void ExpectEveryColumnInView(const std::string& name)
+    {
+        TFRM_VoteControl* v = V();
+        TFRM_MemberGupListView* list = VList();
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(1024, 768);
+        v->show();
+        Settle();
+        ASSERT_GE(list->RowCount(), 2);
+        QHeaderView* h = list->horizontalHeader();
+        const int room = list->viewport()->width();
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_GE(h->sectionViewportPosition(c), 0);
+            EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), room);
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c));   // its caption whole
+        }
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(h->sectionSize(2), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(2))
+            << "the states show whole";
+        EXPECT_EQ(list->item(1, 1)->toolTip().toStdString(), name);
+        plxtest::ExpectTextsFit(v, "vote_control_list");
+        v->hide();
     }
 };
 
@@ -88,6 +118,42 @@ TEST_F(VoteControl, AVoteCannotStartWhileAKeySignInRuns)
     EXPECT_EQ(State("A1"), "1");
     std::string n;
     EXPECT_EQ(g_ProposalOpt->FindRunningProposal(n), -1);
+}
+
+// The refusal speaks the interface language.
+class VoteControlEnglish : public VoteControl {
+protected:
+    std::string Language() const override { return "English"; }
+};
+
+TEST_F(VoteControlEnglish, TheRefusalWhileAKeySignInRunsIsInEnglish)
+{
+    AddKeyTask("K1", "Morning", 2);
+    Reopen();
+    AddProposals({Proposal("A1")});
+    SelectRow(0);
+    EXPECT_EQ(V()->StartVote(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, "A vote cannot start before the sign-in has ended!");
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(VoteControl, TheListShowsNumberNameAndStateSideBySide)
+{
+    TOneProposal longName = Proposal("A2");
+    longName.E002 = "关于二〇二四年度国民经济和社会发展计划执行情况的报告";
+    AddProposals({Proposal("A1"), longName});
+    ExpectEveryColumnInView(longName.E002);
+}
+
+TEST_F(VoteControlEnglish, TheListShowsNumberNameAndStateSideBySide)
+{
+    TOneProposal longName = Proposal("A2");
+    longName.E002 = "Report on the implementation of the annual budget";
+    AddProposals({Proposal("A1"), longName});
+    Exec("update E05 set E003 = 3 where E001 = 'A1'");   // the longest state text
+    ReloadProposals();
+    ExpectEveryColumnInView(longName.E002);
 }
 
 TEST_F(VoteControl, StartWithoutARowOrCancelledWritesAndSendsNothing)

@@ -1,14 +1,8 @@
 #include "TCuSimU.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <random>
-#include <termios.h>
-#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 // The unit's frame bytes.
@@ -21,10 +15,11 @@ constexpr int kSignIn = 0x03;
 constexpr int kService = 0x0F;
 constexpr int kMic = 0x11;
 constexpr int kVoteKey = 0x12;
+// The desk's modes and FREE mode's limit.
+constexpr int kDeskFifo = 0, kDeskNormal = 1, kDeskFree = 2, kDeskApply = 3;
+constexpr int kFreeSpeakers = 20;
 // A poll that arrives this soon after the unit's own poll is its answer.
 constexpr std::int64_t kPollAnswerWindowNs = 1000000000;
-// How long a write waits for the program to take bytes.
-constexpr int kWriteWaitMs = 5000;
 
 std::int64_t NowNs()
 {
@@ -32,7 +27,9 @@ std::int64_t NowNs()
 }
 }
 
-TCuSim::TCuSim() = default;
+TCuSim::TCuSim() : TPtyPeer([this](const unsigned char* p, int n) { OnBytes(p, n); })
+{
+}
 
 TCuSim::~TCuSim()
 {
@@ -50,57 +47,6 @@ TCuSim::TFrame TCuSim::UnitFrame(int cls, int unit, int op)
     return Frame(cls, ((unit >> 8) & 0x0F) << 4 | (op & 0x0F), unit & 0xFF);
 }
 
-std::string TCuSim::Hex(const TFrame& f)
-{
-    std::string s;
-    char b[4];
-    for (unsigned char c : f) {
-        std::snprintf(b, sizeof b, "%02X", c);
-        if (!s.empty())
-            s += ' ';
-        s += b;
-    }
-    return s;
-}
-
-bool TCuSim::Start(std::string* error)
-{
-    if (m_Master >= 0)
-        return true;
-    char name[256] = {};
-    if (openpty(&m_Master, &m_Slave, name, nullptr, nullptr) != 0) {
-        if (error)
-            *error = std::string("openpty: ") + std::strerror(errno);
-        return false;
-    }
-    m_SlavePath = name;
-    // The slave side stays open here too, so the master never sees a hang-up
-    // while the program has its port closed; the line is raw from the start.
-    termios t{};
-    tcgetattr(m_Slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(m_Slave, TCSANOW, &t);
-    fcntl(m_Master, F_SETFL, fcntl(m_Master, F_GETFL) | O_NONBLOCK);
-    fcntl(m_Master, F_SETFD, FD_CLOEXEC);
-    fcntl(m_Slave, F_SETFD, FD_CLOEXEC);
-    m_Stop = false;
-    m_Thread = std::thread([this] { Run(); });
-    return true;
-}
-
-void TCuSim::Stop()
-{
-    m_Stop = true;
-    if (m_Thread.joinable())
-        m_Thread.join();
-    std::lock_guard<std::mutex> g(m_WriteMutex);
-    if (m_Master >= 0)
-        ::close(m_Master);
-    if (m_Slave >= 0)
-        ::close(m_Slave);
-    m_Master = m_Slave = -1;
-}
-
 void TCuSim::SetMicSettings(int mode, int maxCode, int bass, int treble, int master)
 {
     m_Mode = mode;
@@ -108,46 +54,6 @@ void TCuSim::SetMicSettings(int mode, int maxCode, int bass, int treble, int mas
     m_Bass = bass;
     m_Treble = treble;
     m_MasterVol = master;
-}
-
-bool TCuSim::Write(const unsigned char* p, size_t n)
-{
-    std::lock_guard<std::mutex> g(m_WriteMutex);
-    if (m_Master < 0)
-        return false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteWaitMs);
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::write(m_Master, p + done, n - done);
-        if (w > 0) {
-            done += size_t(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return false;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd pf{m_Master, POLLOUT, 0};
-        ::poll(&pf, 1, int(left.count()));
-    }
-    return true;
-}
-
-void TCuSim::Run()
-{
-    unsigned char buf[4096];
-    while (!m_Stop) {
-        pollfd pf{m_Master, POLLIN, 0};
-        int r = ::poll(&pf, 1, 20);
-        if (r <= 0 || !(pf.revents & POLLIN))
-            continue;
-        ssize_t n = ::read(m_Master, buf, sizeof buf);
-        if (n > 0)
-            OnBytes(buf, int(n));
-    }
 }
 
 void TCuSim::OnBytes(const unsigned char* p, int n)
@@ -175,11 +81,7 @@ void TCuSim::OnBytes(const unsigned char* p, int n)
 
 void TCuSim::OnFrame(const TFrame& f)
 {
-    {
-        std::lock_guard<std::mutex> g(m_RxMutex);
-        m_Received.push_back({f, std::chrono::steady_clock::now()});
-    }
-    m_RxCv.notify_all();
+    Record(f);
 
     if (int d = m_DropNext.load(); d > 0) {
         m_DropNext = d - 1;
@@ -207,6 +109,8 @@ void TCuSim::OnFrame(const TFrame& f)
     if (cls == kMicSettings && sub == 0x00) {
         m_Mode = data >> 4;
         m_MaxCode = data & 0x0F;
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        DeskAllOff(false);   // the echo reports the new mode
     } else if (cls == kMicSettings && (sub & 0x0F) == 0x01) {
         m_MasterVol = sub >> 4;
         m_Treble = data >> 4;
@@ -218,6 +122,206 @@ void TCuSim::OnFrame(const TFrame& f)
         echo[4] = 0x00;
     }
     Write(echo);
+
+    // The desk carries a microphone command out after its echo.
+    if (cls == kMic && m_Desk) {
+        std::vector<TFrame> reports;
+        {
+            std::lock_guard<std::mutex> g(m_DeskMutex);
+            if (sub == 0xFB && data == 0xD2)
+                DeskCloseAll();   // its echo tells
+            else
+                reports = DeskCommand(sub & 0x0F, ((sub >> 4) & 0x0F) << 8 | data);
+        }
+        for (const TFrame& r : reports)
+            Write(r);
+    }
+}
+
+// --- the microphone desk ------------------------------------------------------
+
+void TCuSim::SetMicDesk(bool on)
+{
+    std::lock_guard<std::mutex> g(m_DeskMutex);
+    DeskAllOff(false);
+    m_Desk = on;
+}
+
+void TCuSim::SetChairUnits(const std::vector<int>& units)
+{
+    std::lock_guard<std::mutex> g(m_DeskMutex);
+    m_DeskChairs = units;
+}
+
+int TCuSim::MicState(int unit) const
+{
+    std::lock_guard<std::mutex> g(m_DeskMutex);
+    return unit >= 0 && unit < int(m_DeskState.size()) ? m_DeskState[size_t(unit)] : kOff;
+}
+
+int TCuSim::DeskMax() const
+{
+    static const int kCounts[] = {1, 2, 4, 6};
+    const int code = m_MaxCode;
+    return code >= 0 && code <= 3 ? kCounts[code] : 0;
+}
+
+void TCuSim::DeskAllOff(bool keepRequests)
+{
+    for (int u : m_DeskSpeakers)
+        m_DeskState[size_t(u)] = kOff;
+    m_DeskSpeakers.clear();
+    for (int u : m_DeskChairs)
+        m_DeskState[size_t(u)] = kOff;
+    if (keepRequests)
+        return;
+    for (int u : m_DeskWaiting)
+        m_DeskState[size_t(u)] = kOff;
+    m_DeskWaiting.clear();
+}
+
+std::vector<TCuSim::TFrame> TCuSim::DeskOpen(int unit, int reportOp)
+{
+    std::vector<TFrame> out;
+    if (m_DeskState[size_t(unit)] == kSpeaking)
+        return out;
+    if (std::find(m_DeskChairs.begin(), m_DeskChairs.end(), unit) != m_DeskChairs.end()) {
+        m_DeskState[size_t(unit)] = kSpeaking;   // outside every limit
+        out.push_back(UnitFrame(kMic, unit, reportOp));
+        return out;
+    }
+    const int mode = m_Mode;
+    const size_t speakers = m_DeskSpeakers.size();
+    if (mode == kDeskFifo && speakers >= size_t(DeskMax()) && !m_DeskSpeakers.empty()) {
+        // The oldest speaker makes room.
+        const int oldest = m_DeskSpeakers.front();
+        m_DeskSpeakers.erase(m_DeskSpeakers.begin());
+        m_DeskState[size_t(oldest)] = kOff;
+        out.push_back(UnitFrame(kMic, oldest, 1));
+    } else if (mode == kDeskNormal && speakers >= size_t(DeskMax())) {
+        // No room: the unit waits its turn, while the list has room.
+        if (m_DeskState[size_t(unit)] != kWaiting && m_DeskWaiting.size() < size_t(DeskMax())) {
+            m_DeskWaiting.push_back(unit);
+            m_DeskState[size_t(unit)] = kWaiting;
+            out.push_back(UnitFrame(kMic, unit, 2));
+        }
+        return out;
+    } else if (mode == kDeskFree && speakers >= size_t(kFreeSpeakers)) {
+        return out;
+    }
+    m_DeskWaiting.erase(std::remove(m_DeskWaiting.begin(), m_DeskWaiting.end(), unit), m_DeskWaiting.end());
+    m_DeskSpeakers.push_back(unit);
+    m_DeskState[size_t(unit)] = kSpeaking;
+    out.push_back(UnitFrame(kMic, unit, reportOp));
+    return out;
+}
+
+void TCuSim::DeskCloseAll()
+{
+    // The chairmen stay open; in APPLY mode the requests stay.
+    for (int u : m_DeskSpeakers)
+        m_DeskState[size_t(u)] = kOff;
+    m_DeskSpeakers.clear();
+    if (m_Mode == kDeskApply)
+        return;
+    for (int u : m_DeskWaiting)
+        m_DeskState[size_t(u)] = kOff;
+    m_DeskWaiting.clear();
+}
+
+std::vector<TCuSim::TFrame> TCuSim::DeskClose(int unit)
+{
+    std::vector<TFrame> out;
+    m_DeskWaiting.erase(std::remove(m_DeskWaiting.begin(), m_DeskWaiting.end(), unit), m_DeskWaiting.end());
+    const bool spoke = m_DeskState[size_t(unit)] == kSpeaking;
+    m_DeskSpeakers.erase(std::remove(m_DeskSpeakers.begin(), m_DeskSpeakers.end(), unit), m_DeskSpeakers.end());
+    m_DeskState[size_t(unit)] = kOff;
+    // NORMAL: the first waiting unit takes the freed place.
+    if (spoke && m_Mode == kDeskNormal && !m_DeskWaiting.empty() && m_DeskSpeakers.size() < size_t(DeskMax())) {
+        const int next = m_DeskWaiting.front();
+        m_DeskWaiting.erase(m_DeskWaiting.begin());
+        m_DeskSpeakers.push_back(next);
+        m_DeskState[size_t(next)] = kSpeaking;
+        out.push_back(UnitFrame(kMic, next, 0));
+    }
+    return out;
+}
+
+std::vector<TCuSim::TFrame> TCuSim::DeskCommand(int op, int unit)
+{
+    if (unit < 1 || unit >= int(m_DeskState.size()))
+        return {};
+    switch (op) {
+    case 0:
+    case 7:
+        return DeskOpen(unit, op);
+    case 1:
+    case 8:
+        return DeskClose(unit);   // the echo itself reports the close
+    case 2:
+        if (m_DeskState[size_t(unit)] == kOff) {
+            m_DeskWaiting.push_back(unit);
+            m_DeskState[size_t(unit)] = kWaiting;
+            return {UnitFrame(kMic, unit, 2)};
+        }
+        return {};
+    case 3:
+        if (m_DeskState[size_t(unit)] == kWaiting)
+            DeskClose(unit);   // the echo itself reports the cancel
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::vector<TCuSim::TFrame> TCuSim::DeskKey(int unit)
+{
+    if (unit < 1 || unit >= int(m_DeskState.size()))
+        return {};
+    const int state = m_DeskState[size_t(unit)];
+    const int mode = m_Mode;
+    if (state == kSpeaking) {
+        std::vector<TFrame> out{UnitFrame(kMic, unit, 1)};
+        for (TFrame& f : DeskClose(unit))
+            out.push_back(std::move(f));
+        return out;
+    }
+    if (std::find(m_DeskChairs.begin(), m_DeskChairs.end(), unit) != m_DeskChairs.end())
+        return DeskOpen(unit, 0);   // a chairman opens at once
+    if (state == kWaiting && (mode == kDeskNormal || mode == kDeskApply)) {
+        DeskClose(unit);
+        return {UnitFrame(kMic, unit, 3)};
+    }
+    if (mode == kDeskApply) {
+        m_DeskWaiting.push_back(unit);
+        m_DeskState[size_t(unit)] = kWaiting;
+        return {UnitFrame(kMic, unit, 2)};
+    }
+    return DeskOpen(unit, 0);
+}
+
+bool TCuSim::PressMicKey(int unit)
+{
+    std::vector<TFrame> reports;
+    {
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        reports = DeskKey(unit);
+    }
+    for (const TFrame& r : reports)
+        if (!Write(r))
+            return false;
+    return true;
+}
+
+bool TCuSim::ChangeModeAtUnit(int mode, int maxCode)
+{
+    {
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        m_Mode = mode;
+        m_MaxCode = maxCode;
+        DeskAllOff(false);
+    }
+    return SendMicMode(mode, maxCode);
 }
 
 bool TCuSim::SendSignKey(int unit) { return Write(UnitFrame(kSignIn, unit, 3)); }
@@ -246,58 +350,23 @@ bool TCuSim::SendVolume(int bass, int treble, int master)
 
 bool TCuSim::SendRaw(const std::vector<unsigned char>& bytes)
 {
-    return Write(bytes.data(), bytes.size());
+    return Write(bytes);
+}
+
+bool TCuSim::SendPaced(const std::vector<TFrame>& frames, int baud)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double secondsPerFrame = baud > 0 ? 50.0 / baud : 0.0;   // 5 bytes of 10 bits
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!Write(frames[i]))
+            return false;
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(secondsPerFrame * double(i + 1))));
+    }
+    return true;
 }
 
 bool TCuSim::SendGarbage(int n, unsigned seed)
 {
-    std::mt19937 rng(seed);
-    std::vector<unsigned char> bytes(size_t(n > 0 ? n : 0));
-    for (auto& b : bytes)
-        b = static_cast<unsigned char>(rng());
-    return SendRaw(bytes);
-}
-
-std::vector<TCuSim::TReceived> TCuSim::Received() const
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    return m_Received;
-}
-
-int TCuSim::ReceivedCount() const
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    return int(m_Received.size());
-}
-
-int TCuSim::CountOf(const TFrame& f) const
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    int n = 0;
-    for (const auto& r : m_Received)
-        n += r.Frame == f;
-    return n;
-}
-
-bool TCuSim::WaitForCount(int n, std::chrono::milliseconds limit) const
-{
-    std::unique_lock<std::mutex> g(m_RxMutex);
-    return m_RxCv.wait_for(g, limit, [&] { return int(m_Received.size()) >= n; });
-}
-
-bool TCuSim::WaitForFrame(const TFrame& f, int times, std::chrono::milliseconds limit) const
-{
-    std::unique_lock<std::mutex> g(m_RxMutex);
-    return m_RxCv.wait_for(g, limit, [&] {
-        int n = 0;
-        for (const auto& r : m_Received)
-            n += r.Frame == f;
-        return n >= times;
-    });
-}
-
-void TCuSim::ClearReceived()
-{
-    std::lock_guard<std::mutex> g(m_RxMutex);
-    m_Received.clear();
+    return WriteGarbage(n, seed);
 }

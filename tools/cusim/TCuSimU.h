@@ -13,28 +13,37 @@
 // nothing back for a service-done command. It can be told to send key
 // presses, microphone events and polls, to stay silent, to garble its
 // echoes, or to send arbitrary bytes.
+//
+// With its microphone desk on (SetMicDesk) it also keeps every unit's
+// microphone as its mode allows (FIFO, NORMAL, FREE, APPLY with the maximum
+// of open microphones) and reports each change it makes, as a unit does
+// after the echo of a command: an open it carries out is reported as the
+// unit's open (the second open as the second open), a unit it puts on the
+// waiting list as waiting, a speaker it cuts off to make room (FIFO) as
+// closed, and in NORMAL mode the first waiting unit that takes a freed
+// place as opened. A delegate's microphone key (PressMicKey) is carried out
+// the same way. A mode command and a mode change at the unit switch every
+// microphone off; close-all switches the delegates' off (and keeps the
+// requests in APPLY mode).
+#include "TPtyPeerU.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-class TCuSim {
+class TCuSim : public TPtyPeer {
 public:
-    using TFrame = std::vector<unsigned char>;
 
     TCuSim();
     ~TCuSim();
     TCuSim(const TCuSim&) = delete;
     TCuSim& operator=(const TCuSim&) = delete;
 
-    // Opens the pseudo-terminal pair and starts answering; false on failure.
-    bool Start(std::string* error = nullptr);
-    void Stop();
-    const std::string& SlavePath() const { return m_SlavePath; }
+    // Start() opens the pseudo-terminal pair and starts answering; what the
+    // program wrote is read with the peer's Received(), CountOf() and
+    // WaitFor...().
 
     // --- behaviour ----------------------------------------------------------
     // Silent: receive and record, answer nothing.
@@ -61,42 +70,47 @@ public:
     bool SendMicMode(int mode, int maxCode);     // FE 01 00 m<<4|x FC
     bool SendVolume(int bass, int treble, int master);
     bool SendRaw(const std::vector<unsigned char>& bytes);
+    // Frames written one after another, paced as a line of the given baud
+    // rate (10 bits a byte) carries them.
+    bool SendPaced(const std::vector<TFrame>& frames, int baud);
     // n random bytes (seeded, so a run can be repeated).
     bool SendGarbage(int n, unsigned seed = 1);
+
+    // --- the microphone desk ---------------------------------------------------
+    void SetMicDesk(bool on);
+    // Chairman units: their key opens and closes at once, outside every
+    // limit, FIFO never cuts them off and close-all leaves them open.
+    void SetChairUnits(const std::vector<int>& units);
+    // A delegate's microphone key at a unit: FIFO opens (closing the oldest
+    // speaker when full); NORMAL opens, or queues when full, or takes the
+    // unit off the list or closes it; FREE opens up to 20; APPLY requests
+    // (a second press withdraws) and closes a speaker. Reports what changed.
+    bool PressMicKey(int unit);
+    // The mode changed at the unit's own panel: reported, microphones off.
+    bool ChangeModeAtUnit(int mode, int maxCode);
+    // The desk's state of a unit: 1 off, 3 waiting or requesting, 4 speaking.
+    int MicState(int unit) const;
 
     // Frame builders of the unit's protocol.
     static TFrame Frame(int cls, int sub, int data);
     static TFrame UnitFrame(int cls, int unit, int op);
-    static std::string Hex(const TFrame& f);
 
-    // --- what the program wrote -----------------------------------------------
-    struct TReceived {
-        TFrame Frame;
-        std::chrono::steady_clock::time_point At;
-    };
-    std::vector<TReceived> Received() const;
-    int ReceivedCount() const;
-    int CountOf(const TFrame& f) const;
-    // Waits until at least n frames in all have arrived; false on time-out.
-    bool WaitForCount(int n, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
-    bool WaitForFrame(const TFrame& f, int times = 1, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
-    void ClearReceived();
+    // --- what the program wrote (besides the peer's record) -----------------
     // Bytes the program wrote that formed no frame.
     std::uint64_t StrayBytes() const { return m_Stray.load(); }
 
 private:
-    void Run();
+    // The desk (under m_DeskMutex); each step answers the frames it reports.
+    enum : int { kOff = 1, kWaiting = 3, kSpeaking = 4 };
+    std::vector<TFrame> DeskCommand(int op, int unit);
+    std::vector<TFrame> DeskKey(int unit);
+    std::vector<TFrame> DeskOpen(int unit, int reportOp);
+    std::vector<TFrame> DeskClose(int unit);
+    void DeskAllOff(bool keepRequests);
+    void DeskCloseAll();
+    int DeskMax() const;
     void OnBytes(const unsigned char* p, int n);
     void OnFrame(const TFrame& f);
-    bool Write(const unsigned char* p, size_t n);
-    bool Write(const TFrame& f) { return Write(f.data(), f.size()); }
-
-    int m_Master = -1;
-    int m_Slave = -1;
-    std::string m_SlavePath;
-    std::thread m_Thread;
-    std::atomic<bool> m_Stop{false};
-    std::mutex m_WriteMutex;
 
     std::atomic<bool> m_Silent{false};
     std::atomic<bool> m_GarbleEchoes{false};
@@ -105,9 +119,13 @@ private:
     std::atomic<std::int64_t> m_LastOwnPollNs{0};
     std::atomic<int> m_Mode{1}, m_MaxCode{2}, m_Bass{2}, m_Treble{2}, m_MasterVol{3};
 
+    std::atomic<bool> m_Desk{false};
+    mutable std::mutex m_DeskMutex;
+    std::vector<int> m_DeskState = std::vector<int>(4096, 1);   // by unit
+    std::vector<int> m_DeskSpeakers;   // in the order they opened
+    std::vector<int> m_DeskWaiting;    // in the order they asked
+    std::vector<int> m_DeskChairs;
+
     std::vector<unsigned char> m_Pending;   // reader thread only
-    mutable std::mutex m_RxMutex;
-    mutable std::condition_variable m_RxCv;
-    std::vector<TReceived> m_Received;
     std::atomic<std::uint64_t> m_Stray{0};
 };

@@ -33,9 +33,8 @@ struct TSettingsLinks {
     // The card-reader port, around a change of its settings: close it before
     // the new values are taken, then set them on the port and open it again
     // (answering 1 when opened). The settings window stores the values in
-    // config.ini ([RFCOM_Setup]) itself. Until the program has a card-reader
-    // link both stay empty and the reopen is skipped: the reader's port picks
-    // the stored values up when it is first opened.
+    // config.ini ([RFCOM_Setup]) itself. Left empty, the reopen is skipped:
+    // the reader's port picks the stored values up when it is next made.
     std::function<int()> CloseCardReader;
     std::function<int(int port, int baud, int byteSize, const std::string& parity, float stopBits)>
         ReopenCardReader;

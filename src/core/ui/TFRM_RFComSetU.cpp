@@ -63,9 +63,8 @@ void TFRM_RFComSet::ApplyAndReopen(const TPortValues& v)
         g_Config->WriteRFParity(v.Parity);
         g_Config->WriteRFStopBits(v.StopBits);
     }
-    // No card-reader link yet: nothing to reopen. Once it exists, the
-    // program's entry wires ReopenCardReader to set the values on the
-    // reader's port and open it (reporting a port that cannot be opened).
+    // The card reader sets the values on its port and opens it (reporting
+    // a port that cannot be opened).
     if (g_SettingsLinks.ReopenCardReader)
         g_SettingsLinks.ReopenCardReader(v.Port, v.Baud, v.ByteSize, v.Parity, v.StopBits);
 }

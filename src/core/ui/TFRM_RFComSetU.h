@@ -2,8 +2,8 @@
 // Settings of the card reader's serial port ([RFCOM_Setup] in config.ini):
 // the central unit's settings window with the card reader's texts and link.
 // OK stores the chosen values; the card reader's port is closed before and
-// opened again with them afterwards through g_SettingsLinks (not yet wired:
-// until the program has a card-reader link the values are only stored).
+// opened again with them afterwards through g_SettingsLinks (wired by the
+// card reader's windows).
 #include "TFRM_ComSetBaseU.h"
 
 class TFRM_RFComSet : public TFRM_ComSetBase {

@@ -20,6 +20,9 @@ TProcForm::TDef TFRM_SaveSeatWithMemProc::Definition()
     d.BeginText = &TLanguage::FRM_SaveSeatWithMemProc_Text2;
     d.StepText = &TLanguage::FRM_SaveSeatWithMemProc_Text3;
     d.DoneText = &TLanguage::FRM_SaveSeatWithMemProc_Text4;
+    // Its done text confirms the save; a failure is reported by the seat
+    // assignment window.
+    d.SavedText = &TLanguage::FRM_SaveSeatWithMemProc_Text4;
     d.HasParam = true;
     d.InitialParam = "-1";
     return d;

@@ -15,10 +15,13 @@ TProcForm::TDef TFRM_SaveSignDetailProc::Definition()
     d.StepCode = 0x8258;
     d.DoneCode = 0x8259;
     d.CloseCode = 0x82CD;
+    d.FailCode = 0x825D;   // nothing was written (the close code follows)
     d.Caption = &TLanguage::FRM_SaveSeatWithMemProc_Text1;
     d.BeginText = &TLanguage::FRM_SignControl_text18;
     d.StepText = &TLanguage::FRM_SignControl_text19;
     d.DoneText = &TLanguage::FRM_SignControl_text20;
+    d.SavedText = &TLanguage::Msg139;
+    d.FailedText = &TLanguage::Msg140;
     d.HasCloseGuard = true;
     return d;
 }

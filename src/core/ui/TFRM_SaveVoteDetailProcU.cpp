@@ -20,6 +20,7 @@ TProcForm::TDef TFRM_SaveVoteDetailProc::Definition()
     d.BeginText = &TLanguage::FRM_VoteControl_text15;
     d.StepText = &TLanguage::FRM_VoteControl_text16;
     d.DoneText = &TLanguage::FRM_VoteControl_text17;
+    d.SavedText = &TLanguage::FRM_VoteControl_text17;   // its done text
     d.HasCloseGuard = true;
     return d;
 }

@@ -20,5 +20,6 @@ TProcForm::TDef TFRM_SeatSaveProc::Definition()
     d.BeginText = &TLanguage::FRM_SeatSaveProc_Text2;
     d.StepText = &TLanguage::FRM_SeatSaveProc_Text1;
     d.DoneText = &TLanguage::FRM_SeatSaveProc_Text3;
+    d.SavedText = &TLanguage::Msg151;
     return d;
 }

@@ -110,6 +110,7 @@ void TProcForm::FormShow()
         // Every show starts with the way out hidden again.
         m_CloseOffered = false;
         m_ForceClose = false;
+        m_JobFailed = false;
         if (m_BtnClose)
             m_BtnClose->hide();
         setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight);
@@ -168,16 +169,23 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
             m_Gauge->SetValue(m_Gauge->MaxValue());
             m_Gauge->SetProgressText(Text(m_Def.DoneText));
         }
-        if (code == m_Def.CloseCode) {
-            m_StallTimer.stop();
-            if (isVisible())
-                close();
-        }
-        // The job's failure reply: the close code will not come.
+        // The job's failure reply: the close code may not come.
         if (m_Def.FailCode != 0 && code == m_Def.FailCode && isVisible()) {
+            m_JobFailed = true;
             if (g_Language)
                 m_Gauge->SetProgressText(g_Language->Msg8);
             OfferClose();
+        }
+        if (code == m_Def.CloseCode) {
+            m_StallTimer.stop();
+            if (isVisible()) {
+                close();
+                // Told once the window has gone (a guarded window that
+                // refused to close tells nothing).
+                const TText outcome = m_JobFailed ? m_Def.FailedText : m_Def.SavedText;
+                if (!isVisible() && outcome)
+                    plxui::Box(m_JobFailed ? plxmsg::TKind::Error : plxmsg::TKind::Information, outcome);
+            }
         }
     } catch (const std::exception&) {
     }

@@ -10,6 +10,12 @@
 // window, or when no code has arrived for a while, the window
 // offers a button that closes it. The failure reply goes to the opener; a
 // window that is posted the same code offers its close at once.
+//
+// A job that saves something confirms it as every save of the program does:
+// once the window has closed on its close code with no failure reply in
+// between, an information box says so (SavedText); a failure reply followed
+// by the close code ends in an error box instead (FailedText), for jobs
+// whose opener does not report the failure itself.
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
 
@@ -40,6 +46,8 @@ public:
         TText BeginText = nullptr;
         TText StepText = nullptr;
         TText DoneText = nullptr;
+        TText SavedText = nullptr;    // the confirmation of a finished save
+        TText FailedText = nullptr;   // the report of a failed one
         bool StepTextBlank = false;   // a blank follows the step text
         // A job in two phases (read, then write) reports its first phase with
         // begin (count), step and done codes of its own; 0: no first phase.
@@ -81,6 +89,8 @@ public:
 
     const TDef& Def() const { return m_Def; }
     bool CloseOffered() const { return m_CloseOffered; }
+    // The failure reply arrived during this show.
+    bool JobFailed() const { return m_JobFailed; }
     // The stall timer's handler (tests call it instead of waiting).
     void OnStallTimer();
     // Builds the start code's text buffer from m_Param (zero-filled, at most
@@ -105,4 +115,5 @@ private:
     QTimer m_StallTimer;
     bool m_CloseOffered = false;
     bool m_ForceClose = false;
+    bool m_JobFailed = false;
 };

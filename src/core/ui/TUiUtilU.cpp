@@ -2,12 +2,17 @@
 
 #include <QFontMetrics>
 
+#include "TDialogServiceU.h"
+#include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TPlxFormU.h"
 #include "VaruU.h"
 
 #include <QApplication>
 #include <QBitmap>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
@@ -18,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -133,7 +139,7 @@ void CentreOnScreen(QWidget* w)
     TPlxForm::SetCentred(w);
 }
 
-void FitColumns(QTableView* v, const std::vector<int>& minWidths)
+void FitColumns(QTableView* v, const std::vector<int>& minWidths, int elastic)
 {
     if (!v || !v->model())
         return;
@@ -157,6 +163,18 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths)
     if (shown == 0)
         return;
     const int room = v->viewport()->width() > 0 ? v->viewport()->width() : v->width();
+    if (elastic >= 0 && elastic < n && !h->isSectionHidden(elastic) && totalDesign > room) {
+        // The others as their texts need; the elastic column the rest.
+        int others = 0;
+        for (int c = 0; c < n; ++c)
+            if (c != elastic && !h->isSectionHidden(c)) {
+                v->setColumnWidth(c, need[size_t(c)]);
+                others += need[size_t(c)];
+            }
+        const int least = std::max(h->minimumSectionSize(), h->isVisible() ? h->sectionSizeHint(elastic) : 0);
+        v->setColumnWidth(elastic, std::max(least, room - others));
+        return;
+    }
     // The design widths while they leave every column in view; otherwise
     // what the texts need, so that the list does not have to scroll.
     if (totalDesign <= room || total > room) {
@@ -197,6 +215,18 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths)
     }
 }
 
+void FitColumnsSoon(QTableView* v, const std::vector<int>& minWidths, bool& pending, int elastic)
+{
+    if (!v || pending)
+        return;
+    pending = true;
+    // The view is the timer's context: no fit runs once the view is gone.
+    QTimer::singleShot(0, v, [v, &minWidths, &pending, elastic] {
+        pending = false;
+        FitColumns(v, minWidths, elastic);
+    });
+}
+
 void SetElidedText(QLabel* l, const QString& text)
 {
     if (!l)
@@ -206,19 +236,57 @@ void SetElidedText(QLabel* l, const QString& text)
     l->setToolTip(l->text() == text ? QString() : text);
 }
 
+void SetFittedText(QLabel* l, const QString& text, int points, int minPoints)
+{
+    if (!l)
+        return;
+    QFont f = l->font();
+    f.setPointSize(points);
+    // A few pixels to spare, so that a text never touches the label's edges.
+    const int room = l->contentsRect().width() - 2 * l->margin() - 6;
+    while (f.pointSize() > minPoints && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
+    SetElidedText(l, text);
+}
+
+namespace {
+// Qt's catalogue translates the file types of its file dialog (the type
+// column's "Folder", "Drive", "%1 File") under the dialog's context, while
+// Qt asks for them under the icon provider's: this translator answers the
+// provider's questions from the dialog's translations.
+class TFileTypeTexts : public QTranslator {
+public:
+    TFileTypeTexts(const QTranslator* qt, QObject* parent) : QTranslator(parent), m_Qt(qt) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        if (!m_Qt || !context || std::strcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        return m_Qt->translate("QFileDialog", source, disambiguation, n);
+    }
+
+private:
+    QPointer<const QTranslator> m_Qt;
+};
+}
+
 bool UseInterfaceLanguage(const std::string& languageFile)
 {
     const bool chinese = languageFile == "Chinese";
     const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China)
                                    : QLocale(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(locale);
-    // At most one translator, owned by the application.
+    // At most one translator of Qt's catalogue (and its file-type
+    // supplement), owned by the application.
     static QPointer<QTranslator> installed;
+    static QPointer<QTranslator> fileTypes;
     if (!chinese) {
-        if (installed) {
-            QCoreApplication::removeTranslator(installed);
-            delete installed;
-        }
+        for (QPointer<QTranslator>* t : {&fileTypes, &installed})
+            if (*t) {
+                QCoreApplication::removeTranslator(*t);
+                delete t->data();
+            }
         return true;
     }
     auto* app = QCoreApplication::instance();
@@ -233,7 +301,18 @@ bool UseInterfaceLanguage(const std::string& languageFile)
     }
     QCoreApplication::installTranslator(t);
     installed = t;
+    // Installed later, so asked first.
+    fileTypes = new TFileTypeTexts(t, app);
+    QCoreApplication::installTranslator(fileTypes);
     return true;
+}
+
+void InstallDialogs()
+{
+    plxmsg::InstallWidgetDialogs();
+    plxmsg::SetFontDialogTexts({LangOr(&TLanguage::FRM_FieldArrange_text60, "字体颜色"),
+                                LangOr(&TLanguage::FRM_FieldArrangeNew_Text3, "选择颜色"),
+                                LangOr(&TLanguage::FRM_FieldArrangeNew_Text3, "选择颜色")});
 }
 
 QPixmap LoadPicture(const std::string& path, bool transparent)
@@ -261,6 +340,37 @@ QPixmap LoadPicture(const std::string& path, bool transparent)
 }
 
 namespace plxui {
+void FitComboEntries(QComboBox* c)
+{
+    if (!c || c->count() == 0)
+        return;
+    c->ensurePolished();
+    QString widest;
+    for (int i = 0; i < c->count(); ++i)
+        if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > c->fontMetrics().horizontalAdvance(widest))
+            widest = c->itemText(i);
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    // The field keeps a few pixels round its text.
+    FitText(c, widest, field.width() - 4);
+}
+
+void SetFittedText(QLabel* l, const QString& text, const QFont& base)
+{
+    if (!l)
+        return;
+    l->setText(text);
+    l->setFont(base);
+    QString widest;
+    const QFontMetrics fm(base);
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (fm.horizontalAdvance(line) > fm.horizontalAdvance(widest))
+            widest = line;
+    FitText(l, widest, l->width());
+}
+
 void FitText(QWidget* w, const QString& text, int room)
 {
     if (!w || text.isEmpty() || room <= 0)

@@ -5,12 +5,14 @@
 // any window, and the pictures of the Images folder.
 #include "TWndRegistryU.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QTableView;
 class QWidget;
@@ -46,6 +48,9 @@ void CentreOnScreen(QWidget* w);
 // translation still shows whole. A control skinned by a style sheet gets the
 // smaller size through its style sheet.
 void FitText(QWidget* w, const QString& text, int room);
+// The same for a combo box: its entries are shown in a smaller font when
+// the widest is wider than the box's text field (beside its arrow).
+void FitComboEntries(QComboBox* c);
 // Sizes the columns of a list so that every header and every cell shown
 // fits (check box and icon included), none narrower than its design width
 // in minWidths (when given) unless the design widths would push columns
@@ -54,12 +59,27 @@ void FitText(QWidget* w, const QString& text, int room);
 // the columns still fill the list. Columns that cannot all fit get their
 // room all the same, and the list scrolls sideways; the room left over then
 // goes to the columns that show whole, so that none is cut by the list's
-// edge. Call it after the list was filled; calling it again with the same
-// contents changes nothing.
-void FitColumns(QTableView* v, const std::vector<int>& minWidths = {});
+// edge. With an elastic column (>= 0), a list too narrow for the design
+// widths gives the other columns what their texts need and the elastic
+// column the rest (at least its header), so that every column shows
+// instead of the list scrolling. Call it after the list was filled; calling
+// it again with the same contents changes nothing.
+void FitColumns(QTableView* v, const std::vector<int>& minWidths = {}, int elastic = -1);
+// FitColumns once the events waiting now have run, so that the changes of
+// one step give one fit. pending is the list's own flag (false while no fit
+// waits); minWidths, the list's own, is read when the fit runs.
+void FitColumnsSoon(QTableView* v, const std::vector<int>& minWidths, bool& pending, int elastic = -1);
+// Sets a label's text in the font base, made smaller (down to 7 points)
+// when its widest line is wider than the label, so that a longer text or
+// number still shows whole.
+void SetFittedText(QLabel* l, const QString& text, const QFont& base);
 // Sets a one-line label's text, cut with an ellipsis at its end when it
 // is wider than the label; the whole text becomes the label's tool tip.
 void SetElidedText(QLabel* l, const QString& text);
+// Sets a one-line label's text in the given point size, smaller (down to
+// minPoints) for a text that is wider than the label, and cut with an
+// ellipsis only when that is not enough (as SetElidedText).
+void SetFittedText(QLabel* l, const QString& text, int points, int minPoints);
 
 // Puts Qt's own widgets (message-box buttons, file dialogs, calendars) in
 // the interface language that config.ini names ("Chinese" or "English"):
@@ -67,6 +87,12 @@ void SetElidedText(QLabel* l, const QString& text);
 // are installed (English takes them away again). Call before the windows
 // are made. True when Qt's translations were found (English needs none).
 bool UseInterfaceLanguage(const std::string& languageFile);
+
+// Installs the program's real message boxes and dialogs as the answerers of
+// the dialog service, with the font dialog's colour button (caption, tool
+// tip, the colour dialog's title) in the interface language. Call once the
+// language table is read.
+void InstallDialogs();
 
 // Loads a picture file (BMP, or any format the image reader knows); a null
 // pixmap when the file is missing or unreadable. With transparent set, the

@@ -6,14 +6,21 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRawFont>
 #include <QVBoxLayout>
 
 namespace plxmsg {
 namespace {
+TFontDialogTexts g_FontDialogTexts;
+
 // The window the operator works in: a box or dialog opens over it and
 // takes its skin.
 QWidget* Owner()
@@ -83,7 +90,7 @@ bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
     auto* fonts = new QFontDialog(&dlg);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons);
-    QFont f(QString::fromStdString(choice.Name));
+    QFont f(ShownFontFamily(QString::fromStdString(choice.Name)));
     if (choice.Size > 0)
         f.setPointSizeF(choice.Size);
     f.setBold(choice.Bold);
@@ -92,15 +99,26 @@ bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
     f.setStrikeOut(choice.StrikeOut);
     fonts->setCurrentFont(f);
     unsigned color = choice.Color;
-    // The text colour: a swatch that opens the colour dialog.
-    auto* colorBtn = new QPushButton(&dlg);
-    colorBtn->setFixedSize(48, 24);
+    // The text colour: a button with its caption and a swatch of the
+    // colour, which opens the colour dialog under its own title.
+    const TFontDialogTexts& texts = g_FontDialogTexts;
+    auto* colorBtn = new QPushButton(QString::fromStdString(texts.ColourCaption), &dlg);
+    colorBtn->setObjectName(QStringLiteral("plxFontColour"));
+    colorBtn->setToolTip(QString::fromStdString(texts.ColourHint));
+    colorBtn->setAutoDefault(false);
+    colorBtn->setIconSize(QSize(32, 14));
     auto paint = [&] {
-        colorBtn->setStyleSheet(QString("background-color: #%1").arg(color & 0xFFFFFF, 6, 16, QChar('0')));
+        QPixmap swatch(colorBtn->iconSize());
+        swatch.fill(QColor::fromRgb(QRgb(color & 0xFFFFFF)));
+        QPainter p(&swatch);
+        p.setPen(Qt::black);
+        p.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+        p.end();
+        colorBtn->setIcon(QIcon(swatch));
     };
     paint();
     QObject::connect(colorBtn, &QPushButton::clicked, &dlg, [&] {
-        if (ChooseColorWithDialog(title, color))
+        if (ChooseColor(texts.ColourTitle.empty() ? title : texts.ColourTitle, color))
             paint();
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
@@ -125,6 +143,32 @@ bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
     choice.Color = color;
     return true;
 }
+}
+
+void SetFontDialogTexts(const TFontDialogTexts& texts)
+{
+    g_FontDialogTexts = texts;
+}
+
+const TFontDialogTexts& FontDialogTexts()
+{
+    return g_FontDialogTexts;
+}
+
+QString ShownFontFamily(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return name;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    const QFont wanted(name);
+    const QString chinese = QRawFont::fromFont(wanted, QFontDatabase::SimplifiedChinese).familyName();
+    if (!chinese.isEmpty() && families.contains(chinese))
+        return chinese;
+    const QString drawn = QFontInfo(wanted).family();
+    return drawn.isEmpty() ? name : drawn;
 }
 
 void InstallWidgetDialogs()

@@ -73,7 +73,9 @@ bool TPlxForm::event(QEvent* e)
 {
     if (TWinMsgEvent::IsWinMsg(e)) {
         auto* m = static_cast<TWinMsgEvent*>(e);
-        WndProc(*m);
+        // A sent message whose sender gave up at shutdown is not handled.
+        if (!m->Abandoned())
+            WndProc(*m);
         m->Complete(m->Result);
         return true;
     }

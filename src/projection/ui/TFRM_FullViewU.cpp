@@ -46,8 +46,7 @@ TFRM_FullView::TFRM_FullView(QWidget* parent) : TPlxForm(parent, Qt::Window | Qt
         lay->addWidget(m_Pages);
 
         m_Picture = new TProjectPicture(m_Pages);
-        m_Picture->SetDefaultPath(g_AppPath + "Images/Pic_BackGround.bmp");
-        m_Picture->LoadDefault();
+        m_Picture->UseProgramBackground();
         connect(m_Picture, &TProjectPicture::DoubleClicked, this, [this] { close(); });
         m_Pages->addWidget(m_Picture);
 
@@ -139,12 +138,7 @@ int TFRM_FullView::ShowContent(const FullViewContent& content)
             return 1;
         }
         ShowTextPage();
-        if (!m_RichText->LoadRtf(content.Content)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
-            return -1;
-        }
-        m_RichText->SetBackgroundColor(content.Color);
-        return 1;
+        return m_RichText->ShowRtf(content.Content, content.Color);
     } catch (const std::exception&) {
         Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;
@@ -190,12 +184,7 @@ int TFRM_FullView::LoadText(const std::string& rtf, int color)
     try {
         ShowTextPage();
         m_KeptText = rtf;
-        if (!m_RichText->LoadRtf(m_KeptText)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
-            return -1;
-        }
-        m_RichText->SetBackgroundColor(color);
-        return 1;
+        return m_RichText->ShowRtf(m_KeptText, color);
     } catch (const std::exception&) {
         Box(plxmsg::TKind::Error, &TLanguage::Msg86);
         return -1;

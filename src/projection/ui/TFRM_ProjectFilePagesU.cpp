@@ -95,8 +95,7 @@ int TFRM_ProjectFile::ShowPicture(const std::string& content)
             return 1;
         }
         ShowPicturePage();
-        m_Picture->SetContent(content);   // bytes that are no picture: no message
-        return 1;
+        return m_Picture->Show(content);   // bytes that are no picture: no message
     } catch (const std::exception&) {
         Box(plxmsg::TKind::Error, &TLanguage::Msg71);
         m_Picture->LoadDefault();
@@ -270,19 +269,7 @@ int TFRM_ProjectFile::PreviewFullScreen()
 int TFRM_ProjectFile::OutputProjection()
 {
     try {
-        auto* rec = new ProjectionContent;
-        rec->Content = PageContent();
-        rec->Color = m_RichText->BackgroundColor();
-        rec->Kind = PageKind();
-        rec->Source = 0;
-        if (!g_MsgCon) {
-            delete rec;
-            return -1;
-        }
-        // From here the record is the receiver's (the queue frees it when
-        // it has to drop the message).
-        g_MsgCon->PutMsg(plxproj::kContent, std::uintptr_t(rec));
-        return 1;
+        return plxproj::PutContent(PageContent(), m_RichText->BackgroundColor(), PageKind(), 0);
     } catch (const std::exception&) {
         return -1;
     }

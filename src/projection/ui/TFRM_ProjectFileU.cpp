@@ -4,6 +4,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TFormTextU.h"
+#include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -63,6 +64,7 @@ TFRM_ProjectFile::TFRM_ProjectFile(QWidget* parent) : TPlxForm(parent)
         m_OpenDir = std::filesystem::current_path().string();
         BuildControls();
         SetCaptions();
+        AnchorControls();
         // At creation: only New of the list buttons; the type box and the
         // subtitle popup usable, Load not, the text read-only.
         for (QWidget* w : {static_cast<QWidget*>(m_BtnUp), static_cast<QWidget*>(m_BtnDown),
@@ -299,18 +301,38 @@ void TFRM_ProjectFile::PlaceNavigation()
     m_BtnMembers->setGeometry(kListX, y, kNavW, kNavH);
 }
 
-void TFRM_ProjectFile::showEvent(QShowEvent* e)
+void TFRM_ProjectFile::setVisible(bool visible)
 {
-    TPlxForm::showEvent(e);
-    if (!e->spontaneous()) {
-        move(0, 0);
+    // Every show opens maximized: marked before it shows, so that the window
+    // covers the screen also where no window manager maximizes it.
+    if (visible && !isVisible())
         setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    TPlxForm::setVisible(visible);
+}
+
+void TFRM_ProjectFile::AnchorControls()
+{
+    // The list grows downwards, the pages to the right and downwards; the
+    // buttons under them and the field row follow.
+    m_Grow = std::make_unique<TGrowAnchors>(QSize(kPagesX + kPagesW + 10, kListY + kListH + kNavH + 30));
+    m_Grow->Add(m_GrpList, {0, 0, 0, 1});
+    m_Grow->Add(m_LstItems, {0, 0, 0, 1});
+    for (QPushButton* b : {m_BtnUp, m_BtnDown, m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel})
+        m_Grow->Add(b, {0, 1, 0, 0});
+    m_Grow->Add(m_GrpPages, {0, 0, 1, 1});
+    m_Grow->Add(m_Pages, {0, 0, 1, 1});
+    m_Grow->Add(m_GrpPreview, {0, 1, 1, 0});
+    for (QPushButton* b : {m_BtnSave, m_BtnConferenceInfo, m_BtnCalendar, m_BtnProposal, m_BtnSignSet, m_BtnMembers,
+                           m_BtnBack})
+        m_Grow->Add(b, {0, 1, 0, 0});
+    m_Grow->Apply(size());
 }
 
 void TFRM_ProjectFile::resizeEvent(QResizeEvent* e)
 {
     TPlxForm::resizeEvent(e);
+    if (m_Grow)
+        m_Grow->Apply(size());
 }
 
 void TFRM_ProjectFile::Navigate(int target)
@@ -431,6 +453,12 @@ int TFRM_ProjectFile::NewItem()
         if (m_EditRow >= 0 || m_NewRow >= 0)
             return 0;
         SetEntryState();
+        // The page of the type the box shows (at first the subtitle, while
+        // the banner picture is what shows): the new item is edited there.
+        if (m_CmbType->currentIndex() == 0)
+            ShowSubtitlePage();
+        else
+            ShowPicturePage();
         m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
         m_LstItems->Select(m_NewRow);
         m_EdtTitle->setFocus();

@@ -19,6 +19,7 @@
 #include "TPlxFormU.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -31,6 +32,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class TFRM_MemberGupListView;
+class TGrowAnchors;
 class TProjectPicture;
 class TRichTextArea;
 
@@ -46,6 +48,8 @@ public:
 
     int BuildControls();
     int SetCaptions();
+    // Registers the controls that follow a window larger than its design.
+    void AnchorControls();
 
     // ---- the list and the entries (results 1 done, 0 nothing, -1 failed)
     int SelectRow();
@@ -89,6 +93,9 @@ public:
     void SetPagesEditable(bool on);
 
     static std::string NewRowCaption();
+
+    // Opens maximized on every show.
+    void setVisible(bool visible) override;
 
     TProjectFileVector m_Items;
     int m_NewRow = -1;
@@ -135,7 +142,6 @@ public:
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -143,4 +149,7 @@ private:
     bool IsNewRow(int row) const;
     void FollowSelection();
     void Navigate(int target);
+
+    // On a screen larger than the design the list and the pages grow.
+    std::unique_ptr<TGrowAnchors> m_Grow;
 };

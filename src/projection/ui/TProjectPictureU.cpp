@@ -1,6 +1,9 @@
 #include "TProjectPictureU.h"
 
+#include "TFormTextU.h"
 #include "TJpegU.h"
+#include "TLanguageU.h"
+#include "VaruU.h"
 
 #include <QPainter>
 
@@ -53,6 +56,24 @@ bool TProjectPicture::SetContent(const std::string& bytes)
     m_Shown = std::move(img);
     update();
     return true;
+}
+
+void TProjectPicture::UseProgramBackground()
+{
+    SetDefaultPath(g_AppPath + "Images/Pic_BackGround.bmp");
+    LoadDefault();
+}
+
+int TProjectPicture::Show(const std::string& bytes)
+{
+    try {
+        SetContent(bytes);
+        return 1;
+    } catch (const std::exception&) {
+        plxui::Box(plxmsg::TKind::Error, &TLanguage::Msg71);
+        LoadDefault();
+        return -1;
+    }
 }
 
 bool TProjectPicture::LoadFile(const std::string& path)

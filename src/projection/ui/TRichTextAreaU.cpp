@@ -1,6 +1,7 @@
 #include "TRichTextAreaU.h"
 
 #include "TFileOpsU.h"
+#include "TFormTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TRtfCodecU.h"
@@ -50,6 +51,21 @@ void TRichTextArea::Relayout()
     // alignment (which the layout has just seen): the layout of a resize.
     QResizeEvent e(viewport()->size(), QSize(-1, -1));
     QCoreApplication::sendEvent(viewport(), &e);
+}
+
+int TRichTextArea::ShowRtf(const std::string& rtf, int color)
+{
+    try {
+        if (!LoadRtf(rtf)) {
+            plxui::Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            return -1;
+        }
+        SetBackgroundColor(color);
+        return 1;
+    } catch (const std::exception&) {
+        plxui::Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+        return -1;
+    }
 }
 
 bool TRichTextArea::LoadRtfFile(const std::string& path)

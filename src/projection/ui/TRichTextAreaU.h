@@ -24,6 +24,10 @@ public:
     // Replaces the text with an RTF document; false (text unchanged) when it
     // is not RTF or broken.
     bool LoadRtf(const std::string& rtf, std::string* error = nullptr);
+    // Shows an RTF document on the background colour: 1; when it is not
+    // RTF or broken the text stays, the error box Msg86 says so, and the
+    // answer is -1.
+    int ShowRtf(const std::string& rtf, int color);
     // Reads an RTF file; false (text unchanged) when it cannot be read or is
     // not RTF.
     bool LoadRtfFile(const std::string& path);

@@ -274,11 +274,11 @@ int TFRM_Calendar::FillList()
             const TOneConfCaldr& e = m_CaldrList[size_t(k)];
             m_LstCaldr->SetCaption(k, e.I001);
             m_LstCaldr->SetSubItem(k, 0, e.I002);
-            m_LstCaldr->SetSubItem(k, 1, e.I003);
+            m_LstCaldr->SetSubItem(k, 1, e.ListTitle());
         }
         for (int k = r; k < n; ++k) {
             const TOneConfCaldr& e = m_CaldrList[size_t(k)];
-            m_LstCaldr->AddRow(e.I001, {e.I002, e.I003});
+            m_LstCaldr->AddRow(e.I001, {e.I002, e.ListTitle()});
         }
         for (int k = r - 1; k >= n; --k)
             m_LstCaldr->DeleteRow(k);
@@ -502,8 +502,7 @@ int TFRM_Calendar::SaveEntry()
             m_NewIndex = -1;
         } else {
             // The third column keeps its stored value.
-            e.I003 = m_EditIndex < int(m_CaldrList.size()) ? m_CaldrList[size_t(m_EditIndex)].I003
-                                                           : m_LstCaldr->SubItem(m_EditIndex, 1);
+            e.I003 = m_EditIndex < int(m_CaldrList.size()) ? m_CaldrList[size_t(m_EditIndex)].I003 : std::string();
             QueueEdit(e);
             Put(plxrec::kCaldrUpdate);
             m_EditIndex = -1;

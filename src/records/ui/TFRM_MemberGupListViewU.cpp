@@ -71,13 +71,7 @@ void TFRM_MemberGupListView::resizeEvent(QResizeEvent* e)
 
 void TFRM_MemberGupListView::ScheduleFit()
 {
-    if (m_FitPending)
-        return;
-    m_FitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_FitPending = false;
-        plxui::FitColumns(this, m_DesignWidths);
-    });
+    plxui::FitColumnsSoon(this, m_DesignWidths, m_FitPending, m_ElasticColumn);
 }
 
 void TFRM_MemberGupListView::AddColumn(const std::string& caption, int width)
@@ -100,6 +94,24 @@ void TFRM_MemberGupListView::SetImages(std::vector<QIcon> images)
     m_Images = std::move(images);
 }
 
+void TFRM_MemberGupListView::SetElasticColumn(int column)
+{
+    m_ElasticColumn = column;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = Cell(r, column))
+            it->setToolTip(it->text());
+    ScheduleFit();
+}
+
+void TFRM_MemberGupListView::SetCellText(QTableWidgetItem* it, int column, const QString& text)
+{
+    if (!it || it->text() == text)
+        return;
+    it->setText(text);
+    if (column == m_ElasticColumn)
+        it->setToolTip(text);
+}
+
 QTableWidgetItem* TFRM_MemberGupListView::Cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
@@ -112,6 +124,8 @@ int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector
     const int row = rowCount();
     insertRow(row);
     auto* first = new QTableWidgetItem(Q(caption));
+    if (m_ElasticColumn == 0)
+        first->setToolTip(first->text());
     if (m_TickBoxes) {
         first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         first->setCheckState(Qt::Unchecked);
@@ -125,6 +139,8 @@ int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector
     for (int c = 1; c < columnCount(); ++c) {
         auto* it = new QTableWidgetItem(size_t(c - 1) < subItems.size() ? Q(subItems[size_t(c - 1)]) : QString());
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (c == m_ElasticColumn)
+            it->setToolTip(it->text());
         setItem(row, c, it);
     }
     return row;
@@ -166,16 +182,12 @@ std::string TFRM_MemberGupListView::SubItem(int row, int k) const
 
 void TFRM_MemberGupListView::SetCaption(int row, const std::string& text)
 {
-    QTableWidgetItem* it = Cell(row, 0);
-    if (it && it->text() != Q(text))
-        it->setText(Q(text));
+    SetCellText(Cell(row, 0), 0, Q(text));
 }
 
 void TFRM_MemberGupListView::SetSubItem(int row, int k, const std::string& text)
 {
-    QTableWidgetItem* it = Cell(row, k + 1);
-    if (it && it->text() != Q(text))
-        it->setText(Q(text));
+    SetCellText(Cell(row, k + 1), k + 1, Q(text));
 }
 
 int TFRM_MemberGupListView::ImageOf(int row) const

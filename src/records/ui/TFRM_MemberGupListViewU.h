@@ -32,6 +32,11 @@ public:
     void SetTickBoxes(bool on) { m_TickBoxes = on; }
     // The row images; a row names one by its index.
     void SetImages(std::vector<QIcon> images);
+    // A list narrower than its columns' design widths: this column takes
+    // the room the others leave after their texts (cutting its own texts,
+    // each cell's tool tip holding its whole text) instead of the list
+    // scrolling sideways. -1 (the default) for none.
+    void SetElasticColumn(int column);
 
     int RowCount() const { return rowCount(); }
     // Appends a row; answers its index.
@@ -111,6 +116,7 @@ protected:
 
 private:
     QTableWidgetItem* Cell(int row, int column) const;
+    void SetCellText(QTableWidgetItem* it, int column, const QString& text);
     void EndDrag();
 
     std::vector<QIcon> m_Images;
@@ -118,6 +124,7 @@ private:
     // The widths the columns were added with: the least each keeps when the
     // columns are fitted to their texts once the rows have changed.
     std::vector<int> m_DesignWidths;
+    int m_ElasticColumn = -1;
     bool m_FitPending = false;
     void ScheduleFit();
     QMenu* m_Popup = nullptr;

@@ -15,8 +15,9 @@ struct TFRM_MembersCardLinks {
     // 0x816D after each card). Clears the replace flag.
     std::function<int(unsigned char)> SetStartMode;
     std::function<int()> ShowIssueLayout;
-    std::function<int(unsigned char)> SetReplaceMode;
-    std::function<int()> ShowReplaceLayout;
+    // Card look-up (1): the window shows who holds each card laid on the reader.
+    std::function<int(unsigned char)> SetLookupMode;
+    std::function<int()> ShowLookupLayout;
     // Queues the delegate's number with an empty card number in the delegate
     // store's card list and puts 0x815B. When empty, the editor does the
     // same itself.

@@ -1,7 +1,10 @@
 #include "TFRM_MembersPhotoU.h"
 
 #include "TJpegU.h"
+#include "TLanguageU.h"
+#include "TMemberVectorOptU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "VaruU.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,38 @@ QImage TFRM_MembersPhoto::LoadPicture(const std::string& path)
     if (img.loadFromData(data, int(bytes.size()), "PNG"))
         return img;
     return QImage();
+}
+
+QImage TFRM_MembersPhoto::LoadPhotoFromStream(const std::string& bytes)
+{
+    if (bytes.empty())
+        return QImage();
+    QImage img;
+    if (img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "BMP"))
+        return img;
+    return plxjpeg::Decode(bytes);
+}
+
+QImage TFRM_MembersPhoto::DelegatePhoto(const TOneMember& m, const std::string& photoFolder)
+{
+    QImage img = LoadPicture(PhotoPathOf(photoFolder, m.D020));
+    if (!img.isNull())
+        return img;
+    std::string bytes = m.D017;
+    if (bytes.empty() && g_MemberVectorOpt && !m.D001.empty())
+        g_MemberVectorOpt->ReadPhotoBytes(m.D001, bytes);
+    return LoadPhotoFromStream(bytes);
+}
+
+bool TFRM_MembersPhoto::IsMale(const std::string& sex)
+{
+    const std::string male = g_Language && !g_Language->Global_Text1.empty() ? g_Language->Global_Text1 : "男";
+    return sex == male || sex == "男" || sex == "Male";
+}
+
+std::string TFRM_MembersPhoto::DefaultPhotoPath(const std::string& appPath, const std::string& sex)
+{
+    return appPath + (IsMale(sex) ? "Images/Pic_Men.bmp" : "Images/Pic_Women.bmp");
 }
 
 bool TFRM_MembersPhoto::IsPlainFileName(const std::string& name)

@@ -1,7 +1,13 @@
 #pragma once
 // The picture files of the delegate editor: reading a photo or background
-// (BMP, JPEG or PNG, found by content, not by name) and storing a chosen
-// photo in the photo folder.
+// (BMP, JPEG or PNG, found by content, not by name), storing a chosen photo
+// in the photo folder, and the one rule by which every window shows a
+// delegate's photo.
+//
+// A delegate's photo is the file named by D020 in the photo folder when it
+// exists and reads as a picture; else the picture bytes of D017 (read as a
+// BMP, then as a JPEG); else the default picture by sex (Images/Pic_Men.bmp
+// for the male text, Images/Pic_Women.bmp for any other).
 //
 // A photo is named in the delegate's data (D020) by its file name inside
 // the photo folder. Only a plain name is ever used as a path there: no
@@ -10,6 +16,8 @@
 // delegate's photo): a name that is taken gets a number, unless the file
 // there already holds the same picture.
 #include <QImage>
+
+#include "TOneMemberU.h"
 
 #include <cstddef>
 #include <string>
@@ -22,6 +30,20 @@ public:
     // Reads a picture file: as BMP, else as JPEG, else as PNG. A null image
     // when the path is empty, the file is missing or none of them reads it.
     static QImage LoadPicture(const std::string& path);
+
+    // Picture bytes (a photo stream): as BMP, else as JPEG; a null image
+    // when the bytes are empty or neither reads them.
+    static QImage LoadPhotoFromStream(const std::string& bytes);
+    // The delegate's own photo by the rule above: the D020 file, else the
+    // D017 bytes (the record's own, or the stored ones read from the
+    // delegate store by number when the record carries none). A null image
+    // when the delegate has no photo that reads.
+    static QImage DelegatePhoto(const TOneMember& m, const std::string& photoFolder);
+    // The male sex: the language text Global_Text1, or the male text of
+    // either shipped language.
+    static bool IsMale(const std::string& sex);
+    // The default picture of a sex, in the program folder.
+    static std::string DefaultPhotoPath(const std::string& appPath, const std::string& sex);
 
     static bool IsPlainFileName(const std::string& name);
     // The photo file of a delegate's photo name: the photo folder + the

@@ -87,21 +87,7 @@ std::string Sex2()
 // enough; the whole text is the tool tip then.
 void SetCardLine(QLabel* l, const QString& text)
 {
-    if (!l)
-        return;
-    QFont f = l->font();
-    f.setPointSize(14);
-    const int room = l->width() - 6;
-    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > room)
-        f.setPointSize(f.pointSize() - 1);
-    l->setFont(f);
-    plxui::SetElidedText(l, text);
-}
-
-// The male sex in the interface language or in either shipped language.
-bool IsMale(const std::string& sex)
-{
-    return sex == Sex1() || sex == "男" || sex == "Male";
+    plxui::SetFittedText(l, text, 14, 8);
 }
 
 // The fonts of the data groups and of the bottom row.
@@ -762,22 +748,25 @@ int TFRM_Members::LoadPhotoFile(const std::string& path)
         const std::string p = Trim(path);
         if (p.empty() || !plxfile::FileExists(p))
             return 0;
-        QImage img = TFRM_MembersPhoto::LoadPicture(p);
-        if (img.isNull())
-            return 0;
-        m_ImgPhoto->SetImage(img);
-        m_ImgCardPhoto->SetImage(img);
-        return 1;
+        return ShowPhoto(TFRM_MembersPhoto::LoadPicture(p));
     } catch (const std::exception&) {
         return -1;
     }
 }
 
+int TFRM_Members::ShowPhoto(const QImage& img)
+{
+    if (img.isNull())
+        return 0;
+    m_ImgPhoto->SetImage(img);
+    m_ImgCardPhoto->SetImage(img);
+    return 1;
+}
+
 int TFRM_Members::ShowDefaultPhoto(const std::string& sex)
 {
     try {
-        const std::string file = g_AppPath + (IsMale(sex) ? "Images/Pic_Men.bmp" : "Images/Pic_Women.bmp");
-        QImage img = TFRM_MembersPhoto::LoadPicture(file);
+        QImage img = TFRM_MembersPhoto::LoadPicture(TFRM_MembersPhoto::DefaultPhotoPath(g_AppPath, sex));
         if (img.isNull())
             return -1;
         m_ImgPhoto->SetImage(img);
@@ -837,8 +826,9 @@ int TFRM_Members::ShowMember()
         SelectPickValue(m_bsCBLanguage, m.D006);
         SetCardLine(m_LabCardDeputation, Q(m.D004.empty() ? m.D011 : m.D004));
         m_bsCBBackground->setCurrentIndex(m.D019 == "0" ? 0 : m.D019 == "1" ? 1 : -1);
-        // Only a plain name inside the photo folder is read.
-        if (LoadPhotoFile(TFRM_MembersPhoto::PhotoPathOf(g_PhotoPath, m.D020)) <= 0)
+        // The photo file (only a plain name inside the photo folder is
+        // read), else the stored picture bytes, else the default by sex.
+        if (ShowPhoto(TFRM_MembersPhoto::DelegatePhoto(m, g_PhotoPath)) <= 0)
             ShowDefaultPhoto(m.D003);
         m_PhotoFile = m.D020;
         m_PhotoSource.clear();
@@ -851,15 +841,7 @@ int TFRM_Members::ShowMember()
 int TFRM_Members::ShowConferenceTitle()
 {
     try {
-        m_ConfInfo.reset();
-        if (g_ConferenceInfoOpt && g_ConferenceInfoOpt->LockItems() == 0) {
-            try {
-                if (g_ConferenceInfoOpt->Items.size() > 0)
-                    m_ConfInfo = std::make_unique<TOneConferenceInfo>(g_ConferenceInfoOpt->Items[0]);
-            } catch (const std::exception&) {
-            }
-            g_ConferenceInfoOpt->UnlockItems();
-        }
+        m_ConfInfo = g_ConferenceInfoOpt ? g_ConferenceInfoOpt->CopyFirst() : nullptr;
         // Another project may have no title: the previous one goes.
         plxui::SetElidedText(m_LabCardTitle, m_ConfInfo ? Q(m_ConfInfo->Title) : QString());
         return 1;
@@ -1302,10 +1284,10 @@ void TFRM_Members::IssueCard(unsigned char mode)
 void TFRM_Members::CheckCard()
 {
     try {
-        if (g_MembersCardLinks.SetReplaceMode)
-            g_MembersCardLinks.SetReplaceMode(1);
-        if (g_MembersCardLinks.ShowReplaceLayout)
-            g_MembersCardLinks.ShowReplaceLayout();
+        if (g_MembersCardLinks.SetLookupMode)
+            g_MembersCardLinks.SetLookupMode(1);
+        if (g_MembersCardLinks.ShowLookupLayout)
+            g_MembersCardLinks.ShowLookupLayout();
         plxui::ShowFormModal(W_SaveCard);
     } catch (const std::exception&) {
     }
@@ -1329,6 +1311,42 @@ void TFRM_Members::LoseCard()
             Put(plxrec::kMemberSaveCards);
         }
     } catch (const std::exception&) {
+    }
+}
+
+int TFRM_Members::ShowCardSaveFailure()
+{
+    try {
+        std::vector<TCardResult> results;
+        if (!g_MemberVectorOpt || !g_MemberVectorOpt->CardResults.CopyAll(results))
+            return 0;
+        bool failed = false;
+        std::string taken, missing;
+        auto add = [](std::string& list, const std::string& item) {
+            list += (list.empty() ? "" : ", ") + item;
+        };
+        for (const TCardResult& c : results) {
+            if (c.Outcome == coFailed)
+                failed = true;
+            else if (c.Outcome == coCardTaken)
+                add(taken, c.D018 + " (" + c.D001 + ")");
+            else if (c.Outcome == coNoDelegate || c.Outcome == coNoNumber)
+                add(missing, c.D001.empty() ? "-" : c.D001);
+        }
+        // A card that the delegate already held is no failure to report.
+        std::string text;
+        if (failed)
+            text = LangOr(&TLanguage::FRM_SaveCard_New_Text1, "保存卡号失败！");
+        if (!taken.empty())
+            text += (text.empty() ? "" : "\n") + LangOr(&TLanguage::FRM_SaveCard_New_Text2, "以下卡号已分配给其他代表，未再次发卡：") + "\n" + taken;
+        if (!missing.empty())
+            text += (text.empty() ? "" : "\n") + LangOr(&TLanguage::FRM_SaveCard_New_Text3, "以下代表已不存在，卡号未保存：") + "\n" + missing;
+        if (text.empty())
+            return 0;
+        Box(failed ? plxmsg::TKind::Error : plxmsg::TKind::Warning, text);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
     }
 }
 
@@ -1562,7 +1580,14 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             Put(plxrec::kMemberLoad);
             return true;
         case plxrec::Failed(plxrec::kMemberInsert):
-            Box(plxmsg::TKind::Error, &TLanguage::Msg58);
+            // The store refuses a number that exists (another window or an
+            // import may have added it since this list was loaded).
+            if (msg.WParam > 0) {
+                Box(plxmsg::TKind::Warning, kDupNumber);
+                Put(plxrec::kMemberLoad);
+            } else {
+                Box(plxmsg::TKind::Error, &TLanguage::Msg58);
+            }
             return true;
         case plxrec::Done(plxrec::kMemberUpdate):
             Box(plxmsg::TKind::Information, &TLanguage::Msg59);
@@ -1587,6 +1612,9 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             Put(plxrec::kMemberLoad);
             return true;
         case plxrec::Failed(plxrec::kMemberSaveCards):
+            ShowCardSaveFailure();
+            if (msg.WParam > 0)
+                Put(plxrec::kMemberLoad);   // the cards that were written show
             return true;
         case kCardNext:
             CardNextMember();

@@ -17,6 +17,7 @@
 #include "TPlxFormU.h"
 
 #include <QIcon>
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ public:
     int ShowMember();
     // Loads a picture file into the photo and the card photo: 1 shown, 0 not.
     int LoadPhotoFile(const std::string& path);
+    // A picture into the photo and the card photo: 1 shown, 0 for a null picture.
+    int ShowPhoto(const QImage& img);
     // The default picture of a sex text into both photos; -1 when missing.
     int ShowDefaultPhoto(const std::string& sex);
 
@@ -103,6 +106,10 @@ public:
     void IssueCard(unsigned char mode);
     void CheckCard();
     void LoseCard();
+    // The card pairs of the last card save that were not written (a card
+    // another delegate holds, a delegate that is gone, a failed statement),
+    // in a box; nothing for a card its delegate already held. 1 shown.
+    int ShowCardSaveFailure();
 
     // Texts of the window.
     static std::string NewRowCaption();

@@ -138,6 +138,9 @@ void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why, bool tell)
     m_MayClose = true;
     QTimer::singleShot(0, this, [this, ok, why, tell] {
         close();
+        // A finished export is confirmed as every save is.
+        if (ok && tell)
+            Box(plxmsg::TKind::Information, &TLanguage::Msg75);
         if (!ok && tell) {
             std::string text = Lang(&TLanguage::Msg74);
             if (!why.empty())

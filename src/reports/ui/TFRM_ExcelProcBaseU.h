@@ -3,8 +3,8 @@
 // a small modal window without a close button. Showing it queues the
 // export's start code with the payload naming the target; the window
 // procedure moves the gauge on the begin (S+1) and step (S+2) codes and
-// closes on the done code (S+3), telling the operator when the export
-// failed. Codes may arrive in any order; each is applied as it comes and the
+// closes on the done code (S+3), telling the operator whether the export
+// succeeded (Msg75, as every save is confirmed) or failed. Codes may arrive in any order; each is applied as it comes and the
 // gauge never leaves its range.
 #include "ReportCodesU.h"
 #include "TPlxFormU.h"

@@ -42,10 +42,16 @@ std::string TrimText(const std::string& s)
 void TFRM_FieldArrange::UpdateUndoButtons()
 {
     // The buttons follow the history: undo while something is done, redo
-    // while something was undone.
+    // while something was undone. A history of an earlier seat list (the
+    // plan was loaded again since) has nothing left to undo or redo.
     const TUndoOpt* h = g_UndoOpt;
-    m_btnUndo->setEnabled(h && h->Index > 0);
-    m_btnRedo->setEnabled(h && h->Index < h->History.size());
+    bool current = false;
+    if (TEditArrange* m = Map(); h && m) {
+        TEditArrange::TScopedLock lock(*m);
+        current = lock.Held() && (h->History.empty() || h->SeatsGeneration == m->SeatsGeneration());
+    }
+    m_btnUndo->setEnabled(current && h->Index > 0);
+    m_btnRedo->setEnabled(current && h->Index < h->History.size());
 }
 
 // --- the plan view ---------------------------------------------------------

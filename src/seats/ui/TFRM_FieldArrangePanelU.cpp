@@ -3,6 +3,7 @@
 // selected seat, as one step of the undo history.
 #include "TFRM_FieldArrangeU.h"
 
+#include "TDialogServiceU.h"
 #include "TEditArrangeU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
@@ -72,7 +73,9 @@ void Refuse(const std::string& text)
 std::function<bool(QWidget*, const std::string&, std::string&, int&, bool&, bool&, bool&, bool&)>
     TFRM_FieldArrange::FontChooser = [](QWidget* parent, const std::string& title, std::string& name, int& size,
                                         bool& bold, bool& italic, bool& underline, bool& strike) {
-        QFont f(plxui::Q(name), size > 0 ? size : 10);
+        // The dialog starts on the family the seat is drawn with, so that
+        // OK keeps what it showed.
+        QFont f(plxmsg::ShownFontFamily(plxui::Q(name)), size > 0 ? size : 10);
         f.setBold(bold);
         f.setItalic(italic);
         f.setUnderline(underline);

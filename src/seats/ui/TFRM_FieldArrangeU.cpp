@@ -389,6 +389,8 @@ bool TFRM_FieldArrange::ApplyLanguageTexts()
             plxui::FitText(l, l->text(), l->width());
         for (QPushButton* b : findChildren<QPushButton*>())
             plxui::FitText(b, b->text(), b->width() - 20);
+        for (QComboBox* c : m_gbSeat->findChildren<QComboBox*>())
+            plxui::FitComboEntries(c);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -457,9 +459,14 @@ void TFRM_FieldArrange::PlanRefresh()
 
 void TFRM_FieldArrange::keyPressEvent(QKeyEvent* e)
 {
-    // Delete reaches the window only when no edit field took it.
+    // Delete deletes the selected seats only when the plan (or the window
+    // itself) has the focus: a combo box or button of the tool panel does
+    // not take the key and hands it on to here.
     if (e->key() == Qt::Key_Delete) {
-        DeleteSeatsClick();
+        QWidget* f = focusWidget();
+        const bool onPlan = !f || f == this || f == m_sbxPlan || m_sbxPlan->isAncestorOf(f);
+        if (onPlan)
+            DeleteSeatsClick();
         e->accept();
         return;
     }

@@ -531,9 +531,9 @@ int TFRM_SeatByMem::FillAgendaList()
             if (int(i) < m_LstAgenda->RowCount()) {
                 m_LstAgenda->SetCaption(int(i), c.I001);
                 m_LstAgenda->SetSubItem(int(i), 0, c.I002);
-                m_LstAgenda->SetSubItem(int(i), 1, c.I003);
+                m_LstAgenda->SetSubItem(int(i), 1, c.ListTitle());
             } else {
-                m_LstAgenda->AddRow(c.I001, {c.I002, c.I003}, 0);
+                m_LstAgenda->AddRow(c.I001, {c.I002, c.ListTitle()}, 0);
             }
         }
         for (int r = m_LstAgenda->RowCount() - 1; r >= int(m_CaldrCopy.size()); --r)

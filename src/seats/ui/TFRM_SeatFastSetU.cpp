@@ -41,6 +41,8 @@ TFRM_SeatFastSet::TFRM_SeatFastSet(QWidget* parent)
 {
     BuildControls();
     SetCaptions();
+    // In the middle of the screen, also where no window manager places it.
+    plxui::CentreOnScreen(this);
     plxwnd::Register(W_SeatFastSet, Handle());
 }
 

@@ -44,8 +44,6 @@ using plxui::S;
 using plxui::Put;
 
 namespace {
-// Refused while a vote runs (a fixed text of the program).
-const char* const kVoteRunning = "表决未结束前不能启动签到！";
 
 std::string Caption()
 {
@@ -61,7 +59,10 @@ bool Ask(std::string TLanguage::*key)
 bool VoteRunning()
 {
     if (g_CoreUiLinks.FindRunningProposal && g_CoreUiLinks.FindRunningProposal()) {
-        plxmsg::Show(plxmsg::TKind::Information, Caption(), kVoteRunning, plxmsg::mbOK);
+        // Refused while a vote runs.
+        plxmsg::Show(plxmsg::TKind::Information, Caption(),
+                     TCheckListDlg::Text(&TLanguage::Msg162, "表决未结束前不能启动签到！"),
+                     plxmsg::mbOK);
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "TFormBuildU.h"
 #include "TFormTextU.h"
+#include "TGrowAnchorsU.h"
 #include "SigninFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TLanguageU.h"
@@ -41,6 +42,7 @@ namespace {
 using TText = std::string TLanguage::*;
 
 // Layout sizes of the window, in pixels.
+constexpr int kDesignW = 1024, kDesignH = 700;
 constexpr int kMargin = 5;
 constexpr int kLeftW = 350, kPanelH = 635;
 constexpr int kMiddleW = 335, kRightW = 322;
@@ -64,6 +66,7 @@ TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TSignTaskSetForm(parent)
         BuildControls();
         SetBrowseMode();
         SetLanguageTexts();
+        AnchorControls();
     } catch (const std::exception&) {
         // used as far as it was built
     }
@@ -79,7 +82,7 @@ int TFRM_SignSet::BuildControls()
 {
     try {
         TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(1024, 700);
+        resize(kDesignW, kDesignH);
         setWindowState(Qt::WindowMaximized);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
@@ -166,7 +169,7 @@ int TFRM_SignSet::BuildControls()
         m_cbSeatSource = new QComboBox(m_grpBasic->Body());
         for (QWidget* w : {static_cast<QWidget*>(m_edNumber), static_cast<QWidget*>(m_edName),
                            static_cast<QWidget*>(m_cbSeatSource)})
-            w->setFixedWidth(240);
+            w->setMinimumWidth(200);
         bg->addWidget(m_lblNumber, 0, 0);
         bg->addWidget(m_edNumber, 0, 1);
         bg->addWidget(m_lblName, 1, 0);
@@ -502,6 +505,28 @@ void TFRM_SignSet::showEvent(QShowEvent* e)
         m_btnSaveDetails->setEnabled(false);
         m_btnDeleteDetails->setEnabled(false);
     }
+}
+
+void TFRM_SignSet::AnchorControls()
+{
+    m_Grow = std::make_unique<TGrowAnchors>(QSize(kDesignW, kDesignH));
+    m_Grow->Add(m_LeftPanel, {0, 0, 0, 1});
+    m_Grow->Add(m_grpTitle, {0, 0, 0.5, 0});
+    m_Grow->Add(m_grpDetails, {0, 0, 0.5, 1});
+    m_Grow->Add(m_lvDetails, {0, 0, 0.5, 1});
+    for (QPushButton* b : {m_btnSaveDetails, m_btnDeleteDetails})
+        m_Grow->Add(b, {0, 1, 0, 0});
+    m_Grow->Add(m_grpAllSeats, {0.5, 0, 0.5, 1});
+    for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnProposal, m_btnBack})
+        m_Grow->Add(b, {0, 1, 0, 0});
+    m_Grow->Apply(size());
+}
+
+void TFRM_SignSet::resizeEvent(QResizeEvent* e)
+{
+    TSignTaskSetForm::resizeEvent(e);
+    if (m_Grow)
+        m_Grow->Apply(size());
 }
 
 void TFRM_SignSet::closeEvent(QCloseEvent* e)

@@ -23,10 +23,12 @@
 #include <QColor>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class TGrowAnchors;
 
 class TFRM_SignSet : public TSignTaskSetForm {
     Q_OBJECT
@@ -107,8 +109,14 @@ protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void SetEditorsEnabled(bool on);
     void FitButtons();
+    // On a screen larger than the design the panels and their seat lists
+    // grow (the left column to the full height, the two seat lists in
+    // height and width).
+    void AnchorControls();
+    std::unique_ptr<TGrowAnchors> m_Grow;
 };

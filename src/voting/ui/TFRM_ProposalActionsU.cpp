@@ -538,6 +538,9 @@ int TFRM_Proposal::NewProposal()
         if (m_EditRow >= 0 || m_NewRow >= 0)
             return 0;
         EnterNewMode();
+        // The captions of the ticked type, whatever the form showed before
+        // (a click on the type already ticked changes no state).
+        ShowKeyCaptions(Checked(m_rbType));
         m_NewRow = AddPlaceholderRow();
         m_lvProposals->Select(m_NewRow);
         if (m_edNumber->isVisible())

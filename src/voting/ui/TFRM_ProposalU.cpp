@@ -4,6 +4,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TFormTextU.h"
+#include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
 #include "TNumberEditU.h"
 #include "TProposalRowsU.h"
@@ -43,7 +44,10 @@ using plxui::SongTi;
 
 namespace {
 // Layout sizes, in pixels.
+constexpr int kDesignW = 1024, kDesignH = 740;
 constexpr int kLeftW = 330, kMiddleW = 350, kRightW = 340, kColumnH = 635;
+// The proposal list's group, its list and its button row.
+constexpr int kListGroupH = 260, kListTop = 18, kListH = 200 - 18, kListButtonsY = 200 + 25;
 constexpr int kBottomX = 300, kBottomGapY = 20, kBottomW = 100, kBottomH = 33, kBottomSpacing = 20;
 
 // Default colours (stored as 0x00BBGGRR).
@@ -129,6 +133,7 @@ TFRM_Proposal::TFRM_Proposal(QWidget* parent) : TPlxForm(parent)
         BuildControls();
         EnterBrowseMode();
         SetCaptions();
+        AnchorControls();
     } catch (const std::exception&) {
     }
     plxwnd::Register(W_Proposal, this);
@@ -142,7 +147,7 @@ TFRM_Proposal::~TFRM_Proposal()
 int TFRM_Proposal::BuildControls()
 {
     try {
-        plxui::SkinMaximised(this, 1024, 740);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
             auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
@@ -161,10 +166,10 @@ int TFRM_Proposal::BuildControls()
         QVBoxLayout* left = Column(this, m_LeftColumn, 0, kLeftW, 0);
 
         m_grpList = new QGroupBox(QStringLiteral("议案任务列表"), left->parentWidget());
-        m_grpList->setFixedHeight(260);
+        m_grpList->setFixedHeight(kListGroupH);
         left->addWidget(m_grpList);
         m_lvProposals = new TFRM_MemberGupListView(m_grpList);
-        m_lvProposals->setGeometry(4, 18, kLeftW - 16, 200 - 18);
+        m_lvProposals->setGeometry(4, kListTop, kLeftW - 16, kListH);
         m_lvProposals->AddColumn("", 80);
         m_lvProposals->AddColumn("", 140);
         m_lvProposals->AddColumn("", 100);
@@ -184,7 +189,7 @@ int TFRM_Proposal::BuildControls()
         {
             int x = 15;
             for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
-                b->setGeometry(x, 200 + 25, 65, 25);
+                b->setGeometry(x, kListButtonsY, 65, 25);
                 x += 65 + 10;
             }
         }
@@ -217,11 +222,17 @@ int TFRM_Proposal::BuildControls()
         }
         m_grpType = Plain("议案类型", 50, left, body);
         m_rbType = Radios(body, {"表决议案", "选举议案", "评级议案"});
-        for (int t = 0; t < 3; ++t)
+        for (int t = 0; t < 3; ++t) {
             connect(m_rbType[size_t(t)], &QRadioButton::toggled, this, [this, t](bool on) {
                 if (on)
                     ShowKeyCaptions(t);
             });
+            // Ticking the type that is ticked already brings its captions back.
+            connect(m_rbType[size_t(t)], &QRadioButton::clicked, this, [this, t](bool on) {
+                if (on)
+                    ShowKeyCaptions(t);
+            });
+        }
         m_grpNamed = Plain("记名方式", 50, left, body);
         m_rbNamed = Radios(body, {"不记名投票", "记名投票"});
         m_grpCounting = Plain("计票方式", 50, left, body);
@@ -587,6 +598,10 @@ bool TFRM_Proposal::SetCaptions()
             m_edKey[i]->setText(Q(Lang(keyTexts[i])));
         m_lblKey[5]->setText(Q(Lang(&L::TFRM_ProposalU_text47)));
         m_edKey[5]->setText(Q(Lang(&L::TFRM_ProposalU_text47)));
+        // The key rows as the ticked type has them.
+        for (int t = 0; t < int(m_rbType.size()); ++t)
+            if (m_rbType[size_t(t)]->isChecked())
+                ShowKeyCaptions(t);
         m_grpResTitleFont->setTitle(Cap(&L::TFRM_ProposalU_text48, "标题设置"));
         m_lblResTitleFont->setText(Cap(&L::TFRM_ProposalU_text49, "标题字体:"));
         m_lblResTitleSize->setText(Cap(&L::TFRM_ProposalU_text50, "标题大小:"));
@@ -742,6 +757,61 @@ int TFRM_Proposal::EnterEditMode()
     const int r = EnterNewMode();
     m_edNumber->setEnabled(false);
     return r;
+}
+
+void TFRM_Proposal::AnchorControls()
+{
+    // Each column at least as wide as its groups need (a longer translation
+    // widens the form columns rather than cutting their frames at the
+    // window's edge); the list's column gives up that room, down to what it
+    // needs itself.
+    QScrollArea* columns[3] = {m_LeftColumn, m_MiddleColumn, m_RightColumn};
+    int need[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        QScrollArea* c = columns[i];
+        const int bar = c->verticalScrollBar()->sizeHint().width();
+        need[i] = (c->widget() ? c->widget()->minimumSizeHint().width() : 0) + bar + 2 * c->frameWidth();
+    }
+    const int middle = std::max(kMiddleW, need[1]), right = std::max(kRightW, need[2]);
+    const int left = std::max(need[0], kLeftW - (middle - kMiddleW) - (right - kRightW));
+    m_LeftColumn->setGeometry(0, 0, left, kColumnH);
+    m_MiddleColumn->setGeometry(left, 0, middle, kColumnH);
+    m_RightColumn->setGeometry(left + middle, 0, right, kColumnH);
+
+    m_Grow = std::make_unique<TGrowAnchors>(QSize(kDesignW, kDesignH));
+    m_Grow->Add(m_LeftColumn, {0, 0, 1, 1});
+    m_Grow->Add(m_MiddleColumn, {1, 0, 0, 1});
+    m_Grow->Add(m_RightColumn, {1, 0, 0, 1});
+    for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnSignSet, m_btnBack})
+        m_Grow->Add(b, {0, 1, 0, 0});
+    PlaceColumns();
+}
+
+void TFRM_Proposal::PlaceColumns()
+{
+    if (!m_Grow)
+        return;
+    m_Grow->Apply(size());
+    // The list's group takes what its column holds beyond the other groups
+    // (never less than designed); the list and its buttons follow it.
+    QWidget* content = m_LeftColumn->widget();
+    QLayout* stack = content ? content->layout() : nullptr;
+    if (!stack)
+        return;
+    const int others = stack->minimumSize().height() - m_grpList->height();
+    const int room = m_LeftColumn->height() - 2 * m_LeftColumn->frameWidth();
+    const int groupH = std::max(kListGroupH, room - others);
+    const int grow = groupH - kListGroupH;
+    m_grpList->setFixedHeight(groupH);
+    m_lvProposals->setGeometry(4, kListTop, m_LeftColumn->width() - 16, kListH + grow);
+    for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel})
+        b->move(b->x(), kListButtonsY + grow);
+}
+
+void TFRM_Proposal::resizeEvent(QResizeEvent* e)
+{
+    TPlxForm::resizeEvent(e);
+    PlaceColumns();
 }
 
 void TFRM_Proposal::closeEvent(QCloseEvent* e)

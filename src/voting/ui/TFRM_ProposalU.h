@@ -24,10 +24,12 @@
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QCheckBox;
+class TGrowAnchors;
 class QComboBox;
 class QFontComboBox;
 class QGroupBox;
@@ -220,8 +222,15 @@ public:
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void SetInputsEnabled(bool on);
     void FitTexts();
+    // On a screen larger than the design the three columns take the full
+    // height, the left one the extra width, and the proposal list the room
+    // its column has beyond the other groups.
+    void AnchorControls();
+    void PlaceColumns();
+    std::unique_ptr<TGrowAnchors> m_Grow;
 };

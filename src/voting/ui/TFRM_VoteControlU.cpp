@@ -12,6 +12,7 @@
 #include "TProposalRowsU.h"
 #include "TRollupGroupU.h"
 #include "TSeatMapBoxU.h"
+#include "TSideStripU.h"
 #include "TSeatsHandlersU.h"
 #include "TSignBySeatOptU.h"
 #include "TSkinUnitU.h"
@@ -42,7 +43,7 @@ using plxui::Confirmed;
 using plxui::Put;
 
 namespace {
-constexpr int kStripW = 12, kPanelW = 220;
+constexpr int kPanelW = 220;
 constexpr int kButtonX = 10, kButtonW = 200, kButtonH = 25, kButtonGap = 10;
 
 // The code of the seat maps' reload after a hall-plan save or a seat import.
@@ -79,15 +80,8 @@ int TFRM_VoteControl::BuildControls()
         root->setSpacing(0);
 
         // --- the seat map, scrolled
-        m_MapArea = new QScrollArea(this);
-        m_MapArea->setWidgetResizable(false);
-        m_MapArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_MapArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_PaintBox = new TSeatMapBox();
-        m_PaintBox->SetMap(g_VoteCtrlArrange);
-        m_PaintBox->setFixedSize(200, 200);
+        m_PaintBox = TSeatMapBox::InScrollArea(g_VoteCtrlArrange, this, m_MapArea);
         m_PaintBox->installEventFilter(this);
-        m_MapArea->setWidget(m_PaintBox);
         root->addWidget(m_MapArea, 1);
 
         // --- the right-hand panel: four groups stacked from the top
@@ -115,6 +109,10 @@ int TFRM_VoteControl::BuildControls()
         m_lvProposals->AddColumn("", 140);
         m_lvProposals->AddColumn("", 100);
         m_lvProposals->SetImages(plxvoteui::StateIcons());
+        // The narrow panel shows number, name and state side by side: the
+        // name takes what number and state leave (a long one is cut, its
+        // whole text in the row's tool tip).
+        m_lvProposals->SetElasticColumn(1);
         m_lvProposals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_lvProposals->OnClick = [this] {
             if (m_lvProposals->Selected() >= 0)
@@ -141,14 +139,7 @@ int TFRM_VoteControl::BuildControls()
         stack->addStretch(1);
 
         // --- the side strip with the picture that hides and shows the panel
-        m_SideStrip = new QWidget(this);
-        m_SideStrip->setFixedWidth(kStripW);
-        m_ToggleImage = new QLabel(m_SideStrip);
-        m_ToggleImage->setGeometry(0, std::max(0, 768 / 2 - 60), kStripW, 130);
-        m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/hide.bmp"));
-        m_ToggleImage->setCursor(Qt::PointingHandCursor);
-        m_ToggleImage->installEventFilter(this);
-        m_SideStrip->installEventFilter(this);
+        m_SideStrip = new TSideStrip(m_RightPanel, this);
         root->addWidget(m_SideStrip);
         return 1;
     } catch (const std::exception&) {
@@ -194,24 +185,7 @@ int TFRM_VoteControl::FillProposals()
 
 int TFRM_VoteControl::SizeSeatMap()
 {
-    try {
-        int w = 0, h = 0;
-        if (g_VoteCtrlArrange && g_VoteCtrlArrange->Lock() == 0) {
-            try {
-                g_VoteCtrlArrange->GrowToExtent();
-                w = g_VoteCtrlArrange->HallWidth();
-                h = g_VoteCtrlArrange->HallHeight();
-            } catch (...) {
-                g_VoteCtrlArrange->Unlock();
-                return -1;
-            }
-            g_VoteCtrlArrange->Unlock();
-        }
-        m_PaintBox->setFixedSize(w, h);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return m_PaintBox->SizeToHall();
 }
 
 int TFRM_VoteControl::PaintSeatMap()
@@ -224,18 +198,7 @@ int TFRM_VoteControl::PaintSeatMap()
 
 int TFRM_VoteControl::ReloadSeatMap()
 {
-    try {
-        if (!g_VoteCtrlArrange)
-            return 0;
-        g_VoteCtrlArrange->LoadHallPlan();
-        g_VoteCtrlArrange->GrowToExtent();
-        g_VoteCtrlArrange->Redraw();
-        SizeSeatMap();
-        PaintSeatMap();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return m_PaintBox->ReloadHall();
 }
 
 bool TFRM_VoteControl::RefuseWhileVoteRuns()
@@ -255,7 +218,7 @@ int TFRM_VoteControl::StartVote()
     try {
         std::string task;
         if (g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(task) >= 0) {
-            Box(TKind::Information, "签到未结束前不能启动表决！");
+            Box(TKind::Information, plxui::LangOr(&TLanguage::Msg163, "签到未结束前不能启动表决！"));
             return 0;
         }
         const int row = m_lvProposals->Selected();
@@ -398,34 +361,15 @@ int TFRM_VoteControl::ShowNotVoted()
 
 int TFRM_VoteControl::ToggleSidePanel()
 {
-    try {
-        if (m_RightPanel->isVisible()) {
-            m_RightPanel->hide();
-            m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/Open.bmp"));
-        } else {
-            m_RightPanel->show();
-            m_SideStrip->hide();
-            m_SideStrip->show();
-            m_ToggleImage->setPixmap(plxui::LoadPicture(g_AppPath + "Images/hide.bmp"));
-        }
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return m_SideStrip->Toggle();
 }
 
 bool TFRM_VoteControl::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_ToggleImage && e->type() == QEvent::MouseButtonPress) {
-        ToggleSidePanel();
-        return true;
-    }
     if (o == m_PaintBox && e->type() == QEvent::MouseButtonDblClick) {
         m_RightPanel->show();
         return true;
     }
-    if (o == m_SideStrip && e->type() == QEvent::Resize)
-        m_ToggleImage->move(0, std::max(0, m_SideStrip->height() / 2 - 60));
     return TPlxForm::eventFilter(o, e);
 }
 

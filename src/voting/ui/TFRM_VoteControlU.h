@@ -24,6 +24,7 @@ class QWidget;
 class TFRM_MemberGupListView;
 class TRollupGroup;
 class TSeatMapBox;
+class TSideStrip;
 
 class TFRM_VoteControl : public TPlxForm {
     Q_OBJECT
@@ -65,8 +66,7 @@ public:
 
     QScrollArea* m_MapArea = nullptr;
     TSeatMapBox* m_PaintBox = nullptr;
-    QWidget* m_SideStrip = nullptr;
-    QLabel* m_ToggleImage = nullptr;
+    TSideStrip* m_SideStrip = nullptr;
     QWidget* m_RightPanel = nullptr;
     TRollupGroup* m_grpProposals = nullptr;
     TFRM_MemberGupListView* m_lvProposals = nullptr;

@@ -1,0 +1,62 @@
+#pragma once
+// What the window benchmarks share: a program folder with the shipped
+// pictures, skins and language files and the globals every window needs;
+// running the UI thread's waiting messages and paints; counting the paints
+// of a widget. Header only: the benchmark links the windows it measures.
+#include "TConfigU.h"
+#include "TLanguageU.h"
+#include "TSkinUnitU.h"
+#include "VaruU.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <filesystem>
+#include <string>
+
+namespace plxbench {
+// Fills the folder dir (ending in '/') as a program folder from the assets
+// folder (pictures and skins linked, the language files copied) and makes
+// the globals of the windows on it: g_AppPath, g_PhotoPath, g_Config,
+// g_Language (in the given language) and the three skins.
+inline void MakeProgramFolder(const std::string& dir, const std::string& assets, const char* language = "Chinese")
+{
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(assets + "Images", dir + "Images");
+    fs::create_directory_symlink(assets + "Skin", dir + "Skin");
+    for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
+        fs::copy_file(assets + f, dir + f);
+    g_AppPath = dir;
+    g_PhotoPath = dir + "Photo/";
+    g_Config = new TConfig(g_AppPath);
+    g_Language = new TLanguage(g_AppPath, language);
+    g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
+    g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
+    g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
+}
+
+// Drains the windows' pending messages and paints.
+inline void SettleWindows()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+// Counts the paints of the widgets it filters, so that a timed step is known
+// to have reached the screen.
+class TPaintCount : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+}

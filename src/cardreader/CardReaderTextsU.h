@@ -1,0 +1,15 @@
+#pragma once
+// The texts the card reader's port shows, taken from the language table when
+// one is loaded (built-in Chinese texts otherwise: tests, tools).
+#include <string>
+
+namespace rftext {
+// Caption of every message box (Msg0).
+std::string Caption();
+// The card reader's port cannot be opened: "Card reader: " and the central
+// unit's text of a port that cannot be opened, with the port number.
+std::string OpenFailed(int port);
+// 4 data bits and 1.5 stop bits are refused.
+std::string NoFourDataBits();
+std::string NoOneAndHalfStopBits();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The serial port of the RF card reader: applies the settings of config.ini
+// section RFCOM_Setup, opens and closes the port, writes frames for the
+// link, and moves received bytes into the link's receive ring with a scan
+// queued for a worker.
+//
+// Settings: a value the setting tables do not know leaves that setting as it
+// was (an unknown parity, stop bits such as 1.25, a rate of 0 or one missing
+// from the table). 4 data bits and 1.5 stop bits do not exist on this
+// system's serial lines: they are refused with a message and the old setting
+// stays. Rates that are not standard line speeds are set as custom speeds.
+//
+// A port that cannot be opened is reported to the operator once: later
+// attempts of the watchdog that fail as well are only written to stderr,
+// until the port has opened again.
+#include "TComControlU.h"
+#include "TOSMutexU.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class QObject;
+class TConfig;
+class TMsgCon;
+class TRFComConOpt;
+class TSerialPort;
+
+class TRFComControl {
+public:
+    // The setting tables the settings window offers: the same five lists as
+    // the central unit's port (position i of the rate, parity and stop-bit
+    // tables is the device's index i).
+    static constexpr const auto& kPortTable = TComControl::kPortTable;
+    static constexpr const auto& kBaudTable = TComControl::kBaudTable;
+    static constexpr const auto& kByteSizeTable = TComControl::kByteSizeTable;
+    static constexpr const auto& kParityTable = TComControl::kParityTable;
+    static constexpr const auto& kStopBitTable = TComControl::kStopBitTable;
+    static constexpr int kBufferSize = 10240;
+    static constexpr int kReadChunk = 1024;
+
+    // The program's instance: settings from g_Config, bytes to g_RFComConOpt
+    // and g_MsgCon (looked up when bytes arrive).
+    TRFComControl();
+    // An instance on the given settings (null: nothing applied), link and
+    // request queue (null: the globals).
+    explicit TRFComControl(TConfig* config, TRFComConOpt* link = nullptr, TMsgCon* queue = nullptr);
+    ~TRFComControl();
+    TRFComControl(const TRFComControl&) = delete;
+    TRFComControl& operator=(const TRFComControl&) = delete;
+
+    void SetLink(TRFComConOpt* link, TMsgCon* queue);
+
+    // Port, byte size, rate, parity and stop bits in this order; stores
+    // nothing. 1 when every value was taken, 0 when one of them was left as
+    // it was (see the setters), -1 on a failure.
+    int SetComParam(int port, int baud, int byteSize, const std::string& parity, float stopBits);
+    // 1 set (or a rate the table does not know: unchanged); 0 for a rate of 0.
+    int SetBaud(int rate);
+    // 1 set (or a text that is none of the four names: unchanged); 0 for a blank text.
+    int SetParity(const std::string& parity);
+    // 1 set (or a value between 1 and 2 the table does not know: unchanged);
+    // 0 below 1, above 2, or 1.5 (refused with a message).
+    int SetStopBits(float stopBits);
+    // 1 set; 0 for 4 (refused with a message) or a size outside 4..8.
+    int SetByteSize(int byteSize);
+
+    // Opens the port; 1, or -1 after reporting that it cannot be opened.
+    int OpenCom();
+    int CloseCom();
+    // CloseCom, then OpenCom (the watchdog of the link). 1 opened, -1 not.
+    int Reopen();
+    bool IsOpen() const;
+    // Hands the bytes to the port in one piece; 1, or -1.
+    int Write(const unsigned char* bytes, int count);
+    // The port's receive notification (UI thread).
+    void OnCommNotify();
+    // Lets the port read again after the ring had no room (any thread).
+    void ResumeReading();
+
+    TSerialPort& Device() { return *m_Device; }
+    // How often the port was opened again by Reopen, and how many frames
+    // were handed to it (diagnostics, tests).
+    int Reopens() const { return m_Reopens.load(); }
+    int Writes() const { return m_Writes.load(); }
+
+    // True the first time it is asked: the main window's first show opens
+    // this port once, however often the window is shown.
+    bool TakeFirstShow() { return !m_ShownOnce.exchange(true); }
+
+private:
+    TRFComConOpt* Link() const;
+    TMsgCon* Queue() const;
+    int Open(bool reportAlways);
+    void Refuse(const std::string& text);
+
+    TConfig* m_Config;
+    TRFComConOpt* m_Link;
+    TMsgCon* m_Queue;
+    std::unique_ptr<TSerialPort> m_Device;
+    std::unique_ptr<QObject> m_Context;   // on the UI thread: target of queued calls
+    TOSMutex m_PortMutex;
+    std::atomic<bool> m_FailureShown{false};
+    std::atomic<int> m_Reopens{0};
+    std::atomic<int> m_Writes{0};
+    std::atomic<bool> m_ShownOnce{false};
+};

@@ -1,0 +1,3 @@
+#include "DoorsFormsU.h"
+
+TFRM_DoorInfo* FRM_DoorInfo = nullptr;

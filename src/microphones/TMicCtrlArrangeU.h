@@ -1,0 +1,102 @@
+#pragma once
+// The seat map of the microphone control window (g_MicCtrlArrange): the hall
+// plan as every seat map paints it, each seat showing its microphone state
+// (1 off, 3 waiting or requesting, 4 speaking, with the Normal, Request and
+// Speak pictures), the unit table (unit number -> seat) and the seat
+// assignments of the agenda item chosen in the window, so that captions
+// show delegates' names and the window's lists and card can name a seat's
+// delegate.
+//
+// States are kept in the map's own seat copies only: every load of the
+// seats shows them off; afterwards only SetSeatMicState (the workers, as
+// the central unit reports) and the three resets (the window) change them.
+// Nothing is written back to the database.
+//
+// Look-ups. A unit reaches its seat through the unit table: entry u is the
+// position of the seat whose unit ID L002 reads as u (the later seat in
+// L001 order wins when two carry the same unit; a unit ID that is not a
+// number 1..3999 reaches no seat). A seat reaches its delegate through the
+// seat-number table: entry n is the assignment whose seat ID reads as n. A
+// unit without a seat changes nothing.
+//
+// Locking as the base map: the operations take the map's lock themselves
+// (it is recursive: a caption drawn under the lock looks a name up under
+// it). The database and the assignment store's locks are taken into scratch
+// lists before the map's lock, never together with it. When the map's lock
+// cannot be had an operation does nothing and answers -1 (the look-ups by
+// point and seat answer 0).
+#include "TEditArrangeU.h"
+#include "TOneSeatWithMemU.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TOneMember;
+
+class TMicCtrlArrange : public TEditArrange {
+public:
+    static constexpr int kTableSize = 4000;   // entries 1..3999 used
+
+    TMicCtrlArrange();
+    explicit TMicCtrlArrange(const std::string& imagesDir);
+
+    // Registers the map's seat reload with the reload after a hall-plan save
+    // or a seat import (null: unregisters). The map must outlive it.
+    static void Install(TMicCtrlArrange* map);
+
+    // Hall size and background from M13.
+    int LoadHallPlan() { return LoadBackground(); }
+
+    // Every seat off and drawn again (a mode report).
+    int ResetAllSeats();
+    // Every seat but the chairman's off and drawn again.
+    int ResetNonChairSeats();
+    // Every speaking seat but the chairman's off and drawn again.
+    int ResetNonChairSpeakers();
+    // Draws the seat at a list position again: its kind (L003), or -1 when
+    // the position is outside the list.
+    int RedrawSeat(unsigned index);
+    using TEditArrange::RedrawSeat;
+
+    // The state of unit n's seat; index := the seat's position (left as the
+    // caller set it when the unit has no seat). 0 for n outside 1..3999,
+    // else 1 (also when the unit has no seat), -1 on failure.
+    int SetSeatMicState(unsigned n, int state, int& index);
+
+    // The assignments of an agenda item (I001) from the assignment store; an
+    // item without assignments leaves none. 1, or -1.
+    int LoadAgendaMembers(const std::string& agendaId);
+    // A copy of the first seat holding the point (edges included), its
+    // microphone state with it: 1 found, 0 none.
+    int HitTestSeat(int x, int y, TOneSeat& out);
+    // The delegate assigned to a seat ID: 1 found, 0 none.
+    int SeatMember(const std::string& seatNo, TOneMember& out);
+    // The name (D002) of the delegate assigned to seat number n; the text is
+    // left as it is when there is none. 0 for n outside 1..3999, else 1.
+    int GetSeatMemberName(unsigned n, std::string& name);
+    // The unit ID (L002) and seat ID (L001) of the seat at a list position:
+    // its kind, or -1 when there is no such seat.
+    int SeatIds(unsigned index, std::string& unitId, std::string& seatNo);
+
+    // --- copies for readers (tests, the benchmark) ----------------------------
+    int SeatCount();
+    int SeatState(int index);     // -1 for no such seat
+    // The position of unit n's seat, or -1.
+    int SeatOfUnit(unsigned n);
+
+protected:
+    // The delegate's name for a seat that shows it (L005 above 0), else the title.
+    std::string CaptionText(const TOneSeat& seat) const override;
+    // Every seat loaded off; the unit table rebuilt.
+    void SeatsReplaced() override;
+
+private:
+    int ResetWhere(bool (*which)(const TOneSeat&));
+    // The assignment of seat number n, or nullptr (caller holds the lock).
+    const TOneSeatWithMem* MemberOfNumber(int n) const;
+
+    TSeatWithMemVector m_SeatMembers;
+    std::array<std::int32_t, kTableSize> m_UnitIndex{};   // unit -> seat position
+    std::array<std::int32_t, kTableSize> m_NumberIndex{}; // seat number -> assignment position
+};

@@ -1,0 +1,172 @@
+#include "TMicHandlersU.h"
+
+#include "CentralUnitTypesU.h"
+#include "TComConOptU.h"
+#include "TMicCodesU.h"
+#include "TMicCtrlArrangeU.h"
+#include "TMicRulesU.h"
+#include "TMsgProcessThreadU.h"
+#include "TSeatsLoadStepsU.h"
+#include "TWndRegistryU.h"
+#include "VaruU.h"
+
+#include <string>
+
+namespace {
+using Data = std::uintptr_t;
+using namespace plxmic;
+
+bool IsUnit(Data data)
+{
+    return data >= 1 && data <= Data(kMaxUnit);
+}
+
+// One command with a unit number: a unit outside 1..3999 sends nothing.
+template <int (TComConOpt::*Send)(int)>
+int OnUnitCommand(TMsgProcessThread*, int, Data data)
+{
+    try {
+        if (!g_ComConOpt || !IsUnit(data))
+            return -1;
+        return (g_ComConOpt->*Send)(int(data)) > 0 ? 1 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int OnSetMode(TMsgProcessThread*, int, Data data)
+{
+    auto* rec = reinterpret_cast<tagMicModeRec*>(data);
+    int r = -1;
+    try {
+        if (g_ComConOpt && rec)
+            r = g_ComConOpt->SendMicMode(rec) > 0 ? 1 : -1;
+    } catch (...) {
+        r = -1;
+    }
+    delete rec;
+    return r;
+}
+
+int OnSetVolume(TMsgProcessThread*, int, Data data)
+{
+    auto* rec = reinterpret_cast<tagVolumeRec*>(data);
+    int r = -1;
+    try {
+        if (g_ComConOpt && rec)
+            r = g_ComConOpt->SendVolume(rec) > 0 ? 1 : -1;
+    } catch (...) {
+        r = -1;
+    }
+    delete rec;
+    return r;
+}
+
+int OnCloseAll(TMsgProcessThread*, int, Data)
+{
+    try {
+        return g_ComConOpt && g_ComConOpt->SendCloseAllMics() > 0 ? 1 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int OnServiceDone(TMsgProcessThread*, int, Data data)
+{
+    try {
+        // The service number travels in the unit's 12 bits.
+        if (!g_ComConOpt || data < 1 || data > 0xFFF)
+            return -1;
+        return g_ComConOpt->SendServiceDone(int(data)) > 0 ? 1 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+// A report of one unit: its seat takes the state and the window is told
+// which seat to draw again.
+template <int State, int Reply>
+int OnUnitReport(TMsgProcessThread*, int, Data data)
+{
+    try {
+        if (!g_MicCtrlArrange || !IsUnit(data))
+            return 1;
+        int index = -1;
+        if (g_MicCtrlArrange->SetSeatMicState(unsigned(data), State, index) <= 0)
+            return -1;
+        if (index >= 0)
+            plxwnd::Post(W_MicControl, Reply, WPARAM(index), 0);
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int OnReportB(TMsgProcessThread*, int, Data)
+{
+    plxwnd::Post(W_MicControl, kResetByB, 0, 0);
+    return 1;
+}
+
+// The mode and volume reports: the record goes on to the window, which
+// frees it; it is freed here when no window takes it.
+template <class TRec>
+int OnSettingsReport(TMsgProcessThread*, int code, Data data)
+{
+    auto* rec = reinterpret_cast<TRec*>(data);
+    if (!rec)
+        return -1;
+    if (!plxwnd::Post(W_MicControl, code, WPARAM(data), 0))
+        delete rec;
+    return 1;
+}
+
+int OnService(TMsgProcessThread*, int code, Data data)
+{
+    try {
+        if (!g_MicCtrlArrange)
+            return -1;
+        std::string name;
+        if (g_MicCtrlArrange->GetSeatMemberName(unsigned(data), name) <= 0 || name.empty())
+            return 1;
+        // Sent, not posted: the window copies the name before the call returns.
+        plxwnd::Send(W_MicControl, code, WPARAM(data), LPARAM(&name));
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+}
+
+void RegisterMicrophoneHandlers()
+{
+    RegisterMsgHandler(kOpen, OnUnitCommand<&TComConOpt::SendMicOpen>);
+    RegisterMsgHandler(kClose, OnUnitCommand<&TComConOpt::SendMicClose>);
+    RegisterMsgHandler(kWait, OnUnitCommand<&TComConOpt::SendMicWait>);
+    RegisterMsgHandler(kCancelWait, OnUnitCommand<&TComConOpt::SendMicCancelWait>);
+    RegisterMsgHandler(kChairOpen, OnUnitCommand<&TComConOpt::SendMicOpen2>);
+    RegisterMsgHandler(kChairClose, OnUnitCommand<&TComConOpt::SendMicClose2>);
+    RegisterMsgHandler(kSetMode, OnSetMode);
+    RegisterMsgHandler(kSetVolume, OnSetVolume);
+    RegisterMsgHandler(kCloseAll, OnCloseAll);
+    RegisterMsgHandler(kServiceDone, OnServiceDone);
+
+    RegisterMsgHandler(kReportOpened, OnUnitReport<kStateSpeaking, kSeatOpened>);
+    RegisterMsgHandler(kReportClosed, OnUnitReport<kStateOff, kSeatClosed>);
+    RegisterMsgHandler(kReportWaiting, OnUnitReport<kStateWaiting, kSeatWaiting>);
+    RegisterMsgHandler(kReportWaitCancelled, OnUnitReport<kStateOff, kSeatWaitCancelled>);
+    RegisterMsgHandler(kReportOpened2, OnUnitReport<kStateSpeaking, kReportOpened2>);
+    RegisterMsgHandler(kReportClosed2, OnUnitReport<kStateOff, kReportClosed2>);
+    RegisterMsgHandler(kReportB, OnReportB);
+    RegisterMsgHandler(kReportMode, OnSettingsReport<tagMicModeRec>);
+    RegisterMsgHandler(kReportVolume, OnSettingsReport<tagVolumeRec>);
+    RegisterMsgHandler(kServiceRequested, OnService);
+    RegisterMsgHandler(kServiceWithdrawn, OnService);
+}
+
+namespace plxmic {
+int LoadMicSeats()
+{
+    return plxseatload::LoadSeatMap(g_MicCtrlArrange);
+}
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The running program in a test: a program folder filled from the shipped
+// assets (with a photo folder and a config.ini that logs the remembered
+// account in by itself), the global objects and workers made by the start-up
+// sequence, the windows created in their order; then the login, closed
+// after a while should it hang.
+#include "AppWindowsU.h"
+#include "TFRM_LoginU.h"
+#include "VaruInitU.h"
+#include "VaruU.h"
+
+#include "TestSupport.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace plxtest {
+inline void StartProgram(const TTempDir& dir)
+{
+    namespace fs = std::filesystem;
+    EnsureApp();
+    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
+    fs::copy(AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::create_directories(dir.File("Photo"));
+    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
+    VaruInit(dir.Path().c_str());
+    CreateAppWindows();
+}
+
+inline bool LogIn()
+{
+    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
+    return RunLogin();
+}
+}

@@ -1,0 +1,306 @@
+// The door terminal editor on a real project file with a small pool of
+// workers: adding, editing and deleting doors, the checks of Save (the
+// number, the IPv4 address and its uniqueness among the doors), the
+// questions before an open entry is dropped, and the window in both
+// languages at 1024 x 768.
+#include "DoorsFormsU.h"
+#include "DoorsU.h"
+#include "TDBConU.h"
+#include "TDoorCodesU.h"
+#include "TDoorInfoOptU.h"
+#include "TFRM_DoorInfoU.h"
+#include "TFRM_MemberGupListViewU.h"
+#include "TLoadStepsU.h"
+#include "TMsgBoxU.h"
+#include "TNumberEditU.h"
+#include "TThreadConU.h"
+#include "ProjectFileFixture.h"
+#include "TestSupport.h"
+#include "TextFit.h"
+#include "UiGlobals.h"
+#include "VaruU.h"
+
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class DoorEditor : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string Language() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        m_ProjectFile = plxtest::MakeUiProject(m_Dir.Path(), Language());
+        ASSERT_FALSE(m_ProjectFile.empty());
+        g_DoorInfoOpt = new TDoorInfoOpt();
+        RegisterDoorHandlers();
+        FRM_DoorInfo = new TFRM_DoorInfo();
+        m_Pool = new TThreadCon(*g_MsgCon, false, 3);
+    }
+    void TearDown() override
+    {
+        delete m_Pool;
+        QCoreApplication::processEvents();
+        delete FRM_DoorInfo;
+        FRM_DoorInfo = nullptr;
+        delete g_DoorInfoOpt;
+        g_DoorInfoOpt = nullptr;
+        plxtest::FreeUiGlobals();
+    }
+
+    TFRM_DoorInfo& W() { return *FRM_DoorInfo; }
+    static void Set(QLineEdit* e, const std::string& text) { e->setText(QString::fromStdString(text)); }
+    std::string Text(QLineEdit* e) { return e->text().toStdString(); }
+
+    // Loads the store as the project load does and waits for the list.
+    void Load()
+    {
+        g_MsgCon->PutMsg(plxdoor::kLoad);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return int(W().m_Doors.size()) == Stored(); }));
+    }
+    int Stored() { return int(plxtest::QueryRows(m_ProjectFile, "select H001 from H08").size()); }
+    std::map<std::string, std::string> Row(const std::string& number)
+    {
+        auto rows = plxtest::QueryRows(m_ProjectFile, "select * from H08 where H001 = :n", {{"n", number}});
+        return rows.empty() ? std::map<std::string, std::string>() : rows[0];
+    }
+    void AddDoor(const std::string& number, const std::string& name, const std::string& address)
+    {
+        plxtest::ExecSql(m_ProjectFile,
+                         "insert into H08 values (:n, :name, :ip, '0', '', 'Arial', 46, 'w', 'u', 'x', '2')",
+                         {{"n", number}, {"name", name}, {"ip", address}});
+    }
+    // Waits for a box with this text; true when it came.
+    bool WaitForBox(const std::string& text)
+    {
+        return plxtest::WaitUntil([&] {
+            for (const auto& b : m_Boxes.Boxes)
+                if (b.Text == text)
+                    return true;
+            return false;
+        });
+    }
+    void Click(int row)
+    {
+        W().m_LstDoors->Select(row);
+        W().ListClick();
+    }
+
+    plxtest::TTempDir m_Dir;
+    plxmsg::TRecorder m_Boxes;
+    std::string m_ProjectFile;
+    TThreadCon* m_Pool = nullptr;
+};
+
+TEST_P(DoorEditor, AddEditAndDeleteThroughTheStore)
+{
+    Load();
+    EXPECT_EQ(W().m_LstDoors->RowCount(), 0);
+    ASSERT_EQ(W().NewDoor(), 1);
+    EXPECT_EQ(W().m_AddingRow, 0);
+    EXPECT_TRUE(W().m_EdtNumber->isEnabled());
+    Set(W().m_EdtNumber, " 1 ");
+    Set(W().m_EdtName, "东门");
+    Set(W().m_EdtAddress, "192.168.1.20");
+    W().m_RadTitle[2]->setChecked(true);
+    W().m_EdtCustomTitle->setPlainText("欢迎光临");
+    W().m_EdtFontSize->setValue(36.7);
+    ASSERT_EQ(W().Save(), 1);
+    ASSERT_TRUE(WaitForBox(g_Language->Msg78));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().m_LstDoors->RowCount() == 1; }));
+    auto row = Row("1");
+    EXPECT_EQ(row["H002"], "东门");
+    EXPECT_EQ(row["H004"], "2");
+    EXPECT_EQ(row["H005"], "欢迎光临");
+    EXPECT_EQ(row["H007"], "36");   // the fraction is dropped
+    EXPECT_EQ(row["H011"], "2");
+    EXPECT_EQ(row["H008"], g_Language->FRM_DoorInfo_text28);
+    EXPECT_EQ(W().m_LstDoors->Caption(0), "1");
+    EXPECT_EQ(W().m_LstDoors->SubItem(0, 1), "192.168.1.20");
+
+    // Delete with nothing ticked still asks and queues; nothing goes.
+    m_Boxes.Boxes.clear();
+    ASSERT_EQ(W().DeleteChecked(), 1);
+    ASSERT_TRUE(WaitForBox(g_Language->Msg80));
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg92);
+    EXPECT_EQ(Stored(), 1);
+    W().m_LstDoors->SetChecked(0, true);
+    ASSERT_EQ(W().DeleteChecked(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Stored() == 0 && W().m_Doors.empty(); }));
+    EXPECT_EQ(W().m_LstDoors->RowCount(), 0);
+}
+
+// Edit shows the door it changes, and Save changes exactly that door, never
+// the one that leftover fields would name.
+TEST_P(DoorEditor, EditChangesTheSelectedDoorOnly)
+{
+    AddDoor("1", "东门", "10.0.0.1");
+    AddDoor("2", "南门", "10.0.0.2");
+    Load();
+    Click(0);
+    EXPECT_EQ(Text(W().m_EdtName), "东门");
+    // New shows the door's values; the operator types another number, then
+    // drops the entry: the fields keep "3".
+    W().NewDoor();
+    Set(W().m_EdtNumber, "3");
+    m_Boxes.Answers = {plxmsg::mrOK};
+    ASSERT_EQ(W().CancelEdit(), 1);
+    EXPECT_EQ(Text(W().m_EdtNumber), "3");
+
+    W().m_LstDoors->Select(1);
+    ASSERT_EQ(W().EditSelected(), 1);
+    EXPECT_EQ(Text(W().m_EdtNumber), "2");
+    EXPECT_EQ(Text(W().m_EdtName), "南门");
+    EXPECT_FALSE(W().m_EdtNumber->isEnabled());
+    Set(W().m_EdtName, "南门 'B'");
+    Set(W().m_EdtAddress, "10.0.0.22");
+    ASSERT_EQ(W().Save(), 1);
+    ASSERT_TRUE(WaitForBox(g_Language->Msg82));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().m_Doors.size() == 2 && W().m_Doors[1].H003 == "10.0.0.22"; }));
+    EXPECT_EQ(Row("2")["H002"], "南门 'B'");
+    EXPECT_EQ(Row("1")["H002"], "东门");
+    EXPECT_EQ(Row("1")["H003"], "10.0.0.1");
+    EXPECT_TRUE(Row("3").empty());
+    // Nothing open: Save does nothing.
+    EXPECT_EQ(W().Save(), 0);
+}
+
+TEST_P(DoorEditor, SaveChecksEachFieldAndTheAddress)
+{
+    AddDoor("1", "东门", "10.0.0.1");
+    Load();
+    const std::string taken = "已存在相同编号,请使用另外的编号";
+    struct TCase {
+        const char* Name;
+        bool Edit;               // edit door 1, else add a door
+        std::string Number, Name2, Address;
+        int Source;              // the title source chosen
+        std::string Custom, Waiting;
+        std::string Warning;     // empty: accepted
+    } cases[] = {
+        {"a number of blanks", false, "  ", "n", "10.0.0.5", 0, "", "w", g_Language->Msg114},
+        {"the number of another door", false, "1", "n", "10.0.0.5", 0, "", "w", taken},
+        {"no name", false, "5", " ", "10.0.0.5", 0, "", "w", g_Language->Msg115},
+        {"no address", false, "5", "n", "", 0, "", "w", g_Language->Msg116},
+        {"not an IPv4 address", false, "5", "n", "10.0.0.256", 0, "", "w", g_Language->FRM_DoorInfo_New_Text1},
+        {"another door's address", false, "5", "n", "10.0.0.1", 0, "", "w", g_Language->FRM_DoorInfo_New_Text2},
+        {"a custom title left empty", false, "5", "n", "10.0.0.5", 2, " ", "w", g_Language->Msg118},
+        {"no waiting text", false, "5", "n", "10.0.0.5", 1, "", "", g_Language->Msg119},
+        {"the door keeps its own address", true, "", "n", "10.0.0.1", 0, "", "w", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrOK};
+        W().CancelEdit();
+        if (c.Edit) {
+            W().m_LstDoors->Select(0);
+            ASSERT_EQ(W().EditSelected(), 1);
+        } else {
+            ASSERT_EQ(W().NewDoor(), 1);
+            Set(W().m_EdtNumber, c.Number);
+        }
+        Set(W().m_EdtName, c.Name2);
+        Set(W().m_EdtAddress, c.Address);
+        W().m_RadTitle[c.Source]->setChecked(true);
+        W().m_EdtCustomTitle->setPlainText(QString::fromStdString(c.Custom));
+        Set(W().m_EdtWaiting, c.Waiting);
+        m_Boxes.Boxes.clear();
+        const int r = W().Save();
+        if (c.Warning.empty()) {
+            EXPECT_EQ(r, 1);
+        } else {
+            EXPECT_EQ(r, 0);
+            ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+            EXPECT_EQ(m_Boxes.Boxes[0].Text, c.Warning);
+            EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+            EXPECT_TRUE(W().m_BtnSave->isEnabled());   // the entry stays open
+        }
+    }
+    ASSERT_TRUE(WaitForBox(g_Language->Msg82));
+}
+
+// The store refuses what another window stored meanwhile, with its reason.
+TEST_P(DoorEditor, AStoreRefusalIsShownAndTheListReloaded)
+{
+    Load();
+    W().NewDoor();
+    Set(W().m_EdtNumber, "7");
+    Set(W().m_EdtName, "北门");
+    Set(W().m_EdtAddress, "10.0.0.7");
+    AddDoor("7", "elsewhere", "10.0.0.70");   // stored since the list was loaded
+    ASSERT_EQ(W().Save(), 1);
+    ASSERT_TRUE(WaitForBox("已存在相同编号,请使用另外的编号"));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().m_Doors.size() == 1; }));
+    EXPECT_EQ(Row("7")["H002"], "elsewhere");
+}
+
+TEST_P(DoorEditor, AnOpenEntryIsDroppedOnlyWhenTheOperatorAgrees)
+{
+    AddDoor("1", "东门", "10.0.0.1");
+    AddDoor("2", "南门", "10.0.0.2");
+    Load();
+    W().show();
+    W().NewDoor();
+    Set(W().m_EdtNumber, "9");
+    // A click on another row asks; Cancel keeps the new row selected.
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    Click(0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg93);
+    EXPECT_EQ(W().m_LstDoors->Selected(), 2);
+    EXPECT_EQ(Text(W().m_EdtNumber), "9");
+    // A double-click on the new row does not start an edit.
+    W().m_LstDoors->Select(2);
+    EXPECT_EQ(W().EditSelected(), 0);
+
+    m_Boxes.Answers = {plxmsg::mrOK};
+    Click(1);
+    EXPECT_EQ(W().m_LstDoors->RowCount(), 2);
+    EXPECT_EQ(Text(W().m_EdtName), "南门");
+
+    // Closing while editing asks; Cancel keeps the window open.
+    W().EditSelected();
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    W().close();
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg94);
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+    EXPECT_FALSE(W().isVisible());
+}
+
+TEST_P(DoorEditor, TextsFitAt1024x768WithManyDoors)
+{
+    for (int i = 1; i <= 300; ++i)
+        AddDoor(std::to_string(i), (i % 2 ? "Conference hall north entrance " : "会议大厅北侧入口 ") + std::to_string(i),
+                "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256));
+    Load();
+    W().show();
+    W().setWindowState(Qt::WindowNoState);
+    W().resize(1024, 768 - 30);
+    Click(3);
+    W().EditSelected();
+    const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
+    plxtest::ExpectTextsFit(&W(), "doorinfo_" + lang);
+    plxtest::Shot(&W(), "doorinfo_" + lang);
+    for (QWidget* c : W().findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->parentWidget() != &W())
+            continue;
+        EXPECT_LE(c->geometry().right(), W().width()) << c->metaObject()->className();
+        EXPECT_LE(c->geometry().bottom(), W().height()) << c->metaObject()->className();
+    }
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DoorEditor, ::testing::Values("Chinese", "English"));
+}

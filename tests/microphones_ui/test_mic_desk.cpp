@@ -1,0 +1,181 @@
+// The microphone desk against the simulated central unit over a
+// pseudo-terminal, with thirty workers: in each of the four modes the
+// delegates of a 200-seat hall press their keys and the operator works the
+// desk (the seat card, the switch list, approving a request, close all);
+// after every step the seats and the lists show what the unit holds: the
+// chairman never listed, no unit twice.
+#include "MicUiFixture.h"
+
+#include "LinkFixture.h"
+#include "TFRM_MemberGupListViewU.h"
+
+#include <QPushButton>
+
+#include <random>
+#include <set>
+
+namespace micui {
+namespace {
+constexpr int kSeats = 200;
+
+class MicDesk : public TMicUiTest {
+protected:
+    void TearDown() override
+    {
+        m_Rig.reset();
+        g_MsgCon = m_OwnQueue;
+        g_ComConOpt = m_Link.get();
+        TMicUiTest::TearDown();
+    }
+    void StartRig()
+    {
+        m_OwnQueue = g_MsgCon;
+        m_Rig = std::make_unique<cutest::TLinkRig>(7, 30);
+        // This program's handlers, in place of the recorder's.
+        RegisterMicrophoneHandlers();
+        RegisterRecordsHandlers();
+        ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
+        m_Rig->Sim.SetMicDesk(true);
+        m_Rig->Sim.SetChairUnits({1});
+    }
+    // The send timer's work: each queued command written, the next once the
+    // unit's echo has taken it.
+    void Flush()
+    {
+        for (int guard = 0; guard < 200 && !m_Rig->Link->QueuedCells().empty(); ++guard) {
+            const size_t before = m_Rig->Link->QueuedCells().size();
+            m_Rig->Link->SendQueueHead();
+            m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() < before; }, 300);
+        }
+    }
+    // Waits until what the operator put has reached the unit.
+    void Send(size_t commands)
+    {
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Rig->Link->QueuedCells().size() >= commands; }));
+        Flush();
+    }
+    std::set<std::string> Units(const TFRM_MemberGupListView* l)
+    {
+        std::set<std::string> out;
+        for (int r = 0; r < l->RowCount(); ++r)
+            out.insert(l->Caption(r));
+        return out;
+    }
+    // The window shows what the unit holds: every seat's state, the
+    // delegates speaking and waiting in the lists, each once, no chairman.
+    ::testing::AssertionResult ShowsTheUnit()
+    {
+        std::string why;
+        const bool same = plxtest::WaitUntil([&] {
+            std::set<std::string> speaking, waiting;
+            for (int u = 1; u <= kSeats; ++u) {
+                const int state = m_Rig->Sim.MicState(u);
+                if (SeatState(u) != state) {
+                    why = "seat " + std::to_string(u) + " shows " + std::to_string(SeatState(u)) + ", the unit holds " +
+                          std::to_string(state);
+                    return false;
+                }
+                if (u != 1 && state == plxmic::kStateSpeaking)
+                    speaking.insert(std::to_string(u));
+                if (u != 1 && state == plxmic::kStateWaiting)
+                    waiting.insert(std::to_string(u));
+            }
+            if (Units(W()->m_lvSpeak) != speaking || size_t(W()->m_lvSpeak->RowCount()) != speaking.size()) {
+                why = "speaking list";
+                return false;
+            }
+            if (Units(W()->m_lvWait) != waiting || size_t(W()->m_lvWait->RowCount()) != waiting.size()) {
+                why = "waiting list";
+                return false;
+            }
+            return true;
+        });
+        return same ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << why;
+    }
+    int Row(const TFRM_MemberGupListView* l, int unit)
+    {
+        for (int r = 0; r < l->RowCount(); ++r)
+            if (l->Caption(r) == std::to_string(unit))
+                return r;
+        return -1;
+    }
+
+    std::unique_ptr<cutest::TLinkRig> m_Rig;
+    TMsgCon* m_OwnQueue = nullptr;
+};
+
+TEST_F(MicDesk, SeatsAndListsFollowTheUnitInAllFourModes)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    std::mt19937 rng(2024);
+    auto presses = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            // Unit 1 is the chairman's; the others the delegates'.
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(1 + int(rng() % 60)));
+            // The next press once the unit's report has reached the window
+            // (a delegate's key is not pressed twice within a report's way).
+            ASSERT_TRUE(ShowsTheUnit()) << "press " << i;
+        }
+    };
+    struct TMode {
+        int Mode, MaxCode;
+    } modes[] = {{plxmic::kFifo, 1}, {plxmic::kNormal, 1}, {plxmic::kFree, 3}, {plxmic::kApply, 2}};
+    for (const TMode& m : modes) {
+        SCOPED_TRACE("mode " + std::to_string(m.Mode));
+        // The operator sets the mode; the unit's echo is its report.
+        W()->ModeRadioPress(m.Mode);
+        Send(1);
+        W()->MaxRadioPress(m.MaxCode);
+        Send(1);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_MaxCode == m.MaxCode && W()->m_Mode == m.Mode; }));
+        ASSERT_TRUE(ShowsTheUnit());
+        presses(60);
+
+        // The operator opens a seat from its card, where the card allows it.
+        for (int unit = 61; unit <= 70; ++unit) {
+            ASSERT_EQ(W()->MapMouseDown((unit - 1) % 20 * 70 + 40, (unit - 1) / 20 * 70 + 40), 1);
+            QPushButton* first = Card()->m_Btn[Card()->VisiblePair()][0];
+            if (first->isVisible() && first->isEnabled()) {
+                first->click();
+                Send(1);
+                ASSERT_TRUE(ShowsTheUnit()) << "card of unit " << unit;
+                break;
+            }
+            Card()->hide();
+        }
+        if (m.Mode == plxmic::kApply) {
+            // A request approved from the request list.
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(80));
+            ASSERT_TRUE(ShowsTheUnit());
+            W()->m_lvWait->Select(Row(W()->m_lvWait, 80));
+            ASSERT_EQ(W()->ApproveRequest(), 1);
+            Send(1);
+            ASSERT_TRUE(ShowsTheUnit());
+            EXPECT_EQ(m_Rig->Sim.MicState(80), plxmic::kStateSpeaking);
+        } else {
+            // Two seats opened from the switch list, within the limit.
+            ASSERT_EQ(W()->ListButtonClick(), 1);
+            TFRM_MemberGupListView* l = List()->m_List;
+            l->TickAll(false);
+            l->SetChecked(89, true);
+            if (m.Mode != plxmic::kFifo || W()->MaxCount() >= 2)
+                l->SetChecked(90, true);
+            if (List()->OpenChecked() > 0)
+                Send(size_t(l->CheckedCount()));
+            ASSERT_TRUE(ShowsTheUnit());
+            List()->hide();
+        }
+        presses(30);
+        // Close all: the unit's echo resets the window as the mode says.
+        W()->CloseAllClick();
+        Send(1);
+        ASSERT_TRUE(ShowsTheUnit());
+    }
+    EXPECT_EQ(m_Rig->Port->OpenCom(), 1);
+}
+}
+}

@@ -1,0 +1,477 @@
+// The output screen and the status window through a live meeting: key
+// sign-in, votes with results shown live or after the end, ratings, remote
+// sign-in, projected material, the proposal's own page, and the same numbers
+// repeated to the quick control panel and the status window.
+#include "LiveFixture.h"
+#include "ProjectionContentU.h"
+#include "TCaptionStripU.h"
+#include "TProjectPictureU.h"
+#include "TProjectionCodesU.h"
+#include "TRichTextAreaU.h"
+#include "TSignByMemCodesU.h"
+#include "TSignControlCodesU.h"
+#include "TWndRegistryU.h"
+#include "tagDoorCountsU.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+using namespace live;
+using V = std::vector<std::string>;
+using TView = TCountPanelDef::TView;
+
+class LiveScreen : public TLiveTest {
+protected:
+    void Post(int msg, WPARAM w = 0)
+    {
+        plxwnd::Post(W_OnlyOutPut, msg, w);
+        Settle();
+    }
+    // Takes the requests queued so far.
+    std::vector<tagMsgItem> Queued()
+    {
+        std::vector<tagMsgItem> out;
+        while (g_MsgCon->Count() > 0) {
+            tagMsgItem m;
+            g_MsgCon->GetMsg(&m);
+            out.push_back(m);
+        }
+        return out;
+    }
+};
+
+TEST_F(LiveScreen, KeySignInCountsOnTheScreenTheStatusWindowAndThePanel)
+{
+    StartKeyTask("T1");
+    TCountPanel* p = Out()->m_BySeat;
+    EXPECT_EQ(Out()->CurrentPage(), p);
+    EXPECT_TRUE(Out()->isVisible());
+    // The task's display settings: titled, as text, its captions.
+    EXPECT_TRUE(p->TitleShown());
+    EXPECT_EQ(p->Title().toStdString(), "第一次全体会议");
+    EXPECT_EQ(p->View(), TView::vText);
+    EXPECT_EQ(p->Caption(1).toStdString(), "实到人数:");
+    EXPECT_EQ(Values(p), (V{"8", "0", "8"}));
+    EXPECT_EQ(m_Log.Last("SetSignCaptions"), "SetSignCaptions 应到人数: 实到人数: 缺席人数:");
+    EXPECT_EQ(m_Log.Last("ShowSignCounts"), "ShowSignCounts 8 0 8");
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_SignPanel);
+    EXPECT_EQ(Texts(Led()->m_SignCaptions), (V{"应到人数:", "实到人数:", "缺席人数:"}));
+    EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "0", "8"}));
+
+    Sign({1, 2, 3});
+    EXPECT_EQ(Values(p), (V{"8", "3", "5"}));
+    // The pie is drawn from signed and absent; the legend lists all three.
+    EXPECT_EQ(p->PieValue(0), 0);
+    EXPECT_EQ(p->PieValue(1), 3);
+    EXPECT_EQ(p->BarValue(0), 8);
+    EXPECT_EQ(p->BarValue(2), 5);
+    EXPECT_EQ(p->LegendText(TView::vPie, 0).toStdString(), "应到人数: 8");
+    EXPECT_EQ(p->LegendText(TView::vBar, 2).toStdString(), "缺席人数: 5");
+    EXPECT_EQ(p->AxisMax(), 9u);
+    EXPECT_EQ(m_Log.Last("ShowSignCounts"), "ShowSignCounts 8 3 5");
+    EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "3", "5"}));
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n签到率 38%");
+
+    // A unit whose seat has no delegate counts but leaves the line; the
+    // next named one shows the share with both.
+    Sign({7});
+    EXPECT_EQ(Values(p), (V{"8", "4", "4"}));
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n签到率 38%");
+    Sign({4});
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n签到率 62%");
+}
+
+TEST_F(LiveScreen, CountsAreHeldAtTheExpectedCountAndAnUntitledTaskShowsNoTitle)
+{
+    // No task: nothing expected, nothing counts.
+    Post(plxsign::kSignExpected);
+    TCountPanel* p = Out()->m_BySeat;
+    EXPECT_EQ(Values(p), (V{"0", "0", "0"}));
+    EXPECT_EQ(p->AxisMax(), 1u);
+    Post(plxsign::kSignCounted);
+    EXPECT_EQ(Values(p), (V{"0", "0", "0"}));
+
+    // T2: 40 expected, a title of blanks, shown as a pie.
+    StartKeyTask("T2");
+    EXPECT_FALSE(p->TitleShown());
+    EXPECT_EQ(p->View(), TView::vPie);
+    EXPECT_EQ(Values(p), (V{"40", "0", "40"}));
+    EXPECT_EQ(p->AxisMax(), 43u);
+    for (int i = 0; i < 45; ++i)
+        Post(plxsign::kSignCounted);
+    EXPECT_EQ(Values(p), (V{"40", "40", "0"}));
+    EXPECT_EQ(m_Log.Last("ShowSignCounts"), "ShowSignCounts 40 40 0");
+}
+
+TEST_F(LiveScreen, AContinuedSignInGoesOnFromTheSignInsTheTaskHolds)
+{
+    StartKeyTask("T1");
+    Sign({1, 2, 3});
+    EndKeyTask();
+    ContinueKeyTask("T1");
+    EXPECT_EQ(Values(Out()->m_BySeat), (V{"8", "3", "5"}));
+    EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "3", "5"}));
+    Sign({4});
+    EXPECT_EQ(Values(Out()->m_BySeat), (V{"8", "4", "4"}));
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n签到率 50%");
+}
+
+TEST_F(LiveScreen, AVoteCountsItsKeysAndShowsItsResultLiveAndAtTheEnd)
+{
+    StartVote("P1");
+    TCountPanel* keys = Out()->m_KeyCount;
+    TCountPanel* result = Out()->m_VoteResult;
+    EXPECT_EQ(Out()->CurrentPage(), keys);
+    EXPECT_EQ(keys->Title().toStdString(), "表决进行中");
+    EXPECT_EQ(Values(keys), (V{"40", "0", "40"}));
+    EXPECT_EQ(Values(result), (V{"0", "0", "0", "40"}));
+    EXPECT_EQ(result->AxisMax(), 43u);
+    EXPECT_EQ(m_Log.Last("ShowKeyCounts"), "ShowKeyCounts 40 0 40");
+    EXPECT_EQ(m_Log.Last("ShowVoteResult"), "ShowVoteResult 0 0 0 40");
+    EXPECT_EQ(m_Log.Calls.back(), "ShowKeyCountPanel");
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_VotePanel);
+
+    for (int u = 1; u <= 13; ++u)
+        Press(u, 1);
+    EXPECT_EQ(Values(keys), (V{"40", "13", "27"}));
+    EXPECT_EQ(Values(result), (V{"13", "0", "0", "27"}));
+    EXPECT_EQ(m_Log.Last("ShowKeyCounts"), "ShowKeyCounts 40 13 27");
+    EXPECT_EQ(m_Log.Last("ShowVoteResult"), "ShowVoteResult 13 0 0 27");
+    EXPECT_EQ(Texts(Led()->m_VoteCounts), (V{"13票", "0票", "0票", "27人"}));
+    EXPECT_EQ(Texts(Led()->m_VotePercents), (V{"32%", "0%", "0%", "68%"}));
+    // A unit that changes its key changes the result, not the count.
+    Press(13, 3);
+    EXPECT_EQ(Values(keys), (V{"40", "13", "27"}));
+    EXPECT_EQ(Values(result), (V{"12", "0", "1", "27"}));
+
+    EndVote();
+    EXPECT_EQ(Out()->CurrentPage(), result);
+    EXPECT_EQ(m_Log.Last("ShowVoteResultPanel"), "ShowVoteResultPanel");
+    // 12 of 40 is below one half: not passed, five seconds after the end.
+    EXPECT_FALSE(Led()->m_PassedTimer.isActive());
+    ASSERT_TRUE(Led()->m_NotPassedTimer.isActive());
+    EXPECT_EQ(Led()->m_NotPassedTimer.interval(), 5000);
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_VotePanel);
+    Led()->NotPassedTimer();
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_NotPassedPanel);
+}
+
+TEST_F(LiveScreen, AResultShownAfterTheEndIsHeldUntilThen)
+{
+    StartVote("P2");
+    for (int u = 1; u <= 5; ++u)
+        Press(u, 1);
+    for (int u = 6; u <= 8; ++u)
+        Press(u, 3);
+    TCountPanel* result = Out()->m_VoteResult;
+    EXPECT_EQ(Values(result), (V{"0", "0", "0", "32"}));
+    EXPECT_EQ(m_Log.Last("ShowVoteResult"), "ShowVoteResult 0 0 0 32");
+    EXPECT_EQ(Texts(Led()->m_VoteCounts), (V{"0票", "0票", "0票", "32人"}));
+
+    EndVote();
+    EXPECT_EQ(Out()->CurrentPage(), result);
+    EXPECT_EQ(Values(result), (V{"5", "0", "3", "32"}));
+    EXPECT_EQ(result->PieValue(0), 5);
+    EXPECT_EQ(m_Log.Last("ShowVoteResult"), "ShowVoteResult 5 0 3 32");
+    // Percentages of the vote's total: 12.5 and 7.5 to the even neighbour.
+    EXPECT_EQ(Texts(Led()->m_VoteCounts), (V{"5票", "0票", "3票", "32人"}));
+    EXPECT_EQ(Texts(Led()->m_VotePercents), (V{"12%", "0%", "8%", "80%"}));
+}
+
+TEST_F(LiveScreen, ARatingShowsFiveKeysAndTheNextVoteShowsOnlyItsOwnResult)
+{
+    // A rating whose result waits for its end.
+    StartVote("P4");
+    EXPECT_EQ(m_Log.Last("SetRateCaptions"), "SetRateCaptions 优秀: 良好: 中等: 及格: 较差: 未按:");
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_RatePanel);
+    Press(1, 1);
+    Press(2, 2);
+    Press(3, 5);
+    EndVote();
+    EXPECT_EQ(Out()->CurrentPage(), Out()->m_RateResult);
+    EXPECT_EQ(Values(Out()->m_RateResult), (V{"1", "1", "0", "0", "1", "37"}));
+    EXPECT_EQ(m_Log.Last("ShowRateResult"), "ShowRateResult 1 1 0 0 1 37");
+    // Ratings drop the remainder: 2.5% and 92.5%.
+    EXPECT_EQ(Texts(Led()->m_RatePercents), (V{"2%", "2%", "0%", "0%", "2%", "92%"}));
+    EXPECT_FALSE(Led()->m_PassedTimer.isActive() || Led()->m_NotPassedTimer.isActive());
+
+    // A vote that ends before any key is pressed shows its own empty result.
+    m_Log.Calls.clear();
+    StartVote("P1");
+    EndVote();
+    EXPECT_EQ(Out()->CurrentPage(), Out()->m_VoteResult);
+    EXPECT_EQ(Values(Out()->m_VoteResult), (V{"0", "0", "0", "40"}));
+    EXPECT_EQ(m_Log.Count("ShowRateResult"), 0);
+    EXPECT_EQ(m_Log.Last("ShowVoteResult"), "ShowVoteResult 0 0 0 40");
+    EXPECT_EQ(Texts(Led()->m_VoteCounts), (V{"0票", "0票", "0票", "40人"}));
+}
+
+TEST_F(LiveScreen, TheStatusWindowReturnsToSignInAtTheNextStart)
+{
+    StartVote("P1");
+    for (int u = 1; u <= 30; ++u)
+        Press(u, 1);
+    EndVote();
+    ASSERT_TRUE(Led()->m_PassedTimer.isActive());   // 30 of 40
+    Led()->PassedTimer();
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_PassedPanel);
+    EXPECT_EQ(Led()->m_Passed->text().toStdString(), "通   过");
+
+    StartKeyTask("T1");
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_SignPanel);
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "会议签到\n实时状态");
+    Sign({5});
+    EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "1", "7"}));
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表5 已签到\n签到率 12%");
+}
+
+TEST_F(LiveScreen, EachPassResultShowsFiveSecondsAfterItsOwnCode)
+{
+    plxwnd::Post(W_LED, plxvote::kPassed);
+    QCoreApplication::processEvents();
+    plxwnd::Post(W_LED, plxvote::kNotPassed);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Led()->m_PassedTimer.isActive());
+    ASSERT_TRUE(Led()->m_NotPassedTimer.isActive());
+    Led()->PassedTimer();
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_PassedPanel);
+    EXPECT_FALSE(Led()->m_PassedTimer.isActive());
+    Led()->NotPassedTimer();
+    EXPECT_EQ(Led()->CurrentPanel(), Led()->m_NotPassedPanel);
+}
+
+TEST_F(LiveScreen, StatusWindowPercentagesOfABaseOfZeroAreZero)
+{
+    const TCountMirror::u32 keys[5] = {1, 1, 1, 0, 0};
+    Led()->ShowRateResult(keys, 0, 3);
+    EXPECT_EQ(Texts(Led()->m_RatePercents), (V{"33%", "33%", "33%", "0%", "0%", "0%"}));
+    Led()->ShowRateResult(keys, 4, 0);
+    EXPECT_EQ(Texts(Led()->m_RatePercents), (V{"0%", "0%", "0%", "0%", "0%", "0%"}));
+    EXPECT_EQ(Texts(Led()->m_RateCounts), (V{"1票", "1票", "1票", "0票", "0票", "4人"}));
+    Led()->ShowVoteResult(7, 0, 0, 0, 0);
+    EXPECT_EQ(Texts(Led()->m_VotePercents), (V{"0%", "0%", "0%", "0%"}));
+}
+
+TEST_F(LiveScreen, AProposalWithAPromptShowsItsOwnPageUnderItsTitle)
+{
+    TOneProposal p = g_ProposalOpt->Items.Raw()[size_t(ProposalPosition("P1"))];
+    p.E060 = 1;
+    p.E054 = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\par\\pard \\par\\pard First line\\par Second line\\par}";
+    p.E054_2 = 0x00FF00;
+    p.E055 = "Arial";
+    p.E056 = 40;
+    p.E057 = "关于预算的议案";
+    p.E058 = 20;
+    p.E059 = 10;
+    p.E065 = 1;
+    ASSERT_TRUE(g_ProposalOpt->EditList.Append(p));
+    ASSERT_EQ(g_ProposalOpt->Update(), 1);
+    ASSERT_EQ(g_ProposalOpt->LoadAll(), 1);
+
+    StartVote("P1");
+    ASSERT_EQ(Out()->CurrentPage(), Out()->m_RichText);
+    EXPECT_EQ(Out()->m_RichText->BackgroundColor(), 0x00FF00);
+    QTextDocument* doc = Out()->m_RichText->document();
+    std::vector<std::string> lines;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines.push_back(b.text().toStdString());
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ((V{lines[0], lines[1], lines[2], lines[3], lines[4]}),
+              (V{" ", "关于预算的议案", " ", "First line", "Second line"}));
+    const QTextBlock title = doc->findBlockByNumber(1);
+    EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat tf = title.begin().fragment().charFormat();
+    EXPECT_EQ(tf.fontWeight(), QFont::Bold);
+    EXPECT_EQ(tf.fontPointSize(), 40);
+    EXPECT_EQ(doc->findBlockByNumber(0).begin().fragment().charFormat().fontPointSize(), 20);
+    EXPECT_EQ(doc->findBlockByNumber(2).begin().fragment().charFormat().fontPointSize(), 10);
+
+    // Projecting the process again shows the page again; the result panel
+    // is the vote's.
+    Post(plxvote::kProjectResult);
+    EXPECT_EQ(Out()->CurrentPage(), Out()->m_VoteResult);
+    Post(plxvote::kProjectProcess);
+    EXPECT_EQ(Out()->CurrentPage(), Out()->m_RichText);
+}
+
+// A picture file image of the format, a plain colour.
+std::string Picture(const char* format)
+{
+    QImage img(32, 24, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes.toStdString();
+}
+
+TEST_F(LiveScreen, ProjectedMaterialShowsOnItsPageAndTheWindowComesBack)
+{
+    auto project = [this](std::string content, int kind, int color) {
+        Run(plxproj::kContent, std::uintptr_t(new ProjectionContent{std::move(content), color, kind, 0}));
+    };
+    struct TCase {
+        std::string Name, Content;
+        int Kind;
+        bool Text;
+        bool Red;
+    };
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Subtitle\\par}";
+    const std::vector<TCase> cases = {
+        {"a bitmap", Picture("BMP"), 1, false, true},
+        {"a JPEG on the second attempt", Picture("JPG"), 1, false, true},
+        {"neither: the picture page without a message", "not a picture", 1, false, false},
+        {"kind 2 is rich text", rtf, 2, true, false},
+        {"kind 0 is rich text", rtf, 0, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        project(c.Content, c.Kind, 0x123456);
+        EXPECT_TRUE(Out()->isVisible());
+        EXPECT_EQ(Out()->CurrentPage(), c.Text ? static_cast<QWidget*>(Out()->m_RichText) : Out()->m_Picture);
+        // The background colour follows the record for either kind.
+        EXPECT_EQ(Out()->m_RichText->BackgroundColor(), 0x123456);
+        if (c.Red) {
+            const QColor px = Out()->m_Picture->Image().pixelColor(1, 1);
+            EXPECT_TRUE(px.red() > 240 && px.green() < 16 && px.blue() < 16) << px.name().toStdString();
+        }
+    }
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    EXPECT_EQ(Out()->m_RichText->toPlainText().toStdString(), "Subtitle");
+
+    // Hidden, then empty content: the window shows its last page again.
+    Post(plxproj::kHideOutput);
+    EXPECT_FALSE(Out()->isVisible());
+    project("", 1, 0);
+    EXPECT_TRUE(Out()->isVisible());
+    EXPECT_EQ(Out()->CurrentPage(), Out()->m_RichText);
+    Post(plxproj::kHideOutput);
+    Post(plxproj::kShowOutput);
+    EXPECT_TRUE(Out()->isVisible());
+    EXPECT_EQ(Out()->CurrentPage(), Out()->m_RichText);
+
+    // Esc hides it, so the operator's own windows are never covered for good.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(Out(), &esc);
+    EXPECT_FALSE(Out()->isVisible());
+}
+
+TEST_F(LiveScreen, TheScreenCoversTheMonitorRightOfThePrimaryOne)
+{
+    if (QGuiApplication::screens().size() == 2) {
+        // Run below with a primary monitor and a projector right of it.
+        Post(plxproj::kShowOutput);
+        EXPECT_EQ(Out()->geometry(), QRect(1280, 0, 1920, 1080));
+        return;
+    }
+    ASSERT_EQ(std::getenv("PLX_TWO_SCREENS"), nullptr) << "the two monitors were not set up";
+    // One monitor: the window covers it.
+    Post(plxproj::kShowOutput);
+    ASSERT_TRUE(Out()->isVisible());
+    EXPECT_EQ(Out()->geometry(), QGuiApplication::primaryScreen()->geometry());
+
+    // The same on two monitors side by side, in a process of its own.
+    const std::string config = m_Dir.File("two-screens.json");
+    std::ofstream(config) << R"({"screens": [
+        {"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "projector", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
+         "logicalBaseDpi": 96}]})";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromStdString(config));
+    env.insert("PLX_TWO_SCREENS", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=LiveScreen.TheScreenCoversTheMonitorRightOfThePrimaryOne"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string out = child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)
+{
+    ASSERT_EQ(g_SignByMemOpt->SetTaskState(0, 2), 1);
+    Queued();
+    Post(plxremote::kShowCounts);
+    TCountPanel* p = Out()->m_ByMember;
+    EXPECT_EQ(Out()->CurrentPage(), p);
+    EXPECT_EQ(p->Title().toStdString(), "远程签到");
+    EXPECT_EQ(p->View(), TView::vBar);
+    auto queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].code, plxremote::kRecount);
+
+    for (const char* m : {"M1", "M2", "M7", "M8"})
+        ASSERT_EQ(g_SignByMemOpt->RecordManualSign("R1", m), 1);
+    Post(plxremote::kCounts);
+    EXPECT_EQ(Values(p), (V{"6", "2", "4"}));
+    queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    ASSERT_EQ(queued[0].code, plxproj::kDoorCounts);
+    std::unique_ptr<tagDoorCounts> counts(reinterpret_cast<tagDoorCounts*>(queued[0].data));
+    EXPECT_EQ((std::vector<std::uint32_t>{counts->Signed, counts->Kind1, counts->Kind2}),
+              (std::vector<std::uint32_t>{2, 1, 1}));
+    // Nothing of remote sign-in goes to the panel.
+    EXPECT_EQ(m_Log.Count("ShowSignCounts"), 0);
+}
+
+TEST_F(LiveScreen, TheStatusWindowIsFixedOrMovesAsChosenAndStoresItsPlace)
+{
+    TFRM_LED* w = Led();
+    w->show();
+    w->move(300, 200);
+    auto drag = [w](QPoint by) {
+        const QPoint start = w->m_Strip->mapToGlobal(QPoint(40, 8));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 8), QPointF(start), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w->m_Strip, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 8) + by, QPointF(start + by), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w->m_Strip, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 8) + by, QPointF(start + by), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->m_Strip, &release);
+    };
+
+    w->N1->trigger();   // fixed
+    EXPECT_TRUE(w->N1->isChecked());
+    EXPECT_FALSE(w->N2->isChecked());
+    drag(QPoint(50, 30));
+    EXPECT_EQ(w->pos(), QPoint(300, 200));
+
+    w->N2->trigger();   // movable
+    drag(QPoint(50, 30));
+    EXPECT_EQ(w->pos(), QPoint(350, 230));
+    w->N2->trigger();   // the place where it is now
+    std::ifstream in(g_AppPath + "config.ini");
+    const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"Top=230", "Left=350", "IsMove=1"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
+    w->N1->trigger();
+    std::ifstream again(g_AppPath + "config.ini");
+    const std::string fixed((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_NE(fixed.find("IsMove=-1"), std::string::npos);
+    EXPECT_FALSE(g_Config->LedIsMove);
+}
+
+TEST_F(LiveScreen, TheStatusTextTakesAFifthOfTheSubtitleSize)
+{
+    for (auto [size, want] : std::vector<std::pair<unsigned, int>>{{72, 14}, {36, 7}, {14, 2}, {4, 1}}) {
+        ASSERT_EQ(Led()->SetDisplayFont(size, "Courier"), 1);
+        EXPECT_EQ(Led()->m_Text->font().pointSize(), want) << size;
+        EXPECT_EQ(Led()->m_Text->font().family().toStdString(), "Courier");
+    }
+}
+}
