@@ -5,8 +5,8 @@
 // put into a full queue drops the message. A take waits.
 //
 // In-order codes (SetInOrder): a worker that takes a message of such a code
-// also takes its turn (TMsgTurns), numbered in queue order, and handles the
-// message's in-order part only when its turn comes; the key presses of the
+// also takes its turn (TMsgTurns), numbered in queue order, and the
+// message's in-order step runs in that order; the key presses of the
 // central unit are counted this way in the order their frames arrived.
 #include "TMsgTurnsU.h"
 
@@ -41,7 +41,7 @@ public:
     int PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs);
     // Waits for a message and copies the oldest into item; 1 when taken.
     // With takeTurn (the workers) a message of an in-order code gets the
-    // next turn, which the taker must pass (Turns().Pass) once, whatever
+    // next turn, which the taker must run (Turns().Run) once, whatever
     // becomes of the message; without, no message gets a turn.
     int GetMsg(tagMsgItem* item, bool takeTurn = false);
     TMsgTurns& Turns() { return m_Turns; }

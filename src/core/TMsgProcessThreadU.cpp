@@ -24,10 +24,15 @@ TMsgHandler FindMsgHandler(int code)
     return g_Handlers[size_t(code - kFirstCode)].load(std::memory_order_acquire);
 }
 
-void PassMsgTurn(TMsgProcessThread* worker)
+int RunInMsgTurn(TMsgProcessThread* worker, const std::function<int()>& step)
 {
     if (worker)
-        worker->PassTurn();
+        return worker->RunInTurn(&step);
+    try {
+        return step();
+    } catch (...) {
+        return -1;
+    }
 }
 
 TMsgProcessThread::TMsgProcessThread(TMsgCon& queue, bool createSuspended)
@@ -40,37 +45,39 @@ TMsgProcessThread::~TMsgProcessThread()
     WaitFor();
 }
 
-void TMsgProcessThread::PassTurn()
+int TMsgProcessThread::RunInTurn(const std::function<int()>* step)
 {
-    if (!m_TurnHeld)
-        return;
+    if (!m_TurnHeld) {
+        try {
+            return step ? (*step)() : 0;
+        } catch (...) {
+            return -1;
+        }
+    }
     m_TurnHeld = false;
-    m_Queue.Turns().Pass(m_Current.turn);
+    return m_Queue.Turns().Run(m_Current.turn, step);
 }
 
 void TMsgProcessThread::Execute()
 {
-    // A turn taken is passed on every way out, a failure included, or the
+    // A turn taken is run on every way out, a failure included, or the
     // turns after it would wait for ever.
-    struct TPassOnExit {
+    struct TRunOnExit {
         TMsgProcessThread* W;
-        ~TPassOnExit() { W->PassTurn(); }
-    } passOnExit{this};
+        ~TRunOnExit() { W->RunInTurn(nullptr); }
+    } runOnExit{this};
     try {
         for (;;) {
             if (m_Queue.GetMsg(&m_Current, true) <= 0)
                 break;
-            if (m_Current.turn != 0) {
-                m_Queue.Turns().Wait(m_Current.turn);
-                m_TurnHeld = true;
-            }
+            m_TurnHeld = m_Current.turn != 0;
             if (m_Current.code == TMsgCon::kQuitCode)
                 break;
             if (TMsgHandler h = FindMsgHandler(m_Current.code))
                 h(this, m_Current.code, m_Current.data);
             else
                 TMsgCon::FreePayload(m_Current.code, m_Current.data);
-            PassTurn();
+            RunInTurn(nullptr);
             m_Current = tagMsgItem{};
         }
     } catch (const std::exception& e) {

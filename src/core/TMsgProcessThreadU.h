@@ -5,6 +5,7 @@
 #include "TPlxThreadU.h"
 
 #include <cstdint>
+#include <functional>
 
 class TMsgProcessThread;
 
@@ -16,13 +17,13 @@ using TMsgHandler = int (*)(TMsgProcessThread* worker, int code, std::uintptr_t 
 void RegisterMsgHandler(int code, TMsgHandler handler);
 TMsgHandler FindMsgHandler(int code);
 
-// An in-order handler (TMsgCon::SetInOrder) runs in its message's turn,
-// after every earlier message of the in-order codes had its turn. Once the
-// part that must keep that order is done, the handler may pass the turn on
-// here, so that the rest of it runs beside the next message; otherwise the
-// worker passes it when the handler returns. Does nothing for a message
-// without a turn, or a null worker (a handler called directly).
-void PassMsgTurn(TMsgProcessThread* worker);
+// An in-order handler (TMsgCon::SetInOrder) runs its in-order step here:
+// after the steps of every earlier message of the in-order codes, one at a
+// time (TMsgTurns); the rest of the handler runs beside the other messages.
+// Answers what step answers (-1 when it failed). A handler uses its turn
+// once; a message without a turn, or a null worker (a handler called
+// directly), runs step at once.
+int RunInMsgTurn(TMsgProcessThread* worker, const std::function<int()>& step);
 
 class TMsgProcessThread : public TPlxThread {
 public:
@@ -31,8 +32,10 @@ public:
 
     // The message being handled (code 0 between messages).
     const tagMsgItem& Current() const { return m_Current; }
-    // Passes the current message's turn on, once (PassMsgTurn).
-    void PassTurn();
+    // Runs step in the current message's turn (RunInMsgTurn); a null step
+    // only lets the later turns go on. Once per turn; without a turn left,
+    // step runs at once.
+    int RunInTurn(const std::function<int()>* step);
 
 protected:
     void Execute() override;

@@ -28,6 +28,17 @@ void TLiveArrange::SeatsReplaced()
         if (InRange(unsigned(u)))
             m_UnitIndex[size_t(u)] = std::int32_t(i);   // a later seat of the same unit wins
     }
+    IndexSeatMembers();
+}
+
+void TLiveArrange::IndexSeatMembers()
+{
+    m_MemberOfSeat.assign(m_Seats.size(), -1);
+    for (size_t i = 0; i < m_Seats.size(); ++i) {
+        const auto it = m_SeatMemberIndex.find(TSeatWithMemOpt::Key(m_Seats[i]->L001));
+        if (it != m_SeatMemberIndex.end())
+            m_MemberOfSeat[i] = std::int32_t(it->second);
+    }
 }
 
 int TLiveArrange::SeatOfUnit(unsigned unit) const
@@ -53,7 +64,10 @@ const TOneSeatWithMem* TLiveArrange::MemberOfSeat(const std::string& seatId) con
 const TOneSeatWithMem* TLiveArrange::MemberOfUnit(unsigned unit) const
 {
     const int seat = SeatOfUnit(unit);
-    return seat < 0 ? nullptr : MemberOfSeat(m_Seats[size_t(seat)]->L001);
+    if (seat < 0 || size_t(seat) >= m_MemberOfSeat.size())
+        return nullptr;
+    const int j = m_MemberOfSeat[size_t(seat)];
+    return j >= 0 && size_t(j) < m_SeatMembers.size() ? &m_SeatMembers[size_t(j)] : nullptr;
 }
 
 int TLiveArrange::LoadMembers(const std::string& agendaId)
@@ -73,6 +87,7 @@ int TLiveArrange::LoadMembers(const std::string& agendaId)
             return -1;
         m_SeatMembers.swap(scratch);
         m_SeatMemberIndex.swap(index);
+        IndexSeatMembers();
         // The unit ID is the one of the seat on the plan (an assignment made
         // since the store was loaded knows none).
         for (const auto& seat : m_Seats)
@@ -93,6 +108,7 @@ int TLiveArrange::ForgetMembers()
             return -1;
         m_SeatMembers.clear();
         m_SeatMemberIndex.clear();
+        IndexSeatMembers();
         for (auto& s : m_Seats)
             s->L008 = 1;
         MembersReplaced();

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 
 class TLiveArrange : public TEditArrange {
@@ -113,7 +114,13 @@ private:
     // The field of the delegate at the unit's seat (UnitMemberId, UnitMemberName).
     int UnitMember(unsigned unit, std::string TOneMember::*field, std::string& out);
 
+    // Seat position -> its assignment's position, rebuilt whenever the
+    // seats or the assignments change, so that a unit finds its delegate
+    // without a text look-up (every key press asks).
+    void IndexSeatMembers();
+
     TSeatWithMemVector m_SeatMembers;
     std::array<std::int32_t, kMaxUnit + 1> m_UnitIndex{};                // entry 0 unused
     std::unordered_map<std::string, std::size_t> m_SeatMemberIndex;     // seat ID -> first assignment
+    std::vector<std::int32_t> m_MemberOfSeat;                           // seat position -> assignment, -1
 };

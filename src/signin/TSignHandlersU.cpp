@@ -214,8 +214,7 @@ int OnSeatSign(TMsgProcessThread* worker, int, std::uintptr_t data)
         if (!g_SignBySeatOpt)
             return -1;
         const auto unit = std::uint32_t(data > 0xFFFFFFFFu ? 0 : data);
-        const int accepted = g_SignBySeatOpt->SeatSigned(unit);
-        PassMsgTurn(worker);
+        const int accepted = RunInMsgTurn(worker, [&] { return g_SignBySeatOpt->SeatSigned(unit); });
         if (accepted <= 0)
             return 1;
         int position = -1;

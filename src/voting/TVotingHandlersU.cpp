@@ -128,8 +128,7 @@ int OnVoteKey(TMsgProcessThread* worker, int, Data data)
         if (!rec || !g_ProposalOpt)
             return -1;
         std::uint32_t tallies[5] = {};
-        int r = g_ProposalOpt->RecordKey(*rec, tallies);
-        PassMsgTurn(worker);
+        const int r = RunInMsgTurn(worker, [&] { return g_ProposalOpt->RecordKey(*rec, tallies); });
         if (r == 1) {
             unsigned index = 0;
             if (g_VoteCtrlArrange)

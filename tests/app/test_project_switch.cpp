@@ -110,7 +110,8 @@ TEST(ProjectSwitch, OpeningAnotherProjectEndsWhatRunsAndCarriesNothingOver)
     boxes.Files = {b};
     boxes.Answers = {plxmsg::mrCancel, plxmsg::mrOK};
     ASSERT_EQ(FRM_MainForm->OpenProject(), 1);
-    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    ASSERT_EQ(boxes.Boxes.size(), 3u);
+    EXPECT_EQ(boxes.Boxes[2].Text, g_Language->FRM_VoteControl_text17);   // the vote details saved
     ASSERT_EQ(g_Config->GetLastProjectFileName(), b);
     EXPECT_EQ(Value(a, "select E003 from E05 where E001 = 'P2'"), "3");
     EXPECT_EQ(Value(a, "select group_concat(N001 || ':' || N002) from (select * from N14 order by N001, N002)"),
