@@ -10,6 +10,15 @@
 #                                  suites that post no window messages are clean;
 #                                  the others report the hand-over of posted events
 #                                  inside Qt, which is not built for ThreadSanitizer)
+#   scripts/sanitize.sh --fuzz [seconds [target ...]]
+#                                  the fuzz targets of fuzz/ (libFuzzer with ASan and
+#                                  UBSan, built by clang into build-fuzz/), each run for
+#                                  the seconds given (60 unless told) from its seeds:
+#                                  those of fuzz/CMakeLists.txt run by default, or the
+#                                  targets named; installs clang and its fuzzer runtime
+#                                  when missing. New inputs go to
+#                                  build-fuzz/fuzz/corpus/<target>, an input that breaks
+#                                  a target to build-fuzz/fuzz/crashes/, and the run fails.
 # Extra arguments go to ctest (e.g. -R Xlsx).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +26,50 @@ root=$(pwd)
 
 mode=address
 if [ "${1:-}" = "--thread" ]; then mode=thread; shift; fi
+if [ "${1:-}" = "--fuzz" ]; then mode=fuzz; shift; fi
 
 jobs=$(nproc)
 if [ "$jobs" -gt 4 ]; then jobs=4; fi
+
+if [ "$mode" = fuzz ]; then
+  seconds=${1:-60}
+  if [ $# -gt 0 ]; then shift; fi
+  targets=("$@")
+  # clang and its libFuzzer runtime: the fuzz build's own, not the program's.
+  missing=()
+  for p in clang libclang-rt-14-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  fi
+  dir=build-fuzz
+  flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitizers/ubsan.supp"
+  export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags -O1" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DPLENVOX_BUILD_TESTS=OFF -DPLENVOX_BUILD_BENCH=OFF -DPLENVOX_BUILD_FUZZ=ON
+  cmake --build "$dir" -j"$jobs" --target plenvox-fuzz
+  out="$dir/fuzz"
+  rm -rf "$out/seeds"
+  "$out/plenvox-fuzz-seeds" "$out/seeds"
+  cp tests/projection/data/*.rtf "$out/seeds/fuzz_rtf/"
+  mkdir -p "$out/crashes"
+  if [ ${#targets[@]} -eq 0 ]; then mapfile -t targets < <(grep . "$out/targets.txt"); fi
+  for target in "${targets[@]}"; do
+    echo "== $target: $seconds s"
+    mkdir -p "$out/corpus/$target" "$out/seeds/$target"
+    "$out/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$out/crashes/$target-" "$out/corpus/$target" "$out/seeds/$target"
+  done
+  exit 0
+fi
 
 if [ "$mode" = address ]; then
   dir=build-asan

@@ -4,6 +4,9 @@
 // against the line rate of 2,304 frames/s (115,200 baud, ten bits a byte,
 // five bytes a frame); the target is at least 1,000 times the line rate.
 //
+// Line noise: 52 MB of random bytes among 4,000 vote presses; how many
+// vote-key codes were no press, and how many presses were lost or changed.
+//
 // End to end: 3,999 vote-key frames written by the simulated unit through a
 // pseudo-terminal, read by the port, scanned by workers; the time from the
 // last byte written to the last vote-key code handled.
@@ -27,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <thread>
 #include <vector>
@@ -99,6 +103,71 @@ void BM_ScanThroughput(benchmark::State& state)
     state.counters["x line rate"] = perSecond / kLineFramesPerSecond;
 }
 BENCHMARK(BM_ScanThroughput)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("kind(0 vote,1 sign,2 last decoder,3 mix)");
+
+// Line noise during a vote: 52 MB of uniform random bytes with 4,000 vote
+// presses among them, scanned in port-sized pieces. Counts the vote-key
+// codes that were no press (phantom), the presses that never came out
+// (lost) and the units whose last counted key differs from the last key
+// they pressed (changed). A noise-free line would give 0, 0, 0; random
+// bytes still form a whole vote-key frame by chance about once in 17 million
+// positions.
+void BM_NoiseAmongPresses(benchmark::State& state)
+{
+    const int presses = 4000;
+    const int meanNoise = int(52'000'000 / presses);
+    std::vector<std::pair<int, int>> sent;
+    const Bytes stream = TCuSim::NoisyVotePresses(1, presses, meanNoise, &sent);
+    RegisterCentralUnitDeleters();
+    double phantom = 0, lost = 0, changed = 0;
+    for (auto _ : state) {
+        TMsgCon queue;
+        TCodeUnit codec;
+        TMicImpact mic;
+        TOneRevBuf ring(codec, mic, queue);
+        std::vector<std::pair<int, int>> got;
+        for (size_t off = 0; off < stream.size(); off += 1024) {
+            int n = int(std::min<size_t>(1024, stream.size() - off));
+            ring.Append(stream.data() + off, n);
+            ring.Scan();
+            tagMsgItem item;
+            while (queue.Count() > 0 && queue.GetMsg(&item) > 0) {
+                if (item.code == cucode::VoteKey) {
+                    auto* r = reinterpret_cast<tagVoteKeyRec*>(item.data);
+                    got.emplace_back(r->Unit, r->Key);
+                }
+                FreeCentralUnitRecord(item.code, item.data);
+            }
+        }
+        // Presses as counts of {unit, key}: what came out beyond them is
+        // phantom, what they lack was lost.
+        std::map<std::pair<int, int>, int> count;
+        for (const auto& p : sent)
+            ++count[p];
+        for (const auto& g : got)
+            --count[g];
+        int extra = 0, missing = 0;
+        for (const auto& [press, n] : count) {
+            extra += n < 0 ? -n : 0;
+            missing += n > 0 ? n : 0;
+        }
+        std::map<int, int> want, have;
+        for (const auto& p : sent)
+            want[p.first] = p.second;
+        for (const auto& p : got)
+            have[p.first] = p.second;
+        int diff = 0;
+        for (const auto& [unit, key] : want)
+            diff += have.count(unit) == 0 || have[unit] != key;
+        phantom = extra;
+        lost = missing;
+        changed = diff;
+    }
+    state.counters["bytes"] = double(stream.size());
+    state.counters["phantom presses"] = phantom;
+    state.counters["lost presses"] = lost;
+    state.counters["units changed"] = changed;
+}
+BENCHMARK(BM_NoiseAmongPresses)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::atomic<int> g_VoteKeys{0};
 std::atomic<long long> g_LastVoteKeyNs{0};

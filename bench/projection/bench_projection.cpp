@@ -6,6 +6,7 @@
 #include "ProjectionFormsU.h"
 #include "BenchProjectU.h"
 #include "TFRM_ProjectFileU.h"
+#include "THostileFilesU.h"
 #include "TMsgConU.h"
 #include "TProjectFileOptU.h"
 #include "TRichTextAreaU.h"
@@ -135,6 +136,64 @@ void BM_Load200ItemsOf1MB(benchmark::State& state)
     g_ProjectFileOpt = nullptr;
 }
 BENCHMARK(BM_Load200ItemsOf1MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Hostile rich text, each best run alone (--benchmark_filter) so that its
+// peak memory is its own:
+//   long font names: 2.6 MB of RTF, two fonts of a million characters used
+//   by 50,000 alternating runs, read and written back;
+//   unclosed groups: 63 MB of '{' that never close;
+//   a million paragraphs loaded into the subtitle page.
+void BM_LongFontNames(benchmark::State& state)
+{
+    const std::string rtf = plxhostile::RtfLongFontNames(1'000'000, 50'000);
+    for (auto _ : state) {
+        TRtfCodec::TDocument d;
+        benchmark::DoNotOptimize(TRtfCodec::Parse(rtf, d));
+        const bool write = state.range(0) != 0;
+        if (write)
+            benchmark::DoNotOptimize(TRtfCodec::Write(d).size());
+    }
+    state.counters["rtf_MB"] = double(rtf.size()) / (1 << 20);
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_LongFontNames)->Arg(0)->Arg(1)->ArgName("and_write")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UnclosedGroups(benchmark::State& state)
+{
+    const std::string rtf = plxhostile::RtfNested(63u << 20, false);
+    const double before = PeakMiB();
+    bool read = true;
+    for (auto _ : state) {
+        TRtfCodec::TDocument d;
+        read = TRtfCodec::Parse(rtf, d);
+    }
+    state.counters["read"] = read;
+    state.counters["peak_MiB_beyond_the_input"] = PeakMiB() - before;
+}
+BENCHMARK(BM_UnclosedGroups)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LoadParagraphsIntoThePage(benchmark::State& state)
+{
+    const std::string rtf = plxhostile::RtfParagraphs(size_t(state.range(0)), 20);
+    TRichTextArea area;
+    area.resize(638, 516);
+    area.show();
+    bool loaded = false;
+    for (auto _ : state) {
+        loaded = area.LoadRtf(rtf);
+        QCoreApplication::processEvents();
+    }
+    state.counters["loaded"] = loaded;
+    state.counters["paragraphs_shown"] = double(area.document()->blockCount());
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_LoadParagraphsIntoThePage)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->ArgName("paragraphs")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 }
 
 int main(int argc, char** argv)

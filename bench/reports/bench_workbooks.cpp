@@ -1,4 +1,4 @@
-// Hostile workbooks against the delegate import's reading: each file is
+// Hostile workbooks against the delegate and seat imports' reading: each file is
 // under 10 MB, and each is imported in a fresh process of its own, so that
 // the peak memory reported is that of one import alone. The figures per file
 // are the wall time of the import and the process's peak resident memory;
@@ -8,16 +8,19 @@
 //   bench_workbooks                 every file
 //   bench_workbooks --keep <dir>    writes the files into <dir> and keeps them
 #include "ReportsHandlersU.h"
+#include "THostileFilesU.h"
 #include "TDBConU.h"
 #include "TExcelConU.h"
 #include "TFileOpsU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TSeatImportOptU.h"
+#include "TSeatSheetU.h"
+#include "TSqlQueryU.h"
 #include "VaruU.h"
 
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,57 +44,34 @@ std::string g_WorstMBName, g_WorstMsName;
 
 // ---------------------------------------------------------------- files
 
+using plxhostile::ColumnName;
+
 std::string Col(int c)
 {
-    std::string s;
-    for (++c; c > 0; c = (c - 1) / 26)
-        s.insert(s.begin(), char('A' + (c - 1) % 26));
-    return s;
+    return ColumnName(c);
 }
 
 std::string HeaderRow(const std::vector<std::string>& headers)
 {
-    std::string row = "<row r=\"1\">";
-    for (size_t c = 0; c < headers.size(); ++c)
-        row += "<c r=\"" + Col(int(c)) + "1\" t=\"inlineStr\"><is><t>" + headers[c] + "</t></is></c>";
-    return row + "</row>";
+    return plxhostile::InlineRow(1, headers);
 }
 
-bool Workbook(const std::string& path, const std::string& sheetData, const std::string& sst)
+bool Workbook(const std::string& path, const std::string& sheetData, const std::string& sst,
+              const std::string& styles = "")
 {
-    std::string rels =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-        "</Relationships>";
-    const std::map<std::string, std::string> parts = {
-        {"xl/_rels/workbook.xml.rels", rels},
-        {"xl/workbook.xml",
-         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-         "<sheet name=\"sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/worksheets/sheet1.xml",
-         "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-             sheetData + "</sheetData></worksheet>"},
-        {"xl/sharedStrings.xml",
-         "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + sst + "</sst>"},
-    };
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return false;
-    for (const auto& [name, data] : parts) {
-        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-        zip_int64_t i = zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
-    }
-    return zip_close(z) == 0;
+    plxhostile::TBook book;
+    book.Sheets = {{"sheet1", sheetData}};
+    book.SharedStrings = sst;
+    book.Styles = styles;
+    return plxhostile::WriteXlsx(path, book);
 }
 
-// The hostile files, each written by its maker.
+// The hostile files, each written by its maker for the headers of the
+// import that takes it.
 struct TFile {
     const char* Name;
     void (*Make)(const std::string& path, const std::vector<std::string>& headers);
+    bool Seats = false;   // the seat import, else the delegate import
 };
 
 const TFile kFiles[] = {
@@ -165,12 +145,56 @@ const TFile kFiles[] = {
      [](const std::string& p, const std::vector<std::string>& h) {
          Workbook(p, HeaderRow(h) + std::string(300u << 20, ' '), "<si><t>x</t></si>");
      }},
+    {"styles_of_one_long_format",   // 65,536 cell styles of one 1 MB number format
+     [](const std::string& p, const std::vector<std::string>& h) {
+         Workbook(p, HeaderRow(h), "<si><t>x</t></si>", plxhostile::StylesWithOneLongFormat(65536, 1 << 20));
+     }},
+    {"three_million_sheets",   // named in the workbook, without parts
+     [](const std::string& p, const std::vector<std::string>& h) {
+         plxhostile::TBook book;
+         book.Sheets = {{"sheet1", HeaderRow(h)}};
+         book.ListedSheets = 3'000'000;
+         plxhostile::WriteXlsx(p, book);
+     }},
+    {"seats_sharing_a_long_text",   // one 32,767-character text in the 5 text columns of 9,000 seats
+     [](const std::string& p, const std::vector<std::string>& h) {
+         std::string d = HeaderRow(h);
+         for (int r = 2; r <= 9001; ++r) {
+             const std::string n = std::to_string(r);
+             d += "<row r=\"" + n + "\">" + plxhostile::NumberCell("A" + n, n) + plxhostile::NumberCell("B" + n, n);
+             for (const char* c : {"D", "I", "J", "K", "L"})
+                 d += plxhostile::SharedCell(c + n, 0);
+             d += "</row>";
+         }
+         Workbook(p, d, "<si><t>" + std::string(32767, 't') + "</t></si>");
+     },
+     true},
+    {"seats_200000_without_a_seat_value",   // each row has a value only beyond the seat columns
+     [](const std::string& p, const std::vector<std::string>& h) {
+         std::string d = HeaderRow(h);
+         for (int r = 2; r <= 200001; ++r) {
+             const std::string n = std::to_string(r);
+             d += "<row r=\"" + n + "\">" + plxhostile::NumberCell("AF" + n, "1") + "</row>";
+         }
+         Workbook(p, d, "<si><t>x</t></si>");
+     },
+     true},
+    {"seats_a_million_rows",   // every row of the sheet holds a seat ID
+     [](const std::string& p, const std::vector<std::string>& h) {
+         std::string d = HeaderRow(h);
+         for (int r = 2; r <= 1048576; ++r) {
+             const std::string n = std::to_string(r);
+             d += "<row r=\"" + n + "\">" + plxhostile::NumberCell("A" + n, n) + "</row>";
+         }
+         Workbook(p, d, "<si><t>x</t></si>");
+     },
+     true},
 };
 
 // ---------------------------------------------------------------- one import
 
 // In the measuring process: a project, the import of one file, the figures.
-int ImportOnce(const std::string& book)
+int ImportOnce(const std::string& book, bool seats)
 {
     const std::string dir = fs::path(book).parent_path().string() + "/prog-" + std::to_string(getpid()) + "/";
     fs::create_directories(dir);
@@ -186,9 +210,18 @@ int ImportOnce(const std::string& book)
     g_Language = &language;
     RegisterReportsHandlers();   // the clean-up of the log lines dropped by the full queue
     TOPT_ExcelImportToDB import;
+    TSeatImportOpt seatImport;
     const auto t0 = std::chrono::steady_clock::now();
-    const int r = import.ImportMembers(book, "", 2);
+    const int r = seats ? seatImport.ImportSeats(book) : import.ImportMembers(book, "", 2);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::string seatsWritten;
+    if (seats && r == 1) {
+        TSqlQuery q;
+        q.SetConnectionString(dir + "DB_MYSYS.mdb");
+        q.SetSQL("select count(*) from L12");
+        q.Open();
+        seatsWritten = " (" + q.Fields(0).AsString() + " seats written)";
+    }
     tagMsgItem m;
     while (queue.Count() > 0 && queue.GetMsg(&m) == 1)
         TMsgCon::FreePayload(m.code, m.data);
@@ -202,7 +235,8 @@ int ImportOnce(const std::string& book)
                 break;
         std::fclose(f);
     }
-    std::printf("%d %.1f %ld %s\n", r, ms, hwmKb, import.LastError().c_str());
+    std::printf("%d %.1f %ld %s%s\n", r, ms, hwmKb, (seats ? seatImport.LastError() : import.LastError()).c_str(),
+                seatsWritten.c_str());
     g_DBCon = nullptr;
     g_MsgCon = nullptr;
     g_Language = nullptr;
@@ -219,7 +253,7 @@ struct TFigures {
 };
 
 // Runs the import in a fresh process; its peak resident memory from wait4.
-bool Measure(const std::string& book, TFigures& out)
+bool Measure(const std::string& book, bool seats, TFigures& out)
 {
     int pipeFd[2];
     if (pipe(pipeFd) != 0)
@@ -228,7 +262,7 @@ bool Measure(const std::string& book, TFigures& out)
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, pipeFd[1], 1);
     posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
-    const char* argv[] = {g_Self.c_str(), "--import-once", book.c_str(), nullptr};
+    const char* argv[] = {g_Self.c_str(), seats ? "--import-seats-once" : "--import-once", book.c_str(), nullptr};
     pid_t pid = 0;
     int rc = posix_spawn(&pid, g_Self.c_str(), &fa, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -257,10 +291,10 @@ void BM_HostileWorkbook(benchmark::State& state, const TFile* file)
 {
     const std::string book = g_Dir + file->Name + ".xlsx";
     if (!fs::exists(book))
-        file->Make(book, TExcelCon::MemberHeaders());
+        file->Make(book, file->Seats ? plxreports::TSeatSheet::Headers() : TExcelCon::MemberHeaders());
     TFigures f;
     for (auto _ : state) {
-        if (!Measure(book, f)) {
+        if (!Measure(book, file->Seats, f)) {
             state.SkipWithError("the import process failed");
             return;
         }
@@ -269,7 +303,7 @@ void BM_HostileWorkbook(benchmark::State& state, const TFile* file)
     state.counters["file_MB"] = double(fs::file_size(book)) / (1 << 20);
     state.counters["peak_MB"] = f.PeakMB;
     state.counters["imported"] = f.Result == 1;
-    state.SetLabel(f.Result == 1 ? "imported" : f.Why.substr(0, 90));
+    state.SetLabel(f.Result == 1 ? "imported" + f.Why : f.Why.substr(0, 90));
     if (f.PeakMB > g_WorstMB) {
         g_WorstMB = f.PeakMB;
         g_WorstMBName = file->Name;
@@ -284,7 +318,9 @@ void BM_HostileWorkbook(benchmark::State& state, const TFile* file)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0)
-        return ImportOnce(argv[2]);
+        return ImportOnce(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "--import-seats-once") == 0)
+        return ImportOnce(argv[2], true);
     g_Self = fs::read_symlink("/proc/self/exe").string();
     bool keep = false;
     if (argc >= 3 && std::strcmp(argv[1], "--keep") == 0) {

@@ -21,8 +21,9 @@ unsigned UnitData(int s) { return unsigned(s) & 0xFF; }
 int UnitOf(const unsigned char* f) { return (int(f[2]) >> 4 << 8) + f[3]; }
 
 // Looks at up to five ring positions from rd. A byte is compared under its
-// mask (0: not compared, 0x0F: low nibble, 0xFF: whole byte).
-int Match(Ring ring, std::uint32_t& rd, std::uint32_t wr, const unsigned char (&val)[5],
+// mask (0: not compared, 0x0F: low nibble, 0xFF: whole byte). Answers 2 when
+// all five bytes are there and match (the bytes in out), without moving rd.
+int Match(Ring ring, std::uint32_t rd, std::uint32_t wr, const unsigned char (&val)[5],
           const unsigned char (&mask)[5], unsigned char (&out)[5])
 {
     std::uint32_t p = rd < N ? rd : rd % N;
@@ -36,6 +37,12 @@ int Match(Ring ring, std::uint32_t& rd, std::uint32_t wr, const unsigned char (&
         if (++p == N)
             p = 0;
     }
+    return 2;
+}
+
+// A matched frame is taken: the read index goes to its last byte.
+int Take(std::uint32_t& rd)
+{
     rd = (rd + 4) % N;
     return 2;
 }
@@ -45,22 +52,32 @@ int Fixed(Ring ring, std::uint32_t& rd, std::uint32_t wr, unsigned char cls, uns
     const unsigned char val[5] = {TCodeUnit::kStart, cls, sub, data, TCodeUnit::kEnd};
     const unsigned char mask[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     unsigned char out[5];
-    return Match(ring, rd, wr, val, mask, out);
+    int r = Match(ring, rd, wr, val, mask, out);
+    return r == 2 ? Take(rd) : r;
 }
 
-// A field frame: FE, the class and the sub byte under subMask; data and end not compared.
+// A field frame: FE, the class, the sub byte under subMask and the end byte
+// FC; data is not compared. The frame is taken only when allowed(bytes)
+// holds for its fields; then the bytes are in out.
+template <class TAllowed>
 int Field(Ring ring, std::uint32_t& rd, std::uint32_t wr, unsigned char cls, unsigned char subMask,
-          unsigned char sub, unsigned char (&out)[5])
+          unsigned char sub, unsigned char (&out)[5], TAllowed allowed)
 {
-    const unsigned char val[5] = {TCodeUnit::kStart, cls, sub, 0, 0};
-    const unsigned char mask[5] = {0xFF, 0xFF, subMask, 0, 0};
-    return Match(ring, rd, wr, val, mask, out);
+    const unsigned char val[5] = {TCodeUnit::kStart, cls, sub, 0, TCodeUnit::kEnd};
+    const unsigned char mask[5] = {0xFF, 0xFF, subMask, 0, 0xFF};
+    int r = Match(ring, rd, wr, val, mask, out);
+    if (r != 2)
+        return r;
+    const unsigned char (&f)[5] = out;
+    return allowed(f) ? Take(rd) : 0;
 }
+
+bool IsUnit(int s) { return s >= 1 && s <= TCodeUnit::kMaxUnit; }
 
 int UnitFrame(int& s, Ring ring, std::uint32_t& rd, std::uint32_t wr, unsigned char cls, unsigned char op)
 {
     unsigned char f[5];
-    int r = Field(ring, rd, wr, cls, 0x0F, op, f);
+    int r = Field(ring, rd, wr, cls, 0x0F, op, f, [](const unsigned char (&b)[5]) { return IsUnit(UnitOf(b)); });
     if (r == 2)
         s = UnitOf(f);
     return r;
@@ -117,7 +134,7 @@ int TCodeUnit::DecSignPrelude(Ring ring, Idx& rd, Idx wr) const { return Fixed(r
 int TCodeUnit::DecSysReport(int& a, int& b, int& c, Ring ring, Idx& rd, Idx wr) const
 {
     unsigned char f[5];
-    int r = Field(ring, rd, wr, 0x00, 0x0F, 0x01, f);
+    int r = Field(ring, rd, wr, 0x00, 0x0F, 0x01, f, [](const unsigned char (&)[5]) { return true; });
     if (r == 2) {
         a = f[2] >> 4;
         b = f[3] >> 4;
@@ -131,7 +148,9 @@ int TCodeUnit::DecPoll(Ring ring, Idx& rd, Idx wr) const { return Fixed(ring, rd
 int TCodeUnit::DecMicMode(int& mode, int& max, Ring ring, Idx& rd, Idx wr) const
 {
     unsigned char f[5];
-    int r = Field(ring, rd, wr, 0x01, 0xFF, 0x00, f);
+    int r = Field(ring, rd, wr, 0x01, 0xFF, 0x00, f, [](const unsigned char (&b)[5]) {
+        return (b[3] >> 4) <= kMaxMicMode && (b[3] & 0x0F) <= kMaxMicCode;
+    });
     if (r == 2) {
         mode = f[3] >> 4;
         max = f[3] & 0x0F;
@@ -142,7 +161,9 @@ int TCodeUnit::DecMicMode(int& mode, int& max, Ring ring, Idx& rd, Idx wr) const
 int TCodeUnit::DecVolume(int& bass, int& treble, int& master, Ring ring, Idx& rd, Idx wr) const
 {
     unsigned char f[5];
-    int r = Field(ring, rd, wr, 0x01, 0x0F, 0x01, f);
+    int r = Field(ring, rd, wr, 0x01, 0x0F, 0x01, f, [](const unsigned char (&b)[5]) {
+        return (b[2] >> 4) <= kMaxVolumeStep && (b[3] >> 4) <= kMaxVolumeStep && (b[3] & 0x0F) <= kMaxVolumeStep;
+    });
     if (r == 2) {
         bass = f[3] & 0x0F;
         treble = f[3] >> 4;
@@ -160,7 +181,10 @@ int TCodeUnit::DecVoteStart(Ring ring, Idx& rd, Idx wr) const { return Fixed(rin
 int TCodeUnit::DecVoteParams(int& x, int& p, int& q, Ring ring, Idx& rd, Idx wr) const
 {
     unsigned char f[5];
-    int r = Field(ring, rd, wr, 0x02, 0x0F, 0x03, f);
+    // The program always sends sub 03 and two flags.
+    int r = Field(ring, rd, wr, 0x02, 0x0F, 0x03, f, [](const unsigned char (&b)[5]) {
+        return b[2] == 0x03 && (b[3] >> 4) <= 1 && (b[3] & 0x0F) <= 1;
+    });
     if (r == 2) {
         x = f[2] >> 4;
         p = f[3] >> 4;
@@ -170,7 +194,15 @@ int TCodeUnit::DecVoteParams(int& x, int& p, int& q, Ring ring, Idx& rd, Idx wr)
 }
 
 int TCodeUnit::DecVoteClear(Ring ring, Idx& rd, Idx wr) const { return Fixed(ring, rd, wr, 0x02, 0x07, 0x00); }
-int TCodeUnit::DecSignStart(int& n, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(n, ring, rd, wr, 0x03, 2); }
+int TCodeUnit::DecSignStart(int& n, Ring ring, Idx& rd, Idx wr) const
+{
+    // The count is any 12-bit number, 0 included.
+    unsigned char f[5];
+    int r = Field(ring, rd, wr, 0x03, 0x0F, 0x02, f, [](const unsigned char (&)[5]) { return true; });
+    if (r == 2)
+        n = UnitOf(f);
+    return r;
+}
 int TCodeUnit::DecSignEnd(Ring ring, Idx& rd, Idx wr) const { return Fixed(ring, rd, wr, 0x03, 0x01, 0x00); }
 int TCodeUnit::DecSignKey(int& s, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(s, ring, rd, wr, 0x03, 3); }
 int TCodeUnit::DecCtrlSign(int& s, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(s, ring, rd, wr, 0x03, 5); }
@@ -180,12 +212,22 @@ int TCodeUnit::DecMicWaiting(int& s, Ring ring, Idx& rd, Idx wr) const { return 
 int TCodeUnit::DecMicWaitCancelled(int& s, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(s, ring, rd, wr, 0x11, 3); }
 int TCodeUnit::DecMicOpened2(int& s, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(s, ring, rd, wr, 0x11, 7); }
 int TCodeUnit::DecMicClosed2(int& s, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(s, ring, rd, wr, 0x11, 8); }
-int TCodeUnit::DecSpeakRequest(int& s, Ring ring, Idx& rd, Idx wr) const { return UnitFrame(s, ring, rd, wr, 0x11, 0x0B); }
+int TCodeUnit::DecSpeakRequest(int& s, Ring ring, Idx& rd, Idx wr) const
+{
+    unsigned char f[5];
+    int r = Field(ring, rd, wr, 0x11, 0x0F, 0x0B, f, [](const unsigned char (&b)[5]) {
+        const int unit = UnitOf(b);
+        return IsUnit(unit) || unit == kCloseAllUnit;
+    });
+    if (r == 2)
+        s = UnitOf(f);
+    return r;
+}
 
 int TCodeUnit::DecVoteKey(int& s, int& k, Ring ring, Idx& rd, Idx wr) const
 {
     unsigned char f[5];
-    int r = Field(ring, rd, wr, 0x12, 0x00, 0x00, f);
+    int r = Field(ring, rd, wr, 0x12, 0x00, 0x00, f, [](const unsigned char (&b)[5]) { return IsUnit(UnitOf(b)); });
     if (r == 2) {
         s = UnitOf(f);
         k = f[2] & 0x0F;

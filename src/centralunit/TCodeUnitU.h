@@ -8,10 +8,23 @@
 //
 // Decoders read a receive ring of kRingSize bytes from the read index up to
 // the write index and answer 0 (not this frame), 1 (more bytes needed) or 2
-// (frame taken: outputs set, read index on the frame's last byte). Fixed
-// frames compare all five bytes; field frames compare FE, the class and
-// (where named) the sub byte or its low nibble, never data or the end byte,
-// but still wait for all five bytes. 0 and 1 leave everything untouched.
+// (frame taken: outputs set, read index on the frame's last byte). A frame is
+// taken only when its whole shape holds: fixed frames compare all five
+// bytes; field frames compare FE, the class, the sub byte or its low nibble
+// where the frame fixes it, and the end byte FC, and their fields must lie
+// in the ranges the frame allows:
+//   unit numbers              1..kMaxUnit (the speak report also takes the
+//                             close-all echo FE 11 FB D2 FC as kCloseAllUnit)
+//   vote key                  any 4-bit key of a unit 1..kMaxUnit
+//   sign-in start count       any 12-bit count
+//   vote parameters           sub exactly 03, both flags 0 or 1
+//   microphone mode, maximum  0..3 each
+//   volume steps              0..kMaxVolumeStep each
+//   unit report               any three 4-bit values
+// Line noise that merely starts like a frame is therefore never taken (the
+// scanner then moves one byte on, so a frame that starts inside such bytes
+// is still found), and every taken frame ends in FC, which starts no frame.
+// 0 and 1 leave everything untouched.
 //
 // The codec holds no state; any thread may use it at once.
 #include <cstdint>
@@ -22,6 +35,13 @@ public:
     static constexpr int kFrameLen = 5;
     static constexpr unsigned char kStart = 0xFE;
     static constexpr unsigned char kEnd = 0xFC;
+    // The highest unit number a delegate unit has.
+    static constexpr int kMaxUnit = 3999;
+    // The unit number the echo of the close-all command decodes to.
+    static constexpr int kCloseAllUnit = 4050;
+    static constexpr int kMaxMicMode = 3;
+    static constexpr int kMaxMicCode = 3;
+    static constexpr int kMaxVolumeStep = 4;
 
     TCodeUnit() = default;
 

@@ -52,8 +52,10 @@ int TOneRevBuf::Scan()
                 return 1;
             if (r == 0)
                 m_Read = (m_Read + 1) % kSize;
-            // r == 2: the read index stands on the frame's last byte, which is
-            // tried again as a frame start.
+            // r == 2: the read index stands on the frame's end byte FC,
+            // which the next pass skips. r == 0: the bytes only began like a
+            // frame (line noise); the scan moves one byte on, so a frame that
+            // starts inside them is still found.
         }
     } catch (...) {
         return -1;

@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <QHash>
+
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -158,8 +161,20 @@ struct TState {
 
 struct TFontEntry {
     QString Name;
+    int NameId = -1;         // the interned name; -1 for an empty name
     int CodePage = 0;
     std::string NameBytes;
+};
+
+// What makes a run's format, with the font by its interned name and the
+// colours by value, so that a run boundary compares a few integers however
+// long the font names are.
+struct TRunKey {
+    int FontId = -1;
+    int Size2 = 0;
+    bool Bold = false, Italic = false, Underline = false, Strike = false;
+    long Color = -1, Back = -1;   // 0xRRGGBB, or -1 for none
+    bool operator==(const TRunKey&) const = default;
 };
 
 const std::unordered_set<std::string>& SkippedDestinations()
@@ -179,7 +194,12 @@ const std::unordered_set<std::string>& SkippedDestinations()
 
 class TReader {
 public:
-    TReader(const std::string& in, TRtfCodec::TDocument& out) : m_In(in), m_Out(out) {}
+    TReader(const std::string& in, TRtfCodec::TDocument& out, const TRtfCodec::TLimits& limits)
+        : m_In(in), m_Out(out), m_Limits(limits)
+    {
+    }
+
+    bool OverLimits() const { return m_Over; }
 
     bool Run(std::string& error)
     {
@@ -197,19 +217,26 @@ public:
             switch (c) {
             case '{':
                 FlushBytes();
-                m_Stack.push_back(m_S);
+                if (m_Depth >= TRtfCodec::kMaxDepth) {
+                    error = "groups nested deeper than " + std::to_string(TRtfCodec::kMaxDepth) + " levels";
+                    return false;
+                }
+                ++m_Depth;
                 break;
             case '}':
                 FlushBytes();
-                if (m_Stack.empty()) {
+                if (m_Depth == 0) {
                     error = "unbalanced groups";
                     return false;
                 }
                 EndGroup();
-                m_S = m_Stack.back();
-                m_Stack.pop_back();
+                if (!m_Saved.empty() && m_Saved.back().Depth == m_Depth) {
+                    m_S = m_Saved.back().State;
+                    m_Saved.pop_back();
+                }
+                --m_Depth;
                 m_Dirty = true;
-                if (m_Stack.empty())
+                if (m_Depth == 0)
                     closed = true;
                 break;
             case '\\':
@@ -225,6 +252,10 @@ public:
             }
             if (closed)
                 break;
+            if (m_Over) {
+                error = "more text than the limits";
+                return false;
+            }
         }
         if (!closed) {
             error = "the RTF ends inside a group";
@@ -236,6 +267,11 @@ public:
         if (!m_Para.Runs.empty() || m_Out.Paragraphs.empty()) {
             m_Para.Align = m_S.Align;
             m_Out.Paragraphs.push_back(std::move(m_Para));
+        }
+        if (m_Out.Paragraphs.size() > m_Limits.Paragraphs) {
+            m_Over = true;
+            error = "more text than the limits";
+            return false;
         }
         return true;
     }
@@ -274,6 +310,7 @@ private:
             case '-': Symbol(0); return true;   // optional hyphen: not shown
             case '*':
                 FlushBytes();
+                Touch();
                 m_S.Dest = dSkip;
                 return true;
             case '\r':
@@ -336,6 +373,7 @@ private:
         FlushBytes();
         // A control word ends the fallback of a \uN.
         m_Skip = 0;
+        Touch();
         const bool on = !hasArg || arg != 0;
         if (w == "uc") {
             m_S.Uc = std::max(0, arg);
@@ -428,6 +466,13 @@ private:
         if (w == "afs") { if (m_S.Mode == mDbch && arg > 0) m_S.ASize2 = arg; return; }
         if (w == "ab") { if (m_S.Mode == mDbch) m_S.ABold = on ? 1 : 0; return; }
         if (w == "ai") { if (m_S.Mode == mDbch) m_S.AItalic = on ? 1 : 0; return; }
+    }
+
+    // Keeps the state of the group it is in before the first change.
+    void Touch()
+    {
+        if (m_Depth > 0 && (m_Saved.empty() || m_Saved.back().Depth != m_Depth))
+            m_Saved.push_back({m_Depth, m_S});
     }
 
     static int Hex(char c)
@@ -527,8 +572,9 @@ private:
             return;
         std::string bytes;
         bytes.swap(m_Bytes);
+        // A zero byte (\'00) is no text, as \u0 is not.
         if (m_S.Dest == dText)
-            Emit(m_Decoders.Decode(bytes, CodePage()));
+            Emit(m_Decoders.Decode(bytes, CodePage()).remove(QChar(0)));
     }
 
     void FinishFontName()
@@ -539,6 +585,19 @@ private:
         f.NameBytes.clear();
         f.NameUnicode.clear();
         f.Name = name.trimmed();
+        f.NameId = f.Name.isEmpty() ? -1 : Intern(f.Name);
+    }
+
+    // One id per distinct font name, so that two entries of one name make
+    // one run, as their names would compare.
+    int Intern(const QString& name)
+    {
+        auto it = m_NameIds.find(name);
+        if (it != m_NameIds.end())
+            return it.value();
+        const int id = int(m_NameIds.size());
+        m_NameIds.insert(name, id);
+        return id;
     }
 
     void EndGroup()
@@ -556,41 +615,64 @@ private:
         if (text.isEmpty() || m_S.Dest != dText)
             return;
         if (m_Dirty || m_Para.Runs.empty()) {
-            TRtfCodec::TRun r = Format();
+            const TRunKey key = Key();
             m_Dirty = false;
-            if (m_Para.Runs.empty() || !SameFormat(m_Para.Runs.back(), r)) {
-                m_Para.Runs.push_back(std::move(r));
+            if (m_Para.Runs.empty() || !(key == m_RunKey)) {
+                m_Para.Runs.push_back(RunOf(key));
+                m_RunKey = key;
             }
         }
         m_Para.Runs.back().Text += text;
+        m_Chars += size_t(text.size());
+        if (m_Chars > m_Limits.Chars)
+            m_Over = true;
     }
 
-    TRtfCodec::TRun Format() const
+    int FontNow() const
+    {
+        return m_S.Mode == mDbch && m_S.AFont >= 0 ? m_S.AFont : m_S.Font;
+    }
+
+    long ColorAt(int index) const
+    {
+        if (index <= 0 || size_t(index) >= m_Colors.size() || !m_Colors[size_t(index)].isValid())
+            return -1;
+        return long(m_Colors[size_t(index)].rgb() & 0xFFFFFF);
+    }
+
+    TRunKey Key() const
+    {
+        TRunKey k;
+        const bool asian = m_S.Mode == mDbch;
+        auto it = m_Fonts.find(FontNow());
+        if (it != m_Fonts.end())
+            k.FontId = it->second.NameId;
+        k.Size2 = asian && m_S.ASize2 > 0 ? m_S.ASize2 : m_S.Size2;
+        k.Bold = asian && m_S.ABold >= 0 ? m_S.ABold != 0 : m_S.Bold;
+        k.Italic = asian && m_S.AItalic >= 0 ? m_S.AItalic != 0 : m_S.Italic;
+        k.Underline = m_S.Underline;
+        k.Strike = m_S.Strike;
+        k.Color = ColorAt(m_S.Color);
+        k.Back = ColorAt(m_S.Back);
+        return k;
+    }
+
+    TRtfCodec::TRun RunOf(const TRunKey& k) const
     {
         TRtfCodec::TRun r;
-        const bool asian = m_S.Mode == mDbch;
-        const int font = asian && m_S.AFont >= 0 ? m_S.AFont : m_S.Font;
-        auto it = m_Fonts.find(font);
+        auto it = m_Fonts.find(FontNow());
         if (it != m_Fonts.end())
-            r.Font = it->second.Name;
-        const int size2 = asian && m_S.ASize2 > 0 ? m_S.ASize2 : m_S.Size2;
-        r.PointSize = size2 / 2.0;
-        r.Bold = asian && m_S.ABold >= 0 ? m_S.ABold != 0 : m_S.Bold;
-        r.Italic = asian && m_S.AItalic >= 0 ? m_S.AItalic != 0 : m_S.Italic;
-        r.Underline = m_S.Underline;
-        r.StrikeOut = m_S.Strike;
-        if (m_S.Color > 0 && size_t(m_S.Color) < m_Colors.size())
+            r.Font = it->second.Name;   // shared, not copied
+        r.PointSize = k.Size2 / 2.0;
+        r.Bold = k.Bold;
+        r.Italic = k.Italic;
+        r.Underline = k.Underline;
+        r.StrikeOut = k.Strike;
+        if (k.Color >= 0)
             r.Color = m_Colors[size_t(m_S.Color)];
-        if (m_S.Back > 0 && size_t(m_S.Back) < m_Colors.size())
+        if (k.Back >= 0)
             r.Background = m_Colors[size_t(m_S.Back)];
         return r;
-    }
-
-    static bool SameFormat(const TRtfCodec::TRun& a, const TRtfCodec::TRun& b)
-    {
-        return a.Font == b.Font && a.PointSize == b.PointSize && a.Bold == b.Bold && a.Italic == b.Italic
-            && a.Underline == b.Underline && a.StrikeOut == b.StrikeOut && a.Color == b.Color
-            && a.Background == b.Background;
     }
 
     void EndParagraph()
@@ -601,6 +683,8 @@ private:
         m_Out.Paragraphs.push_back(std::move(m_Para));
         m_Para = TRtfCodec::TParagraph();
         m_Dirty = true;
+        if (m_Out.Paragraphs.size() > m_Limits.Paragraphs)
+            m_Over = true;
     }
 
     struct TFontEntryEx : TFontEntry {
@@ -609,10 +693,23 @@ private:
 
     const std::string& m_In;
     TRtfCodec::TDocument& m_Out;
+    const TRtfCodec::TLimits m_Limits;
+    size_t m_Chars = 0;
+    bool m_Over = false;
     size_t m_Pos = 0;
     TState m_S;
-    std::vector<TState> m_Stack;
+    // Groups open, and the states to restore at their ends: a group saves
+    // the state once, when its first control word may change it, so the
+    // memory follows the depth of the groups that change something.
+    struct TSaved {
+        int Depth;
+        TState State;
+    };
+    int m_Depth = 0;
+    std::vector<TSaved> m_Saved;
     std::map<int, TFontEntryEx> m_Fonts;
+    QHash<QString, int> m_NameIds;
+    TRunKey m_RunKey;
     int m_FontIndex = 0;
     int m_DefFont = 0;
     std::vector<QColor> m_Colors;
@@ -636,7 +733,9 @@ void PutNumber(std::string& out, const char* word, long n)
 }
 
 // Text of the body or of a font name: printable ASCII as it is, the three
-// special characters escaped, everything else as \uN with '?' after it.
+// special characters escaped, a line break (U+2028) as \line, everything
+// else (control characters and U+2029 among them) as \uN with '?' after it,
+// so that what was read is written back as it was.
 void PutText(std::string& out, const QString& text)
 {
     for (QChar qc : text) {
@@ -646,14 +745,14 @@ void PutText(std::string& out, const QString& text)
             out += char(c);
         } else if (c == '\t') {
             out += "\\tab ";
-        } else if (c == 0x2028 || c == 0x2029) {
+        } else if (c == 0x2028) {
             out += "\\line ";
         } else if (c == 0x00A0) {
             out += "\\~";
         } else if (c >= 0x20 && c < 0x7F) {
             out += char(c);
-        } else if (c < 0x20) {
-            // other control characters are not text
+        } else if (c == 0) {
+            // not text
         } else {
             PutNumber(out, "u", c > 32767 ? long(c) - 65536 : long(c));
             out += '?';
@@ -709,7 +808,15 @@ bool TRtfCodec::LooksLikeRtf(const std::string& bytes)
 
 bool TRtfCodec::Parse(const std::string& bytes, TDocument& out, std::string* error)
 {
+    return Parse(bytes, out, error, TLimits(), nullptr);
+}
+
+bool TRtfCodec::Parse(const std::string& bytes, TDocument& out, std::string* error, const TLimits& limits,
+                      bool* overLimits)
+{
     std::string err;
+    if (overLimits)
+        *overLimits = false;
     if (bytes.size() > kMaxBytes) {
         if (error)
             *error = "the RTF is too large";
@@ -717,10 +824,12 @@ bool TRtfCodec::Parse(const std::string& bytes, TDocument& out, std::string* err
     }
     TDocument doc;
     try {
-        TReader reader(bytes, doc);
+        TReader reader(bytes, doc, limits);
         if (!reader.Run(err)) {
             if (error)
                 *error = err;
+            if (overLimits)
+                *overLimits = reader.OverLimits();
             return false;
         }
     } catch (const std::exception& e) {
@@ -831,24 +940,37 @@ std::string TRtfCodec::Write(const QTextDocument& doc)
 
 std::string TRtfCodec::Write(const TDocument& model)
 {
-    // The tables of what the runs use, in order of first use.
+    // The tables of what the runs use, in order of first use. Runs read from
+    // one font entry share its name's storage: such a name is looked up by
+    // where it is stored, not by its characters, however long it is.
     std::vector<QString> fonts;
     std::vector<QColor> colors;
+    QHash<QString, int> fontIds;
+    std::unordered_map<const QChar*, int> fontAt;
+    QHash<QRgb, int> colorIds;
     auto fontIndex = [&](const QString& name) {
-        for (size_t i = 0; i < fonts.size(); ++i)
-            if (fonts[i] == name)
-                return int(i);
-        fonts.push_back(name);
-        return int(fonts.size() - 1);
+        const QChar* at = name.constData();
+        if (auto it = fontAt.find(at); it != fontAt.end() && fonts[size_t(it->second)].size() == name.size())
+            return it->second;
+        int id;
+        if (auto it = fontIds.find(name); it != fontIds.end()) {
+            id = it.value();
+        } else {
+            id = int(fonts.size());
+            fonts.push_back(name);
+            fontIds.insert(name, id);
+        }
+        fontAt[at] = id;
+        return id;
     };
     auto colorIndex = [&](const QColor& c) {
         if (!c.isValid())
             return 0;
         const QRgb rgb = c.rgb() & 0xFFFFFF;
-        for (size_t i = 0; i < colors.size(); ++i)
-            if ((colors[i].rgb() & 0xFFFFFF) == rgb)
-                return int(i + 1);
+        if (auto it = colorIds.find(rgb); it != colorIds.end())
+            return it.value();
         colors.push_back(c);
+        colorIds.insert(rgb, int(colors.size()));
         return int(colors.size());
     };
 

@@ -16,20 +16,27 @@
 //
 // Read is all or nothing: the RTF is parsed completely into paragraphs and
 // runs first; only when that succeeds is the document replaced. Input that
-// is not RTF, unbalanced groups, a truncated \bin or \uN, or input above
-// kMaxBytes answer false with the document untouched. The reader runs in one
-// pass without recursion, so nesting depth or size cannot exhaust the stack.
+// is not RTF, unbalanced groups, groups nested deeper than kMaxDepth, a
+// truncated \bin or \uN, or input above kMaxBytes answer false with the
+// document untouched. The reader runs in one pass without recursion; a group
+// keeps a copy of the reader's state only when it changes it, so memory
+// follows the depth, never the number of groups. Fonts are compared by an
+// id per distinct name, so long font names cost nothing per run.
 //
 // Write produces RTF 1 that word processors read back with the same text and
 // formatting: a font table and colour table of what the document uses, each
 // paragraph as \pard with its alignment and one group per run (\f, \fs, \b,
 // \i, \ul, \strike, \cf), line breaks as \line, tabs as \tab, every
-// character outside printable ASCII as \uN with a '?' fallback (\uc1).
+// other character outside printable ASCII (control characters and the
+// paragraph separator U+2029 included) as \uN with a '?' fallback (\uc1), so
+// that Parse gives back the text that was written. What Write gives can be
+// larger than Read takes: callers that store it check Opens() first.
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +46,10 @@ class TRtfCodec {
 public:
     // The largest RTF accepted by Read.
     static constexpr std::size_t kMaxBytes = 64u * 1024u * 1024u;
+    // The deepest nesting of groups accepted by Read.
+    static constexpr int kMaxDepth = 10000;
+    // True when RTF of that many bytes is within what Read accepts.
+    static bool Opens(std::size_t bytes) { return bytes <= kMaxBytes; }
 
     // One run of equally formatted text.
     struct TRun {
@@ -65,9 +76,20 @@ public:
     // True when the bytes begin (after blanks) with "{\rtf".
     static bool LooksLikeRtf(const std::string& bytes);
 
+    // How much text a caller takes: paragraphs, and characters (UTF-16
+    // units of the runs' texts).
+    struct TLimits {
+        std::size_t Paragraphs = SIZE_MAX;
+        std::size_t Chars = SIZE_MAX;
+    };
+
     // Parses RTF; false (out untouched, error set) when it is not RTF or
     // broken.
     static bool Parse(const std::string& bytes, TDocument& out, std::string* error = nullptr);
+    // The same, stopping as soon as the text passes the limits: false with
+    // *overLimits set (out untouched).
+    static bool Parse(const std::string& bytes, TDocument& out, std::string* error, const TLimits& limits,
+                      bool* overLimits);
     // Replaces the content of doc with the parsed paragraphs.
     static void Apply(const TDocument& model, QTextDocument& doc);
     // Parse then Apply; false leaves doc as it was.

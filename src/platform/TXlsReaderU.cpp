@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 namespace {
 plxsheet::TError FreexlError(int code)
@@ -119,6 +121,11 @@ bool TXlsReader::ReadSheet(int index, TXlsSheet& out)
         Fail(plxsheet::TErrorKind::Damaged, "the sheet " + out.Name + " cannot be selected", "无法选择工作表 " + out.Name);
         return false;
     }
+    // A string of the workbook's string table used by many cells is stored
+    // once: the library hands out each table entry at one place.
+    auto shared = std::make_shared<TXlsTexts>();
+    out.SetSharedStrings(shared);
+    std::unordered_map<const char*, uint32_t> sharedAt;
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(m_Handle, &rows, &cols) != FREEXL_OK) {
@@ -132,6 +139,15 @@ bool TXlsReader::ReadSheet(int index, TXlsSheet& out)
                 Fail(plxsheet::TErrorKind::Damaged, "a cell of sheet " + out.Name + " cannot be read", "无法读取工作表 " + out.Name + " 的单元格");
                 return false;
             }
+            if (v.type == FREEXL_CELL_SST_TEXT && v.value.text_value) {
+                if (*v.value.text_value == '\0')
+                    continue;
+                auto [at, fresh] = sharedAt.emplace(v.value.text_value, 0);
+                if (fresh)
+                    at->second = shared->Add(v.value.text_value);
+                out.SetSharedCell(r, c, at->second);
+                continue;
+            }
             std::string text;
             switch (v.type) {
             case FREEXL_CELL_INT:
@@ -141,7 +157,6 @@ bool TXlsReader::ReadSheet(int index, TXlsSheet& out)
                 text = plxsheet::NumberText(v.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:

@@ -129,17 +129,22 @@ const TXlsSheet::TRow* TXlsSheet::FindRow(size_t row) const
     return it != m_Rows.end() && it->Index == row ? &*it : nullptr;
 }
 
-std::string TXlsSheet::Cell(size_t row, size_t col) const
+std::string_view TXlsSheet::CellView(size_t row, size_t col) const
 {
     const TRow* r = FindRow(row);
     if (!r || col >= kNoCol)
-        return std::string();
+        return {};
     auto first = m_Cells.begin() + r->First;
     auto last = first + r->Count;
     auto it = std::lower_bound(first, last, col, [](const TCell& c, size_t v) { return c.Col < v; });
     if (it == last || it->Col != col)
-        return std::string();
-    return std::string(TextOf(it->Text));
+        return {};
+    return TextOf(it->Text);
+}
+
+std::string TXlsSheet::Cell(size_t row, size_t col) const
+{
+    return std::string(CellView(row, col));
 }
 
 size_t TXlsSheet::RowCount() const

@@ -55,6 +55,8 @@ struct TXlsSheet {
 
     // The text of a cell, empty outside the stored cells.
     std::string Cell(size_t row, size_t col) const;
+    // The same without a copy: valid while the sheet lives unchanged.
+    std::string_view CellView(size_t row, size_t col) const;
     // Sets a cell (its own copy of the text); a later value of the same
     // cell replaces an earlier one.
     void SetCell(size_t row, size_t col, std::string_view text);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <string_view>
 
 namespace {
 // The local part of an element or attribute name ("x:c" -> "c").
@@ -156,44 +157,6 @@ struct TRel {
     std::string Target;
 };
 
-struct TRelsState {
-    std::map<std::string, TRel> Rels;
-};
-
-void XMLCALL RelsStart(void* ud, const char* name, const char** atts)
-{
-    auto* st = static_cast<TRelsState*>(ud);
-    if (std::strcmp(Local(name), "Relationship") != 0)
-        return;
-    const char* id = Attr(atts, "Id");
-    const char* type = Attr(atts, "Type");
-    const char* target = Attr(atts, "Target");
-    const char* mode = Attr(atts, "TargetMode");
-    if (id && target && !(mode && std::strcmp(mode, "External") == 0))
-        st->Rels[id] = TRel{type ? type : "", target};
-}
-
-struct TBookState {
-    std::vector<std::pair<std::string, std::string>> Sheets;   // name, rel id
-    bool Date1904 = false;
-};
-
-void XMLCALL BookStart(void* ud, const char* name, const char** atts)
-{
-    auto* st = static_cast<TBookState*>(ud);
-    if (std::strcmp(Local(name), "workbookPr") == 0) {
-        const char* v = Attr(atts, "date1904");
-        st->Date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
-        return;
-    }
-    if (std::strcmp(Local(name), "sheet") != 0)
-        return;
-    const char* n = Attr(atts, "name");
-    const char* id = Attr(atts, "id", true);
-    if (n && id)
-        st->Sheets.emplace_back(n, id);
-}
-
 // A part's parse stops (XML_StopParser) when a handler finds a limit passed;
 // the state says which.
 struct TLimitState {
@@ -217,10 +180,93 @@ std::string Count(size_t n)
     return std::to_string(n);
 }
 
+// A workbook holds a relationship per sheet and a few more.
+size_t MaxRelationships(const TXlsxReader::TLimits& lim)
+{
+    return 2 * lim.Sheets + 100;
+}
+
+struct TRelsState : TLimitState {
+    std::map<std::string, TRel> Rels;
+};
+
+void XMLCALL RelsStart(void* ud, const char* name, const char** atts)
+{
+    auto* st = static_cast<TRelsState*>(ud);
+    if (std::strcmp(Local(name), "Relationship") != 0)
+        return;
+    if (st->Rels.size() >= MaxRelationships(*st->Lim)) {
+        st->Stop("more than " + Count(MaxRelationships(*st->Lim)) + " relationships",
+                 "关系超过 " + Count(MaxRelationships(*st->Lim)) + " 个");
+        return;
+    }
+    const char* id = Attr(atts, "Id");
+    const char* type = Attr(atts, "Type");
+    const char* target = Attr(atts, "Target");
+    const char* mode = Attr(atts, "TargetMode");
+    if (id && target && !(mode && std::strcmp(mode, "External") == 0))
+        st->Rels[id] = TRel{type ? type : "", target};
+}
+
+struct TBookState : TLimitState {
+    std::vector<std::pair<std::string, std::string>> Sheets;   // name, rel id
+    bool Date1904 = false;
+};
+
+void XMLCALL BookStart(void* ud, const char* name, const char** atts)
+{
+    auto* st = static_cast<TBookState*>(ud);
+    if (std::strcmp(Local(name), "workbookPr") == 0) {
+        const char* v = Attr(atts, "date1904");
+        st->Date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+        return;
+    }
+    if (std::strcmp(Local(name), "sheet") != 0)
+        return;
+    const char* n = Attr(atts, "name");
+    const char* id = Attr(atts, "id", true);
+    if (!n || !id)
+        return;
+    if (st->Sheets.size() >= st->Lim->Sheets) {
+        st->Stop("more than " + Count(st->Lim->Sheets) + " sheets", "工作表超过 " + Count(st->Lim->Sheets) + " 个");
+        return;
+    }
+    st->Sheets.emplace_back(n, id);
+}
+
 // A limit in bytes as text: whole megabytes, or bytes below one.
 std::string MB(unsigned long long n)
 {
     return n >= (1u << 20) ? std::to_string(n >> 20) + " MB" : std::to_string(n) + " bytes";
+}
+
+// Characters of UTF-8 text (continuation bytes not counted).
+size_t Chars(std::string_view s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The most bytes of XML text one cell's text can take: a character written
+// as "_xHHHH_" takes seven.
+size_t MaxRawBytes(const TXlsxReader::TLimits& lim)
+{
+    return lim.CellChars * 7;
+}
+
+// A cell's text as it reads, or false when it is longer than the limit.
+bool CellText(const std::string& raw, const TLimitState& st, std::string& text)
+{
+    text = DecodeEscapes(raw);
+    return text.size() <= st.Lim->CellChars || Chars(text) <= st.Lim->CellChars;
+}
+
+void StopLongText(TLimitState& st)
+{
+    st.Stop("a text longer than " + Count(st.Lim->CellChars) + " characters",
+            "有超过 " + Count(st.Lim->CellChars) + " 个字符的文本");
 }
 
 struct TSharedState : TLimitState {
@@ -261,7 +307,12 @@ void XMLCALL SharedEnd(void* ud, const char* name)
                      "共享字符串超过 " + MB(st->Lim->TextBytes));
             return;
         }
-        st->Out->Add(DecodeEscapes(st->Cur));
+        std::string text;
+        if (!CellText(st->Cur, *st, text)) {
+            StopLongText(*st);
+            return;
+        }
+        st->Out->Add(text);
         st->Cur.clear();
     } else if (std::strcmp(l, "rPh") == 0 && st->InRph) {
         --st->InRph;
@@ -275,8 +326,8 @@ void XMLCALL SharedText(void* ud, const char* s, int len)
     auto* st = static_cast<TSharedState*>(ud);
     if (!st->InT)
         return;
-    if (st->Cur.size() + size_t(len) > st->Lim->CellBytes) {
-        st->Stop("a text longer than 32,767 characters", "有超过 32767 个字符的文本");
+    if (st->Cur.size() + size_t(len) > MaxRawBytes(*st->Lim)) {
+        StopLongText(*st);
         return;
     }
     st->Cur.append(s, size_t(len));
@@ -429,11 +480,12 @@ void XMLCALL SheetEnd(void* ud, const char* name)
         std::string text;
         switch (st->Type) {
         case 'i':
-            text = DecodeEscapes(st->Inline);
-            break;
         case 'f':
         case 'e':
-            text = DecodeEscapes(st->Value);
+            if (!CellText(st->Type == 'i' ? st->Inline : st->Value, *st, text)) {
+                StopLongText(*st);
+                return;
+            }
             break;
         case 'b':
             text = st->Value == "1" ? "TRUE" : (st->Value.empty() ? "" : "FALSE");
@@ -482,8 +534,8 @@ void XMLCALL SheetText(void* ud, const char* s, int len)
     std::string* into = st->InV ? &st->Value : st->InT ? &st->Inline : nullptr;
     if (!into)
         return;
-    if (into->size() + size_t(len) > st->Lim->CellBytes) {
-        st->Stop("a text longer than 32,767 characters", "有超过 32767 个字符的文本");
+    if (into->size() + size_t(len) > MaxRawBytes(*st->Lim)) {
+        StopLongText(*st);
         return;
     }
     into->append(s, size_t(len));
@@ -681,17 +733,30 @@ bool TXlsxReader::Open(const std::string& path)
             return false;
         }
 
+        // A part read with a start handler alone; false (the reader closed)
+        // when it cannot be read or passes a limit.
+        auto readPart = [this](const std::string& part, TLimitState& st, XML_StartElementHandler start,
+                               bool required) {
+            TParser p;
+            st.Parser = p.P;
+            st.Lim = &Limits;
+            XML_SetUserData(p.P, &st);
+            XML_SetStartElementHandler(p.P, start);
+            bool aborted = false;
+            if (ParsePart(part, p.P, required, &aborted))
+                return true;
+            if (aborted && st.TooLarge)
+                Fail(TErrorKind::TooLarge, st.WhyEn, st.WhyZh);
+            Close();
+            return false;
+        };
+
         // The package's main part.
         std::string bookPart = "xl/workbook.xml";
         {
             TRelsState rels;
-            TParser p;
-            XML_SetUserData(p.P, &rels);
-            XML_SetStartElementHandler(p.P, RelsStart);
-            if (!ParsePart("_rels/.rels", p.P, false)) {
-                Close();
+            if (!readPart("_rels/.rels", rels, RelsStart, false))
                 return false;
-            }
             for (const auto& [id, r] : rels.Rels) {
                 if (r.Type.size() >= 15 && r.Type.compare(r.Type.size() - 15, 15, "/officeDocument") == 0)
                     bookPart = ResolveTarget("", r.Target);
@@ -699,26 +764,12 @@ bool TXlsxReader::Open(const std::string& path)
         }
 
         TRelsState bookRels;
-        {
-            TParser p;
-            XML_SetUserData(p.P, &bookRels);
-            XML_SetStartElementHandler(p.P, RelsStart);
-            if (!ParsePart(RelsOf(bookPart), p.P, true)) {
-                Close();
-                return false;
-            }
-        }
+        if (!readPart(RelsOf(bookPart), bookRels, RelsStart, true))
+            return false;
 
         TBookState book;
-        {
-            TParser p;
-            XML_SetUserData(p.P, &book);
-            XML_SetStartElementHandler(p.P, BookStart);
-            if (!ParsePart(bookPart, p.P, true)) {
-                Close();
-                return false;
-            }
-        }
+        if (!readPart(bookPart, book, BookStart, true))
+            return false;
         m_Date1904 = book.Date1904;
         std::string folder = FolderOf(bookPart);
         for (const auto& [name, id] : book.Sheets) {
@@ -748,10 +799,17 @@ bool TXlsxReader::Open(const std::string& path)
                 Close();
                 return false;
             }
+            // Each format code is read once, however many styles use it.
+            std::map<int, TNumKind> kinds;
             m_StyleKinds.reserve(st.XfFormats.size());
             for (int id : st.XfFormats) {
-                auto f = st.Formats.find(id);
-                m_StyleKinds.push_back(KindOfFormat(id, f == st.Formats.end() ? std::string() : f->second));
+                auto k = kinds.find(id);
+                if (k == kinds.end()) {
+                    auto f = st.Formats.find(id);
+                    static const std::string none;
+                    k = kinds.emplace(id, KindOfFormat(id, f == st.Formats.end() ? none : f->second)).first;
+                }
+                m_StyleKinds.push_back(k->second);
             }
         }
         m_Shared = std::make_shared<TXlsTexts>();

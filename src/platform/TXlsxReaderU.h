@@ -40,15 +40,17 @@ public:
 
     // Limits against hostile files: the unpacked size of one part, the
     // shared strings (count and bytes), the stored cells of a sheet and its
-    // own texts, and the length of one cell's text (Excel's own limit is
-    // 32,767 characters). Together they keep a workbook's memory under about
-    // 200 MB; a workbook past one is refused with a TooLarge reason.
+    // own texts, the length of one cell's text in characters (Excel's own
+    // limit), and the sheets of the workbook. Together they keep a
+    // workbook's memory under about 200 MB; a workbook past one is refused
+    // with a TooLarge reason.
     struct TLimits {
         unsigned long long PartBytes = 128ull << 20;
         size_t Strings = 2'000'000;
         size_t TextBytes = 64u << 20;
         size_t Cells = 2'000'000;
-        size_t CellBytes = 32767 * 4;
+        size_t CellChars = 32767;
+        size_t Sheets = 10'000;
     };
     TLimits Limits;
 

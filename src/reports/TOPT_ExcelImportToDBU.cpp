@@ -174,7 +174,7 @@ bool TOPT_ExcelImportToDB::IsPlainFileName(const std::string& name)
     return true;
 }
 
-std::size_t TOPT_ExcelImportToDB::CharCount(const std::string& s)
+std::size_t TOPT_ExcelImportToDB::CharCount(std::string_view s)
 {
     std::size_t n = 0;
     for (unsigned char c : s)

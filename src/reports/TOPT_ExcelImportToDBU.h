@@ -13,6 +13,7 @@
 #include "TOneMemberU.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TXlsSheet;
@@ -58,7 +59,7 @@ public:
     // no control character.
     static bool IsPlainFileName(const std::string& name);
     // The number of characters of a UTF-8 text.
-    static std::size_t CharCount(const std::string& s);
+    static std::size_t CharCount(std::string_view s);
     // A file name cut to maxChars characters with a suffix before its
     // extension (the delegate table's photo column holds 20): the stem is
     // cut at a character boundary, the extension kept while there is room.

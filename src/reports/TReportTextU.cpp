@@ -16,7 +16,7 @@ bool EnglishInUse()
     return f.find("english") != std::string::npos;
 }
 
-std::string Trim(const std::string& s)
+std::string_view TrimView(std::string_view s)
 {
     // Blanks and control characters at either end, as the program trims.
     size_t b = 0, e = s.size();
@@ -25,5 +25,10 @@ std::string Trim(const std::string& s)
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
         --e;
     return s.substr(b, e - b);
+}
+
+std::string Trim(const std::string& s)
+{
+    return std::string(TrimView(s));
 }
 }

@@ -3,6 +3,7 @@
 // an import or export failed): the Chinese or the English wording, as the
 // language file in use is Chinese or English.
 #include <string>
+#include <string_view>
 
 namespace plxreports {
 bool EnglishInUse();
@@ -11,4 +12,6 @@ inline std::string UiText(const std::string& zh, const std::string& en)
     return EnglishInUse() ? en : zh;
 }
 std::string Trim(const std::string& s);
+// Trim without a copy.
+std::string_view TrimView(std::string_view s);
 }

@@ -12,8 +12,13 @@
 #include "TXlsSheetU.h"
 #include "VaruU.h"
 
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
 using plxreports::TSeatSheet;
 using plxreports::Trim;
+using plxreports::TrimView;
 using plxreports::UiText;
 
 namespace {
@@ -57,15 +62,40 @@ int TSeatImportOpt::Fail(const std::string& why)
     return -1;
 }
 
+namespace {
+// A seat ID as the seat table compares it: trimmed, without ASCII case.
+std::string IdKey(std::string_view id)
+{
+    std::string k(id);
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return k;
+}
+
+// No coded value (a language text) or number of a seat column is longer:
+// a longer cell is none of them and reads as the column's default, as an
+// empty cell does.
+constexpr size_t kLongestCode = 256;
+}
+
 bool TSeatImportOpt::ReadSeats(const std::string& file, TSeatVector& out, std::string& error, bool putProgress)
 {
+    const auto headers = TSeatSheet::Headers();
     TXlsSheet sheet;
+    // Only the seat columns are kept below the header row.
+    sheet.KeepColumn = [&headers](size_t, const std::string& text) {
+        const std::string_view t = TrimView(text);
+        for (const auto& h : headers)
+            if (!TrimView(h).empty() && TrimView(h) == t)
+                return true;
+        return false;
+    };
     if (!TOPT_ExcelImportToDB::ReadWorkbookSheet(file, "sheet1", sheet, error))
         return false;
 
     // Every column is required and found by its header text in the first
     // row, before anything is read or changed.
-    const auto headers = TSeatSheet::Headers();
     std::vector<size_t> col(TSeatSheet::kColumns);
     std::string missing;
     const size_t width = sheet.Width(0);
@@ -73,7 +103,7 @@ bool TSeatImportOpt::ReadSeats(const std::string& file, TSeatVector& out, std::s
         const std::string h = Trim(headers[size_t(k)]);
         size_t found = size_t(-1);
         for (size_t c = 0; c < width && !h.empty(); ++c)
-            if (Trim(sheet.Cell(0, c)) == h) {
+            if (TrimView(sheet.CellView(0, c)) == h) {
                 found = c;
                 break;
             }
@@ -87,18 +117,59 @@ bool TSeatImportOpt::ReadSeats(const std::string& file, TSeatVector& out, std::s
         return false;
     }
 
+    // The seats: the rows below the header with anything in a seat column.
     std::vector<size_t> rows;
-    for (const auto& r : sheet.StoredRows())
-        if (r.Index > 0 && r.Filled)
-            rows.push_back(r.Index);
+    for (const auto& r : sheet.StoredRows()) {
+        if (r.Index == 0 || !r.Filled)
+            continue;
+        for (size_t c : col)
+            if (!TrimView(sheet.CellView(r.Index, c)).empty()) {
+                rows.push_back(r.Index);
+                break;
+            }
+    }
+    if (rows.size() > kMaxSeats) {
+        error = UiText("工作表 sheet1 有 " + std::to_string(rows.size()) + " 个座位，一个会场最多 " +
+                           std::to_string(kMaxSeats) + " 个座位",
+                       "the sheet sheet1 holds " + std::to_string(rows.size()) + " seats, more than the " +
+                           std::to_string(kMaxSeats) + " a hall can have");
+        return false;
+    }
     if (putProgress)
         Put(plxreports::kSeatImportReadBegin, rows.size());
+
+    // Each cell is checked as it is read, before it is copied: a text longer
+    // than its column stops the import at that cell.
     out.clear();
     out.reserve(rows.size());
+    std::unordered_map<std::string, size_t> idRows;
     std::vector<std::string> cells(TSeatSheet::kColumns);
     for (size_t r : rows) {
-        for (int k = 0; k < TSeatSheet::kColumns; ++k)
-            cells[size_t(k)] = sheet.Cell(r, col[size_t(k)]);
+        for (int k = 0; k < TSeatSheet::kColumns; ++k) {
+            const std::string_view v = TrimView(sheet.CellView(r, col[size_t(k)]));
+            const int limit = TOneSeat::TextWidth(TSeatSheet::Field(k));
+            if (limit > 0 && v.size() > size_t(limit) && TOPT_ExcelImportToDB::CharCount(v) > size_t(limit)) {
+                const std::string h = Trim(headers[size_t(k)]);
+                error = UiText("第 " + std::to_string(r + 1) + " 行“" + h + "”列（" + TSeatSheet::Field(k) +
+                                   "）的值超过 " + std::to_string(limit) + " 个字符",
+                               "row " + std::to_string(r + 1) + ": the value in column \"" + h + "\" (" +
+                                   TSeatSheet::Field(k) + ") is longer than " + std::to_string(limit) +
+                                   " characters");
+                return false;
+            }
+            if (limit == 0 && v.size() > kLongestCode)
+                cells[size_t(k)].clear();
+            else
+                cells[size_t(k)].assign(v);
+        }
+        const auto [at, fresh] = idRows.emplace(IdKey(cells[0]), r);
+        if (!fresh) {
+            error = UiText("第 " + std::to_string(r + 1) + " 行的座位编号“" + cells[0] + "”与第 " +
+                               std::to_string(at->second + 1) + " 行重复",
+                           "row " + std::to_string(r + 1) + ": the seat ID \"" + cells[0] + "\" is already on row " +
+                               std::to_string(at->second + 1));
+            return false;
+        }
         out.push_back(TSeatSheet::SeatOf(cells));
         if (putProgress)
             Put(plxreports::kSeatImportRowRead);
@@ -122,20 +193,15 @@ int TSeatImportOpt::ImportSeats(const std::string& file)
         Unlock();
         if (!ok)
             return Fail(err);
+    } catch (const std::bad_alloc&) {
+        Unlock();
+        return Fail(UiText("内存不足，无法读取工作簿", "there is not enough memory to read the workbook"));
     } catch (const std::exception& e) {
         Unlock();
-        return Fail(e.what());
+        // A library's own message is English: the Chinese text leaves it out.
+        return Fail(UiText("读取工作簿时出错", std::string("reading the workbook failed: ") + e.what()));
     }
     Put(plxreports::kSeatImportReadDone);
-
-    // A text longer than its column would fail its insert: refuse the sheet
-    // with the row that holds it before anything is written.
-    for (size_t i = 0; i < seats.size(); ++i) {
-        const std::string c = seats[i].OverlongColumn();
-        if (!c.empty())
-            return Fail(UiText("第 ", "row ") + std::to_string(i + 2) + UiText(" 行的 ", ": the value of ") + c +
-                        UiText(" 太长", " is too long"));
-    }
 
     // Write phase, under the database lock: one transaction.
     if (!g_DBCon || g_DBCon->Lock() != 0)
@@ -161,14 +227,23 @@ int TSeatImportOpt::ImportSeats(const std::string& file)
                 }
                 return true;
             } catch (const std::exception& e) {
+                // The database's account of the failure, in the interface language.
+                std::string reason = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(),
+                                                             q.ConnectionString(), plxreports::EnglishInUse());
+                if (reason.empty())
+                    reason = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
                 why = i < seats.size() ? UiText("写入座位 ", "writing seat ") + seats[i].L001 +
-                                             UiText(" 时出错（", " failed (") + e.what() + UiText("）", ")")
-                                       : std::string(e.what());
+                                             UiText(" 时出错：", " failed: ") + reason
+                                       : reason;
                 return false;
             }
         });
     } catch (const std::exception& e) {
-        why = e.what();
+        const TSqlQuery& q = g_DBCon->Query();
+        why = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(), q.ConnectionString(),
+                                      plxreports::EnglishInUse());
+        if (why.empty())
+            why = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
         result = -1;
     }
     g_DBCon->ResetQuery();

@@ -4,9 +4,13 @@
 // seat sheet's captions, one row per seat, coded values as their texts).
 //
 // Two phases. Read, under the importer's own lock: the workbook (.xlsx or
-// legacy .xls, told apart by content) is read, every column found by its
-// header text (all 28 are required, before anything is changed), every row
-// holding anything made a seat with five empty pictures. Write, under the
+// legacy .xls, told apart by content) is read (only its 28 seat columns
+// are kept below the header row), every column found by its header text
+// (all 28 are required, before anything is changed), every row
+// with anything in a seat column made a seat with five empty pictures; a
+// cell longer than its column, more seats than kMaxSeats or a seat ID that
+// an earlier row already has (compared as the seat table does: trimmed,
+// without ASCII case) refuses the sheet at that row. Write, under the
 // database lock: the table is emptied and the seats inserted in ONE
 // transaction, so a failure anywhere leaves the previous seats in place. The
 // two locks are never held together.
@@ -18,12 +22,16 @@
 #include "TOSMutexU.h"
 #include "TOneSeatU.h"
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 
 class TSeatImportOpt {
 public:
     TSeatImportOpt() = default;
+
+    // The most seats a hall plan holds: the most the quick setup lays out.
+    static constexpr size_t kMaxSeats = 10000;
 
     int Lock();     // 0 when obtained
     int Unlock();   // 1 when released

@@ -101,18 +101,24 @@ std::string* TOneSeat::Picture(int state)
     return const_cast<std::string*>(static_cast<const TOneSeat*>(this)->Picture(state));
 }
 
+int TOneSeat::TextWidth(std::string_view field)
+{
+    if (field == "L001" || field == "L002")
+        return kIdWidth;
+    if (field == "L004" || field == "L009" || field == "L010" || field == "L011" || field == "L012")
+        return kTextWidth;
+    if (field == "L022")
+        return kFontWidth;
+    return 0;
+}
+
 std::string TOneSeat::OverlongColumn() const
 {
-    const std::pair<const char*, const std::string*> ids[] = {{"L001", &L001}, {"L002", &L002}};
-    for (const auto& [name, text] : ids)
-        if (CharCount(*text) > kIdWidth)
-            return name;
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"L004", &L004}, {"L009", &L009}, {"L010", &L010}, {"L011", &L011}, {"L012", &L012}};
+    const std::pair<const char*, const std::string*> texts[] = {{"L001", &L001}, {"L002", &L002}, {"L004", &L004},
+                                                                {"L009", &L009}, {"L010", &L010}, {"L011", &L011},
+                                                                {"L012", &L012}, {"L022", &L022}};
     for (const auto& [name, text] : texts)
-        if (CharCount(*text) > kTextWidth)
+        if (CharCount(*text) > std::size_t(TextWidth(name)))
             return name;
-    if (CharCount(L022) > kFontWidth)
-        return "L022";
     return {};
 }

@@ -4,6 +4,7 @@
 // (empty: the seat maps draw the default picture of the seat's kind for that
 // state). Every holder keeps its own copy; copying a seat copies its pictures.
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TOneSeat {
@@ -77,6 +78,9 @@ public:
     static constexpr int kIdWidth = 20;       // L001, L002
     static constexpr int kTextWidth = 100;    // L004, L009..L012
     static constexpr int kFontWidth = 50;     // L022
+    // The width in characters of a text column ("L004"); 0 for a column
+    // that holds no text.
+    static int TextWidth(std::string_view field);
     // The first over-long text column's name ("L004"), or "" when all fit.
     std::string OverlongColumn() const;
 };

@@ -187,6 +187,37 @@ TEST(CentralUnitLink, FloodOfFramesLosesNothing)
     EXPECT_EQ(rig.Link->RevRefused(), 0u);
 }
 
+// Line noise among 4,000 vote presses through the port: the link hands on
+// exactly the presses, in order, and nothing else that counts.
+TEST(CentralUnitLink, LineNoiseIsNotCountedAsVotes)
+{
+    TLinkRig rig(7, 0);
+    ASSERT_EQ(rig.Port->OpenCom(), 1);
+    std::vector<std::pair<int, int>> sent;
+    Bytes stream = TCuSim::NoisyVotePresses(77, 4000, 256, &sent);
+    const Bytes last = TCuSim::UnitFrame(0x03, 3999, 3);   // a sign-in key marks the end
+    stream.insert(stream.end(), last.begin(), last.end());
+    std::thread writer([&] { rig.Sim.SendRaw(stream); });
+    std::vector<std::pair<int, int>> got;
+    int signKeys = 0;
+    const bool ended = rig.PumpUntil(
+        [&] {
+            rig.Link->ProcessRevData();
+            for (const auto& m : cutest::Drain(rig.Queue)) {
+                if (m.Code == cucode::VoteKey)
+                    got.push_back({m.Fields[0], m.Fields[1]});
+                signKeys += m.Code == cucode::SignKey;
+            }
+            return signKeys > 0;
+        },
+        20000);
+    writer.join();
+    ASSERT_TRUE(ended) << got.size();
+    EXPECT_EQ(signKeys, 1);
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+}
+
 // The ring fills while no worker scans: the port is then left unread, and
 // nothing is lost once scanning resumes.
 TEST(CentralUnitLink, FullRingLeavesBytesInThePortInsteadOfDroppingThem)

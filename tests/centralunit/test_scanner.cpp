@@ -61,7 +61,35 @@ struct TScanRig {
         EXPECT_EQ(Ring.Scan(), 1);
         return Drain(Queue);
     }
+    // The stream in random pieces of up to maxPiece bytes, each scanned as
+    // it arrives: what the scans put, in order.
+    std::vector<TMsg> FeedInPieces(const Bytes& stream, std::mt19937& rng, unsigned maxPiece = 1024)
+    {
+        std::vector<TMsg> got;
+        for (size_t off = 0; off < stream.size();) {
+            const size_t n = std::min<size_t>(rng() % maxPiece + 1, stream.size() - off);
+            EXPECT_EQ(Ring.Append(stream.data() + off, int(n)), int(n));
+            off += n;
+            EXPECT_EQ(Ring.Scan(), 1);
+            for (auto& m : Drain(Queue))
+                got.push_back(std::move(m));
+        }
+        return got;
+    }
 };
+
+// The {unit, key} of every vote-key message, and how many other presses.
+std::vector<std::pair<int, int>> VoteKeys(const std::vector<TMsg>& msgs, int* signKeys = nullptr)
+{
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& m : msgs) {
+        if (m.Code == cucode::VoteKey)
+            keys.push_back({m.Fields[0], m.Fields[1]});
+        if (signKeys)
+            *signKeys += m.Code == cucode::SignKey;
+    }
+    return keys;
+}
 
 TEST(RevBufScan, EveryFramePutsItsCodesInOrder)
 {
@@ -132,9 +160,10 @@ TEST(RevBufScan, NoiseUnknownFramesAndBackToBackFrames)
     // Two frames in one read, in order.
     ExpectMessages(rig.Feed({0xFE, 0x03, 0x03, 0x01, 0xFC, 0xFE, 0x03, 0x03, 0x02, 0xFC}),
                    {Plain(cucode::SignKey, 1), Plain(cucode::SignKey, 2)}, "two frames");
-    // A field frame's unchecked last byte is tried again as a frame start.
-    ExpectMessages(rig.Feed({0xFE, 0x12, 0x01, 0x05, 0xFE, 0x00, 0x0E, 0x00, 0xFC}),
-                   {Rec(cucode::VoteKey, {5, 1}), Plain(0x826C), Ack(0x820F)}, "shared byte");
+    // A frame cut short before its end byte is no frame, and the frame that
+    // starts where its end byte should be is found.
+    ExpectMessages(rig.Feed({0xFE, 0x12, 0x01, 0x05, 0xFE, 0x00, 0x0E, 0x00, 0xFC}), {Plain(0x826C), Ack(0x820F)},
+                   "cut-short frame");
     // A fixed frame with a wrong end byte is skipped.
     ExpectMessages(rig.Feed({0xFE, 0x00, 0x0E, 0x00, 0x00}), {}, "bad end byte");
     EXPECT_EQ(rig.Ring.Pending(), 0u);
@@ -144,7 +173,7 @@ TEST(RevBufScan, FrameAcrossTheEndOfTheRing)
 {
     TScanRig rig;
     rig.Ring.SetPosition(N - 2);
-    ExpectMessages(rig.Feed({0xFE, 0x03, 0xF3, 0xFF, 0xFC}), {Plain(cucode::SignKey, 4095)}, "wrapped");
+    ExpectMessages(rig.Feed({0xFE, 0x03, 0xF3, 0x9F, 0xFC}), {Plain(cucode::SignKey, 3999)}, "wrapped");
     EXPECT_EQ(rig.Ring.WriteIndex(), 3u);
     EXPECT_EQ(rig.Ring.ReadIndex(), 3u);
 }
@@ -167,7 +196,7 @@ TEST(RevBufScan, OwnMicrophoneCommandsAreTakenAsEchoes)
     ExpectMessages(rig.Feed({0xFE, 0x11, 0x12, 0x2C, 0xFC}), {Plain(0x826F, 300), Ack(0x8270, 300)}, "waiting");
 
     EXPECT_EQ(rig.Mic.MarkOpenSent(4000), 0) << "no unit 4000 is marked";
-    ExpectMessages(rig.Feed({0xFE, 0x11, 0xF0, 0xA0, 0xFC}), {Plain(0x823A, 4000), Ack(0x8238, 4000)}, "unit 4000");
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0xF0, 0xA0, 0xFC}), {}, "there is no unit 4000");
 }
 
 // The ring never overwrites unscanned bytes: what does not fit is refused and
@@ -214,7 +243,7 @@ TEST(RevBufScan, FullRingRefusesNewBytesAndKeepsUnscannedOnes)
     EXPECT_EQ(taken, frames);
     EXPECT_TRUE(ordered);
     EXPECT_EQ(rig.Ring.Pending(), 4u) << "the incomplete last frame waits";
-    ExpectMessages(rig.Feed({0x01, 0xFC}), {Rec(cucode::VoteKey, {1, 0})}, "completed after room was made");
+    ExpectMessages(rig.Feed({0xFC}), {Rec(cucode::VoteKey, {1, 0})}, "completed after room was made");
 }
 
 // Random bytes and truncated frames: the scanner neither crashes nor loses
@@ -238,12 +267,29 @@ TEST(RevBufScan, RandomBytesAndTruncatedFrames)
             for (const auto& m : Drain(rig.Queue)) {
                 EXPECT_TRUE(known.count(m.Code)) << std::hex << m.Code;
                 if (m.Code == cucode::VoteKey) {
-                    EXPECT_LE(m.Fields[0], 4095);
+                    EXPECT_GE(m.Fields[0], 1);
+                    EXPECT_LE(m.Fields[0], 3999);
                     EXPECT_LE(m.Fields[1], 15);
                 }
             }
         }
     }
+}
+
+// Line noise among 4,000 vote presses, often ending in the first bytes of a
+// frame cut short right before a press: exactly the presses are counted, in
+// order with their units and keys; the noise gives no press of any kind.
+TEST(RevBufScan, LineNoiseAmongVotePressesCountsExactlyThePresses)
+{
+    std::vector<std::pair<int, int>> sent;
+    const Bytes stream = TCuSim::NoisyVotePresses(2024, 4000, 256, &sent);
+    std::mt19937 rng(5);
+    TScanRig rig;
+    int signKeys = 0;
+    const auto got = VoteKeys(rig.FeedInPieces(stream, rng), &signKeys);
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the presses came out changed or among phantom ones";
+    EXPECT_EQ(signKeys, 0);
 }
 
 // Valid frames among noise without a start byte, cut at random places: every
@@ -255,7 +301,7 @@ TEST(RevBufScan, NoFrameLostAmongNoiseAndRandomCuts)
     Bytes stream;
     std::vector<std::pair<int, int>> sent;
     for (int i = 0; i < 20000; ++i) {
-        int unit = int(rng() % 4096), key = int(rng() % 16);
+        int unit = int(1 + rng() % 3999), key = int(rng() % 16);
         sent.push_back({unit, key});
         auto f = TCuSim::UnitFrame(0x12, unit, key);
         stream.insert(stream.end(), f.begin(), f.end());
@@ -264,18 +310,9 @@ TEST(RevBufScan, NoFrameLostAmongNoiseAndRandomCuts)
             stream.push_back(b == 0xFE ? 0x00 : b);
         }
     }
-    std::vector<std::pair<int, int>> got;
-    for (size_t off = 0; off < stream.size();) {
-        size_t n = std::min<size_t>(rng() % 1024 + 1, stream.size() - off);
-        ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
-        off += n;
-        ASSERT_GE(rig.Ring.Scan(), 0);
-        for (const auto& m : Drain(rig.Queue)) {
-            ASSERT_EQ(m.Code, cucode::VoteKey);
-            got.push_back({m.Fields[0], m.Fields[1]});
-        }
-    }
-    EXPECT_EQ(got, sent);
+    const auto msgs = rig.FeedInPieces(stream, rng);
+    EXPECT_EQ(VoteKeys(msgs).size(), msgs.size()) << "only vote keys";
+    EXPECT_EQ(VoteKeys(msgs), sent);
 }
 
 // A flood of 100,000 frames in port-sized pieces: all decoded, none refused,
@@ -403,28 +440,32 @@ std::vector<TExpect> ReferenceScan(const Bytes& stream)
 }
 }
 
-// The scanner against the protocol's scan on streams dense in start bytes and
-// class bytes, fed in random pieces.
+// The scanner against the protocol's scan on streams dense in start bytes,
+// class bytes and end bytes, with frame-shaped runs of every class whose
+// fields and end byte are often right and often not, fed in random pieces.
 TEST(RevBufScan, SameMessagesAsTheProtocolsScan)
 {
     const unsigned char alphabet[] = {0xFE, 0xFE, 0xFE, 0xFC, 0x00, 0x01, 0x02, 0x03, 0x07, 0x0E,
                                       0x11, 0x12, 0x16, 0x0B, 0x13, 0x18, 0xFB, 0xD2, 0x41, 0x32};
+    const unsigned char classes[] = {0x00, 0x01, 0x02, 0x03, 0x11, 0x12, 0x16};
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::mt19937 rng(seed);
-        Bytes stream(20000);
-        for (auto& b : stream)
-            b = rng() % 4 == 0 ? static_cast<unsigned char>(rng()) : alphabet[rng() % sizeof alphabet];
+        auto any = [&] { return rng() % 4 == 0 ? static_cast<unsigned char>(rng()) : alphabet[rng() % sizeof alphabet]; };
+        Bytes stream;
+        while (stream.size() < 20000) {
+            if (rng() % 2) {
+                stream.push_back(any());
+                continue;
+            }
+            const unsigned char sub = rng() % 2 ? static_cast<unsigned char>(rng() % 16) : any();
+            const unsigned char data = rng() % 2 ? static_cast<unsigned char>(rng() % 0x60) : any();
+            const Bytes f = {0xFE, classes[rng() % sizeof classes], sub, data,
+                             rng() % 4 ? static_cast<unsigned char>(0xFC) : any()};
+            stream.insert(stream.end(), f.begin(), f.end());
+        }
         std::vector<TExpect> want = ReferenceScan(stream);
         TScanRig rig;
-        std::vector<TMsg> got;
-        for (size_t off = 0; off < stream.size();) {
-            size_t n = std::min<size_t>(rng() % 700 + 1, stream.size() - off);
-            ASSERT_EQ(rig.Ring.Append(stream.data() + off, int(n)), int(n));
-            off += n;
-            ASSERT_EQ(rig.Ring.Scan(), 1);
-            for (auto& m : Drain(rig.Queue))
-                got.push_back(m);
-        }
+        const std::vector<TMsg> got = rig.FeedInPieces(stream, rng, 700);
         ASSERT_GT(want.size(), 200u) << "the stream should hold many frames";
         ExpectMessages(got, want, "seed " + std::to_string(seed));
     }

@@ -92,7 +92,10 @@ protected:
 
 TEST_F(MicLink, CommandsReachTheUnitByteForByteAndLeaveOnTheirEcho)
 {
+    // One after the other: two requests in flight at once may be handled
+    // by the workers in either order.
     Put(plxmic::kSetMode, std::uintptr_t(new tagMicModeRec{3, 2}));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Rig->Link->QueuedCells().size() == 1; }));
     Put(plxmic::kSetVolume, std::uintptr_t(new tagVolumeRec{1, 3, 4}));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Rig->Link->QueuedCells().size() == 2; }));
     Flush();

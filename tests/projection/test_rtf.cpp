@@ -2,6 +2,7 @@
 // Chinese one, made once and kept in data/), bytes in document and font code
 // pages, destinations that never show, broken input that changes nothing,
 // and a round trip of our own output.
+#include "THostileFilesU.h"
 #include "TRtfCodecU.h"
 #include "TestSupport.h"
 
@@ -198,10 +199,101 @@ TEST(Rtf, InputThatIsNotRtfOrBrokenLeavesTheDocumentAlone)
     // Anything after the closing brace is not read.
     EXPECT_TRUE(TRtfCodec::Read("  {\\rtf1 fine}\r\n\0\0 junk", doc));
     EXPECT_EQ(doc.toPlainText(), "fine");
-    // Deep nesting needs no stack of its own.
-    std::string deep = "{\\rtf1 " + std::string(200000, '{') + "x" + std::string(200000, '}') + "}";
-    EXPECT_TRUE(TRtfCodec::Read(deep, doc));
-    EXPECT_EQ(doc.toPlainText(), "x");
+    // Nesting to the limit needs no stack of its own.
+    EXPECT_TRUE(TRtfCodec::Read(plxhostile::RtfNested(TRtfCodec::kMaxDepth - 1, true), doc));
+    EXPECT_EQ(doc.toPlainText(), "deep");
+}
+
+// Groups nest at most kMaxDepth deep: deeper ones are refused when they
+// open, closed or not, and changes inside groups are undone at their ends
+// however deep they lie.
+TEST(Rtf, GroupsNestedDeeperThanTheLimitAreRefused)
+{
+    for (bool closed : {true, false}) {
+        TDoc d;
+        std::string err;
+        EXPECT_FALSE(TRtfCodec::Parse(plxhostile::RtfNested(TRtfCodec::kMaxDepth, closed), d, &err));
+        EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err;
+    }
+    std::string rtf = "{\\rtf1 a";
+    for (int i = 0; i < 5000; ++i)
+        rtf += i % 2 ? "{\\i " : "{\\b ";
+    rtf += "x";
+    for (int i = 0; i < 4999; ++i)
+        rtf += "}";
+    rtf += "y} z}";
+    const TDoc d = Parsed(rtf);
+    ASSERT_EQ(d.Paragraphs.size(), 1u);
+    const auto& runs = d.Paragraphs[0].Runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].Text, "x");
+    EXPECT_TRUE(runs[1].Bold && runs[1].Italic);
+    EXPECT_EQ(runs[2].Text, "y");
+    EXPECT_TRUE(runs[2].Bold && !runs[2].Italic);
+    EXPECT_EQ(runs[3].Text, " z");
+    EXPECT_FALSE(runs[3].Bold || runs[3].Italic);
+}
+
+// Two fonts of four million characters each, used by 500,000 alternating
+// runs: fonts are compared by an id, not by their names, in reading and in
+// writing, so this reads and writes back in moments (comparing the names at
+// every run boundary took minutes).
+TEST(Rtf, LongFontNamesCostNothingPerRun)
+{
+    const size_t nameChars = 4'000'000, runs = 500'000;
+    const TDoc d = Parsed(plxhostile::RtfLongFontNames(nameChars, runs));
+    ASSERT_EQ(d.Paragraphs.size(), 1u);
+    const auto& got = d.Paragraphs[0].Runs;
+    ASSERT_EQ(got.size(), runs);
+    EXPECT_EQ(got[0].Font.size(), qsizetype(nameChars));
+    EXPECT_TRUE(got[0].Font.endsWith('A'));
+    EXPECT_TRUE(got[1].Font.endsWith('B'));
+    EXPECT_EQ(got[runs - 1].Text, "b");
+    const std::string written = TRtfCodec::Write(d);
+    const TDoc back = Parsed(written);
+    ASSERT_EQ(back.Paragraphs.size(), 1u);
+    ASSERT_EQ(back.Paragraphs[0].Runs.size(), runs);
+    EXPECT_EQ(back.Paragraphs[0].Runs[runs - 1].Font, got[runs - 1].Font);
+}
+
+// What is read is written back as it was: control characters U+0001 to U+001F
+// (tab among them) and the paragraph separator U+2029 inside a paragraph.
+TEST(Rtf, ControlCharactersAndTheParagraphSeparatorRoundTrip)
+{
+    const TDoc d = Parsed(plxhostile::RtfControlCharacters());
+    QString want = "a";
+    for (char16_t c = 1; c <= 0x1F; ++c)
+        want += QChar(c);
+    want += "b" + QString(QChar(0x2029)) + "c";
+    ASSERT_EQ(d.PlainText(), want);
+    const std::string written = TRtfCodec::Write(d);
+    EXPECT_EQ(Parsed(written).PlainText(), want) << written;
+    // A zero character is no text, however it is given.
+    EXPECT_EQ(Parsed("{\\rtf1 a\\'00b\\u0?c}").PlainText(), "abc");
+}
+
+// The limits of a caller: more paragraphs or characters than it takes stop
+// the reading, and it says so; at the limits everything is read.
+TEST(Rtf, ParsingStopsAtTheCallersLimits)
+{
+    TRtfCodec::TLimits lim;
+    lim.Paragraphs = 100;
+    lim.Chars = 2000;
+    struct {
+        size_t Paragraphs, Chars;
+        bool Fits;
+    } cases[] = {{100, 20, true}, {101, 1, false}, {1, 2000, true}, {1, 2001, false}, {99, 21, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Paragraphs) + " x " + std::to_string(c.Chars));
+        TDoc d;
+        d.Paragraphs.push_back({});
+        bool over = false;
+        std::string err;
+        const bool ok = TRtfCodec::Parse(plxhostile::RtfParagraphs(c.Paragraphs, c.Chars), d, &err, lim, &over);
+        EXPECT_EQ(ok, c.Fits) << err;
+        EXPECT_EQ(over, !c.Fits);
+        EXPECT_EQ(d.Paragraphs.size(), c.Fits ? c.Paragraphs : 1u) << "a refused parse changes nothing";
+    }
 }
 
 TEST(Rtf, OwnOutputReadsBackTheSame)

@@ -3,6 +3,7 @@
 // RTF with its name rules, the font going to config.ini, and the full
 // view's operations as the editor and the proposal editor use them.
 #include "ProjectionUiFixture.h"
+#include "THostileFilesU.h"
 #include "TConfigU.h"
 #include "TIniFileU.h"
 #include "TProjectPictureU.h"
@@ -239,6 +240,64 @@ TEST_F(Pages, PreviewIsReadOnlyOutsideAnEntryAndBringsEditsBack)
     ASSERT_EQ(W()->PreviewFullScreen(), 1);
     EXPECT_EQ(W()->m_RichText->toPlainText(), "edited full screen");
     EXPECT_EQ(W()->m_RichText->BackgroundColor(), 0x445566);
+}
+
+// A subtitle holds at most TRichTextArea::kMaxParagraphs paragraphs and
+// kMaxChars characters. Larger text is refused when it is loaded, with the
+// reason, and the page keeps its text; a page past either limit is neither
+// stored, written to a file, previewed nor sent to the output, so that
+// nothing is kept that could not be opened again. At the limits everything
+// works.
+TEST_F(Pages, TooLongASubtitleIsNeitherShownNorKept)
+{
+    const size_t maxParas = TRichTextArea::kMaxParagraphs, maxChars = TRichTextArea::kMaxChars;
+    const std::string tooLong = Text(&TLanguage::Msg86) + "\n" + Text(&TLanguage::TRichTextArea_Text1);
+    ASSERT_FALSE(Text(&TLanguage::TRichTextArea_Text1).empty());
+    ASSERT_EQ(W()->ShowSubtitle(Rtf("kept"), 0), 1);
+    for (const std::string& rtf : {plxhostile::RtfParagraphs(maxParas + 1, 1), plxhostile::RtfParagraphs(1, maxChars + 1)}) {
+        EXPECT_EQ(W()->ShowSubtitle(rtf, 0), -1);
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, tooLong);
+        EXPECT_EQ(W()->m_RichText->toPlainText(), "kept");
+        WriteFile(m_Dir.File("long.rtf"), rtf);
+        EXPECT_EQ(W()->LoadSubtitleFile(m_Dir.File("long.rtf")), -1);
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, tooLong);
+        EXPECT_EQ(W()->m_RichText->toPlainText(), "kept");
+    }
+
+    const std::string refused = Text(&TLanguage::TRichTextArea_Text2);
+    ASSERT_FALSE(refused.empty());
+    ASSERT_EQ(W()->NewItem(), 1);
+    W()->m_EdtTitle->setText("long");
+    W()->m_CmbType->setCurrentIndex(0);
+    const QString lines = QString("x\n").repeated(qsizetype(maxParas)) + "x";
+    for (const QString& text : {lines, QString(qsizetype(maxChars + 1), 'y')}) {
+        W()->m_RichText->setPlainText(text);
+        const size_t dialogs = m_Boxes.Dialogs.size();
+        EXPECT_EQ(W()->SaveItem(), 0);
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, refused);
+        EXPECT_EQ(W()->m_NewRow, 0) << "the entry stays open";
+        EXPECT_TRUE(g_ProjectFileOpt->AddList.empty());
+        m_Boxes.Boxes.clear();
+        EXPECT_EQ(W()->SaveTextAs(), 0);
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, refused);
+        EXPECT_EQ(m_Boxes.Dialogs.size(), dialogs) << "no file to choose";
+        m_Boxes.Boxes.clear();
+        EXPECT_EQ(W()->PreviewFullScreen(), 0);
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, refused);
+        m_Boxes.Boxes.clear();
+        EXPECT_EQ(W()->OutputProjection(), 0);
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, refused);
+        EXPECT_EQ(W()->m_RichText->toPlainText(), text);
+    }
+    EXPECT_FALSE(m_Output.Has(plxproj::kContent));
+
+    // At the limits: stored, and what was stored shows again.
+    W()->m_RichText->setPlainText(QString(qsizetype(maxChars - maxParas + 1), 'z') + QString("\nz").repeated(qsizetype(maxParas - 1)));
+    std::string stored;
+    ASSERT_TRUE(W()->PageContentThatOpens(stored));
+    EXPECT_EQ(W()->ShowSubtitle(stored, 0), 1);
+    EXPECT_EQ(W()->m_RichText->document()->blockCount(), int(maxParas));
+    EXPECT_EQ(W()->SaveItem(), 1);
 }
 
 class FullView : public TProjectionWindowTest {

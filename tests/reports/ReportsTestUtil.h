@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the report tests: zip parts read and written directly (not
 // through the code under test), and a language table with the Chinese texts.
+#include "THostileFilesU.h"
 #include "TLanguageU.h"
 #include "TXlsSheetU.h"
 #include "TXlsxReaderU.h"
@@ -44,15 +45,7 @@ inline std::string ReadZipPart(const std::string& path, const std::string& part)
 
 inline bool WriteZip(const std::string& path, const std::map<std::string, std::string>& parts)
 {
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return false;
-    for (const auto& [name, data] : parts) {
-        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-        zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
-    }
-    return zip_close(z) == 0;
+    return plxhostile::WriteZip(path, {parts.begin(), parts.end()}, false);
 }
 
 inline size_t Count(const std::string& hay, const std::string& needle)

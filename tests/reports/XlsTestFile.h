@@ -4,6 +4,7 @@
 // code under test.
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,10 @@ inline bool WriteXls(const std::string& path, const std::string& sheetName,
                      unsigned declaredCols = 0)
 {
     using namespace xls;
-    // Shared strings: every cell text, then padding so that the stream is
-    // large enough to live in regular sectors.
+    // Shared strings: every distinct cell text once, then padding so that
+    // the stream is large enough to live in regular sectors.
     std::vector<std::string> strings;
+    std::map<std::string, std::uint32_t> indexOf;
     std::string cells;
     unsigned maxCol = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -79,9 +81,11 @@ inline bool WriteXls(const std::string& path, const std::string& sheetName,
             U16(d, unsigned(r));
             U16(d, unsigned(c));
             U16(d, 15);
-            U32(d, std::uint32_t(strings.size()));
+            auto [at, fresh] = indexOf.emplace(rows[r][c], std::uint32_t(strings.size()));
+            if (fresh)
+                strings.push_back(rows[r][c]);
+            U32(d, at->second);
             cells += Record(0x00FD, d);
-            strings.push_back(rows[r][c]);
             if (c + 1 > maxCol)
                 maxCol = unsigned(c + 1);
         }

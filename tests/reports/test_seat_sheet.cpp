@@ -3,11 +3,13 @@
 // as it was, and the seat-import progress window.
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
+#include "THostileFilesU.h"
 #include "TExcelConU.h"
 #include "TFRM_SeatImportProcU.h"
 #include "TMsgBoxU.h"
 #include "TOneSeatU.h"
 #include "TPlxGaugeU.h"
+#include "TReportTextU.h"
 #include "TSeatImportOptU.h"
 #include "TSeatRowsU.h"
 #include "TSeatSheetU.h"
@@ -308,6 +310,23 @@ TEST_F(SeatSheet, AFailedImportLeavesTheSeatsAsTheyWere)
     auto longRow = row;
     longRow[3] = std::string(101, 'x');
     WriteSeatSheet(tooLong, {row, longRow});
+    const std::string twice = m_Dir.File("twice.xlsx");
+    auto again = TSeatSheet::CellsOf(Seat(" 0003 ", "4", 1));
+    auto upper = TSeatSheet::CellsOf(Seat("A7", "5", 1)), lower = TSeatSheet::CellsOf(Seat("a7", "6", 1));
+    WriteSeatSheet(twice, {row, again});
+    const std::string twiceCase = m_Dir.File("twicecase.xlsx");
+    WriteSeatSheet(twiceCase, {upper, row, lower});
+    const std::string crowded = m_Dir.File("crowded.xlsx");
+    {
+        std::string data = plxhostile::InlineRow(1, headers);
+        for (size_t r = 2; r <= TSeatImportOpt::kMaxSeats + 2; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\">" + plxhostile::InlineCell("A" + n, n) + "</row>";
+        }
+        plxhostile::TBook book;
+        book.Sheets = {{"sheet1", data}};
+        ASSERT_TRUE(plxhostile::WriteXlsx(crowded, book));
+    }
     const std::string notBook = m_Dir.File("notes.xlsx");
     std::ofstream(notBook) << "not a workbook";
     const std::string otherSheet = m_Dir.File("other.xlsx");
@@ -320,6 +339,9 @@ TEST_F(SeatSheet, AFailedImportLeavesTheSeatsAsTheyWere)
     } cases[] = {
         {"a header missing", noColumn, "\"显示ID\""},
         {"a text too long for its column", tooLong, "L004"},
+        {"a seat ID twice", twice, "第 3 行的座位编号“0003”与第 2 行重复"},
+        {"a seat ID twice but for its case", twiceCase, "第 4 行的座位编号“a7”与第 2 行重复"},
+        {"more seats than a hall can have", crowded, "有 10001 个座位，一个会场最多 10000 个座位"},
         {"not a workbook", notBook, "不是Excel工作簿"},
         {"no sheet1", otherSheet, "sheet1"},
         {"no such file", m_Dir.File("missing.xlsx"), "missing.xlsx"},
@@ -343,6 +365,57 @@ TEST_F(SeatSheet, AFailedImportLeavesTheSeatsAsTheyWere)
                 delete reinterpret_cast<std::string*>(m.WParam);
         m_ImportSink->Clear();
     }
+}
+
+// Cells are checked as they are read: a text longer than its column stops the
+// read at that row, before the rows after it are made seats, however many
+// share that text; the reason names the row, the column and the width.
+TEST_F(SeatSheet, ATextTooLongStopsTheReadAtItsRow)
+{
+    const auto headers = TSeatSheet::Headers();
+    auto cells = [](const std::string& id) { return TSeatSheet::CellsOf(Seat(id, "1", 1)); };
+    std::string data = plxhostile::InlineRow(1, headers) + plxhostile::InlineRow(2, cells("0001"));
+    // Rows 3 on: the title column (D) holds one shared text of 32,767 characters.
+    for (int r = 3; r <= 3002; ++r) {
+        const std::string n = std::to_string(r);
+        auto row = cells(std::to_string(r));
+        row[3].clear();
+        std::string xml = plxhostile::InlineRow(r, row);
+        xml.insert(xml.size() - 6, plxhostile::SharedCell("D" + n, 0));
+        data += xml;
+    }
+    plxhostile::TBook book;
+    book.Sheets = {{"sheet1", data}};
+    book.SharedStrings = "<si><t>" + std::string(32767, 'w') + "</t></si>";
+    const std::string file = m_Dir.File("long.xlsx");
+    ASSERT_TRUE(plxhostile::WriteXlsx(file, book));
+
+    TSeatVector seats;
+    std::string why;
+    EXPECT_FALSE(TSeatImportOpt::ReadSeats(file, seats, why));
+    EXPECT_EQ(seats.size(), 1u) << "the rows after the long text were read";
+    EXPECT_NE(why.find("第 3 行“" + Trim(headers[3]) + "”列（L004）的值超过 100 个字符"), std::string::npos) << why;
+}
+
+// Only rows with something in a seat column are seats: a row holding a value
+// only in another column, or only blanks, is skipped, wherever it lies.
+TEST_F(SeatSheet, RowsWithNothingInASeatColumnAreSkipped)
+{
+    auto headers = TSeatSheet::Headers();
+    headers.push_back("备注");
+    auto seat = [](const std::string& id) { return TSeatSheet::CellsOf(Seat(id, id, 1)); };
+    std::vector<std::string> noteOnly(TSeatSheet::kColumns, "");
+    noteOnly.push_back("only a note");
+    std::vector<std::string> blanks(TSeatSheet::kColumns, "  ");
+    const std::string file = m_Dir.File("gaps.xlsx");
+    WriteSeatSheet(file, {seat("0001"), noteOnly, blanks, seat("0002"), noteOnly}, headers);
+
+    TSeatVector seats;
+    std::string why;
+    ASSERT_TRUE(TSeatImportOpt::ReadSeats(file, seats, why)) << why;
+    ASSERT_EQ(seats.size(), 2u);
+    EXPECT_EQ(seats[0].L001, "0001");
+    EXPECT_EQ(seats[1].L001, "0002");
 }
 
 // The progress window queues the import, follows both phases and closes on

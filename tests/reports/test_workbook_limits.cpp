@@ -3,6 +3,7 @@
 // many cells is stored once), and a workbook past a limit is refused with a
 // reason in the interface language. Date cells read as the text they show.
 #include "ReportsFixture.h"
+#include "THostileFilesU.h"
 #include "TConfigU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -15,51 +16,29 @@
 
 #include <filesystem>
 
-using rtest::WriteZip;
-
 namespace {
 // A workbook of one sheet "sheet1" from raw parts, as a hostile producer
 // would write it; sheetData and sst are the inner XML.
 bool RawWorkbook(const std::string& path, const std::string& sheetData, const std::string& sst = "",
                  const std::string& styles = "", bool date1904 = false)
 {
-    std::string rels =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
-    if (!sst.empty())
-        rels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
-    if (!styles.empty())
-        rels += "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>";
-    rels += "</Relationships>";
-    std::map<std::string, std::string> parts = {
-        {"xl/_rels/workbook.xml.rels", rels},
-        {"xl/workbook.xml",
-         std::string("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">") +
-             (date1904 ? "<workbookPr date1904=\"1\"/>" : "") +
-             "<sheets><sheet name=\"sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/worksheets/sheet1.xml",
-         "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-             sheetData + "</sheetData></worksheet>"},
-    };
-    if (!sst.empty())
-        parts["xl/sharedStrings.xml"] =
-            "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + sst + "</sst>";
-    if (!styles.empty())
-        parts["xl/styles.xml"] =
-            "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + styles +
-            "</styleSheet>";
-    return WriteZip(path, parts);
+    plxhostile::TBook book;
+    book.Sheets = {{"sheet1", sheetData}};
+    book.SharedStrings = sst;
+    book.Styles = styles;
+    book.Date1904 = date1904;
+    book.Compress = false;
+    return plxhostile::WriteXlsx(path, book);
 }
 
 std::string Inline(const std::string& ref, const std::string& text)
 {
-    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    return plxhostile::InlineCell(ref, text);
 }
 
 std::string Shared(const std::string& ref, int index)
 {
-    return "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+    return plxhostile::SharedCell(ref, index);
 }
 
 bool HasCjk(const std::string& s)
@@ -154,7 +133,7 @@ TEST(XlsxLimits, AWorkbookPastALimitIsRefusedWithAReason)
         {"shared bytes", "<row r=\"1\">" + Shared("A1", 0) + "</row>", bigStrings,
          [](TXlsxReader::TLimits& l) { l.TextBytes = 1000; }, "of shared strings"},
         {"long cell", "<row r=\"1\">" + Inline("A1", std::string(300, 'z')) + "</row>", "",
-         [](TXlsxReader::TLimits& l) { l.CellBytes = 200; }, "longer than 32,767"},
+         [](TXlsxReader::TLimits& l) { l.CellChars = 200; }, "longer than 200 characters"},
         {"unpacked part", manyCells, "", [](TXlsxReader::TLimits& l) { l.PartBytes = 2000; }, "unpacks to more than"},
         {"beyond column XFD", "<row r=\"1\">" + Inline("XFE1", "x") + "</row>", "",
          [](TXlsxReader::TLimits&) {}, "outside the sheet"},
@@ -176,6 +155,93 @@ TEST(XlsxLimits, AWorkbookPastALimitIsRefusedWithAReason)
         EXPECT_EQ(zh.find("more than"), std::string::npos) << zh;
         EXPECT_EQ(s.CellCount(), 0u);
     }
+}
+
+std::string Repeat(const std::string& s, size_t n)
+{
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// Excel takes at most 32,767 characters in a cell, and so do we: characters,
+// not bytes, whether they are ASCII, Chinese or written as _xHHHH_ escapes,
+// in an inline text or a shared one; the reason says the same number.
+TEST(XlsxLimits, ACellTextHoldsAt32767CharactersAndNoMore)
+{
+    plxtest::TTempDir dir;
+    struct TCase {
+        const char* Name;
+        std::string Xml;
+        bool Fits;
+    };
+    const TCase cases[] = {
+        {"ASCII at the limit", std::string(32767, 'a'), true},
+        {"ASCII past the limit", std::string(32768, 'a'), false},
+        {"Chinese at the limit", Repeat("字", 32767), true},
+        {"Chinese past the limit", Repeat("字", 32768), false},
+        {"escapes at the limit", Repeat("_x0041_", 32767), true},
+        {"escapes past the limit", Repeat("_x0041_", 32768), false},
+    };
+    for (const auto& c : cases) {
+        for (bool shared : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (shared ? ", shared" : ", inline"));
+            const std::string path = dir.File("cell.xlsx");
+            ASSERT_TRUE(shared ? RawWorkbook(path, "<row r=\"1\">" + Shared("A1", 0) + "</row>", "<si><t>" + c.Xml + "</t></si>")
+                               : RawWorkbook(path, "<row r=\"1\">" + Inline("A1", c.Xml) + "</row>"));
+            TXlsxReader r;
+            TXlsSheet s;
+            const bool read = r.Open(path) && r.ReadSheet(0, s);
+            ASSERT_EQ(read, c.Fits) << r.Error();
+            if (c.Fits) {
+                EXPECT_EQ(TOPT_ExcelImportToDB::CharCount(s.Cell(0, 0)), 32767u);
+            } else {
+                EXPECT_EQ(r.LastError().Kind, plxsheet::TErrorKind::TooLarge);
+                EXPECT_NE(r.Error().find("longer than 32767 characters"), std::string::npos) << r.Error();
+                EXPECT_NE(plxsheet::ErrorText(r.LastError(), false).find("32767 个字符"), std::string::npos);
+            }
+        }
+    }
+}
+
+// 65,536 cell styles that all use one number format with a code of two
+// million characters: the code is read once, not once per style, so the
+// workbook opens, and its cells read as that format shows them.
+TEST(XlsxLimits, ManyStylesOfOneLongFormatOpen)
+{
+    plxtest::TTempDir dir;
+    const std::string path = dir.File("styles.xlsx");
+    ASSERT_TRUE(RawWorkbook(path, "<row r=\"1\"><c r=\"A1\" s=\"65535\"><v>45293</v></c></row>", "",
+                            plxhostile::StylesWithOneLongFormat(65536, 2'000'000)));
+    TXlsxReader r;
+    ASSERT_TRUE(r.Open(path)) << r.Error();
+    TXlsSheet s;
+    ASSERT_TRUE(r.ReadSheet(0, s)) << r.Error();
+    EXPECT_EQ(s.Cell(0, 0), "45293");
+}
+
+// The sheet list is bounded like everything else: a workbook that names more
+// sheets than the limit is refused with the reason; one at the limit opens.
+TEST(XlsxLimits, MoreSheetsThanTheLimitAreRefused)
+{
+    plxtest::TTempDir dir;
+    const std::string path = dir.File("sheets.xlsx");
+    plxhostile::TBook book;
+    book.Sheets = {{"sheet1", "<row r=\"1\">" + Inline("A1", "x") + "</row>"}};
+    TXlsxReader r;
+    book.ListedSheets = r.Limits.Sheets - 1;
+    ASSERT_TRUE(plxhostile::WriteXlsx(path, book));
+    ASSERT_TRUE(r.Open(path)) << r.Error();
+    EXPECT_EQ(r.FindSheet("sheet1"), 0);
+
+    book.ListedSheets = r.Limits.Sheets;
+    ASSERT_TRUE(plxhostile::WriteXlsx(path, book));
+    EXPECT_FALSE(r.Open(path));
+    EXPECT_EQ(r.LastError().Kind, plxsheet::TErrorKind::TooLarge);
+    EXPECT_NE(r.Error().find("more than 10000 sheets"), std::string::npos) << r.Error();
+    EXPECT_TRUE(r.SheetNames().empty());
 }
 
 // A date, a time and a date-time in a workbook written by another producer

@@ -40,6 +40,26 @@ TEST(XlsFiles, ASheetDeclaringAHugeAreaIsRefusedBeforeLoading)
     EXPECT_NE(plxsheet::ErrorText(r.LastError(), false).find("工作簿太大"), std::string::npos);
 }
 
+// A text of the workbook's string table used by many cells is stored once.
+TEST(XlsFiles, AStringUsedByManyCellsIsStoredOnce)
+{
+    plxtest::TTempDir dir;
+    const std::string path = dir.File("shared.xls");
+    const std::string text(2000, 's');
+    std::vector<std::vector<std::string>> rows = {{"a", "b", "c"}};
+    for (int r = 0; r < 1000; ++r)
+        rows.push_back({text, text, std::to_string(r % 7)});
+    ASSERT_TRUE(rtest::WriteXls(path, "sheet1", rows));
+    TXlsReader r;
+    ASSERT_TRUE(r.Open(path)) << r.Error();
+    TXlsSheet s;
+    ASSERT_TRUE(r.ReadSheet(0, s)) << r.Error();
+    EXPECT_EQ(s.Cell(1, 0), text);
+    EXPECT_EQ(s.Cell(1000, 1), text);
+    EXPECT_EQ(s.Cell(1000, 2), "5");
+    EXPECT_EQ(s.TextBytes(), 0u) << "the cells hold copies of the shared text";
+}
+
 class XlsImport : public ReportsFixture {};
 
 TEST_F(XlsImport, ALegacyWorkbookUnderAnyNameImports)

@@ -174,6 +174,10 @@ TEST_F(ReportWindow, ExportButtonsWriteTheReportThroughItsProgressWindow)
     const std::string book = m_Dir.File("agenda.xlsx");
     EXPECT_EQ(SheetRows(book), (TRows{{"会议编号", "会议名称", "会议地点", "与会人员", "开会时间", "结束时间", "会议说明"},
                                       {"001", "开幕"}}));
+    // The finished export is confirmed, as every save is.
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg75);
+    m_Boxes.Boxes.clear();
 
     // An existing file: asked first; No leaves it as it was.
     std::ofstream(book, std::ios::trunc) << "earlier";

@@ -232,7 +232,11 @@ TEST_F(SignThroughUnit, AcceptsExactlyTheTaskPressesAndSendsTheFrames)
     Press(task);
     Press(others);
     Press(repeats);
-    Press({0, 4000, 3999, 4095});
+    // Units 0, 4000 and 4095 are no units: the link does not even take
+    // their frames.
+    for (int u : {0, 4000, 4095})
+        ASSERT_TRUE(m_Rig->Sim.SendSignKey(u));
+    Press({3999});
     WaitHandled();
     ASSERT_TRUE(m_Rig->PumpUntil([&] { return m_Sinks[W_LED].CountOf(kSignCounted) >= 300; }));
     EXPECT_EQ(m_Sinks[W_LED].CountOf(kSignCounted), 300);

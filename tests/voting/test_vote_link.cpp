@@ -164,7 +164,7 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
     }
     for (int u = 290; u <= 300; ++u)
         ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u == 290 ? 0 : u - 285));
-    // Units 0 and 4000 are no units.
+    // Units 0 and 4000 are no units: their frames are not even taken.
     ASSERT_TRUE(m_Rig->Sim.SendVoteKey(0, 1));
     ASSERT_TRUE(m_Rig->Sim.SendVoteKey(4000, 1));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Store->LiveDetails().size() == 300; }));
@@ -215,7 +215,7 @@ TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
     for (int u = 1; u <= 5; ++u)
         ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, 2));
     ASSERT_TRUE(m_Rig->Sim.SendVoteKey(350, 1));
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_KeysHandled == 322 + 30 + 6; }));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_KeysHandled == 320 + 30 + 6; }));
     EXPECT_EQ(Tallies(), want);
     EXPECT_EQ(m_Store->Items[0].Details.size(), 311u);
     EXPECT_EQ(Count(W_VoteControl, plxvote::kSeatVoted), 311);

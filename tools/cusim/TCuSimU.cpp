@@ -1,6 +1,7 @@
 #include "TCuSimU.h"
 
 #include <algorithm>
+#include <random>
 #include <chrono>
 #include <thread>
 
@@ -369,4 +370,36 @@ bool TCuSim::SendPaced(const std::vector<TFrame>& frames, int baud)
 bool TCuSim::SendGarbage(int n, unsigned seed)
 {
     return WriteGarbage(n, seed);
+}
+
+TCuSim::TFrame TCuSim::NoisyVotePresses(unsigned seed, int presses, int meanNoise,
+                                        std::vector<std::pair<int, int>>* sent)
+{
+    std::mt19937 rng(seed);
+    const unsigned span = unsigned(meanNoise > 0 ? 2 * meanNoise : 1);
+    // Beginnings of frames cut short, as a glitch on the line leaves them.
+    static const TFrame cut[] = {{kStart},
+                                 {kStart, kVoteKey},
+                                 {kStart, kVoteKey, 0x35},
+                                 {kStart, kVoteKey, 0x35, 0x07},
+                                 {kStart, kSignIn, 0x03},
+                                 {kStart, kSignIn, 0x03, 0x07},
+                                 {kStart, kMic, 0x00, 0x07},
+                                 {kStart, kSystem, 0x0E, 0x00}};
+    TFrame out;
+    out.reserve(size_t(presses) * (size_t(meanNoise) + 8));
+    for (int i = 0; i < presses; ++i) {
+        for (unsigned n = rng() % span; n > 0; --n)
+            out.push_back(static_cast<unsigned char>(rng()));
+        if (rng() % 2) {
+            const TFrame& c = cut[rng() % (sizeof cut / sizeof cut[0])];
+            out.insert(out.end(), c.begin(), c.end());
+        }
+        const int unit = int(1 + rng() % 3999), key = int(1 + rng() % 3);
+        const TFrame f = UnitFrame(kVoteKey, unit, key);
+        out.insert(out.end(), f.begin(), f.end());
+        if (sent)
+            sent->emplace_back(unit, key);
+    }
+    return out;
 }

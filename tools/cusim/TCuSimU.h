@@ -31,6 +31,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class TCuSim : public TPtyPeer {
@@ -90,6 +92,14 @@ public:
     bool ChangeModeAtUnit(int mode, int maxCode);
     // The desk's state of a unit: 1 off, 3 waiting or requesting, 4 speaking.
     int MicState(int unit) const;
+    // A noisy line during a vote: `presses` vote-key frames (units 1..3999,
+    // keys 1..3), each after a run of uniform random bytes of 0 to
+    // 2 * meanNoise - 1 bytes that, every other time, ends in the first
+    // bytes of a frame cut short (FE, FE 12, FE 12 s, FE 03 s d ...). The
+    // presses as sent, {unit, key} in order, go to *sent. Seeded, so a run
+    // can be repeated.
+    static TFrame NoisyVotePresses(unsigned seed, int presses, int meanNoise,
+                                   std::vector<std::pair<int, int>>* sent);
 
     // Frame builders of the unit's protocol.
     static TFrame Frame(int cls, int sub, int data);

@@ -158,7 +158,7 @@ int TFRM_FullView::LoadTextFile(const std::string& path)
         }
         ShowTextPage();
         if (!m_RichText->LoadRtfFile(name)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, m_RichText->LoadFailureText());
             return -1;
         }
         return 1;
@@ -217,6 +217,11 @@ int TFRM_FullView::SetEditMode(int editable)
 QString TFRM_FullView::PlainText() const
 {
     return m_RichText->toPlainText();
+}
+
+bool TFRM_FullView::TextRtfThatOpens(std::string& rtf, std::string* why) const
+{
+    return m_RichText->RtfThatOpens(rtf, why);
 }
 
 std::string TFRM_FullView::TextRtf() const

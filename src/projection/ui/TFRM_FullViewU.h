@@ -55,6 +55,9 @@ public:
     // The rich text as the callers read it back.
     QString PlainText() const;
     std::string TextRtf() const;
+    // The text as RTF when it can be opened again; false (rtf empty) with
+    // the reason for the operator when it is too long.
+    bool TextRtfThatOpens(std::string& rtf, std::string* why) const;
     int TextBackground() const;
     bool ShowsText() const;
 

@@ -75,6 +75,19 @@ std::string TFRM_ProjectFile::PageContent() const
     return m_CmbType->currentIndex() == 1 ? m_Picture->Bytes() : m_RichText->SaveRtf();
 }
 
+bool TFRM_ProjectFile::PageContentThatOpens(std::string& content)
+{
+    if (m_CmbType->currentIndex() == 1) {
+        content = m_Picture->Bytes();
+        return true;
+    }
+    std::string why;
+    if (m_RichText->RtfThatOpens(content, &why))
+        return true;
+    Box(plxmsg::TKind::Warning, why);
+    return false;
+}
+
 int TFRM_ProjectFile::PageKind() const
 {
     return m_CmbType->currentIndex() == 1 ? 1 : 0;
@@ -111,7 +124,7 @@ int TFRM_ProjectFile::ShowSubtitle(const std::string& content, int color)
             Box(plxmsg::TKind::Error, &TLanguage::Msg85);
             m_RichText->clear();
         } else if (!m_RichText->LoadRtf(content)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, m_RichText->LoadFailureText());
             return -1;
         }
         m_RichText->SetBackgroundColor(color);
@@ -179,7 +192,7 @@ int TFRM_ProjectFile::LoadSubtitleFile(const std::string& name)
         }
         ShowSubtitlePage();
         if (!m_RichText->LoadRtfFile(name)) {
-            Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            Box(plxmsg::TKind::Error, m_RichText->LoadFailureText());
             return -1;
         }
         return 1;
@@ -249,15 +262,24 @@ int TFRM_ProjectFile::PreviewFullScreen()
         if (!FRM_FullView)
             return 0;
         FullViewContent c;
-        c.Content = PageContent();
+        if (!PageContentThatOpens(c.Content))
+            return 0;
         c.Color = m_RichText->BackgroundColor();
         c.Kind = PageKind();
         c.ReadOnly = m_RichText->isReadOnly() ? 1 : 0;
-        FRM_FullView->ShowContent(c);
+        // A view that could not show the page would give its previous text
+        // back into the page.
+        if (FRM_FullView->ShowContent(c) < 0)
+            return -1;
         plxui::ShowModal(FRM_FullView);
         // The full view's text and background come back into the page.
         if (FRM_FullView->ShowsText()) {
-            m_RichText->LoadRtf(FRM_FullView->TextRtf());
+            std::string back, why;
+            if (!FRM_FullView->TextRtfThatOpens(back, &why)) {
+                Box(plxmsg::TKind::Warning, why);
+                return 0;
+            }
+            m_RichText->LoadRtf(back);
             m_RichText->SetBackgroundColor(FRM_FullView->TextBackground());
         }
         return 1;
@@ -269,7 +291,10 @@ int TFRM_ProjectFile::PreviewFullScreen()
 int TFRM_ProjectFile::OutputProjection()
 {
     try {
-        return plxproj::PutContent(PageContent(), m_RichText->BackgroundColor(), PageKind(), 0);
+        std::string content;
+        if (!PageContentThatOpens(content))
+            return 0;
+        return plxproj::PutContent(std::move(content), m_RichText->BackgroundColor(), PageKind(), 0);
     } catch (const std::exception&) {
         return -1;
     }

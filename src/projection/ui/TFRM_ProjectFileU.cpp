@@ -498,7 +498,9 @@ int TFRM_ProjectFile::SaveItem()
             Box(plxmsg::TKind::Warning, &TLanguage::Msg90);
             return 0;
         }
-        const std::string content = PageContent();
+        std::string content;
+        if (!PageContentThatOpens(content))
+            return 0;
         // A subtitle without any text is empty content too.
         const bool empty = content.empty() || (PageKind() == 0 && m_RichText->toPlainText().trimmed().isEmpty());
         if (empty) {

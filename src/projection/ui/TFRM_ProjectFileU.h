@@ -86,6 +86,9 @@ public:
     int OutputProjection();
     // What the pages show, as the item's content, colour and kind.
     std::string PageContent() const;
+    // The content when a subtitle can be opened again once stored; false
+    // (the operator told why) when it is too long.
+    bool PageContentThatOpens(std::string& content);
     int PageColor() const;
     int PageKind() const;
     void ShowPicturePage();

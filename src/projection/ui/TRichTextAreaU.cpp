@@ -36,10 +36,47 @@ int TRichTextArea::FromQColor(const QColor& c)
 
 bool TRichTextArea::LoadRtf(const std::string& rtf, std::string* error)
 {
-    if (!TRtfCodec::Read(rtf, *document(), error))
+    TRtfCodec::TLimits limits;
+    limits.Paragraphs = kMaxParagraphs;
+    limits.Chars = kMaxChars;
+    TRtfCodec::TDocument model;
+    m_LoadTooLarge = rtf.size() > TRtfCodec::kMaxBytes;
+    if (!TRtfCodec::Parse(rtf, model, error, limits, &m_LoadTooLarge)) {
+        m_LoadTooLarge = m_LoadTooLarge || rtf.size() > TRtfCodec::kMaxBytes;
         return false;
+    }
+    TRtfCodec::Apply(model, *document());
     Relayout();
     return true;
+}
+
+std::string TRichTextArea::LoadFailureText() const
+{
+    std::string text = g_Language ? g_Language->Msg86 : std::string();
+    if (m_LoadTooLarge && g_Language && !g_Language->TRichTextArea_Text1.empty())
+        text += (text.empty() ? "" : "\n") + g_Language->TRichTextArea_Text1;
+    return text;
+}
+
+bool TRichTextArea::RtfThatOpens(std::string& rtf, std::string* why) const
+{
+    rtf.clear();
+    // Counted as the reader counts: paragraphs, and the characters of their
+    // texts (each paragraph's end is in the document's count).
+    const QTextDocument* doc = document();
+    const std::size_t paragraphs = std::size_t(doc->blockCount());
+    const std::size_t chars = std::size_t(doc->characterCount()) - paragraphs;
+    std::string written;
+    if (paragraphs <= kMaxParagraphs && chars <= kMaxChars) {
+        written = SaveRtf();
+        if (TRtfCodec::Opens(written.size())) {
+            rtf = std::move(written);
+            return true;
+        }
+    }
+    if (why)
+        *why = g_Language ? g_Language->TRichTextArea_Text2 : std::string();
+    return false;
 }
 
 void TRichTextArea::Relayout()
@@ -57,7 +94,7 @@ int TRichTextArea::ShowRtf(const std::string& rtf, int color)
 {
     try {
         if (!LoadRtf(rtf)) {
-            plxui::Box(plxmsg::TKind::Error, &TLanguage::Msg86);
+            plxui::Box(plxmsg::TKind::Error, LoadFailureText());
             return -1;
         }
         SetBackgroundColor(color);
@@ -70,13 +107,18 @@ int TRichTextArea::ShowRtf(const std::string& rtf, int color)
 
 bool TRichTextArea::LoadRtfFile(const std::string& path)
 {
+    m_LoadTooLarge = false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0 || std::uint64_t(size) > TRtfCodec::kMaxBytes)
+    if (size < 0)
         return false;
+    if (std::uint64_t(size) > TRtfCodec::kMaxBytes) {
+        m_LoadTooLarge = true;
+        return false;
+    }
     in.seekg(0);
     std::string bytes(size_t(size), '\0');
     if (size > 0 && !in.read(bytes.data(), size))
@@ -167,6 +209,13 @@ std::string TRichTextArea::RtfFileName(const std::string& chosen)
 int TRichTextArea::SaveAsRtfFile(const std::string& title, const std::string& filter, const std::string& initialDir)
 {
     try {
+        // Only what can be opened again is saved.
+        std::string rtf, why;
+        if (!RtfThatOpens(rtf, &why)) {
+            const std::string caption = g_Language ? g_Language->Msg0 : std::string();
+            plxmsg::Show(plxmsg::TKind::Warning, caption, why, plxmsg::mbOK);
+            return 0;
+        }
         plxmsg::TFileDialog dlg;
         dlg.Save = true;
         dlg.Title = title;
@@ -181,7 +230,6 @@ int TRichTextArea::SaveAsRtfFile(const std::string& title, const std::string& fi
             if (plxmsg::Show(plxmsg::TKind::Warning, caption, text, plxmsg::mbYes | plxmsg::mbNo) != plxmsg::mrYes)
                 return 0;
         }
-        const std::string rtf = SaveRtf();
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         if (!out || !out.write(rtf.data(), std::streamsize(rtf.size())))
             return -1;

@@ -4,11 +4,19 @@
 // colour of its own, its document read and written as RTF, and the
 // formatting commands both windows offer in their popup menus.
 //
+// A subtitle holds at most kMaxParagraphs paragraphs and kMaxChars
+// characters: more would keep the window busy laying it out for seconds to
+// minutes. Larger text is refused when loaded, and a text is saved only
+// when it can be loaded again (within those limits and within what the RTF
+// reader takes); the language texts TRichTextArea_Text1 and _Text2 state
+// these numbers.
+//
 // Colours here are the program's stored colours, 0x00BBGGRR.
 #include "TMsgBoxU.h"
 
 #include <QTextEdit>
 
+#include <cstddef>
 #include <string>
 
 class QMenu;
@@ -18,20 +26,29 @@ class TRichTextArea : public QTextEdit {
 public:
     explicit TRichTextArea(QWidget* parent = nullptr);
 
+    static constexpr std::size_t kMaxParagraphs = 10000;
+    static constexpr std::size_t kMaxChars = 500000;
+
     static QColor ToQColor(int color);
     static int FromQColor(const QColor& c);
 
     // Replaces the text with an RTF document; false (text unchanged) when it
-    // is not RTF or broken.
+    // is not RTF, broken, or more text than a subtitle holds.
     bool LoadRtf(const std::string& rtf, std::string* error = nullptr);
     // Shows an RTF document on the background colour: 1; when it is not
-    // RTF or broken the text stays, the error box Msg86 says so, and the
-    // answer is -1.
+    // RTF, broken or more text than a subtitle holds, the text stays, an
+    // error box says why, and the answer is -1.
     int ShowRtf(const std::string& rtf, int color);
-    // Reads an RTF file; false (text unchanged) when it cannot be read or is
-    // not RTF.
+    // Reads an RTF file; false (text unchanged) when it cannot be read, is
+    // not RTF, or is more text than a subtitle holds.
     bool LoadRtfFile(const std::string& path);
+    // What to tell the operator after a load failed: the load failure text
+    // (Msg86), and why when the text was too large.
+    std::string LoadFailureText() const;
     std::string SaveRtf() const;
+    // The text as RTF when it can be loaded again; false (rtf empty) with
+    // the reason for the operator when it holds more than a subtitle holds.
+    bool RtfThatOpens(std::string& rtf, std::string* why = nullptr) const;
 
     int BackgroundColor() const { return m_Back; }
     void SetBackgroundColor(int color);
@@ -67,5 +84,6 @@ protected:
 
 private:
     int m_Back = 0xFFFFFF;
+    bool m_LoadTooLarge = false;
     QMenu* m_Popup = nullptr;
 };

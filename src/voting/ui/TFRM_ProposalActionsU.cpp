@@ -651,6 +651,14 @@ int TFRM_Proposal::SaveProposal()
             return 0;
         }
         TOneProposal p = ProposalFromForm();
+        // The proposal's own page is stored only when it can be opened again.
+        if (FRM_FullView) {
+            std::string why;
+            if (!FRM_FullView->TextRtfThatOpens(p.E054, &why)) {
+                Box(TKind::Warning, why);
+                return 0;
+            }
+        }
         if (p.E024 == 1 && p.E026.empty()) {
             Box(TKind::Warning, Lang(&TLanguage::Msg50));
             return 0;
