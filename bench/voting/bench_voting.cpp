@@ -1,7 +1,7 @@
 // Voting benchmarks.
 //
 // End to end: a vote of 4,000 key presses (units 1..4000; unit 4000 is no
-// unit and is refused) written by the simulated central unit through a
+// unit, and the port does not take its frame) written by the simulated central unit through a
 // pseudo-terminal, as fast as the terminal takes them or paced at the line
 // rate of 115,200 baud; the port reads them on this (UI) thread, 30 workers
 // scan them and record each press in the proposal store, marking the seat on
@@ -204,10 +204,10 @@ void BM_VotePressesThroughPty(benchmark::State& state)
                 lastByteNs = plxbench::WriteFrames(link.Sim, stream, paced ? plxbench::kLineFramesPerSecond : 0);
             });
             auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while ((g_Handled.load() < presses || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
+            while ((g_Handled.load() < kUnits || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             writer.join();
-            if (g_Handled.load() != presses || project.TallySum() != std::uint32_t(kUnits)) {
+            if (g_Handled.load() != kUnits || project.TallySum() != std::uint32_t(kUnits)) {
                 state.SkipWithError("not every press was recorded");
                 break;
             }
