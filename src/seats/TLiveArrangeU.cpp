@@ -196,20 +196,6 @@ std::string TLiveArrange::CaptionText(const TOneSeat& seat) const
     return seat.L004;
 }
 
-int TLiveArrange::SeatCount()
-{
-    TScopedLock lock(*this);
-    return lock.Held() ? int(m_Seats.size()) : 0;
-}
-
-int TLiveArrange::SeatState(int index)
-{
-    TScopedLock lock(*this);
-    if (!lock.Held() || index < 0 || size_t(index) >= m_Seats.size())
-        return -1;
-    return m_Seats[size_t(index)]->L008;
-}
-
 std::string TLiveArrange::SeatNumber(int index)
 {
     TScopedLock lock(*this);

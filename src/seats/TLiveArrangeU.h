@@ -70,8 +70,7 @@ public:
     int SeatOfUnit(unsigned unit) const;
 
     // --- copies for readers (windows, tests); each locks ------------------
-    int SeatCount();
-    int SeatState(int index);            // -1 for no such seat
+    // (SeatCount and SeatState are the painter's.)
     std::string SeatNumber(int index);
 
 protected:
