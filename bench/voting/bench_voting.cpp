@@ -1,7 +1,7 @@
 // Voting benchmarks.
 //
 // End to end: a vote of 4,000 key presses (units 1..4000; unit 4000 is no
-// unit and is refused) written by the simulated central unit through a
+// unit, and the port does not take its frame) written by the simulated central unit through a
 // pseudo-terminal, as fast as the terminal takes them or paced at the line
 // rate of 115,200 baud; the port reads them on this (UI) thread, 30 workers
 // scan them and record each press in the proposal store, marking the seat on
@@ -24,6 +24,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TProposalOptU.h"
+#include "TSeatWithMemOptU.h"
 #include "TSqlQueryU.h"
 #include "TThreadConU.h"
 #include "TVoteCtrlArrangeU.h"
@@ -96,12 +97,15 @@ public:
         queue = std::make_unique<TMsgCon>();
         store = std::make_unique<TProposalOpt>();
         map = std::make_unique<TVoteCtrlArrange>(m_Dir);
+        assign = std::make_unique<TSeatWithMemOpt>();
         g_DBCon = db.get();
         g_MsgCon = queue.get();
         g_ProposalOpt = store.get();
         g_VoteCtrlArrange = map.get();
+        g_SeatWithMemOpt = assign.get();
         store->LoadAll();
         map->LoadSeats();
+        assign->LoadAll();
     }
     ~TProject()
     {
@@ -109,6 +113,7 @@ public:
         g_MsgCon = nullptr;
         g_ProposalOpt = nullptr;
         g_VoteCtrlArrange = nullptr;
+        g_SeatWithMemOpt = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(m_Dir, ec);
     }
@@ -130,6 +135,7 @@ public:
     std::unique_ptr<TMsgCon> queue;
     std::unique_ptr<TProposalOpt> store;
     std::unique_ptr<TVoteCtrlArrange> map;
+    std::unique_ptr<TSeatWithMemOpt> assign;
 
 private:
     std::string m_Dir;
@@ -198,10 +204,10 @@ void BM_VotePressesThroughPty(benchmark::State& state)
                 lastByteNs = plxbench::WriteFrames(link.Sim, stream, paced ? plxbench::kLineFramesPerSecond : 0);
             });
             auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while ((g_Handled.load() < presses || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
+            while ((g_Handled.load() < kUnits || lastByteNs.load() == 0) && std::chrono::steady_clock::now() < limit)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             writer.join();
-            if (g_Handled.load() != presses || project.TallySum() != std::uint32_t(kUnits)) {
+            if (g_Handled.load() != kUnits || project.TallySum() != std::uint32_t(kUnits)) {
                 state.SkipWithError("not every press was recorded");
                 break;
             }

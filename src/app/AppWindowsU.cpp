@@ -135,7 +135,8 @@ void CreateAppWindows()
         return std::string();
     };
     g_CoreUiLinks.FindRunningProposal = plxvote::HasRunningVote;
-    g_CoreUiLinks.EndRunningProposal = plxvote::EndVoteOnClose;
+    g_CoreUiLinks.EndRunningProposal = [] { plxvote::EndVote(); };
+    g_CoreUiLinks.ForgetProject = {plxvote::ForgetProject};   // sign-in adds its own below
     g_CoreUiLinks.FindProposalWithDetails = plxvote::HasUnsavedDetails;
     g_CoreUiLinks.ClearUndo = [] {
         if (g_UndoOpt)

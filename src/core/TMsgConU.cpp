@@ -8,15 +8,7 @@ namespace {
 constexpr int kFirstCode = 0x8101;
 constexpr int kLastCode = 0x8315;
 std::array<std::atomic<TMsgCon::TPayloadDeleter>, kLastCode - kFirstCode + 1> g_Deleters{};
-
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
+std::array<std::atomic<bool>, kLastCode - kFirstCode + 1> g_InOrder{};
 }
 
 TMsgCon::TMsgCon() = default;
@@ -50,6 +42,17 @@ void TMsgCon::FreePayload(int code, std::uintptr_t data)
         d(code, data);
 }
 
+void TMsgCon::SetInOrder(int code, bool on)
+{
+    if (code >= kFirstCode && code <= kLastCode)
+        g_InOrder[size_t(code - kFirstCode)] = on;
+}
+
+bool TMsgCon::InOrder(int code)
+{
+    return code >= kFirstCode && code <= kLastCode && g_InOrder[size_t(code - kFirstCode)].load();
+}
+
 bool TMsgCon::TryStoreLocked(int code, std::uintptr_t data)
 {
     int next = (m_Tail + 1) % kSlots;
@@ -61,9 +64,12 @@ bool TMsgCon::TryStoreLocked(int code, std::uintptr_t data)
     return true;
 }
 
-bool TMsgCon::TakeLocked(tagMsgItem* item)
+bool TMsgCon::TakeLocked(tagMsgItem* item, bool takeTurn)
 {
     *item = m_Items[size_t(m_Head)];
+    // Turns are numbered here, under the mutex, so that they follow the
+    // order in which the messages were queued.
+    item->turn = takeTurn && InOrder(item->code) ? ++m_LastTurn : 0;
     m_Head = (m_Head + 1) % kSlots;
     m_Stored.fetch_sub(1, std::memory_order_relaxed);
     return m_Head != m_Tail && m_Sleepers > 0;
@@ -116,7 +122,7 @@ int TMsgCon::PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs)
     }
 }
 
-int TMsgCon::GetMsg(tagMsgItem* item)
+int TMsgCon::GetMsg(tagMsgItem* item, bool takeTurn)
 {
     if (!item)
         return 0;
@@ -127,12 +133,12 @@ int TMsgCon::GetMsg(tagMsgItem* item)
         if (m_Stored.load(std::memory_order_acquire) > 0) {
             std::lock_guard<std::mutex> g(m_Mutex);
             if (m_Head != m_Tail) {
-                passOn = TakeLocked(item);
+                passOn = TakeLocked(item, takeTurn);
                 taken = true;
                 break;
             }
         }
-        CpuRelax();
+        TMsgTurns::Relax();
         if ((spin & 63) == 63)
             std::this_thread::yield();
     }
@@ -144,7 +150,7 @@ int TMsgCon::GetMsg(tagMsgItem* item)
         // a spinner looks at the ring under this mutex before it sleeps.
         m_NotEmpty.wait(g, [this] { return m_Head != m_Tail; });
         --m_Sleepers;
-        passOn = TakeLocked(item);
+        passOn = TakeLocked(item, takeTurn);
     }
     if (passOn)
         m_NotEmpty.notify_one();

@@ -3,6 +3,13 @@
 // 10,239 stored) guarded by a mutex, and a count of stored messages that no
 // worker has claimed yet, on which the workers wait. A put never blocks: a
 // put into a full queue drops the message. A take waits.
+//
+// In-order codes (SetInOrder): a worker that takes a message of such a code
+// also takes its turn (TMsgTurns), numbered in queue order, and the
+// message's in-order step runs in that order; the key presses of the
+// central unit are counted this way in the order their frames arrived.
+#include "TMsgTurnsU.h"
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -12,6 +19,7 @@
 struct tagMsgItem {
     int code = 0;
     std::uintptr_t data = 0;   // a plain value or a pointer the sender allocated
+    std::uint64_t turn = 0;    // the message's turn (TMsgTurns), 0 for none
 };
 
 class TMsgCon {
@@ -32,7 +40,11 @@ public:
     // queue has made no progress for the given number of milliseconds.
     int PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs);
     // Waits for a message and copies the oldest into item; 1 when taken.
-    int GetMsg(tagMsgItem* item);
+    // With takeTurn (the workers) a message of an in-order code gets the
+    // next turn, which the taker must run (Turns().Run) once, whatever
+    // becomes of the message; without, no message gets a turn.
+    int GetMsg(tagMsgItem* item, bool takeTurn = false);
+    TMsgTurns& Turns() { return m_Turns; }
 
     int Count() const;             // messages stored and not yet taken
     std::uint64_t Dropped() const; // messages dropped because the queue was full
@@ -46,10 +58,15 @@ public:
     static void FreePayload(int code, std::uintptr_t data);
     static TPayloadDeleter PayloadDeleter(int code);
 
+    // Marks a code in-order (for every queue); the subsystem that handles
+    // the code sets it when it registers the handler.
+    static void SetInOrder(int code, bool on = true);
+    static bool InOrder(int code);
+
 private:
     bool TryStoreLocked(int code, std::uintptr_t data);
     // Takes the head; answers whether another sleeper should be woken.
-    bool TakeLocked(tagMsgItem* item);
+    bool TakeLocked(tagMsgItem* item, bool takeTurn);
 
     std::array<tagMsgItem, kSlots> m_Items{};
     int m_Head = 0;
@@ -67,4 +84,6 @@ private:
     int m_Sleepers = 0;
     std::atomic<int> m_Stored{0};
     std::atomic<int> m_Spinners{0};
+    std::uint64_t m_LastTurn = 0;   // guarded by m_Mutex
+    TMsgTurns m_Turns;
 };

@@ -24,6 +24,17 @@ TMsgHandler FindMsgHandler(int code)
     return g_Handlers[size_t(code - kFirstCode)].load(std::memory_order_acquire);
 }
 
+int RunInMsgTurn(TMsgProcessThread* worker, const std::function<int()>& step)
+{
+    if (worker)
+        return worker->RunInTurn(&step);
+    try {
+        return step();
+    } catch (...) {
+        return -1;
+    }
+}
+
 TMsgProcessThread::TMsgProcessThread(TMsgCon& queue, bool createSuspended)
     : TPlxThread(createSuspended), m_Queue(queue)
 {
@@ -34,18 +45,39 @@ TMsgProcessThread::~TMsgProcessThread()
     WaitFor();
 }
 
+int TMsgProcessThread::RunInTurn(const std::function<int()>* step)
+{
+    if (!m_TurnHeld) {
+        try {
+            return step ? (*step)() : 0;
+        } catch (...) {
+            return -1;
+        }
+    }
+    m_TurnHeld = false;
+    return m_Queue.Turns().Run(m_Current.turn, step);
+}
+
 void TMsgProcessThread::Execute()
 {
+    // A turn taken is run on every way out, a failure included, or the
+    // turns after it would wait for ever.
+    struct TRunOnExit {
+        TMsgProcessThread* W;
+        ~TRunOnExit() { W->RunInTurn(nullptr); }
+    } runOnExit{this};
     try {
         for (;;) {
-            if (m_Queue.GetMsg(&m_Current) <= 0)
+            if (m_Queue.GetMsg(&m_Current, true) <= 0)
                 break;
+            m_TurnHeld = m_Current.turn != 0;
             if (m_Current.code == TMsgCon::kQuitCode)
                 break;
             if (TMsgHandler h = FindMsgHandler(m_Current.code))
                 h(this, m_Current.code, m_Current.data);
             else
                 TMsgCon::FreePayload(m_Current.code, m_Current.data);
+            RunInTurn(nullptr);
             m_Current = tagMsgItem{};
         }
     } catch (const std::exception& e) {

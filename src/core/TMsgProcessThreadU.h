@@ -5,6 +5,7 @@
 #include "TPlxThreadU.h"
 
 #include <cstdint>
+#include <functional>
 
 class TMsgProcessThread;
 
@@ -16,6 +17,14 @@ using TMsgHandler = int (*)(TMsgProcessThread* worker, int code, std::uintptr_t 
 void RegisterMsgHandler(int code, TMsgHandler handler);
 TMsgHandler FindMsgHandler(int code);
 
+// An in-order handler (TMsgCon::SetInOrder) runs its in-order step here:
+// after the steps of every earlier message of the in-order codes, one at a
+// time (TMsgTurns); the rest of the handler runs beside the other messages.
+// Answers what step answers (-1 when it failed). A handler uses its turn
+// once; a message without a turn, or a null worker (a handler called
+// directly), runs step at once.
+int RunInMsgTurn(TMsgProcessThread* worker, const std::function<int()>& step);
+
 class TMsgProcessThread : public TPlxThread {
 public:
     TMsgProcessThread(TMsgCon& queue, bool createSuspended);
@@ -23,6 +32,10 @@ public:
 
     // The message being handled (code 0 between messages).
     const tagMsgItem& Current() const { return m_Current; }
+    // Runs step in the current message's turn (RunInMsgTurn); a null step
+    // only lets the later turns go on. Once per turn; without a turn left,
+    // step runs at once.
+    int RunInTurn(const std::function<int()>* step);
 
 protected:
     void Execute() override;
@@ -30,4 +43,5 @@ protected:
 private:
     TMsgCon& m_Queue;
     tagMsgItem m_Current;
+    bool m_TurnHeld = false;
 };

@@ -213,20 +213,6 @@ int TMicCtrlArrange::SeatIds(unsigned index, std::string& unitId, std::string& s
     }
 }
 
-int TMicCtrlArrange::SeatCount()
-{
-    TScopedLock lock(*this);
-    return lock.Held() ? int(m_Seats.size()) : 0;
-}
-
-int TMicCtrlArrange::SeatState(int index)
-{
-    TScopedLock lock(*this);
-    if (!lock.Held() || index < 0 || size_t(index) >= m_Seats.size())
-        return -1;
-    return m_Seats[size_t(index)]->L008;
-}
-
 int TMicCtrlArrange::SeatOfUnit(unsigned n)
 {
     if (!InTable(long(n)))

@@ -80,8 +80,7 @@ public:
     int SeatIds(unsigned index, std::string& unitId, std::string& seatNo);
 
     // --- copies for readers (tests, the benchmark) ----------------------------
-    int SeatCount();
-    int SeatState(int index);     // -1 for no such seat
+    // (SeatCount and SeatState are the painter's.)
     // The position of unit n's seat, or -1.
     int SeatOfUnit(unsigned n);
 

@@ -5,6 +5,7 @@
 #include "TMicCodesU.h"
 #include "TMicCtrlArrangeU.h"
 #include "TMicRulesU.h"
+#include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TSeatsLoadStepsU.h"
 #include "TWndRegistryU.h"
@@ -84,11 +85,13 @@ int OnServiceDone(TMsgProcessThread*, int, Data data)
 }
 
 // A report of one unit: its seat takes the state and the window is told
-// which seat to draw again.
+// which seat to draw again. In order (the queue's turns), the state and the
+// post alike: a unit's open and close a few frames apart reach the map and
+// the window's speaker and waiting lists in the order they arrived.
 template <int State, int Reply>
-int OnUnitReport(TMsgProcessThread*, int, Data data)
+int OnUnitReport(TMsgProcessThread* worker, int, Data data)
 {
-    try {
+    return RunInMsgTurn(worker, [data] {
         if (!g_MicCtrlArrange || !IsUnit(data))
             return 1;
         int index = -1;
@@ -97,15 +100,17 @@ int OnUnitReport(TMsgProcessThread*, int, Data data)
         if (index >= 0)
             plxwnd::Post(W_MicControl, Reply, WPARAM(index), 0);
         return 1;
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
-int OnReportB(TMsgProcessThread*, int, Data)
+// In order too: the window's reset lands between the reports before and
+// after it.
+int OnReportB(TMsgProcessThread* worker, int, Data)
 {
-    plxwnd::Post(W_MicControl, kResetByB, 0, 0);
-    return 1;
+    return RunInMsgTurn(worker, [] {
+        plxwnd::Post(W_MicControl, kResetByB, 0, 0);
+        return 1;
+    });
 }
 
 // The mode and volume reports: the record goes on to the window, which
@@ -158,6 +163,9 @@ void RegisterMicrophoneHandlers()
     RegisterMsgHandler(kReportOpened2, OnUnitReport<kStateSpeaking, kReportOpened2>);
     RegisterMsgHandler(kReportClosed2, OnUnitReport<kStateOff, kReportClosed2>);
     RegisterMsgHandler(kReportB, OnReportB);
+    for (int code : {kReportOpened, kReportClosed, kReportWaiting, kReportWaitCancelled, kReportOpened2,
+                     kReportClosed2, kReportB})
+        TMsgCon::SetInOrder(code);
     RegisterMsgHandler(kReportMode, OnSettingsReport<tagMicModeRec>);
     RegisterMsgHandler(kReportVolume, OnSettingsReport<tagVolumeRec>);
     RegisterMsgHandler(kServiceRequested, OnService);

@@ -15,7 +15,9 @@
 //   0x82EF second open -> speaking, 0x82EF  0x82F0 second close -> off, 0x82F0
 // each sets the state of the unit's seat on the microphone map and posts the
 // seat's position to the microphone control window; a unit without a seat
-// (or outside 1..3999) posts nothing. 0x8278 (a B event, or the echo of
+// (or outside 1..3999) posts nothing. These reports and 0x8278 are
+// in-order codes: each is applied, and posted, in the order its frame
+// arrived. 0x8278 (a B event, or the echo of
 // close-all) posts 0x8281. 0x8261 and 0x8268 pass their record on to the
 // window (freed here when the window does not exist). 0x8313 and 0x8314 (a
 // tea-service request and its withdrawal) send the service number and the

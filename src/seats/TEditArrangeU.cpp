@@ -83,6 +83,20 @@ int TEditArrange::Unlock()
     return m_Mutex.Unlock();
 }
 
+int TEditArrange::SeatCount()
+{
+    TScopedLock lock(*this);
+    return lock.Held() ? int(m_Seats.size()) : 0;
+}
+
+int TEditArrange::SeatState(int index)
+{
+    TScopedLock lock(*this);
+    if (!lock.Held() || index < 0 || size_t(index) >= m_Seats.size())
+        return -1;
+    return m_Seats[size_t(index)]->L008;
+}
+
 // --- pictures ---------------------------------------------------------------
 
 const char* TEditArrange::DefaultPictureFile(int kind, int state)

@@ -188,6 +188,9 @@ public:
     static QFont StandingFont();
 
     // --- seats --------------------------------------------------------
+    // Copies for readers (windows, tests); each locks.
+    int SeatCount();
+    int SeatState(int index);   // the seat's state (L008), -1 for no such seat
     // Caller holds the lock for these.
     TSeatList& Seats() { return m_Seats; }
     TSeatRefs& Selection() { return m_Selection; }

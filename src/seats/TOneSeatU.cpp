@@ -1,8 +1,12 @@
 #include "TOneSeatU.h"
 
 #include "TLanguageU.h"
+#include "TPendingStoreU.h"
 #include "VaruU.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -31,6 +35,19 @@ std::string TOneSeat::TitleOfKind(int kind)
     case 1: return LanguageText(&TLanguage::FRM_SeatFastSet_text11, "代表机");
     default: return InterpreterTitle();
     }
+}
+
+int TOneSeat::UnitNumber(const std::string& text)
+{
+    const std::string t = TPendingStore::Trim(text);
+    if (t.empty())
+        return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0' || v < 0 || v > INT_MAX)
+        return 0;
+    return int(v);
 }
 
 TOneSeat::TOneSeat() : L004(TitleOfKind(0)), L022("宋体") {}

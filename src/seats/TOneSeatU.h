@@ -35,6 +35,10 @@ public:
     static const char* InterpreterTitle();
     // The title a seat of this kind gets when it is made.
     static std::string TitleOfKind(int kind);
+    // The integer value of a unit ID text (L002, or a unit number as a sign
+    // event keeps it), blanks around it ignored; 0 when it is not a whole
+    // number from 0 up.
+    static int UnitNumber(const std::string& text);
 
     std::string L001;        // seat ID, four digits for seats the editor numbers
     std::string L002;        // unit ID on the central unit, 1..3999 as text

@@ -132,32 +132,23 @@ int TSignByMemOpt::SaveTaskMembers()
             return 1;
         return TS::RunTransaction([&] {
             for (const TOneSignByMem& e : entries) {
-                // What R17 holds now for the task's delegates; a signed row
-                // of a delegate listed twice wins over one not signed.
-                std::map<std::string, std::pair<std::string, std::string>> stored;
+                // What R17 holds now for the task's delegates (time, door).
+                TStoredSigns stored;
                 TSqlQuery& q = TS::Statement("select R002, R003, R004 from R17 where R001 = :R001");
                 q.ParamByName("R001").SetString(e.TaskId);
                 q.Open();
-                for (q.First(); !q.Eof(); q.Next()) {
-                    const std::string id = q.FieldByName("R002").AsString();
-                    std::pair<std::string, std::string> v{q.FieldByName("R003").AsString(),
-                                                          q.FieldByName("R004").AsString()};
-                    auto it = stored.find(id);
-                    if (it == stored.end())
-                        stored.emplace(id, std::move(v));
-                    else if (TSignTimes::IsNotSigned(it->second.second) && !TSignTimes::IsNotSigned(v.second))
-                        it->second = std::move(v);
-                }
+                for (q.First(); !q.Eof(); q.Next())
+                    stored.Add(q.FieldByName("R002").AsString(), q.FieldByName("R004").AsString(),
+                               q.FieldByName("R003").AsString());
                 TSqlQuery& d = TS::Statement("delete from R17 where R001 = :R001");
                 d.ParamByName("R001").SetString(e.TaskId);
                 d.ExecSQL();
                 for (const TOneMemTime& m : e.Members) {
                     std::string door = m.Door;
                     std::string time = m.SignTime;
-                    const auto it = stored.find(m.Member.D001);
-                    if (it != stored.end()) {
-                        door = it->second.first;
-                        time = it->second.second;
+                    if (const TStoredSigns::TRow* row = stored.Find(m.Member.D001)) {
+                        door = row->Detail;
+                        time = row->Time;
                     }
                     TSqlQuery& w = TS::Statement(
                         "insert into R17 (R001, R002, R003, R004) values (:R001, :R002, :R003, :R004)");

@@ -6,11 +6,9 @@
 #include "TSignCodesU.h"
 #include "TSignSeatMapLinkU.h"
 #include "TSignTaskTableU.h"
+#include "TSignTimesU.h"
 #include "TSqlQueryU.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <exception>
 #include <map>
 #include <set>
@@ -39,15 +37,7 @@ bool ValidUnit(long long u)
 
 int TSignBySeatOpt::UnitNumber(const std::string& text)
 {
-    const std::string t = TS::Trim(text);
-    if (t.empty())
-        return 0;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (errno != 0 || !end || *end != '\0' || v < 0 || v > INT_MAX)
-        return 0;
-    return int(v);
+    return TOneSeat::UnitNumber(text);
 }
 
 TSignBySeatOpt::TSignBySeatOpt()
@@ -220,7 +210,17 @@ int TSignBySeatOpt::SaveTaskSeats(const std::string& id)
         }
         if (!copies.empty()) {
             const int r = TS::RunTransaction([&] {
+                // What G07 holds now for the task's seats (time, delegate):
+                // a seat that stays in the list keeps its sign-in.
+                std::map<std::string, TStoredSigns> stored;
                 for (const TOneSignBySeat& e : copies) {
+                    TSqlQuery& g = TS::Statement("select G002, G003, G004 from G07 where G001 = :G001");
+                    g.ParamByName("G001").SetString(e.TaskId);
+                    g.Open();
+                    TStoredSigns& rows = stored[e.TaskId];
+                    for (g.First(); !g.Eof(); g.Next())
+                        rows.Add(TS::Trim(g.FieldByName("G002").AsString()), g.FieldByName("G003").AsString(),
+                                 TS::Trim(g.FieldByName("G004").AsString()));
                     TSqlQuery& d = TS::Statement("delete from G07 where G001 = :G001");
                     d.ParamByName("G001").SetString(e.TaskId);
                     d.ExecSQL();
@@ -228,11 +228,17 @@ int TSignBySeatOpt::SaveTaskSeats(const std::string& id)
                 for (const TOneSignBySeat& e : copies) {
                     TS::PutMsg(plxsign::kSeatsSaveBegin, std::uintptr_t(e.Seats.size()));
                     for (const TOneSeatTime& s : e.Seats) {
+                        std::string time = s.SignTime, member;
+                        if (const TStoredSigns::TRow* row = stored[e.TaskId].Find(TS::Trim(s.Seat.L001))) {
+                            time = row->Time;
+                            member = row->Detail;
+                        }
                         TSqlQuery& q = TS::Statement(
-                            "insert into G07 (G001, G002, G003, G004) values (:G001, :G002, :G003, '')");
+                            "insert into G07 (G001, G002, G003, G004) values (:G001, :G002, :G003, :G004)");
                         q.ParamByName("G001").SetString(e.TaskId);
                         q.ParamByName("G002").SetString(s.Seat.L001);
-                        q.ParamByName("G003").SetString(StoredTime(s.SignTime));
+                        q.ParamByName("G003").SetString(StoredTime(time));
+                        q.ParamByName("G004").SetString(member);
                         q.ExecSQL();
                         TS::PutMsg(plxsign::kSeatsSaveStep);
                     }
@@ -494,6 +500,35 @@ int TSignBySeatOpt::GetExpectedCount(int& count)
     }
 }
 
+int TSignBySeatOpt::CountVoters(const std::string& id, std::uint32_t& n)
+{
+    try {
+        const std::string key = TS::Trim(id);
+        std::set<std::string> voters;   // seat IDs, or unit numbers not by seat
+        {
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (const TOneSign& t : m_Tasks.Raw())
+                if (TS::Trim(t.F001) == key && t.F019 == 1)
+                    for (const tagSignDetail& e : t.Details)
+                        voters.insert(TS::Trim(e.Unit));
+        }
+        if (!TS::ReadLocked([&] {
+                TSqlQuery& q = TS::Statement("select distinct G002 from G07 where G001 = :G001");
+                q.ParamByName("G001").SetString(key);
+                q.Open();
+                for (q.First(); !q.Eof(); q.Next())
+                    voters.insert(TS::Trim(q.Fields(0).AsString()));
+            }))
+            return -1;
+        n = std::uint32_t(voters.size());
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 int TSignBySeatOpt::GetStoredSignedCount(int& count)
 {
     try {
@@ -517,6 +552,23 @@ int TSignBySeatOpt::GetStoredSignedCount(int& count)
         if (found)
             count = value;
         return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignBySeatOpt::ForgetProject()
+{
+    try {
+        {
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (TOneSign& t : m_Tasks.Raw())
+                t.ClearDetails();
+            m_CurrentTask = TOneSign();
+        }
+        return ResetLiveState() == 1 ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -101,7 +101,8 @@ public:
     static int FindTaskSeats(const TSignBySeatVector& list, const std::string& id);
     static int FindSeatTime(const TSeatTimeVector& list, const std::string& seatNo);
     // Rewrites the task's G07 rows from its entry in m_TaskSeats in one
-    // transaction; puts 0x82E2 (count), 0x82E3 per seat and 0x82E4 (also when
+    // transaction: a seat that was in the task keeps the sign time and the
+    // delegate its row held, a new seat is not signed; puts 0x82E2 (count), 0x82E3 per seat and 0x82E4 (also when
     // the task has no entry: its rows then stay). No 0x82E4 after a failure.
     int SaveTaskSeats(const std::string& id);
     // In memory: adds a copy of the seat (with its time text) unless the
@@ -127,6 +128,11 @@ public:
     // there is no current task (count and limit untouched).
     int GetExpectedCount(int& count);
     int GetStoredSignedCount(int& count);
+    // The voters a key task gives a vote whose expected total comes from
+    // it: by seat, every seat of the task, signed in or not; not by seat,
+    // every unit that signed in, whether its sign-in was written to G07 or
+    // the task still holds it unsaved. 1, or -1 when it could not be read.
+    int CountVoters(const std::string& id, std::uint32_t& n);
     // Start: the task's G07 times back to not signed (not by seat: its rows
     // deleted), its unwritten events of an earlier run dropped, the live
     // state reset, F024 = 0.
@@ -138,6 +144,12 @@ public:
     // Every slot open, limit and count 0, live events dropped; -1 (nothing
     // changed) when the live-state lock was not obtained.
     int ResetLiveState();
+    // The project is left (its running task was ended and its events saved
+    // or given up): every task's unsaved events, the current task and the
+    // live state are dropped, so that nothing of this project is counted or
+    // written in the next one (no press is accepted until a task starts).
+    // 1, or -1 when a lock was not obtained.
+    int ForgetProject();
     // A start or continue that could not be prepared: the running task goes
     // back to idle, no press is accepted, the states are written and 0x8245
     // is queued. 1, or -1 when the states could not be written.

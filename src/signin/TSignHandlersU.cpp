@@ -201,28 +201,21 @@ int OnContinueSign(TMsgProcessThread*, int, std::uintptr_t)
 
 int OnEndSign(TMsgProcessThread*, int, std::uintptr_t)
 {
-    try {
-        if (g_ComConOpt)
-            g_ComConOpt->SendSignEnd();
-        if (g_SignBySeatOpt) {
-            g_SignBySeatOpt->EndRunningTask();
-            g_SignBySeatOpt->LoadTaskSeats();
-        }
-        plxwnd::Post(W_MiniCtrl, kSignEnded);
-        plxwnd::Post(W_SignControl, kSignEnded);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return plxsign::EndKeySign();
 }
 
-int OnSeatSign(TMsgProcessThread*, int, std::uintptr_t data)
+// In order (the queue's turns): presses are judged in the order their
+// frames arrived, so the first units to press are the ones counted when the
+// limit is reached; the seat map and the windows are told beside the next
+// press.
+int OnSeatSign(TMsgProcessThread* worker, int, std::uintptr_t data)
 {
     try {
         if (!g_SignBySeatOpt)
             return -1;
         const auto unit = std::uint32_t(data > 0xFFFFFFFFu ? 0 : data);
-        if (g_SignBySeatOpt->SeatSigned(unit) <= 0)
+        const int accepted = RunInMsgTurn(worker, [&] { return g_SignBySeatOpt->SeatSigned(unit); });
+        if (accepted <= 0)
             return 1;
         int position = -1;
         plxsign::SignSeatMap()->SetSeatSigned(unit, position);
@@ -262,5 +255,32 @@ void RegisterSigninHandlers()
     RegisterMsgHandler(kContinueSign, OnContinueSign);
     RegisterMsgHandler(kEndSign, OnEndSign);
     RegisterMsgHandler(kSeatSign, OnSeatSign);
+    TMsgCon::SetInOrder(kSeatSign);
     RegisterMsgHandler(kHandSignRefresh, OnHandSignRefresh);
+}
+
+namespace plxsign {
+int EndKeySign()
+{
+    try {
+        if (g_ComConOpt)
+            g_ComConOpt->SendSignEnd();
+        if (g_SignBySeatOpt) {
+            g_SignBySeatOpt->EndRunningTask();
+            g_SignBySeatOpt->LoadTaskSeats();
+        }
+        plxwnd::Post(W_MiniCtrl, kSignEnded);
+        plxwnd::Post(W_SignControl, kSignEnded);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void ForgetProject()
+{
+    if (g_SignBySeatOpt)
+        g_SignBySeatOpt->ForgetProject();
+    SignSeatMap()->ForgetProject();
+}
 }

@@ -22,3 +22,16 @@
 // Also registers the deleter of 0x81EA's buffer. Call once at start-up,
 // before the workers take messages.
 void RegisterSigninHandlers();
+
+namespace plxsign {
+// Ends the running key sign-in exactly as the end request (0x8214) does, on
+// the calling thread: the central unit's end command queued, the task ended
+// with its accepted presses kept as unsaved details, the task seats
+// reloaded, the windows told. The worker of 0x8214 runs it; so do closing
+// the main window and leaving the project.
+int EndKeySign();
+// Leaving the project: the store and the sign-in seat map drop what they
+// keep of it (TSignBySeatOpt::ForgetProject; the map's signed seats and
+// assignments).
+void ForgetProject();
+}

@@ -37,6 +37,11 @@ int TSignSeatMapLink::RestoreSignedSeats()
     return 1;
 }
 
+int TSignSeatMapLink::ForgetProject()
+{
+    return 1;
+}
+
 namespace plxsign {
 void SetSignSeatMap(std::shared_ptr<TSignSeatMapLink> map)
 {

@@ -30,6 +30,8 @@ public:
     virtual int ResetSeatStates();
     // Continue: the seats that signed before shown signed.
     virtual int RestoreSignedSeats();
+    // The project is left: no seat shown signed, no assignment kept.
+    virtual int ForgetProject();
 };
 
 namespace plxsign {

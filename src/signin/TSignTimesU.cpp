@@ -51,3 +51,18 @@ std::string TSignTimes::Now()
 {
     return plxdt::ToIso(plxdt::Now());
 }
+
+void TStoredSigns::Add(const std::string& key, std::string time, std::string detail)
+{
+    auto it = m_Rows.find(key);
+    if (it == m_Rows.end())
+        m_Rows.emplace(key, TRow{std::move(time), std::move(detail)});
+    else if (TSignTimes::IsNotSigned(it->second.Time) && !TSignTimes::IsNotSigned(time))
+        it->second = TRow{std::move(time), std::move(detail)};
+}
+
+const TStoredSigns::TRow* TStoredSigns::Find(const std::string& key) const
+{
+    auto it = m_Rows.find(key);
+    return it == m_Rows.end() ? nullptr : &it->second;
+}

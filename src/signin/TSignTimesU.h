@@ -8,6 +8,7 @@
 // equal to NotSignedTime in every statement and a signed row compares unequal.
 // (A day number written into a datetime column would be stored as a number
 // and never equal the text.)
+#include <map>
 #include <string>
 
 class TSignTimes {
@@ -24,4 +25,24 @@ public:
     static std::string Stored(const std::string& text);
     // The current local date and time as written for a sign event.
     static std::string Now();
+};
+
+// What a sign-in table holds for the members of one task (seats of G07,
+// delegates of R17) before a save of the task's list rewrites its rows: per
+// member key, the sign time and the detail that goes with it (the delegate
+// who signed, the door). A member listed twice keeps its signed row. A save
+// writes each member that stays in the list back with what it held, so that
+// rewriting the list never signs anybody out.
+class TStoredSigns {
+public:
+    struct TRow {
+        std::string Time;
+        std::string Detail;
+    };
+    void Add(const std::string& key, std::string time, std::string detail);
+    // The row of a key, or nullptr for a member new to the task.
+    const TRow* Find(const std::string& key) const;
+
+private:
+    std::map<std::string, TRow> m_Rows;
 };

@@ -2,6 +2,7 @@
 
 #include "CentralUnitTypesU.h"
 #include "TPendingStoreU.h"
+#include "TSignBySeatOptU.h"
 #include "TSqlQueryU.h"
 #include "TVoteCtrlArrangeU.h"
 #include "TVotingCodesU.h"
@@ -343,7 +344,14 @@ int TProposalOpt::SetProposalState(int p, int state)
             TS::PutMsg(plxvote::kStatesWritten);
             return 0;
         }
-        // A vote that still runs is ended properly before another starts.
+        // A vote started here that has not ended is never ended as a side
+        // effect: the operator ends it with End (its end frames, its result)
+        // before another starts.
+        TOneProposal live;
+        if (state == 2 && RunningVote(live))
+            return kVoteRunning;
+        // A proposal a file was left with running runs on no unit now: it
+        // just ends.
         if (state == 2 && anyRunning && CloseRunningVote() < 0)
             return -1;
 
@@ -439,41 +447,75 @@ int TProposalOpt::GetCurrentInfo(int& type, int& named, int& counting, int& mode
     }
 }
 
-int TProposalOpt::ExpectedTotal(std::uint32_t& n)
+int TProposalOpt::ExpectedTotalOf(const TOneProposal& p, std::uint32_t& n)
 {
     try {
-        std::string number, keyTask, remoteTask;
-        int source = 0, custom = 0;
+        const std::string number = p.E001;
+        std::uint32_t t = std::uint32_t(p.E025);
+        std::uint32_t v = 0;
+        bool read = true;
+        // A key task's voters are counted by the sign-in store, which also
+        // knows the sign-ins not saved yet.
+        if (p.E024 == 1 && g_SignBySeatOpt)
+            read = g_SignBySeatOpt->CountVoters(p.E026, t) == 1;
+        read = read && TS::ReadLocked([&] {
+            if (p.E024 == 1 && !g_SignBySeatOpt)
+                t = CountDistinct("select count(distinct G002) from G07 where G001 = :G001", "G001", p.E026);
+            else if (p.E024 == 2)
+                t = CountDistinct("select count(distinct R002) from R17 where R001 = :R001", "R001", p.E027);
+            v = CountDistinct("select count(distinct N002) from N14 where N001 = :N001", "N001", number);
+        });
+        if (!read) {
+            t = std::uint32_t(p.E025);
+            v = 0;
+        }
+        n = std::max(t, v);
+        return read ? 1 : -1;
+    } catch (...) {
+        n = std::uint32_t(p.E025);
+        return -1;
+    }
+}
+
+int TProposalOpt::ExpectedTotalAt(int p, std::uint32_t& n)
+{
+    try {
+        TOneProposal copy;
         {
             THold<TRecordList<TOneProposal>> h(Items);
             if (!h.Held)
                 return -1;
-            number = m_Current.E001;
-            source = m_Current.E024;
-            custom = m_Current.E025;
-            keyTask = m_Current.E026;
-            remoteTask = m_Current.E027;
+            if (p < 0 || size_t(p) >= Items.Raw().size())
+                return 0;
+            copy.Assign(Items.Raw()[size_t(p)]);
         }
-        if (number.empty())
+        return ExpectedTotalOf(copy, n);
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool TProposalOpt::CopyCurrent(TOneProposal& out)
+{
+    THold<TRecordList<TOneProposal>> h(Items);
+    if (h.Held)
+        out.Assign(m_Current);
+    return h.Held;
+}
+
+int TProposalOpt::ExpectedTotal(std::uint32_t& n)
+{
+    try {
+        TOneProposal cur;
+        if (!CopyCurrent(cur))
+            return -1;
+        if (cur.E001.empty())
             return 0;
-        std::uint32_t t = std::uint32_t(custom);
-        std::uint32_t v = 0;
-        bool read = TS::ReadLocked([&] {
-            if (source == 1)
-                t = CountDistinct("select count(distinct G002) from G07 where G001 = :G001", "G001", keyTask);
-            else if (source == 2)
-                t = CountDistinct("select count(distinct R002) from R17 where R001 = :R001", "R001", remoteTask);
-            v = CountDistinct("select count(distinct N002) from N14 where N001 = :N001", "N001", number);
-        });
-        if (!read) {
-            t = std::uint32_t(custom);
-            v = 0;
-        }
-        n = std::max(t, v);
+        const int r = ExpectedTotalOf(cur, n);
         THold<TOSMutex> h(m_VoteMutex);
         if (h.Held)
             m_Limit = n;
-        return read && h.Held ? 1 : -1;
+        return r == 1 && h.Held ? 1 : -1;
     } catch (...) {
         return -1;
     }
@@ -715,12 +757,8 @@ int TProposalOpt::IsPassed()
 {
     try {
         TOneProposal cur;
-        {
-            THold<TRecordList<TOneProposal>> h(Items);
-            if (!h.Held)
-                return -1;
-            cur.Assign(m_Current);
-        }
+        if (!CopyCurrent(cur))
+            return -1;
         if (cur.E005 != 0)
             return -1;
         std::uint32_t a = 0;
@@ -753,6 +791,48 @@ int TProposalOpt::FindRunningProposal(std::string& number)
         return -1;
     } catch (...) {
         return -1;
+    }
+}
+
+int TProposalOpt::ForgetProject()
+{
+    try {
+        std::lock_guard<std::recursive_mutex> run(m_RunMutex);
+        {
+            THold<TRecordList<TOneProposal>> h(Items);
+            if (!h.Held)
+                return -1;
+            for (TOneProposal& p : Items.Raw())
+                p.ClearDetails();
+            m_Current = TOneProposal();
+        }
+        THold<TOSMutex> v(m_VoteMutex);
+        if (!v.Held)
+            return -1;
+        ResetVoteStateLocked();
+        m_VoteOpen = false;
+        m_OpenNumber.clear();
+        m_Limit = 0;
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool TProposalOpt::RunningVote(TOneProposal& out)
+{
+    try {
+        THold<TRecordList<TOneProposal>> h(Items);
+        if (!h.Held || m_Current.E003 != 2 || Number(m_Current.E001).empty())
+            return false;
+        for (const TOneProposal& x : Items.Raw())
+            if (x.E003 == 2 && Number(x.E001) == Number(m_Current.E001)) {
+                out.Assign(x);
+                return true;
+            }
+        return false;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -843,9 +923,7 @@ int TProposalOpt::SaveVoteDetails()
 TOneProposal TProposalOpt::CurrentProposal()
 {
     TOneProposal c;
-    THold<TRecordList<TOneProposal>> h(Items);
-    if (h.Held)
-        c.Assign(m_Current);
+    CopyCurrent(c);
     return c;
 }
 

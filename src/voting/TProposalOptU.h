@@ -89,12 +89,18 @@ public:
 
     // --- the live vote ----------------------------------------------------
     // Sets the state of the proposal at list position p and makes it the
-    // current proposal; the row's E003 is written. Starting (state 2) while
-    // another vote runs ends that one first, as EndRunningProposal does
-    // (state 3 in memory and in E05, tallies stored, live details kept).
-    // Queues 0x8247. 1 done; 0 when p is no position of the list (nothing
-    // changed); -1 when the state could not be written (memory unchanged).
+    // current proposal; the row's E003 is written. Starting (state 2) is
+    // refused while a vote started in this run has not ended (RunningVote):
+    // kVoteRunning, nothing changed. A proposal that the file holds as
+    // running without such a vote (a run that never ended) is ended first
+    // (state 3 in memory and in E05). Queues 0x8247. 1 done; 0 when p is no
+    // position of the list (nothing changed); -1 when the state could not
+    // be written (memory unchanged).
+    static constexpr int kVoteRunning = -2;
     int SetProposalState(int p, int state);
+    // A copy of the proposal whose vote was started in this run and has not
+    // ended; false when there is none.
+    bool RunningVote(TOneProposal& out);
     // Start of the vote on the current proposal: deletes its N14 rows,
     // resets the vote state and opens the vote. 1; 0 when there is no
     // current proposal (nothing changed); -1 when the rows could not be
@@ -106,11 +112,19 @@ public:
     int ResetVoteState();
     // Expected total of the current proposal, which also becomes the
     // first-press limit: the larger of the configured total (E025, or the
-    // seats of key task E026, or the delegates of remote task E027) and the
+    // voters of key task E026, or the delegates of remote task E027) and the
     // units already saved in N14 for it. 1; 0 no current proposal (nothing
     // set); -1 when the database could not be read (the limit then falls
     // back to E025).
     int ExpectedTotal(std::uint32_t& n);
+    // The expected total a vote on this proposal would have (the limit is
+    // not touched): the configured total, the voters of its key task (its
+    // sign-ins saved or not, TSignBySeatOpt::CountVoters) or the delegates
+    // of its remote task, or the units saved in N14 when they are more. 1;
+    // -1 when it could not be read (n then E025).
+    static int ExpectedTotalOf(const TOneProposal& p, std::uint32_t& n);
+    // The same for the proposal at list position p; 0 for no such position.
+    int ExpectedTotalAt(int p, std::uint32_t& n);
     // Units saved in N14 for the current proposal. 1, 0 none current, -1.
     int CountVoters(std::uint32_t& n);
     // One key press: -1 refused (no open vote on a current proposal that has
@@ -136,6 +150,12 @@ public:
     int FindRunningProposal(std::string& number);
     // List position (and number) of the first proposal holding details, or -1.
     int FindProposalWithDetails(std::string& number);
+    // The project is left (its running vote was ended and its details saved
+    // or given up): every proposal's unsaved details, the current proposal
+    // and the vote state are dropped and the vote is closed with the limit
+    // 0, so that nothing of this project is counted or written in the next
+    // one. 1, or -1 when a lock was not obtained.
+    int ForgetProject();
 
     // --- saving vote details ------------------------------------------------
     // Rewrites the N14 rows of every proposal that holds details, all in one
@@ -155,6 +175,8 @@ public:
     static int PassRule(std::uint32_t a, std::uint32_t n, float rate, int atLeast);
 
 private:
+    // A copy of the current proposal; false when the list lock was not had.
+    bool CopyCurrent(TOneProposal& out);
     // Closes the open vote and ends the running proposal; the caller holds
     // m_RunMutex. Same results as EndRunningProposal.
     int CloseRunningVote();

@@ -76,16 +76,23 @@ int OnRemove(TMsgProcessThread*, int code, Data)
     return StoreReply(code, [](TProposalOpt& s) { return s.Remove(); }, {W_Proposal}, {W_Proposal});
 }
 
+// Everything the vote needs is in place before its commands are queued: the
+// map with the delegates of the proposal and every seat not voted (so that
+// no press is recorded without its delegate, nor drawn and then reset), the
+// vote opened and its first-press limit set (so that no early press meets
+// the limit of the previous vote). The start command goes out last.
 int OnStartVote(TMsgProcessThread*, int, Data)
 {
     try {
         if (!g_ProposalOpt)
             return -1;
+        if (g_VoteCtrlArrange) {
+            g_VoteCtrlArrange->LoadProposalMembers();
+            g_VoteCtrlArrange->ResetSeatStates();
+        }
         g_ProposalOpt->ClearVoteDetails();
         int type = 0, named = 0, counting = 0, mode = 0;
         g_ProposalOpt->GetCurrentInfo(type, named, counting, mode);
-        // The first-press limit is in place before the start command goes
-        // out, so that no early press meets the limit of the previous vote.
         std::uint32_t expected = 0;
         g_ProposalOpt->ExpectedTotal(expected);
         if (g_ComConOpt) {
@@ -93,10 +100,6 @@ int OnStartVote(TMsgProcessThread*, int, Data)
             g_ComConOpt->SendVoteType(type);
             g_ComConOpt->SendVotePrelude();
             g_ComConOpt->SendVoteStart();
-        }
-        if (g_VoteCtrlArrange) {
-            g_VoteCtrlArrange->LoadProposalMembers();
-            g_VoteCtrlArrange->ResetSeatStates();
         }
         plxwnd::Post(W_VoteControl, kVoteStarted);
         plxwnd::Post(W_OnlyOutPut, kVoteOpened);
@@ -111,44 +114,21 @@ int OnStartVote(TMsgProcessThread*, int, Data)
 
 int OnEndVote(TMsgProcessThread*, int, Data)
 {
-    try {
-        if (g_ComConOpt) {
-            g_ComConOpt->SendVoteClear();
-            g_ComConOpt->SendVoteEnd();
-        }
-        plxwnd::Post(W_MiniCtrl, kVoteEndedPanel);
-        plxwnd::Post(W_VoteControl, kVoteEndedPanel);
-        plxwnd::Post(W_OnlyOutPut, kShowResult);
-        plxwnd::Post(W_MiniCtrl, kShowResult);
-        if (!g_ProposalOpt)
-            return -1;
-        // With no vote running there is nothing to judge or to end.
-        std::string number;
-        if (g_ProposalOpt->FindRunningProposal(number) < 0)
-            return 1;
-        // The vote is closed first, so that the pass test judges the very
-        // tallies that are stored: a press handled meanwhile by another
-        // worker cannot slip in between the two.
-        g_ProposalOpt->EndRunningProposal();
-        int passed = g_ProposalOpt->IsPassed();
-        if (passed > 0)
-            plxwnd::Post(W_LED, kPassed);
-        else if (passed == 0)
-            plxwnd::Post(W_LED, kNotPassed);
-        return 1;
-    } catch (...) {
-        return -1;
-    }
+    return plxvote::EndVote();
 }
 
-int OnVoteKey(TMsgProcessThread*, int, Data data)
+// In order (the queue's turns): presses are recorded in the order their
+// frames arrived, so that the limit counts the first units to press and a
+// unit's later press is judged after its earlier one; the seat map and the
+// output screen are told beside the next press.
+int OnVoteKey(TMsgProcessThread* worker, int, Data data)
 {
     std::unique_ptr<tagVoteKeyRec> rec(reinterpret_cast<tagVoteKeyRec*>(data));
     try {
         if (!rec || !g_ProposalOpt)
             return -1;
         std::uint32_t tallies[5] = {};
-        int r = g_ProposalOpt->RecordKey(*rec, tallies);
+        const int r = RunInMsgTurn(worker, [&] { return g_ProposalOpt->RecordKey(*rec, tallies); });
         if (r == 1) {
             unsigned index = 0;
             if (g_VoteCtrlArrange)
@@ -218,6 +198,7 @@ void RegisterVotingHandlers()
     RegisterMsgHandler(kStartVote, OnStartVote);
     RegisterMsgHandler(kEndVote, OnEndVote);
     RegisterMsgHandler(cucode::VoteKey, OnVoteKey);
+    TMsgCon::SetInOrder(cucode::VoteKey);
     RegisterMsgHandler(kSaveDetails, OnSaveDetails);
     RegisterMsgHandler(kProjectProcess, OnRelayToOutput);
     RegisterMsgHandler(kProjectResult, OnRelayToOutput);
@@ -247,14 +228,44 @@ bool HasRunningVote()
     return g_ProposalOpt && g_ProposalOpt->FindRunningProposal(number) >= 0;
 }
 
-void EndVoteOnClose()
+int EndVote()
 {
-    if (g_ComConOpt) {
-        g_ComConOpt->SendVoteClear();
-        g_ComConOpt->SendVoteEnd();
-    }
-    if (g_ProposalOpt)
+    try {
+        if (g_ComConOpt) {
+            g_ComConOpt->SendVoteClear();
+            g_ComConOpt->SendVoteEnd();
+        }
+        plxwnd::Post(W_MiniCtrl, kVoteEndedPanel);
+        plxwnd::Post(W_VoteControl, kVoteEndedPanel);
+        plxwnd::Post(W_OnlyOutPut, kShowResult);
+        plxwnd::Post(W_MiniCtrl, kShowResult);
+        if (!g_ProposalOpt)
+            return -1;
+        // With no vote running there is nothing to judge or to end.
+        std::string number;
+        if (g_ProposalOpt->FindRunningProposal(number) < 0)
+            return 1;
+        // The vote is closed first, so that the pass test judges the very
+        // tallies that are stored: a press handled meanwhile by another
+        // worker cannot slip in between the two.
         g_ProposalOpt->EndRunningProposal();
+        int passed = g_ProposalOpt->IsPassed();
+        if (passed > 0)
+            plxwnd::Post(W_LED, kPassed);
+        else if (passed == 0)
+            plxwnd::Post(W_LED, kNotPassed);
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void ForgetProject()
+{
+    if (g_ProposalOpt)
+        g_ProposalOpt->ForgetProject();
+    if (g_VoteCtrlArrange)
+        g_VoteCtrlArrange->ForgetMembers();
 }
 
 bool HasUnsavedDetails()

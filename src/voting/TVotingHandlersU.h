@@ -19,11 +19,18 @@ namespace plxvote {
 int LoadProposals();
 int LoadVoteSeats();
 
-// Closing the main window: a vote is running; end it (the central unit's
-// clear and end commands queued, the proposal ended on the calling thread,
-// its key presses kept as unsaved details); a proposal holds details that
-// were not saved.
+// Ends the running vote exactly as the End request (0x8226) does, on the
+// calling thread: the central unit's clear and end commands queued, the
+// windows told, the pass test's result to the status window, the proposal
+// ended with its key presses kept as unsaved details. The worker of 0x8226
+// runs it; so do closing the main window and leaving the project.
+int EndVote();
+
+// Closing the main window or leaving the project: a vote is running (end it
+// with EndVote); a proposal holds details that were not saved.
 bool HasRunningVote();
-void EndVoteOnClose();
 bool HasUnsavedDetails();
+// Leaving the project: the store and the vote map drop what they keep of it
+// (TProposalOpt::ForgetProject, the map's assignments).
+void ForgetProject();
 }

@@ -7,7 +7,9 @@
 #include "TestSupport.h"
 #include "VaruU.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace cutest {
@@ -70,6 +72,35 @@ int RecordingHandler(TMsgProcessThread*, int code, std::uintptr_t data)
 const int kEventCodes[] = {cucode::SignKey,     cucode::VoteKey,       cucode::MicOpened,     cucode::MicClosed,
                            cucode::MicWaiting,  cucode::MicWaitCancelled, cucode::SpeakRequest, cucode::MicOpened2,
                            cucode::MicClosed2,  cucode::MicModeReport, cucode::VolumeReport};
+}
+
+std::vector<int> Shuffled(int n, unsigned seed)
+{
+    std::vector<int> order;
+    for (int u = 1; u <= n; ++u)
+        order.push_back(u);
+    std::mt19937 rng(seed);
+    std::shuffle(order.begin(), order.end(), rng);
+    return order;
+}
+
+std::vector<unsigned char> PairedBurst(const std::vector<int>& order,
+                                       const std::function<TCuSim::TFrame(int unit, int press)>& frame)
+{
+    std::vector<unsigned char> out;
+    auto add = [&](int unit, int press) {
+        const TCuSim::TFrame f = frame(unit, press);
+        out.insert(out.end(), f.begin(), f.end());
+    };
+    constexpr size_t kLag = 2;
+    for (size_t i = 0; i < order.size(); ++i) {
+        add(order[i], 0);
+        if (i >= kLag)
+            add(order[i - kLag], 1);
+    }
+    for (size_t i = order.size() >= kLag ? order.size() - kLag : 0; i < order.size(); ++i)
+        add(order[i], 1);
+    return out;
 }
 
 std::vector<TMsg> Drain(TMsgCon& queue)

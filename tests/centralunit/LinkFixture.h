@@ -10,6 +10,7 @@
 #include "TMicImpactU.h"
 #include "TMsgConU.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,6 +30,15 @@ struct TMsg {
 std::vector<TMsg> Drain(TMsgCon& queue);
 // The record's fields of a message the link puts (empty for plain ones).
 std::vector<int> Fields(int code, std::uintptr_t data);
+
+// The units 1..n in a shuffled order, the same for a seed.
+std::vector<int> Shuffled(int n, unsigned seed);
+// A burst of key presses as the unit sends them: every unit of order
+// presses twice, first in the order given, its second press following the
+// first presses of the next two units, so that each pair lies a few frames
+// apart. frame(unit, 0) is a unit's first press, frame(unit, 1) its second.
+std::vector<unsigned char> PairedBurst(const std::vector<int>& order,
+                                       const std::function<TCuSim::TFrame(int unit, int press)>& frame);
 
 // Records the codes handled by workers, for the event codes whose real
 // handlers belong to other subsystems.

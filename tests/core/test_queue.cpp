@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -198,4 +199,91 @@ TEST_F(QueueTest, WorkerBlockedInASendToTheUiThreadDoesNotHangShutdown)
     delete pool;   // the UI thread keeps handling events while it waits
     EXPECT_EQ(g_Count.load(), 1);
     EXPECT_TRUE(window.Has(0x8304));
+}
+
+namespace {
+// In-order codes: one whose handler runs its step in its turn and then
+// dawdles, one whose handler never asks for its turn, one whose handler
+// throws (ending its worker), and one without a handler.
+constexpr int kStepCode = 0x8303;
+constexpr int kNoStepCode = 0x8304;
+constexpr int kThrowCode = 0x8305;
+constexpr int kNoHandlerCode = 0x8306;
+
+std::mutex g_StepMutex;
+std::vector<std::uintptr_t> g_Steps;
+std::atomic<int> g_Rests{0};
+
+int StepHandler(TMsgProcessThread* worker, int, std::uintptr_t data)
+{
+    const int r = RunInMsgTurn(worker, [data] {
+        std::lock_guard<std::mutex> g(g_StepMutex);
+        g_Steps.push_back(data);
+        return int(data % 7);
+    });
+    if (r != int(data % 7))
+        ADD_FAILURE() << "message " << data << " got the answer " << r << " of another step";
+    // The rest runs beside the later messages.
+    for (std::uintptr_t i = 0; i < data % 5; ++i)
+        std::this_thread::yield();
+    ++g_Rests;
+    return 1;
+}
+
+int NoStepHandler(TMsgProcessThread*, int, std::uintptr_t)
+{
+    ++g_Rests;
+    return 1;
+}
+
+int ThrowHandler(TMsgProcessThread*, int, std::uintptr_t)
+{
+    throw std::runtime_error("a failing handler");
+}
+}
+
+// Steps run one at a time in the order their messages were queued, every
+// step once, and no handler (one that never asks for its turn, one that
+// fails, a code without one) holds the later turns up.
+TEST_F(QueueTest, InOrderStepsRunInQueueOrderAndNothingHoldsTheTurnsUp)
+{
+    for (int code : {kStepCode, kNoStepCode, kThrowCode, kNoHandlerCode})
+        TMsgCon::SetInOrder(code);
+    RegisterMsgHandler(kStepCode, StepHandler);
+    RegisterMsgHandler(kNoStepCode, NoStepHandler);
+    RegisterMsgHandler(kThrowCode, ThrowHandler);
+    g_Steps.clear();
+    g_Rests = 0;
+    constexpr int kMessages = 6000;
+    std::vector<int> codes;
+    std::vector<std::uintptr_t> want;   // the messages whose handler has a step
+    int rests = 0;
+    for (int i = 0; i < kMessages; ++i) {
+        int code = kStepCode;
+        if (i % 11 == 3)
+            code = kNoStepCode;
+        else if (i % 101 == 7)
+            code = kNoHandlerCode;
+        else if (i == 1000 || i == 4000)
+            code = kThrowCode;
+        codes.push_back(code);
+        if (code == kStepCode)
+            want.push_back(std::uintptr_t(i));
+        rests += code == kStepCode || code == kNoStepCode;
+    }
+    TMsgCon q;
+    {
+        TThreadCon pool(q, false);
+        for (int i = 0; i < kMessages; ++i)
+            q.PutMsg(codes[size_t(i)], std::uintptr_t(i));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return g_Rests.load() == rests; }, std::chrono::seconds(60)));
+        q.PutMsg(kCountCode, 0);   // the pool still takes other messages
+        ASSERT_TRUE(plxtest::WaitUntil([] { return g_Count.load() == 1; }));
+    }
+    EXPECT_TRUE(g_Steps == want) << g_Steps.size() << " steps for " << want.size() << " messages";
+    EXPECT_EQ(q.Turns().Next(), std::uint64_t(kMessages + 1));
+    for (int code : {kStepCode, kNoStepCode, kThrowCode, kNoHandlerCode}) {
+        TMsgCon::SetInOrder(code, false);
+        RegisterMsgHandler(code, nullptr);
+    }
 }

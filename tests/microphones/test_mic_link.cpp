@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -159,6 +160,51 @@ TEST_F(MicLink, TheMapFollowsEveryUnitOfTheHallInAllFourModes)
         ASSERT_EQ(m_Map->ResetAllSeats(), 1);
         ASSERT_TRUE(MapFollowsTheUnit(kUnits));
     }
+}
+
+// A burst of 4,000 reports as fast as the line takes them: 2,000 units each
+// report twice, a few frames apart (even units open, then close; odd units
+// wait, then open). Each seat ends in the state of its unit's later report,
+// and the window is told of each unit's two reports in the order they came.
+TEST_F(MicLink, ABurstOfReportsReachesTheMapAndTheWindowInTheOrderItArrived)
+{
+    constexpr int kUnits = 2000;
+    AddHall(kUnits, "AG1");
+    Load();
+    const int ops[2][2] = {{0, 1}, {2, 0}};   // even, odd unit: first, later report
+    const std::vector<int> order = cutest::Shuffled(kUnits, 37);
+    const Bytes burst = cutest::PairedBurst(
+        order, [&](int unit, int press) { return TCuSim::UnitFrame(0x11, unit, ops[unit % 2][press]); });
+    auto told = [&] {
+        int n = 0;
+        for (const auto& m : m_Window->Received())
+            n += m.Msg == plxmic::kSeatOpened || m.Msg == plxmic::kSeatClosed || m.Msg == plxmic::kSeatWaiting;
+        return n;
+    };
+    std::atomic<bool> written{false};
+    // Written from another thread: this one reads the port.
+    std::thread unit([&] { written = m_Rig->Sim.SendRaw(burst); });
+    const bool all = plxtest::WaitUntil([&] { return told() == 2 * kUnits; }, std::chrono::seconds(60));
+    unit.join();
+    ASSERT_TRUE(written.load());
+    ASSERT_TRUE(all) << told() << " of " << 2 * kUnits;
+    int wrongState = 0;
+    for (int u = 1; u <= kUnits; ++u)
+        wrongState += m_Map->SeatState(u - 1) != (u % 2 ? plxmic::kStateSpeaking : plxmic::kStateOff);
+    EXPECT_EQ(wrongState, 0);
+    // Seat position u - 1 is unit u's.
+    const int told1[2] = {plxmic::kSeatOpened, plxmic::kSeatWaiting};
+    std::vector<int> first(kUnits, 0);
+    int wrongOrder = 0;
+    for (const auto& m : m_Window->Received()) {
+        const int u = int(m.WParam) + 1;
+        if (u < 1 || u > kUnits)
+            continue;
+        if (first[size_t(u - 1)] == 0)
+            wrongOrder += m.Msg != told1[u % 2];
+        ++first[size_t(u - 1)];
+    }
+    EXPECT_EQ(wrongOrder, 0);
 }
 
 TEST_F(MicLink, TheProgramsOwnOpenIsToldOnceAndFifoCutsTheOldestSpeakerOff)

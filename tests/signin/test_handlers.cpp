@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <thread>
 
 using namespace plxsign;
 
@@ -264,6 +265,36 @@ TEST_F(SignThroughUnit, AcceptsExactlyTheTaskPressesAndSendsTheFrames)
     EXPECT_EQ(Rows("select F003, F024 from F06 where F001 = 'T300'")[0].at("F024"), "300");
     EXPECT_EQ(Rows("select F003 from F06 where F001 = 'T300'")[0].at("F003"), "3");
     ASSERT_TRUE(m_Sinks[W_SignSet].WaitFor(kTasksLoaded));
+}
+
+// A burst of 4,000 frames: 2,000 units press their sign-in key twice, each
+// pair a few frames apart, for a task that expects 1,500. Signed are exactly
+// the first 1,500 units to arrive, in the order they arrived.
+TEST_F(SignThroughUnit, ABurstIsCountedInTheOrderItsFramesArrived)
+{
+    constexpr int kUnits = 2000, kExpected = 1500;
+    const std::vector<int> order = cutest::Shuffled(kUnits, 31);
+    const std::vector<unsigned char> burst =
+        cutest::PairedBurst(order, [](int unit, int) { return TCuSim::UnitFrame(0x03, unit, 3); });
+    AddTasks({Task("ANY", 1, kExpected)});   // not by seat: every unit may sign
+    ASSERT_EQ(m_Sign->SetTaskState(PositionOf("ANY"), 2), 1);
+    Put(kStartSign);
+    ASSERT_TRUE(m_Sinks[W_MiniCtrl].WaitFor(kSignRunning));
+    // Written from another thread: this one reads the port.
+    std::atomic<bool> written{false};
+    std::thread unit([&] { written = m_Rig->Sim.SendRaw(burst); });
+    m_Sent += 2 * kUnits;
+    WaitHandled();
+    unit.join();
+    ASSERT_TRUE(written.load());
+    TSignBySeatOpt::TLiveView live;
+    ASSERT_TRUE(m_Sign->LiveView(live));
+    EXPECT_EQ(live.Signed, std::uint32_t(kExpected));
+    ASSERT_EQ(live.Events.size(), size_t(kExpected));
+    int wrong = 0;
+    for (size_t i = 0; i < live.Events.size(); ++i)
+        wrong += live.Events[i].Unit != std::to_string(order[i]);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SignThroughUnit, StartWithoutACurrentTaskSendsACountOfZero)

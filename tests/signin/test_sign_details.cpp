@@ -155,3 +155,31 @@ TEST_F(SignDetails, AFailedSaveClosesTheWindowAndKeepsTheEvents)
     EXPECT_EQ(SignedRows("T1"), 2);
     EXPECT_EQ(SignedRows("FREE"), 1);
 }
+
+// The seat list saved after the details were: the seats that stay keep
+// their sign time and delegate, a seat added is not signed, a seat taken
+// out goes.
+TEST_F(SignDetails, SavingTheSeatListAfterTheDetailsKeepsTheSignInsOfTheSeatsThatStay)
+{
+    AddSeats(1, 4);
+    AddTasks({Task("T1")});
+    GiveSeats("T1", 1, 3);   // the seat list in memory: not signed
+    Start("T1");
+    Press({1, 2});
+    End();
+    ASSERT_EQ(m_Sign->WriteSignDetails(), 1);
+    Exec("update G07 set G004 = 'D2' where G001 = 'T1' and G002 = '0002'");
+    const std::string signed1 = TimeOf("T1", "0001"), signed2 = TimeOf("T1", "0002");
+    ASSERT_NE(signed1, TSignTimes::NotSignedTime);
+
+    TOneSeat s4 = Seat("0004");
+    ASSERT_EQ(m_Sign->AddTaskSeat("T1", &s4, plxdt::kNotSignedIso), 1);
+    ASSERT_EQ(m_Sign->RemoveTaskSeat("T1", "0003"), 1);
+    ASSERT_EQ(m_Sign->SaveTaskSeats("T1"), 1);
+    auto rows = Rows("select G002, G003, G004 from G07 where G001 = 'T1' order by G002");
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<std::vector<std::string>> want = {
+        {"0001", signed1, ""}, {"0002", signed2, "D2"}, {"0004", TSignTimes::NotSignedTime, ""}};
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ((std::vector<std::string>{rows[i].at("G002"), rows[i].at("G003"), rows[i].at("G004")}), want[i]);
+}

@@ -14,14 +14,18 @@ void VotingFixture::SetUp()
         return;
     m_Store = new TProposalOpt();
     m_Map = new TVoteCtrlArrange();
+    m_Assign = new TSeatWithMemOpt();
     g_ProposalOpt = m_Store;
     g_VoteCtrlArrange = m_Map;
+    g_SeatWithMemOpt = m_Assign;
 }
 
 void VotingFixture::TearDown()
 {
     g_ProposalOpt = nullptr;
     g_VoteCtrlArrange = nullptr;
+    g_SeatWithMemOpt = nullptr;
+    delete m_Assign;
     delete m_Map;
     delete m_Store;
     ProjectFileFixture::TearDown();
@@ -74,6 +78,7 @@ void VotingFixture::AddSeats(int n, const std::string& agenda)
     hall.Seats = n;
     hall.Agenda = agenda;
     plxtest::WriteHall(m_ProjectFile, hall);
+    ASSERT_EQ(m_Assign->LoadAll(), 1);
 }
 
 void VotingFixture::Open(int p, std::uint32_t limit)

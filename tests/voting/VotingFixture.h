@@ -4,6 +4,7 @@
 #include "ProjectFileFixture.h"
 #include "TOneProposalU.h"
 #include "TProposalOptU.h"
+#include "TSeatWithMemOptU.h"
 #include "TVoteCtrlArrangeU.h"
 
 #include <cstdint>
@@ -27,7 +28,8 @@ protected:
     // Inserts proposals through the store and loads the list again.
     void AddProposals(const std::vector<TOneProposal>& proposals);
     // Seats with unit IDs 1..n (seat numbers 0001.. as the hall-plan editor
-    // makes them); a delegate D<n> at every seat for agenda item agenda.
+    // makes them); a delegate D<n> at every seat for agenda item agenda,
+    // saved and loaded into the seat-assignment store.
     void AddSeats(int n, const std::string& agenda = "");
     // Starts a vote on the proposal at list position p as the windows and the
     // start handler do (state, then the reset), with the given limit.
@@ -37,4 +39,5 @@ protected:
 
     TProposalOpt* m_Store = nullptr;
     TVoteCtrlArrange* m_Map = nullptr;
+    TSeatWithMemOpt* m_Assign = nullptr;
 };

@@ -2,7 +2,9 @@
 // and last-press rules and the limit, the expected total, the pass test,
 // starting and ending, and presses from many workers at once.
 #include "CentralUnitTypesU.h"
+#include "TSignBySeatOptU.h"
 #include "TVotingCodesU.h"
+#include "VaruU.h"
 #include "VotingFixture.h"
 
 #include <algorithm>
@@ -185,16 +187,70 @@ TEST_F(LiveVote, ExpectedTotalFromItsSourceAndNeverBelowTheSavedVoters)
         std::uint32_t Expected;
     } cases[] = {{0, 60}, {1, 3}, {2, 2}};
     for (const auto& c : cases) {
+        // What the window warns with before the start is what the vote counts.
+        std::uint32_t before = 0;
+        ASSERT_EQ(m_Store->ExpectedTotalAt(c.Pos, before), 1);
+        EXPECT_EQ(before, c.Expected) << c.Pos;
         ASSERT_EQ(m_Store->SetProposalState(c.Pos, 2), 1);
         std::uint32_t n = 0;
         ASSERT_EQ(m_Store->ExpectedTotal(n), 1);
         EXPECT_EQ(n, c.Expected) << c.Pos;
         EXPECT_EQ(m_Store->FirstPressLimit(), c.Expected);
+        ASSERT_EQ(m_Store->EndRunningProposal(), 1);
     }
     std::uint32_t voters = 0;
     ASSERT_EQ(m_Store->SetProposalState(0, 2), 1);
     ASSERT_EQ(m_Store->CountVoters(voters), 1);
     EXPECT_EQ(voters, 60u);
+}
+
+// A key task that does not sign by seat gives a vote the units that signed
+// in: those written to G07 and those the task still holds unsaved, each
+// unit once. (By seat it gives every seat of the task, signed or not.)
+TEST_F(LiveVote, AKeyTasksSignInsCountForTheExpectedTotalSavedOrNot)
+{
+    TSignBySeatOpt sign;
+    g_SignBySeatOpt = &sign;
+    struct TUnset {
+        ~TUnset() { g_SignBySeatOpt = nullptr; }
+    } unset;
+    Exec("insert into F06 (F001, F002, F003, F019, F020) values ('K1', 'not by seat', 1, 1, 5), "
+         "('K2', 'by seat', 1, 0, 0)");
+    Exec("insert into G07 (G001, G002, G003) values ('K2', '0001', '2000-01-01 00:00:01'), "
+         "('K2', '0002', '2000-01-01 00:00:01')");
+    ASSERT_EQ(sign.LoadTasks(), 1);
+    TOneProposal fromK1 = Proposal("A1");
+    fromK1.E024 = 1;
+    fromK1.E026 = "K1";
+    TOneProposal fromK2 = Proposal("A2");
+    fromK2.E024 = 1;
+    fromK2.E026 = "K2";
+    AddProposals({fromK1, fromK2});
+    std::uint32_t total = 99;
+    ASSERT_EQ(m_Store->ExpectedTotalAt(0, total), 1);
+    EXPECT_EQ(total, 0u) << "nobody has signed in";
+
+    // K1 runs: units 3, 5 and 7 sign in; it ends; nothing is saved yet.
+    ASSERT_EQ(sign.SetTaskState(0, 2), 1);
+    ASSERT_EQ(sign.StartSign(), 1);
+    int limit = 0;
+    ASSERT_EQ(sign.GetExpectedCount(limit), 1);
+    for (std::uint32_t unit : {3u, 5u, 7u})
+        ASSERT_EQ(sign.SeatSigned(unit), 1);
+    ASSERT_EQ(sign.EndRunningTask(), 1);
+    ASSERT_EQ(m_Store->ExpectedTotalAt(0, total), 1);
+    EXPECT_EQ(total, 3u) << "unsaved sign-ins";
+    // Two of them saved, one more saved earlier: each unit once.
+    Exec("insert into G07 (G001, G002, G003) values ('K1', '3', '2026-03-01 09:00:00'), "
+         "('K1', '5', '2026-03-01 09:00:00'), ('K1', '9', '2026-03-01 08:00:00')");
+    ASSERT_EQ(m_Store->ExpectedTotalAt(0, total), 1);
+    EXPECT_EQ(total, 4u);
+    ASSERT_EQ(m_Store->ExpectedTotalAt(1, total), 1);
+    EXPECT_EQ(total, 2u) << "by seat: the task's seats";
+    // The vote's limit is the same count.
+    ASSERT_EQ(m_Store->SetProposalState(0, 2), 1);
+    ASSERT_EQ(m_Store->ExpectedTotal(total), 1);
+    EXPECT_EQ(m_Store->FirstPressLimit(), 4u);
 }
 
 TEST_F(LiveVote, StartingWritesOnlyThatRowAndAPositionOutsideTheListChangesNothing)
@@ -265,21 +321,45 @@ TEST_F(LiveVote, AnEndWithNoVoteRunningChangesNothingAndLosesNoDetails)
     EXPECT_EQ(Value("select E049 from E05"), "1");
 }
 
-TEST_F(LiveVote, StartingAnotherProposalEndsTheRunningOneAndKeepsItsDetails)
+// A vote started here ends only by End (its end frames, its result): a start
+// meanwhile is refused and the vote goes on; a proposal a file was left
+// with running (no vote behind it) just ends when another starts.
+TEST_F(LiveVote, StartingAnotherProposalWhileAVoteRunsIsRefusedAndTheVoteGoesOn)
 {
     AddProposals({Proposal("A1"), Proposal("A2")});
     Open(0, 10);
-    Press(1, 1);
-    Press(2, 2);
+    ASSERT_EQ(Press(1, 1), 1);
+    for (int p : {1, 0})
+        EXPECT_EQ(m_Store->SetProposalState(p, 2), TProposalOpt::kVoteRunning) << p;
+    EXPECT_TRUE(TakeCodes().empty());
+    EXPECT_EQ(Value("select E003 from E05 where E001 = 'A1'"), "2");
+    EXPECT_EQ(Value("select E003 from E05 where E001 = 'A2'"), "1");
+    EXPECT_EQ(m_Store->CurrentProposal().E001, "A1");
+    TOneProposal running;
+    ASSERT_TRUE(m_Store->RunningVote(running));
+    EXPECT_EQ(running.E001, "A1");
+    EXPECT_EQ(Press(2, 2), 1);   // still counting
+    EXPECT_EQ(Tallies(), (T5{1, 1, 0, 0, 0}));
+
+    ASSERT_EQ(m_Store->EndRunningProposal(), 1);
+    EXPECT_FALSE(m_Store->RunningVote(running));
     Open(1, 10);
-    EXPECT_EQ(m_Store->Items[0].E003, 3);
-    EXPECT_EQ(Value("select E003 from E05 where E001 = 'A1'"), "3");
-    EXPECT_EQ(Value("select E049 || ',' || E050 from E05 where E001 = 'A1'"), "1,1");
     EXPECT_EQ(m_Store->Items[0].Details.size(), 2u);
-    EXPECT_EQ(m_Store->Items[1].E003, 2);
     EXPECT_EQ(Press(1, 3), 1);   // a first press in the new vote
+}
+
+TEST_F(LiveVote, AProposalTheFileLeftRunningEndsWhenAnotherStarts)
+{
+    AddProposals({Proposal("A1"), Proposal("A2")});
+    Exec("update E05 set E003 = 2 where E001 = 'A1'");
+    ASSERT_EQ(m_Store->LoadAll(), 1);
+    TOneProposal running;
+    EXPECT_FALSE(m_Store->RunningVote(running));
+    Open(1, 10);
+    EXPECT_EQ(Value("select E003 from E05 where E001 = 'A1'"), "3");
     std::string n;
     EXPECT_EQ(m_Store->FindRunningProposal(n), 1);
+    EXPECT_EQ(n, "A2");
 }
 
 // Thirty workers press at once: every unit counted once, nothing lost.

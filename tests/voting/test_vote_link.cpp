@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -84,6 +85,50 @@ protected:
     std::map<TWndId, std::unique_ptr<plxtest::TMsgSink>> m_Sinks;
     std::unique_ptr<cutest::TLinkRig> m_Rig;
 };
+
+// A burst of 4,000 frames: 2,000 units press twice, each pair a few frames
+// apart with two different keys, and the limit lets fewer units in than
+// press. Counted are exactly the first units to arrive, in the order they
+// arrived, each with the key its rule names: the first of its pair, or the
+// last.
+TEST_F(VoteLink, ABurstIsCountedInTheOrderItsFramesArrived)
+{
+    constexpr int kUnits = 2000, kLimit = 1500;
+    auto key = [](int unit, int press) { return 1 + (unit + press) % 3; };
+    const std::vector<int> order = cutest::Shuffled(kUnits, 29);
+    const Bytes burst = cutest::PairedBurst(
+        order, [&](int unit, int press) { return TCuSim::UnitFrame(0x12, unit, key(unit, press)); });
+    ASSERT_EQ(burst.size(), 5u * 2 * kUnits);
+    AddProposals({Proposal("F", 0, 0, 1), Proposal("L", 0, 0, 0)});
+    StartRig();
+    struct {
+        int Pos;
+        int Press;   // the press whose key counts
+    } rules[] = {{0, 0}, {1, 1}};
+    for (const auto& rule : rules) {
+        Open(rule.Pos, kLimit);
+        g_KeysHandled = 0;
+        // Written from another thread: this one reads the port.
+        std::atomic<bool> written{false};
+        std::thread unit([&] { written = m_Rig->Sim.SendRaw(burst); });
+        const bool handled =
+            plxtest::WaitUntil([] { return g_KeysHandled.load() == 2 * kUnits; }, std::chrono::seconds(60));
+        unit.join();
+        ASSERT_TRUE(written.load());
+        ASSERT_TRUE(handled);
+        const TVoteDetailVector live = m_Store->LiveDetails();
+        ASSERT_EQ(live.size(), size_t(kLimit));
+        int wrongUnit = 0, wrongKey = 0;
+        for (size_t i = 0; i < live.size(); ++i) {
+            const int unit = order[i];
+            wrongUnit += live[i].UnitNo != std::to_string(unit);
+            wrongKey += live[i].Key != key(unit, rule.Press);
+        }
+        EXPECT_EQ(wrongUnit, 0) << "rule " << rule.Pos;
+        EXPECT_EQ(wrongKey, 0) << "rule " << rule.Pos;
+        ASSERT_EQ(m_Store->EndRunningProposal(), 1);
+    }
+}
 
 TEST_F(VoteLink, A300UnitVoteUnderTheLastPressRuleFromStartToSavedDetails)
 {
@@ -246,7 +291,7 @@ TEST_F(VoteLink, AFailedSaveTellsItsWindowAndAnEndWithoutAVoteOnlyResetsTheWindo
 }
 
 namespace {
-TEST_F(VoteLink, ClosingTheMainWindowEndsTheRunningVoteAndKeepsItsDetails)
+TEST_F(VoteLink, ClosingTheMainWindowEndsTheRunningVoteAsEndDoesAndKeepsItsDetails)
 {
     AddProposals({Proposal("P4"), Proposal("P5")});
     StartRig();
@@ -257,7 +302,7 @@ TEST_F(VoteLink, ClosingTheMainWindowEndsTheRunningVoteAndKeepsItsDetails)
     EXPECT_TRUE(plxvote::HasRunningVote());
     EXPECT_FALSE(plxvote::HasUnsavedDetails());
     size_t before = m_Rig->Link->QueuedCells().size();
-    plxvote::EndVoteOnClose();
+    plxvote::EndVote();
     auto cells = m_Rig->Link->QueuedCells();
     ASSERT_EQ(cells.size(), before + 2);
     EXPECT_EQ(cells[before].Frame, (Bytes{0xFE, 0x02, 0x07, 0x00, 0xFC}));
@@ -265,5 +310,9 @@ TEST_F(VoteLink, ClosingTheMainWindowEndsTheRunningVoteAndKeepsItsDetails)
     EXPECT_FALSE(plxvote::HasRunningVote());
     EXPECT_TRUE(plxvote::HasUnsavedDetails());
     EXPECT_EQ(Value("select E003 || ',' || E049 || ',' || E050 from E05 where E001 = 'P5'"), "3,1,1");
+    // The windows learn of the end and the status window of the result (1
+    // for of 10 expected), as after End.
+    EXPECT_TRUE(m_Sinks[W_VoteControl]->WaitFor(plxvote::kVoteEndedPanel));
+    EXPECT_TRUE(m_Sinks[W_LED]->WaitFor(plxvote::kNotPassed));
 }
 }

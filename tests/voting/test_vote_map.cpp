@@ -1,5 +1,8 @@
 // The data of the vote seat map: its seats and unit table, the delegates of
 // the current proposal's agenda item, and marking units voted.
+#include "TSignBySeatOptU.h"
+#include "TSignCtrlArrangeU.h"
+#include "VaruU.h"
 #include "VotingFixture.h"
 
 namespace {
@@ -60,7 +63,7 @@ TEST_F(VoteMap, AUnitFindsTheDelegateOfItsSeatEvenWhenSeatNumberAndUnitDiffer)
     unsigned index = 0;
     EXPECT_EQ(m_Map->SetSeatVote(30, index), 1);
     EXPECT_EQ(index, 2u);
-    auto members = m_Map->SeatMembers();
+    auto members = m_Map->CopySeatMembers();
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[2].State, 2);
     EXPECT_EQ(members[2].UnitId, "30");
@@ -78,8 +81,66 @@ TEST_F(VoteMap, AProposalWithoutAnAgendaItemKeepsThePreviousDelegates)
     AddProposals({a, b});
     ASSERT_EQ(m_Store->SetProposalState(0, 2), 1);
     ASSERT_EQ(m_Map->LoadProposalMembers(), 1);
+    ASSERT_EQ(m_Store->EndRunningProposal(), 1);
     ASSERT_EQ(m_Store->SetProposalState(1, 2), 1);
     EXPECT_EQ(m_Map->LoadProposalMembers(), -1);
-    EXPECT_EQ(m_Map->SeatMembers().size(), 2u);
+    EXPECT_EQ(m_Map->CopySeatMembers().size(), 2u);
+}
+}
+
+namespace {
+class LiveMaps : public VotingFixture {};
+
+// Every live map takes the seat assignments the operator sees now, those
+// made or undone since the last save as much as the saved ones; so a named
+// vote records the delegate seated now.
+TEST_F(LiveMaps, EveryMapFollowsTheAssignmentsInMemorySavedOrNot)
+{
+    AddSeats(3, "AG1");   // saved: D1, D2, D3 at 0001..0003
+    TOneMember d9;
+    d9.D001 = "D9";
+    d9.D002 = "delegate 9";
+    ASSERT_EQ(m_Assign->AssignMember("AG1", "0002", "", 1, d9), 1);
+    ASSERT_EQ(m_Assign->UnassignSeat("AG1", "0003"), 1);
+
+    Exec("insert into F06 (F001, F002, F003, F004, F019, F020) values ('K1', 'key task', 1, 'AG1', 0, 0)");
+    TSignBySeatOpt sign;
+    g_SignBySeatOpt = &sign;
+    struct TUnset {
+        ~TUnset() { g_SignBySeatOpt = nullptr; }
+    } unset;
+    ASSERT_EQ(sign.LoadTasks(), 1);
+    ASSERT_EQ(sign.SetTaskState(0, 2), 1);
+    TSignCtrlArrange signMap;
+    ASSERT_EQ(signMap.LoadSeats(), 1);
+    ASSERT_EQ(signMap.LoadTaskMembers(), 1);
+
+    TOneProposal p = Proposal("A1", 0, 1);
+    p.E004 = "AG1";
+    AddProposals({p});
+    ASSERT_EQ(m_Map->LoadSeats(), 1);
+    Open(0, 10);
+    ASSERT_EQ(m_Map->LoadProposalMembers(), 1);
+
+    struct {
+        unsigned Unit;
+        std::string Id;
+    } cases[] = {{1, "D1"}, {2, "D9"}, {3, "nobody"}};
+    for (const auto& c : cases)
+        for (TLiveArrange* map : {static_cast<TLiveArrange*>(m_Map), static_cast<TLiveArrange*>(&signMap)}) {
+            std::string id = "nobody";
+            EXPECT_EQ(map->UnitMemberId(c.Unit, id), 1);
+            EXPECT_EQ(id, c.Id) << "unit " << c.Unit << (map == m_Map ? " on the vote map" : " on the sign-in map");
+        }
+    // The assignment made since the save knows its seat's unit, for the
+    // lists of those who have not voted or signed.
+    for (const TOneSeatWithMem& e : m_Map->CopySeatMembers())
+        if (e.SeatId == "0002")
+            EXPECT_EQ(e.UnitId, "2");
+
+    ASSERT_EQ(Press(2, 1), 1);
+    auto live = m_Store->LiveDetails();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].MemberId, "D9");
 }
 }

@@ -101,6 +101,7 @@ TEST_F(VoteMapDrawing, CaptionsShowTheTitleOrTheSeatedDelegatesName)
     Seat("0003", "3", 1, 200, 0, 1, "title 0003");
     Exec("insert into D04 (D001, D002) values ('D1', 'Alice')");
     Exec("insert into P15 (P001, P002, P003) values ('AG', '0001', 'D1')");
+    ASSERT_EQ(m_Assign->LoadAll(), 1);
     TOneProposal p = Proposal("A1");
     p.E004 = "AG";
     AddProposals({p});

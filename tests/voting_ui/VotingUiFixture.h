@@ -23,6 +23,8 @@
 #include "TRecordsHandlersU.h"
 #include "TRecordsLoadStepsU.h"
 #include "TSeatMapBoxU.h"
+#include "TSeatWithMemHandlersU.h"
+#include "TSeatWithMemOptU.h"
 #include "TRemoteSignLoadStepsU.h"
 #include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
@@ -74,6 +76,7 @@ protected:
         plxload::SetStepOperation(7, plxvote::LoadProposals);
         plxload::SetStepOperation(8, plxrecload::LoadConfCaldr);
         plxload::SetStepOperation(14, plxvote::LoadVoteSeats);
+        plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
         plxload::SetStepOperation(17, plxsignload::LoadKeySignTasks);
         plxload::SetStepOperation(18, plxsignload::LoadRemoteSignTasks);
         FRM_FullView = new TFRM_FullView();
@@ -106,6 +109,7 @@ protected:
         g_ConfCaldrOpt = new TConfCaldrOpt();
         g_SignBySeatOpt = new TSignBySeatOpt();
         g_SignByMemOpt = new TSignByMemOpt();
+        g_SeatWithMemOpt = new TSeatWithMemOpt();
         g_VoteCtrlArrange = new TVoteCtrlArrange(g_AppPath + "Images/");
         FRM_VoteControl->m_PaintBox->SetMap(g_VoteCtrlArrange);
         m_Pool = new TThreadCon(*g_MsgCon, false, 4);
@@ -119,6 +123,8 @@ protected:
         m_Pool = nullptr;
         QCoreApplication::processEvents();
         delete g_VoteCtrlArrange;
+        delete g_SeatWithMemOpt;
+        g_SeatWithMemOpt = nullptr;
         delete g_SignBySeatOpt;
         delete g_SignByMemOpt;
         g_SignByMemOpt = nullptr;

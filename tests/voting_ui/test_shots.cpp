@@ -101,7 +101,7 @@ protected:
         this->VList()->Select(0);
         v->m_btnStart->setEnabled(true);
         ASSERT_EQ(v->StartVote(), 1);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return g_VoteCtrlArrange->SeatMembers().size() == 500; }));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return g_VoteCtrlArrange->CopySeatMembers().size() == 500; }));
         this->Settle();
         for (unsigned u = 1; u <= 300; ++u) {
             unsigned index = 0;

@@ -172,6 +172,47 @@ TEST_F(VoteControl, StartWithoutARowOrCancelledWritesAndSendsNothing)
     EXPECT_FALSE(g_ProposalOpt->VoteOpen());
 }
 
+// A vote whose expected total is 0 would count no press: the operator is
+// warned in place of the usual question, and may still start it.
+TEST_F(VoteControl, AStartWhoseExpectedTotalIsZeroIsWarnedFirst)
+{
+    TOneProposal nobody = Proposal("A1");
+    nobody.E025 = 0;
+    AddProposals({nobody});
+    SelectRow(0);
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(V()->StartVote(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, Lang(&TLanguage::FRM_VoteControl_text20));
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(State("A1"), "1");
+    ASSERT_EQ(V()->StartVote(), 1);   // answered OK
+    EXPECT_EQ(m_Boxes.Boxes.size(), 2u);
+    EXPECT_TRUE(Running());
+}
+
+// A start while a vote runs (from the panel, or this window before it has
+// followed a start made elsewhere) is refused naming the running vote, which
+// goes on untouched.
+TEST_F(VoteControl, AStartWhileAVoteRunsIsRefusedNamingIt)
+{
+    AddProposals({Proposal("A1"), Proposal("A2")});
+    ASSERT_EQ(g_ProposalOpt->SetProposalState(1, 2), 1);
+    SelectRow(0);
+    EXPECT_EQ(V()->StartVote(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    const std::string text = m_Boxes.Boxes[0].Text;
+    EXPECT_NE(text.find("议案 A2"), std::string::npos) << text;
+    EXPECT_EQ(text, QString::fromStdString(Lang(&TLanguage::FRM_VoteControl_text19)).arg("议案 A2").toStdString());
+    Settle();
+    EXPECT_EQ(State("A1"), "1");
+    EXPECT_EQ(State("A2"), "2");
+    TOneProposal running;
+    ASSERT_TRUE(g_ProposalOpt->RunningVote(running));
+    EXPECT_EQ(running.E001, "A2");
+}
+
 TEST_F(VoteControl, StartAndEndRunTheVoteAndTheControlsFollowIt)
 {
     AddProposals({Proposal("A1"), Proposal("A2")});
@@ -319,7 +360,15 @@ TEST_F(VoteThroughTheUnit, SeatsTurnAsPressesArriveTheListShowsWhoHasNotVotedAnd
     StartRig();
     SelectRow(0);
     ASSERT_EQ(V()->StartVote(), 1);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->VoteOpen() && g_VoteCtrlArrange->SeatMembers().size() == 300; }));
+    // The unit opens the vote when the start command reaches it, and the
+    // start handler queues that command last: wait for it, as the unit does.
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        for (const auto& cell : m_Rig->Link->QueuedCells())
+            if (cell.Frame == std::vector<unsigned char>{0xFE, 0x02, 0x02, 0x00, 0xFC})
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(g_VoteCtrlArrange->CopySeatMembers().size(), 300u);
     // 200 units press: 160 for, 40 against.
     for (int u = 1; u <= 200; ++u)
         ASSERT_TRUE(m_Rig->Sim.SendVoteKey(u, u <= 160 ? 1 : 3));

@@ -5,6 +5,7 @@
 // each entry when it creates the objects; an entry left empty does nothing,
 // so the core windows run (and are tested) without those subsystems.
 #include <functional>
+#include <vector>
 
 struct TCoreUiLinks {
     // Main window, first show: open the central-unit port, the card-reader
@@ -27,6 +28,13 @@ struct TCoreUiLinks {
     std::function<void()> EndRunningProposal;
     // A proposal still holds vote details that were not saved.
     std::function<bool()> FindProposalWithDetails;
+
+    // Main window, before another project is created, opened or restored
+    // (after the closing questions): each entry drops what its subsystem
+    // keeps of the project being left (unsaved details, the current task or
+    // proposal, the live state), so that none of it is counted or written
+    // in the next project. Every subsystem appends its own.
+    std::vector<std::function<void()>> ForgetProject;
 
     // Project-loading window, after a complete load: empty the undo history
     // of the hall-plan editor.

@@ -388,34 +388,61 @@ bool TFRM_MainForm::Ask(const std::string& text)
     return Confirmed(text, plxmsg::TKind::Information);
 }
 
-bool TFRM_MainForm::FormClose()
+bool TFRM_MainForm::WindDown()
 {
+    bool done = true;
     try {
         const TCoreUiLinks& k = g_CoreUiLinks;
-        if (k.FindRunningSignTask && k.FindRunningSignTask() && Ask(Lang(&TLanguage::FRM_MainForm_Msg1))) {
+        auto holds = [](const std::function<bool()>& find) { return find && find(); };
+        bool saveSigns = false, saveVotes = false;
+        if (holds(k.FindRunningSignTask) && Ask(Lang(&TLanguage::FRM_MainForm_Msg1))) {
             if (k.EndRunningSignTask)
                 k.EndRunningSignTask();
+            saveSigns = true;
             if (FRM_SaveSignDetailProc)
                 FRM_SaveSignDetailProc->ShowModal();
         }
-        if (k.FindSignTaskWithDetails && k.FindSignTaskWithDetails() && Ask(Lang(&TLanguage::FRM_MainForm_Msg2))) {
+        if (holds(k.FindSignTaskWithDetails) && Ask(Lang(&TLanguage::FRM_MainForm_Msg2))) {
+            saveSigns = true;
             if (FRM_SaveSignDetailProc)
                 FRM_SaveSignDetailProc->ShowModal();
         }
-        if (k.FindRunningProposal && k.FindRunningProposal() && Ask(Lang(&TLanguage::FRM_MainForm_Msg3))) {
+        if (holds(k.FindRunningProposal) && Ask(Lang(&TLanguage::FRM_MainForm_Msg3))) {
             if (k.EndRunningProposal)
                 k.EndRunningProposal();
+            saveVotes = true;
             if (FRM_SaveVoteDetailProc)
                 FRM_SaveVoteDetailProc->ShowModal();
         }
-        if (k.FindProposalWithDetails && k.FindProposalWithDetails() && Ask(Lang(&TLanguage::FRM_MainForm_Msg4))) {
+        if (holds(k.FindProposalWithDetails) && Ask(Lang(&TLanguage::FRM_MainForm_Msg4))) {
+            saveVotes = true;
             if (FRM_SaveVoteDetailProc)
                 FRM_SaveVoteDetailProc->ShowModal();
         }
+        // Still running, or a save the operator asked for did not happen.
+        done = !holds(k.FindRunningSignTask) && !holds(k.FindRunningProposal)
+            && !(saveSigns && holds(k.FindSignTaskWithDetails)) && !(saveVotes && holds(k.FindProposalWithDetails));
     } catch (const std::exception&) {
+        done = false;
     }
+    return done;
+}
+
+bool TFRM_MainForm::FormClose()
+{
+    WindDown();
     // Only the last answer decides whether the program ends.
     return Ask(Lang(&TLanguage::Msg1));
+}
+
+bool TFRM_MainForm::LeaveProject()
+{
+    if (!WindDown())
+        return false;
+    for (const auto& forget : g_CoreUiLinks.ForgetProject)
+        if (forget)
+            forget();
+    return true;
 }
 
 void TFRM_MainForm::closeEvent(QCloseEvent* e)
@@ -546,6 +573,8 @@ int TFRM_MainForm::NewProject()
             if (answer != plxmsg::mrYes)
                 return 0;
         }
+        if (!LeaveProject())
+            return 0;
         // A copy of the template, emptied. A copy that failed is reported and
         // nothing else happens: the template itself is never emptied.
         const std::string templ = g_AppPath + "DB_MYSYS.mdb";
@@ -594,6 +623,9 @@ int TFRM_MainForm::OpenOrRestore(bool restore)
         dlg.InitialDir = FolderOf(g_Config->GetLastProjectFileName());
         const std::string name = ProjectName(plxmsg::ChooseFile(dlg));
         if (name.empty())
+            return 0;
+        // (A file that is not there is refused by SwitchProject.)
+        if (plxfile::FileExists(name) && !LeaveProject())
             return 0;
         const std::string previous = g_Config->GetLastProjectFileName();
         int r = SwitchProject(name);

@@ -50,6 +50,17 @@ public:
     int SwitchProject(const std::string& name);
     // The closing questions; true when the program may end.
     bool FormClose();
+    // The questions that closing and leaving a project share: a running key
+    // sign-in task or vote is ended when the operator agrees (as its End
+    // does) and unsaved sign-in and vote details are saved when the
+    // operator wants. False when something still runs, or details the
+    // operator chose to save are still unsaved (the save failed).
+    bool WindDown();
+    // Before another project is created, opened or restored: WindDown, then
+    // every store drops what belongs to the project being left, so that
+    // none of it reaches the next one. False (stay in this project) when
+    // WindDown is.
+    bool LeaveProject();
     // Hides every other window and ends the event loop.
     void EndProgram();
     // Acts on one hot key (a Qt key code) as the program's key hook does.

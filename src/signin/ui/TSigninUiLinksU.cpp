@@ -1,8 +1,8 @@
 #include "TSigninUiLinksU.h"
 
-#include "TComConOptU.h"
 #include "TCoreUiLinksU.h"
 #include "TSignBySeatOptU.h"
+#include "TSignHandlersU.h"
 #include "VaruU.h"
 
 #include <string>
@@ -14,14 +14,11 @@ void LinkCoreUi()
         std::string id;
         return g_SignBySeatOpt && g_SignBySeatOpt->FindRunningTask(id) >= 0;
     };
-    // On the UI thread: the unit leaves sign-in mode and the task ends with
-    // its accepted presses kept as unsaved details.
-    g_CoreUiLinks.EndRunningSignTask = [] {
-        if (g_ComConOpt)
-            g_ComConOpt->SendSignEnd();
-        if (g_SignBySeatOpt)
-            g_SignBySeatOpt->EndRunningTask();
-    };
+    // On the UI thread, as the end request does: the unit leaves sign-in
+    // mode, the task ends with its accepted presses kept as unsaved details
+    // and the windows are told.
+    g_CoreUiLinks.EndRunningSignTask = [] { plxsign::EndKeySign(); };
+    g_CoreUiLinks.ForgetProject.push_back(plxsign::ForgetProject);
     g_CoreUiLinks.FindSignTaskWithDetails = [] {
         std::string id;
         return g_SignBySeatOpt && g_SignBySeatOpt->FindTaskWithDetails(id) >= 0;

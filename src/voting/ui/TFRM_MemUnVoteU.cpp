@@ -94,13 +94,13 @@ int TFRM_MemUnVote::FillList()
         m_List->ClearRows();
         if (!g_VoteCtrlArrange)
             return 1;
-        // SeatMembers copies the assignments in one hold of the map's lock,
-        // so the list shows one moment of the vote.
-        const std::vector<tagVoteSeatMember> members = g_VoteCtrlArrange->SeatMembers();
+        // The assignments are copied in one hold of the map's lock, so the
+        // list shows one moment of the vote.
+        const TSeatWithMemVector members = g_VoteCtrlArrange->CopySeatMembers();
         m_List->setUpdatesEnabled(false);
-        for (const tagVoteSeatMember& m : members)
+        for (const TOneSeatWithMem& m : members)
             if (m.State == 1)
-                m_List->AddRow(m.UnitId, {m.Member.D002});
+                m_List->AddRow(m.UnitId, {m.Member->D002});
         m_List->setUpdatesEnabled(true);
         return 1;
     } catch (const std::exception&) {

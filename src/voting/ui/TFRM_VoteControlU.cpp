@@ -201,6 +201,17 @@ int TFRM_VoteControl::ReloadSeatMap()
     return m_PaintBox->ReloadHall();
 }
 
+bool TFRM_VoteControl::RefuseWhileVoteRuns()
+{
+    TOneProposal running;
+    if (!g_ProposalOpt || !g_ProposalOpt->RunningVote(running))
+        return false;
+    const std::string name = running.E002.empty() ? running.E001 : running.E002;
+    QString text = Cap(&TLanguage::FRM_VoteControl_text19, "表决“%1”尚未结束，请先结束该表决，再启动新的表决。");
+    Box(plxmsg::TKind::Information, text.arg(Q(name)).toStdString());
+    return true;
+}
+
 int TFRM_VoteControl::StartVote()
 {
     using plxmsg::TKind;
@@ -211,13 +222,28 @@ int TFRM_VoteControl::StartVote()
             return 0;
         }
         const int row = m_lvProposals->Selected();
-        if (row < 0)
+        if (row < 0 || !g_ProposalOpt)
             return 0;
-        if (!Confirmed(&TLanguage::Msg131, TKind::Information))
+        if (RefuseWhileVoteRuns())
+            return 0;
+        // A vote whose expected total is 0 would count no press: the
+        // operator is warned in place of the usual question.
+        std::uint32_t expected = 1;
+        const bool nobody = g_ProposalOpt->ExpectedTotalAt(row, expected) == 1 && expected == 0;
+        const bool go = nobody ? Confirmed(LangOr(&TLanguage::FRM_VoteControl_text20,
+                                                  "该表决的应到人数为 0，任何按键都不会被计入。仍要启动表决吗？"),
+                                           TKind::Warning)
+                               : Confirmed(&TLanguage::Msg131, TKind::Information);
+        if (!go)
             return 0;
         // A state that could not be written starts nothing: the central unit
         // would vote on a proposal the store does not hold as running.
-        if (!g_ProposalOpt || g_ProposalOpt->SetProposalState(row, 2) <= 0) {
+        const int r = g_ProposalOpt->SetProposalState(row, 2);
+        if (r == TProposalOpt::kVoteRunning) {
+            RefuseWhileVoteRuns();
+            return 0;
+        }
+        if (r <= 0) {
             Box(TKind::Error, Lang(&TLanguage::Msg8));
             return -1;
         }

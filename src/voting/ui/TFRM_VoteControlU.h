@@ -40,10 +40,16 @@ public:
     // The seat map's picture again: hall plan, extent, every seat.
     int ReloadSeatMap();
 
-    // Start: refused while a key sign-in task runs; with a row selected and
-    // the question answered OK, the proposal becomes running and 0x8224 is
-    // put. 1 started, 0 nothing done, -1 failed.
+    // Start: refused while a key sign-in task runs or another vote runs
+    // (RefuseWhileVoteRuns); with a row selected and the question answered
+    // OK (a warning in its place when the vote's expected total is 0, so no
+    // press would count), the proposal becomes running and 0x8224 is put.
+    // 1 started, 0 nothing done, -1 failed.
     int StartVote();
+    // Every place that starts a vote: while a vote started in this run has
+    // not ended, says so naming that vote and answers true (the start is
+    // refused); false when no vote runs.
+    static bool RefuseWhileVoteRuns();
     // End: after the question, with a row selected, 0x8226 is put. 1, 0, -1.
     int EndVote();
     int VoteStarted();
