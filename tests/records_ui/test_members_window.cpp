@@ -82,6 +82,38 @@ TEST_F(MembersTest, ListFollowsTheStoreInPlaceKeepingTicksAndCardIcons)
     EXPECT_EQ(w.m_Members.size(), 3u);
 }
 
+TEST_F(MembersTest, NeverShownWindowMakesItsRowsWhenShownOrAskedFor)
+{
+    TFRM_Members& w = W();
+    // A load while the window was never shown keeps the rows back.
+    Load({Member("1"), Member("2", "代表", "C2"), Member("3")});
+    EXPECT_EQ(w.m_bsLVMember->rowCount(), 0);
+    EXPECT_EQ(w.SelectedRow(), -1);
+    Load({Member("1"), Member("2", "代表", "C2")});
+    EXPECT_EQ(w.m_bsLVMember->rowCount(), 0);
+
+    // Asking for a row makes them all, as a shown window has them.
+    EXPECT_EQ(w.RowText(1, 0), "2");
+    EXPECT_EQ(w.RowIcon(1), 1);
+    EXPECT_EQ(w.m_bsLVMember->rowCount(), 2);
+
+    // Once made, they follow the store as before, hidden or not.
+    Load({Member("1"), Member("2"), Member("3"), Member("4")});
+    EXPECT_EQ(w.m_bsLVMember->rowCount(), 4);
+}
+
+TEST_F(MembersTest, RowsKeptBackAreMadeWhenTheWindowIsShown)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2"), Member("3")});
+    EXPECT_EQ(w.m_bsLVMember->rowCount(), 0);
+    w.show();
+    EXPECT_EQ(w.m_bsLVMember->rowCount(), 3);
+    EXPECT_EQ(w.RowText(2, 1), "代表3");
+    EXPECT_FALSE(w.m_bsBtnPrev->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnNext->isEnabled());
+}
+
 TEST_F(MembersTest, LoadReplyShowsTheSelectedDelegateAndAsksForTheGroupMembers)
 {
     TFRM_Members& w = W();

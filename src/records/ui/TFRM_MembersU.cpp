@@ -548,14 +548,26 @@ bool TFRM_Members::SetCaptions()
 
 // ---------------------------------------------------------------- list rows
 
+void TFRM_Members::FillPendingRows() const
+{
+    if (!m_RowsPending)
+        return;
+    m_RowsPending = false;
+    auto* self = const_cast<TFRM_Members*>(this);
+    self->SyncListRows();
+    self->FitListColumns();
+}
+
 int TFRM_Members::RowCount() const
 {
+    FillPendingRows();
     return m_bsLVMember ? m_bsLVMember->rowCount() : 0;
 }
 
 int TFRM_Members::SelectedRow() const
 {
-    if (!m_bsLVMember)
+    // Rows that wait have never been selected.
+    if (!m_bsLVMember || m_RowsPending)
         return -1;
     const auto rows = m_bsLVMember->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
@@ -563,6 +575,7 @@ int TFRM_Members::SelectedRow() const
 
 void TFRM_Members::SelectRow(int row)
 {
+    FillPendingRows();
     if (!m_bsLVMember)
         return;
     if (row < 0 || row >= RowCount()) {
@@ -575,12 +588,14 @@ void TFRM_Members::SelectRow(int row)
 
 bool TFRM_Members::RowChecked(int row) const
 {
+    FillPendingRows();
     const QTableWidgetItem* it = m_bsLVMember && row >= 0 ? m_bsLVMember->item(row, 0) : nullptr;
     return it && it->checkState() == Qt::Checked;
 }
 
 void TFRM_Members::SetRowChecked(int row, bool checked)
 {
+    FillPendingRows();
     QTableWidgetItem* it = m_bsLVMember && row >= 0 ? m_bsLVMember->item(row, 0) : nullptr;
     if (it)
         it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
@@ -588,12 +603,14 @@ void TFRM_Members::SetRowChecked(int row, bool checked)
 
 std::string TFRM_Members::RowText(int row, int column) const
 {
+    FillPendingRows();
     const QTableWidgetItem* it = m_bsLVMember ? m_bsLVMember->item(row, column) : nullptr;
     return it ? S(it->text()) : std::string();
 }
 
 int TFRM_Members::RowIcon(int row) const
 {
+    FillPendingRows();
     const QTableWidgetItem* it = m_bsLVMember ? m_bsLVMember->item(row, 0) : nullptr;
     if (!it)
         return -1;
@@ -691,6 +708,13 @@ void TFRM_Members::FitListColumns()
 int TFRM_Members::RefreshList()
 {
     const int r = CopyMembers();
+    // A window never shown has no rows yet: they are made when the window
+    // is shown or something asks for them (the rows of a large project take
+    // more memory than the delegates themselves).
+    m_RowsPending = m_RowsPending || (!isVisible() && m_bsLVMember && m_bsLVMember->rowCount() == 0 &&
+                                      m_NewIndex < 0 && m_EditIndex < 0);
+    if (m_RowsPending)
+        return r < 0 ? -1 : 1;
     const int s = SyncListRows();
     FitListColumns();
     return r < 0 || s < 0 ? -1 : 1;
@@ -855,7 +879,7 @@ int TFRM_Members::ShowConferenceTitle()
 void TFRM_Members::UpdatePrevNext()
 {
     const int sel = SelectedRow();
-    const int n = RowCount();
+    const int n = sel >= 0 ? RowCount() : 0;
     bool prev = false, next = false;
     if (sel >= 0) {
         if (sel == 0) {
@@ -1487,6 +1511,7 @@ void TFRM_Members::SelectNext()
 void TFRM_Members::showEvent(QShowEvent* e)
 {
     TPlxForm::showEvent(e);
+    FillPendingRows();
     if (!e->spontaneous())
         FormShow();
 }

@@ -47,7 +47,8 @@ public:
 
     // The list refresh: copies the store's delegates, then brings the list's
     // rows in line with them (texts written only where they differ, rows
-    // added or removed only at the end, ticks kept). 1, or -1.
+    // added or removed only at the end, ticks kept). A window never shown
+    // makes its rows when it is shown or they are asked for. 1, or -1.
     int CopyMembers();
     int SyncListRows();
     int RefreshList();
@@ -191,6 +192,8 @@ private:
     void ApplyOpenState(bool isNew);
     void UpdatePrevNext();
     void SetRow(int row, const TOneMember& m, bool isNew);
+    // Makes the rows that wait for the window to be shown (RefreshList).
+    void FillPendingRows() const;
     bool OnKey(QEvent* e);
     // Sizes the list's columns to their texts and the list's width.
     void FitListColumns();
@@ -206,4 +209,5 @@ private:
 
     bool m_LeftCtrlDown = false;
     bool m_Closing = false;
+    mutable bool m_RowsPending = false;   // the rows wait for the window (RefreshList)
 };
