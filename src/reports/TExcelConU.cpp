@@ -170,24 +170,24 @@ int TExcelCon::Run(int s, const std::string& fileName,
     }
     if (RowsRead)
         RowsRead(s);
-    FillSheet(plxreports::TReportSheet::Spec(s), rows, fileName);
+    FillSheet(plxreports::TReportSheet::Layout(s), rows, fileName);
     return 1;
 }
 
-int TExcelCon::FillSheet(const plxreports::TSheetSpec& spec, const plxreports::TReportRows& rows,
+int TExcelCon::FillSheet(const plxreports::TSheetLayout& layout, const plxreports::TReportRows& rows,
                          const std::string& fileName)
 {
-    const int s = spec.Start;
+    const int s = layout.Start;
     const std::string temp = TempPathFor(fileName);
     try {
         TXlsxWriter book(temp);
         book.AddSheet();
-        if (spec.FontSize > 0)
-            book.SetFontSize(spec.FontSize);
+        if (layout.FontSize > 0)
+            book.SetFontSize(layout.FontSize);
         const int n = int(rows.size());
-        const int steps = spec.CountRows ? n : std::max(n + 1, 2);
-        const int columns = int(spec.Headers.size());
-        auto width = [&](int c) { return c < int(spec.Widths.size()) ? spec.Widths[size_t(c)] : 10.0; };
+        const int steps = layout.CountRows ? n : std::max(n + 1, 2);
+        const int columns = int(layout.Headers.size());
+        auto width = [&](int c) { return c < int(layout.Widths.size()) ? layout.Widths[size_t(c)] : 10.0; };
         for (int c = 0; c < columns;) {
             int last = c;
             while (last + 1 < columns && width(last + 1) == width(c))
@@ -195,17 +195,17 @@ int TExcelCon::FillSheet(const plxreports::TSheetSpec& spec, const plxreports::T
             book.SetColumnWidth(c, last, width(c));
             c = last + 1;
         }
-        book.SetRowHeight(0, spec.HeaderHeight);
+        book.SetRowHeight(0, layout.HeaderHeight);
         for (int c = 0; c < columns; ++c)
-            book.WriteText(0, c, spec.Headers[size_t(c)]);
+            book.WriteText(0, c, layout.Headers[size_t(c)]);
         PutBegin(s, steps);
 
         // Texts stay text (numbers with leading zeros, card numbers, times
         // keep their form); the counts and tallies are numbers.
-        const int dataRows = spec.CountRows ? n : steps - 1;
+        const int dataRows = layout.CountRows ? n : steps - 1;
         for (int i = 0; i < dataRows; ++i) {
-            if (spec.RowHeight > 0)
-                book.SetRowHeight(i + 1, spec.RowHeight);
+            if (layout.RowHeight > 0)
+                book.SetRowHeight(i + 1, layout.RowHeight);
             if (i < n) {
                 const plxreports::TReportRow& row = rows[size_t(i)];
                 const int cells = std::min(int(row.size()), columns);
@@ -213,7 +213,7 @@ int TExcelCon::FillSheet(const plxreports::TSheetSpec& spec, const plxreports::T
                     const std::string& v = row[size_t(c)];
                     long long number = 0;
                     const bool isNumber =
-                        std::find(spec.NumberColumns.begin(), spec.NumberColumns.end(), c) != spec.NumberColumns.end() &&
+                        std::find(layout.NumberColumns.begin(), layout.NumberColumns.end(), c) != layout.NumberColumns.end() &&
                         WholeNumber(v, number);
                     if (isNumber)
                         book.WriteNumber(i + 1, c, double(number));

@@ -18,7 +18,7 @@ struct tagSignExcelOutInfo;
 struct tagVoteExcelOutInfo;
 
 namespace plxreports {
-struct TSheetSpec;
+struct TSheetLayout;
 }
 
 class TExcelCon {
@@ -49,10 +49,10 @@ public:
     // 0 also when the task has no agenda item (the progress window is told).
     int ExportUnsigned(const tagSignExcelOutInfo& info);
 
-    // Builds a sheet of the spec's layout from rows and saves it over the
+    // Builds a sheet in the given layout from rows and saves it over the
     // target, queueing the begin code, a step per row and the done code.
     // 1 when the workbook is in place, -1 otherwise (LastError tells why).
-    int FillSheet(const plxreports::TSheetSpec& spec, const plxreports::TReportRows& rows,
+    int FillSheet(const plxreports::TSheetLayout& layout, const plxreports::TReportRows& rows,
                   const std::string& fileName);
 
     // The blank import workbook: the delegate sheet's header row alone, in

@@ -20,24 +20,24 @@ std::vector<std::string> Texts(std::initializer_list<TText> keys)
     return out;
 }
 
-TSheetSpec Sheet(int s, std::vector<std::string> headers, double width, double rowHeight, double fontSize,
+TSheetLayout Sheet(int s, std::vector<std::string> headers, double width, double rowHeight, double fontSize,
                  bool countRows, std::vector<int> numbers = {}, int wideColumn = -1)
 {
-    TSheetSpec spec;
-    spec.Start = s;
-    spec.Widths.assign(headers.size(), width);
-    if (wideColumn >= 0 && size_t(wideColumn) < spec.Widths.size())
-        spec.Widths[size_t(wideColumn)] = 30;
-    spec.Headers = std::move(headers);
-    spec.NumberColumns = std::move(numbers);
-    spec.RowHeight = rowHeight;
-    spec.FontSize = fontSize;
-    spec.CountRows = countRows;
-    return spec;
+    TSheetLayout layout;
+    layout.Start = s;
+    layout.Widths.assign(headers.size(), width);
+    if (wideColumn >= 0 && size_t(wideColumn) < layout.Widths.size())
+        layout.Widths[size_t(wideColumn)] = 30;
+    layout.Headers = std::move(headers);
+    layout.NumberColumns = std::move(numbers);
+    layout.RowHeight = rowHeight;
+    layout.FontSize = fontSize;
+    layout.CountRows = countRows;
+    return layout;
 }
 }
 
-TSheetSpec TReportSheet::Spec(int s)
+TSheetLayout TReportSheet::Layout(int s)
 {
     using L = TLanguage;
     // The first four columns of every detail sheet.
@@ -93,7 +93,7 @@ TSheetSpec TReportSheet::Spec(int s)
     case kExportMemberSignDetail:
         return Sheet(s, detail({&L::FRM_AllReport_Text83, &L::FRM_AllReport_Text50}), 15, 16, 10, false);
     case kExportMemberSignResults: return Sheet(s, results, 10, 30, 10, true, {3, 4, 5}, 2);
-    default: return TSheetSpec{};
+    default: return TSheetLayout{};
     }
 }
 }

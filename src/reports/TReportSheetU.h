@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace plxreports {
-struct TSheetSpec {
+struct TSheetLayout {
     int Start = 0;                      // the export's start code S
     std::vector<std::string> Headers;   // row 1; a column without header stays empty
     std::vector<double> Widths;         // characters, one per header
@@ -25,6 +25,6 @@ class TReportSheet {
 public:
     // The sheet of the export with start code s; an unknown code gives a
     // sheet without columns.
-    static TSheetSpec Spec(int s);
+    static TSheetLayout Layout(int s);
 };
 }

@@ -188,7 +188,7 @@ TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
 
     TFRM_ExcelSignSaveProc p;
     EXPECT_FALSE(p.styleSheet().isEmpty());
-    const int s = p.Spec().Start;
+    const int s = p.Setup().Start;
     plxwnd::Post(W_ExcelSignSaveProc, s + 1, 3000);
     for (int k = 0; k < 1234; ++k)
         plxwnd::Post(W_ExcelSignSaveProc, s + 2);

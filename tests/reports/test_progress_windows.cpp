@@ -119,9 +119,9 @@ TEST_F(ProgressWindows, EachWindowStartsItsExportWithItsPayloadAndClosesOnDone)
     ASSERT_EQ(windows.size(), std::size(kExports));
     for (size_t i = 0; i < windows.size(); ++i) {
         auto& w = *windows[i];
-        SCOPED_TRACE(plxwnd::ClassName(w.Spec().Id));
-        EXPECT_EQ(w.Spec().Start, kExports[i].Start);
-        EXPECT_EQ(plxwnd::Get(w.Spec().Id), w.Handle());
+        SCOPED_TRACE(plxwnd::ClassName(w.Setup().Id));
+        EXPECT_EQ(w.Setup().Start, kExports[i].Start);
+        EXPECT_EQ(plxwnd::Get(w.Setup().Id), w.Handle());
         EXPECT_EQ(w.size(), i < 2 ? QSize(333, 66) : QSize(337, 75));
         EXPECT_EQ(w.windowTitle().toStdString(), "正在导出");
         EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
@@ -148,7 +148,7 @@ TEST_F(ProgressWindows, EachWindowStartsItsExportWithItsPayloadAndClosesOnDone)
 TEST_F(ProgressWindows, CodesOutOfOrderKeepTheGaugeInRange)
 {
     TFRM_ExcelMeetSaveProc w;
-    const int s = w.Spec().Start;
+    const int s = w.Setup().Start;
     struct TStep {
         int Offset;   // 1 begin, 2 step, 3 done
         WPARAM Value;
@@ -172,7 +172,7 @@ TEST_F(ProgressWindows, CodesOutOfOrderKeepTheGaugeInRange)
         }
     }
     TFRM_ExcelSignSaveProc fresh;
-    Post(fresh, fresh.Spec().Start + 3);
+    Post(fresh, fresh.Setup().Start + 3);
     EXPECT_EQ(fresh.GaugeValue(), 35);   // a window that never saw a begin code
     EXPECT_EQ(fresh.ProgressText(), "完成导出 ");
 }
@@ -206,7 +206,7 @@ TEST_F(ProgressWindows, FailuresCloseTheWindowWithAMessage)
     InsertMembers(5);
     TFRM_ExcelSaveProc members;
     TFRM_ExcelSeatSaveProc seats;   // its export unregistered below
-    RegisterMsgHandler(seats.Spec().Start, nullptr);
+    RegisterMsgHandler(seats.Setup().Start, nullptr);
     struct TCase {
         const char* Name;
         TFRM_ExcelProcBase* Wnd;

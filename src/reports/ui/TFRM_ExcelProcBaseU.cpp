@@ -26,12 +26,12 @@ using plxui::Lang;
 using plxui::Lang;
 using plxui::Box;
 
-TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
-    : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Spec(spec)
+TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent)
+    : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_Setup(setup)
 {
-    setWindowTitle(QString::fromStdString(m_Spec.FixedTexts ? std::string("正在导出")
+    setWindowTitle(QString::fromStdString(m_Setup.FixedTexts ? std::string("正在导出")
                                                             : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text1)));
-    setFixedSize(m_Spec.ClientWidth, m_Spec.ClientHeight);
+    setFixedSize(m_Setup.ClientWidth, m_Setup.ClientHeight);
     SetCentred(this);
     setAttribute(Qt::WA_StyledBackground, true);
     // The shared AquaT skin, as every progress window of the program.
@@ -46,27 +46,27 @@ TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent)
         SetGauge(0, 35, std::string());
     } catch (const std::exception&) {
     }
-    plxwnd::Register(m_Spec.Id, Handle());
+    plxwnd::Register(m_Setup.Id, Handle());
 }
 
 TFRM_ExcelProcBase::~TFRM_ExcelProcBase()
 {
-    plxwnd::Unregister(m_Spec.Id, Handle());
+    plxwnd::Unregister(m_Setup.Id, Handle());
 }
 
 std::string TFRM_ExcelProcBase::BeginText() const
 {
-    return m_Spec.FixedTexts ? std::string("开始导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text2);
+    return m_Setup.FixedTexts ? std::string("开始导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text2);
 }
 
 std::string TFRM_ExcelProcBase::StepText() const
 {
-    return m_Spec.FixedTexts ? std::string("正在导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text1);
+    return m_Setup.FixedTexts ? std::string("正在导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text1);
 }
 
 std::string TFRM_ExcelProcBase::DoneText() const
 {
-    return m_Spec.FixedTexts ? std::string("完成导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text3);
+    return m_Setup.FixedTexts ? std::string("完成导出 ") : Lang(&TLanguage::FRM_ExcelConferSaveProc_Text3);
 }
 
 void TFRM_ExcelProcBase::SetGauge(int value, int max, const std::string& text)
@@ -84,7 +84,7 @@ void TFRM_ExcelProcBase::SetGauge(int value, int max, const std::string& text)
 
 void* TFRM_ExcelProcBase::NewPayload() const
 {
-    switch (m_Spec.Payload) {
+    switch (m_Setup.Payload) {
     case plxreports::pkFileName: return plxreports::NewTextBuffer(m_FileName);
     case plxreports::pkSignInfo: return new tagSignExcelOutInfo{m_FileName, m_ID};
     case plxreports::pkVoteInfo: return new tagVoteExcelOutInfo{m_FileName, m_ID};
@@ -94,7 +94,7 @@ void* TFRM_ExcelProcBase::NewPayload() const
 
 void TFRM_ExcelProcBase::FreePayload(void* p) const
 {
-    TMsgCon::FreePayload(m_Spec.Start, reinterpret_cast<std::uintptr_t>(p));
+    TMsgCon::FreePayload(m_Setup.Start, reinterpret_cast<std::uintptr_t>(p));
 }
 
 void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
@@ -105,7 +105,7 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
     m_MayClose = false;
     m_LastOk = false;
     try {
-        SetGauge(0, m_Max, m_Spec.ClearTextOnShow ? std::string() : m_Text);
+        SetGauge(0, m_Max, m_Setup.ClearTextOnShow ? std::string() : m_Text);
         // The target is only ever the operator's chosen file: nothing in the
         // program folder is deleted or copied around an export.
         if (m_FileName.empty()) {
@@ -116,12 +116,12 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
             Finish(false, plxreports::UiText("文件名太长", "The file name is too long"));
             return;
         }
-        if (!g_MsgCon || !FindMsgHandler(m_Spec.Start)) {
+        if (!g_MsgCon || !FindMsgHandler(m_Setup.Start)) {
             Finish(false, plxreports::UiText("此导出不可用", "This export is not available"));
             return;
         }
         void* payload = NewPayload();
-        if (g_MsgCon->PutMsgWait(m_Spec.Start, reinterpret_cast<std::uintptr_t>(payload), 2000) != 1) {
+        if (g_MsgCon->PutMsgWait(m_Setup.Start, reinterpret_cast<std::uintptr_t>(payload), 2000) != 1) {
             FreePayload(payload);
             Finish(false, plxreports::UiText("请求队列已满", "The request queue is full"));
         }
@@ -165,7 +165,7 @@ void TFRM_ExcelProcBase::closeEvent(QCloseEvent* e)
 
 bool TFRM_ExcelProcBase::WndProc(TWinMsgEvent& msg)
 {
-    const int s = m_Spec.Start;
+    const int s = m_Setup.Start;
     try {
         if (msg.Msg == s + 1) {
             SetGauge(0, int(msg.WParam), BeginText());

@@ -18,7 +18,7 @@ class TPlxGauge;
 class TFRM_ExcelProcBase : public TPlxForm {
     Q_OBJECT
 public:
-    struct TSpec {
+    struct TSetup {
         TWndId Id;
         int Start;                         // S
         plxreports::TPayloadKind Payload;
@@ -27,7 +27,7 @@ public:
         int ClientWidth, ClientHeight;
     };
 
-    TFRM_ExcelProcBase(const TSpec& spec, QWidget* parent = nullptr);
+    TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent = nullptr);
     ~TFRM_ExcelProcBase() override;
 
     // Set by the caller before showing.
@@ -45,7 +45,7 @@ public:
     int RunExport(const std::string& dialogTitle, const std::string& filterName, const std::string& id = "",
                   const std::string& initialDir = "");
 
-    const TSpec& Spec() const { return m_Spec; }
+    const TSetup& Setup() const { return m_Setup; }
     int GaugeValue() const { return m_Value; }
     int GaugeMax() const { return m_Max; }
     std::string ProgressText() const { return m_Text; }
@@ -69,7 +69,7 @@ private:
     void* NewPayload() const;
     void FreePayload(void* p) const;
 
-    TSpec m_Spec;
+    TSetup m_Setup;
     int m_Value = 0;
     int m_Max = 35;
     std::string m_Text;
