@@ -12,10 +12,12 @@
 // further one beforehand), so that one figure never carries another's
 // memory. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //
-//   bench_memory [empty|hall|projection ...] [--rest-seconds N] [--in-process]
+//   bench_memory [empty|hall|projection ...] [--rest-seconds N] [--in-process [--stop-at-rest]]
 //
 // --in-process runs the program in the benchmark's own process (one
-// scenario), for a heap profiler to watch it.
+// scenario), for a heap profiler to watch it; --stop-at-rest then ends the
+// process at rest without tearing anything down, so that what the profiler
+// finds not freed is what the program holds at rest.
 #include "AppWindowsU.h"
 #include "BenchWindowsU.h"
 #include "TDBConU.h"
@@ -182,7 +184,7 @@ void MakeProgramFolderFiles(const std::string& dir, const std::string& scenario)
 
 // --- running the program on it (in a process of its own) -----------------
 
-TFigures RunProgram(int argc, char** argv, const std::string& dir, int restSeconds)
+TFigures RunProgram(int argc, char** argv, const std::string& dir, int restSeconds, bool stopAtRest = false)
 {
     TFigures f;
     // The central unit and the card reader are there: their ports are
@@ -226,6 +228,11 @@ TFigures RunProgram(int argc, char** argv, const std::string& dir, int restSecon
     f.RestMB = MB(StatusKB("VmRSS"));
     f.PeakMB = MB(StatusKB("VmHWM"));
     f.HeapMB = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    if (stopAtRest) {
+        std::printf("%-10s rest %.1f MB, heap used %.1f MB\n", "", f.RestMB, f.HeapMB);
+        std::fflush(stdout);
+        _exit(0);
+    }
     ReleaseThreads();
     DestroyAppWindows();
     return f;
@@ -255,17 +262,20 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> scenarios;
     int restSeconds = 3;
-    bool inProcess = false;
+    bool inProcess = false, stopAtRest = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--rest-seconds" && i + 1 < argc)
             restSeconds = std::atoi(argv[++i]);
         else if (a == "--in-process")
             inProcess = true;
+        else if (a == "--stop-at-rest")
+            stopAtRest = true;
         else if (a == "empty" || a == "hall" || a == "projection")
             scenarios.push_back(a);
         else {
-            std::fprintf(stderr, "usage: %s [empty|hall|projection ...] [--rest-seconds N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [empty|hall|projection ...] [--rest-seconds N] [--in-process [--stop-at-rest]]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -289,7 +299,7 @@ int main(int argc, char** argv)
             continue;
         }
         if (inProcess) {
-            TFigures f = RunProgram(argc, argv, dir, restSeconds);
+            TFigures f = RunProgram(argc, argv, dir, restSeconds, stopAtRest);
             std::printf("%-11s %12.1f %12.1f %12.1f %14.1f   %s\n", s.c_str(), f.WindowsMB, f.RestMB, f.PeakMB,
                         f.HeapMB, goals.at(s).c_str());
             fs::remove_all(root);

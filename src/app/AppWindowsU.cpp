@@ -94,6 +94,7 @@
 #include "TFRM_MicControlU.h"
 #include "TFRM_ShowSeatMicU.h"
 
+#include "TPolishOnShowU.h"
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
@@ -115,6 +116,7 @@ void Create(T*& global)
 void CreateAppWindows()
 {
     plxui::InstallDialogs();
+    TPolishOnShow::Install();
     g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
     g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");

@@ -48,9 +48,15 @@ bool PlainName(const std::string& name)
 }
 }
 
-TDoorDisplay::TDoorDisplay() : m_Bitmap(kWidth, kHeight, QImage::Format_RGB32)
+TDoorDisplay::TDoorDisplay() = default;
+
+QImage& TDoorDisplay::Canvas()
 {
-    m_Bitmap.fill(Qt::white);
+    if (m_Bitmap.isNull()) {
+        m_Bitmap = QImage(kWidth, kHeight, QImage::Format_RGB32);
+        m_Bitmap.fill(Qt::white);
+    }
+    return m_Bitmap;
 }
 
 int TDoorDisplay::LoadDoors()
@@ -186,7 +192,11 @@ int TDoorDisplay::Redraw()
         TOSMutexLock hold(m_Mutex);
         if (!hold.Held())
             return -1;
-        m_Bitmap.fill(Qt::white);
+        // Without doors the picture stays white; it is not made until there
+        // is something to draw.
+        if (m_Doors.empty() && m_Bitmap.isNull())
+            return 1;
+        Canvas().fill(Qt::white);
         QPainter p(&m_Bitmap);
         for (int i = 0; i < int(m_Doors.size()); ++i) {
             if (BandTop(i) >= kHeight)
@@ -205,7 +215,9 @@ int TDoorDisplay::DrawOnlineLamps()
         TOSMutexLock hold(m_Mutex);
         if (!hold.Held())
             return -1;
-        QPainter p(&m_Bitmap);
+        if (m_Doors.empty())
+            return 1;
+        QPainter p(&Canvas());
         for (int i = 0; i < int(m_Doors.size()) && BandTop(i) < kHeight; ++i)
             DrawLamp(p, i, m_Doors[size_t(i)]);
         return 1;
@@ -292,7 +304,10 @@ void TDoorDisplay::Paint(QPainter& p, const QRect& rect)
     TOSMutexLock hold(m_Mutex);
     if (!hold.Held())
         return;
-    p.drawImage(rect, m_Bitmap, rect);
+    if (m_Bitmap.isNull())
+        p.fillRect(rect, Qt::white);
+    else
+        p.drawImage(rect, m_Bitmap, rect);
 }
 
 std::vector<TOneDoorMemTime> TDoorDisplay::Doors()
@@ -306,5 +321,5 @@ std::vector<TOneDoorMemTime> TDoorDisplay::Doors()
 QImage TDoorDisplay::Bitmap()
 {
     TOSMutexLock hold(m_Mutex);
-    return m_Bitmap.copy();
+    return Canvas().copy();
 }

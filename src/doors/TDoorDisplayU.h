@@ -75,9 +75,11 @@ private:
     void DrawLamp(QPainter& p, int i, const TOneDoorMemTime& d);
     void DrawMember(QPainter& p, const QRect& cell, const TOneMemTime& m);
     QImage Picture(const TOneMember& m);
+    // The bitmap, made white the first time it is needed. Under the lock.
+    QImage& Canvas();
 
     TOSMutex m_Mutex;
-    QImage m_Bitmap;
+    QImage m_Bitmap;   // null until there is something to draw
     std::vector<TOneDoorMemTime> m_Doors;
     std::atomic<bool> m_Refreshing{false};
     std::atomic<bool> m_RefreshAgain{false};

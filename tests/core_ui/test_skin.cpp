@@ -1,11 +1,13 @@
 // The skins: each shipped skin.ini names a style sheet beside it; a skin
 // that cannot be read leaves the windows as they are.
+#include "TPolishOnShowU.h"
 #include "TSkinUnitU.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <vector>
 
@@ -41,6 +44,7 @@ TEST_P(ShippedSkin, LoadsItsStyleSheetAndStylesAWindow)
 
     QWidget w;
     TSkinUnit::Apply(&skin, &w);
+    w.ensurePolished();
     EXPECT_EQ(w.styleSheet().toStdString(), skin.StyleSheet());
 }
 
@@ -178,4 +182,84 @@ TEST(Skin, StyleSheetIsReadOnlyFromTheSkinsOwnFolder)
     ASSERT_TRUE(own.Loaded());
     EXPECT_EQ(own.StyleSheet(), "QLabel { color: " + dir.File("a/b") + "; }");
 }
+}
+
+// Windows made at start and never shown cost no style: a window gets its
+// skin when it is polished, which Qt does before it first shows it or when
+// anything on it is measured, and never sooner.
+class SkinOnFirstShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plxtest::EnsureApp();
+        TPolishOnShow::Install();
+        m_Skin = std::make_unique<TSkinUnit>(plxtest::AssetsDir() + "Skin/AquaT/skin.ini");
+        ASSERT_TRUE(m_Skin->Loaded());
+        m_Sheet = QString::fromStdString(m_Skin->StyleSheet());
+    }
+    std::unique_ptr<TSkinUnit> m_Skin;
+    QString m_Sheet;
+};
+
+TEST_F(SkinOnFirstShow, AHiddenWindowIsStyledWhenShownKeepingWhatWasAddedAfter)
+{
+    QWidget w;
+    TSkinUnit::Apply(m_Skin.get(), &w);
+    auto* box = new QCheckBox(QStringLiteral("Play"), &w);
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: blue; }"));   // replaced by the skin, as before
+    TSkinUnit::Apply(m_Skin.get(), box);
+    const QString added = QStringLiteral("QLabel#Extra { color: red; }");
+    w.setStyleSheet(w.styleSheet() + QLatin1Char('\n') + added);   // as windows add their own rules
+    // A list made on the hidden window lays itself out without the skin.
+    auto* list = new QTableWidget(200, 3, &w);
+    list->setGeometry(0, 30, 200, 100);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(TSkinUnit::Waiting(&w));
+    EXPECT_TRUE(TSkinUnit::Pending(box));
+    EXPECT_FALSE(w.styleSheet().contains(QStringLiteral("QPushButton")));
+    EXPECT_TRUE(TSkinUnit::SheetOf(&w).startsWith(m_Sheet));
+    EXPECT_TRUE(TSkinUnit::SheetOf(&w).endsWith(added));
+
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(TSkinUnit::Waiting(&w));
+    EXPECT_FALSE(TSkinUnit::Pending(box));
+    EXPECT_TRUE(w.styleSheet().startsWith(m_Sheet));
+    EXPECT_TRUE(w.styleSheet().endsWith(added));
+    EXPECT_EQ(box->styleSheet(), m_Sheet);
+    EXPECT_EQ(TSkinUnit::SheetOf(&w), w.styleSheet());
+}
+
+// What a window measures while it waits is measured as the skin draws it.
+TEST_F(SkinOnFirstShow, WhatAWaitingWindowMeasuresHasItsSkin)
+{
+    QWidget styled;
+    TSkinUnit::Apply(m_Skin.get(), &styled);
+    TSkinUnit::Realize(&styled);
+    EXPECT_FALSE(TSkinUnit::Waiting(&styled));
+    auto* a = new QPushButton(QStringLiteral("Conference settings"), &styled);
+
+    QWidget waiting;
+    TSkinUnit::Apply(m_Skin.get(), &waiting);
+    auto* b = new QPushButton(QStringLiteral("Conference settings"), &waiting);
+    ASSERT_TRUE(TSkinUnit::Waiting(&waiting));
+    EXPECT_EQ(b->sizeHint(), a->sizeHint());
+    EXPECT_FALSE(TSkinUnit::Waiting(&waiting));
+    EXPECT_EQ(waiting.styleSheet(), m_Sheet);
+}
+
+TEST_F(SkinOnFirstShow, AShownOrPolishedWindowIsStyledAtOnce)
+{
+    QWidget shown;
+    shown.show();
+    TSkinUnit::Apply(m_Skin.get(), &shown);
+    EXPECT_EQ(shown.styleSheet(), m_Sheet);
+    EXPECT_FALSE(TSkinUnit::Waiting(&shown));
+
+    QWidget polished;
+    polished.ensurePolished();
+    polished.setStyleSheet(QStringLiteral("QWidget { color: red; }"));
+    TSkinUnit::Apply(m_Skin.get(), &polished);
+    EXPECT_EQ(polished.styleSheet(), m_Sheet);
 }

@@ -174,7 +174,7 @@ protected:
 TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
 {
     TFRM_Import w;
-    EXPECT_FALSE(w.styleSheet().isEmpty());
+    EXPECT_FALSE(TSkinUnit::SheetOf(&w).isEmpty());
     EXPECT_NE(w.m_RadioNumber->text(), w.m_RadioName->text());
     w.show();
     plxwnd::Post(W_Import, kImportReadBegin, 3000);
@@ -187,7 +187,7 @@ TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
     w.hide();
 
     TFRM_ExcelSignSaveProc p;
-    EXPECT_FALSE(p.styleSheet().isEmpty());
+    EXPECT_FALSE(TSkinUnit::SheetOf(&p).isEmpty());
     const int s = p.Setup().Start;
     plxwnd::Post(W_ExcelSignSaveProc, s + 1, 3000);
     for (int k = 0; k < 1234; ++k)
@@ -200,7 +200,7 @@ TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
 
     // The seat import's two phases: rows read, then seats written.
     TFRM_SeatImportProc si;
-    EXPECT_FALSE(si.styleSheet().isEmpty());
+    EXPECT_FALSE(TSkinUnit::SheetOf(&si).isEmpty());
     plxwnd::Post(W_SeatImportProc, kSeatImportReadBegin, 3000);
     for (int k = 0; k < 1234; ++k)
         plxwnd::Post(W_SeatImportProc, kSeatImportRowRead);

@@ -115,6 +115,8 @@ int TFRM_MainForm::BuildControls()
 {
     try {
         TSkinUnit::Apply(g_SkinUnit1, this);
+        // Always shown, and its menu bar takes its height from the skin.
+        TSkinUnit::Realize(this);
         setWindowState(Qt::WindowMaximized);
 
         Imagebackgroud = new TPictureBox(this);

@@ -2,6 +2,12 @@
 
 #include "TIniFileU.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariant>
 #include <QWidget>
 
 #include <exception>
@@ -13,6 +19,79 @@ namespace {
 // Names inside a style sheet that stand for the skin's own folder, so that a
 // sheet can refer to pictures beside it wherever the program is installed.
 const std::string kFolderToken = "%SKINDIR%";
+
+// The property in which a widget keeps the skin it waits for.
+constexpr const char* kPendingSheet = "plxPendingSkin";
+
+QString Joined(const QString& skin, const QString& own)
+{
+    return own.isEmpty() ? skin : skin + QLatin1Char('\n') + own;
+}
+
+// The flag on a window some of whose widgets wait for a skin.
+constexpr const char* kWindowWaits = "plxSkinWaits";
+
+void ApplyPending(QWidget* w)
+{
+    const QVariant pending = w->property(kPendingSheet);
+    if (!pending.isValid())
+        return;
+    w->setProperty(kPendingSheet, QVariant());
+    w->setStyleSheet(Joined(pending.toString(), w->styleSheet()));
+}
+
+void ApplyWindow(QWidget* window)
+{
+    if (!window->property(kWindowWaits).isValid())
+        return;
+    window->setProperty(kWindowWaits, QVariant());
+    ApplyPending(window);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window)
+            ApplyPending(w);
+}
+
+// Gives a window and its widgets the skins they wait for as soon as any of
+// them is polished, before Qt styles it, so that nothing on the window is
+// ever measured or drawn without its skin.
+class TSkinOnPolish : public QObject {
+public:
+    static void Watch(QWidget* window)
+    {
+        static TSkinOnPolish* filter = nullptr;
+        if (!filter) {
+            filter = new TSkinOnPolish(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+        window->setProperty(kWindowWaits, true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish || !watched->isWidgetType() || OwnPartOfAList(watched))
+            return false;
+        ApplyWindow(static_cast<QWidget*>(watched)->window());
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    // A list or scroll area polishes its own parts when it is made, to lay
+    // itself out; it lays itself out again when the skin comes.
+    static bool OwnPartOfAList(QObject* o)
+    {
+        if (qobject_cast<QScrollBar*>(o) || qobject_cast<QHeaderView*>(o)
+            || o->objectName().startsWith(QLatin1String("qt_scrollarea_")))
+            return true;
+        if (QString(o->metaObject()->className()) == QLatin1String("QTableCornerButton"))
+            return true;
+        auto* viewport = o->parent();
+        auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parent()) : nullptr;
+        return area && area->widget() == o;
+    }
+};
 
 std::string ReplaceAll(std::string s, const std::string& what, const std::string& with)
 {
@@ -43,8 +122,10 @@ TSkinUnit::TSkinUnit(const std::string& path) : m_IniPath(path)
         std::ostringstream text;
         text << in.rdbuf();
         m_StyleSheet = ReplaceAll(text.str(), kFolderToken, folder.generic_string());
+        m_Sheet = QString::fromStdString(m_StyleSheet);
     } catch (const std::exception&) {
         m_StyleSheet.clear();
+        m_Sheet.clear();
     }
 }
 
@@ -54,5 +135,40 @@ void TSkinUnit::Apply(const TSkinUnit* skin, QWidget* w)
 {
     if (!skin || !w || !skin->Loaded())
         return;
-    w->setStyleSheet(QString::fromStdString(skin->StyleSheet()));
+    QWidget* window = w->window();
+    if (window->isVisible() || window->testAttribute(Qt::WA_WState_Polished)
+        || w->testAttribute(Qt::WA_WState_Polished)) {
+        w->setProperty(kPendingSheet, QVariant());
+        w->setStyleSheet(skin->m_Sheet);
+        return;
+    }
+    // The skin replaces what the widget had, as setting it would.
+    w->setProperty(kPendingSheet, skin->m_Sheet);
+    if (!w->styleSheet().isEmpty())
+        w->setStyleSheet(QString());
+    TSkinOnPolish::Watch(window);
+}
+
+bool TSkinUnit::Pending(const QWidget* w)
+{
+    return w && w->property(kPendingSheet).isValid();
+}
+
+void TSkinUnit::Realize(QWidget* w)
+{
+    if (w)
+        ApplyWindow(w->window());
+}
+
+bool TSkinUnit::Waiting(const QWidget* w)
+{
+    return w && w->window()->property(kWindowWaits).isValid();
+}
+
+QString TSkinUnit::SheetOf(const QWidget* w)
+{
+    if (!w)
+        return QString();
+    const QVariant pending = w->property(kPendingSheet);
+    return pending.isValid() ? Joined(pending.toString(), w->styleSheet()) : w->styleSheet();
 }

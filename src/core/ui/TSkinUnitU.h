@@ -3,6 +3,15 @@
 // The windows that use the skin are given its style sheet. A skin that
 // cannot be read leaves the style sheet empty; the windows then keep the
 // platform's own look.
+//
+// A style sheet costs every widget under it a set of resolved style rules,
+// so a window that has not been styled yet (not polished, not shown) is
+// given the sheet when Qt polishes it, which at the latest is just before
+// it is first shown; until then the sheet waits on the widget. What is
+// added to a widget's own sheet after Apply is kept after the skin's, as if
+// the skin had been set at once.
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -24,8 +33,19 @@ public:
     // Gives a window (and everything on it) this skin; a skin that did not
     // load leaves the window as it is. Null skins and null widgets are fine.
     static void Apply(const TSkinUnit* skin, QWidget* w);
+    // True while a skin given to w waits for its window to be polished.
+    static bool Pending(const QWidget* w);
+    // The sheet w has or will have once its window is polished.
+    static QString SheetOf(const QWidget* w);
+    // True while w's window waits for a skin.
+    static bool Waiting(const QWidget* w);
+    // Gives w's window and its widgets the skins they wait for now: for a
+    // window that is always shown, or before measuring what Qt would not
+    // polish on its own (a list's scroll bars).
+    static void Realize(QWidget* w);
 
 private:
+    QString m_Sheet;   // one copy shared by every widget that has the skin
     std::string m_IniPath;
     std::string m_Name;
     std::string m_StyleSheet;

@@ -6,6 +6,7 @@
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TPlxFormU.h"
+#include "TSkinUnitU.h"
 #include "VaruU.h"
 
 #include <QApplication>
@@ -375,7 +376,8 @@ void FitText(QWidget* w, const QString& text, int room)
 {
     if (!w || text.isEmpty() || room <= 0)
         return;
-    w->ensurePolished();
+    if (!TSkinUnit::Waiting(w))
+        w->ensurePolished();
     QFont f = w->font();
     const int start = f.pointSize();
     if (start <= 0)
@@ -389,7 +391,7 @@ void FitText(QWidget* w, const QString& text, int room)
     }
     if (size == start)
         return;
-    if (!w->styleSheet().isEmpty())
+    if (!w->styleSheet().isEmpty() || TSkinUnit::Pending(w))
         w->setStyleSheet(w->styleSheet() +
                          QString("\n%1 { font-size: %2pt; }").arg(w->metaObject()->className()).arg(size));
     else {
