@@ -123,7 +123,7 @@ TEST_P(SignShots, TheSignInWindows)
     set.m_lvTasks->Select(0);
     set.OnTaskClick();
     EXPECT_EQ(set.m_lvTaskMembers->RowCount(), 3010);
-    EXPECT_EQ(set.m_lvAllMembers->RowCount(), 3300);
+    EXPECT_EQ(set.AllMembersList()->RowCount(), 3300);
     // The delegate lists keep their designed widths and scroll sideways
     // when a long list does not fit; the editors' texts fit whole.
     auto look = [&](const std::string& name) {

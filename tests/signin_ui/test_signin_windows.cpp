@@ -4,6 +4,7 @@
 // remote tasks and their delegates edited as an operator does.
 #include "SeatsFixture.h"
 #include "SignControlFixture.h"
+#include "TFRM_MemberGupListViewU.h"
 #include "TFRM_PicViewU.h"
 #include "TFRM_SignByMemSetU.h"
 #include "TRollGroupU.h"
@@ -193,10 +194,34 @@ protected:
     std::function<bool(QColor&)> m_Old;
 };
 
+// A window never shown keeps no row per delegate: the list is filled when
+// the window is shown or the list is asked for, and then follows the store.
+TEST_F(RemoteSettings, TheDelegateListWaitsUntilShownOrAskedFor)
+{
+    auto* held = S()->m_grpAllMembers->findChild<TFRM_MemberGupListView*>();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->RowCount(), 0);
+    plxwnd::Post(W_SignByMemSet, 0x8141);   // a reload while it waits does nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held->RowCount(), 0);
+
+    S()->show();
+    ASSERT_GT(SeatedCount(), 0);
+    EXPECT_EQ(held->RowCount(), SeatedCount());
+    EXPECT_EQ(S()->AllMembersList(), held);
+    S()->hide();
+
+    // Once filled, a reload refreshes it at once, shown or not.
+    held->ClearRows();
+    plxwnd::Post(W_SignByMemSet, 0x8141);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held->RowCount(), SeatedCount());
+}
+
 TEST_F(RemoteSettings, ANewTaskIsSavedAndATakenNumberRefused)
 {
     ASSERT_EQ(S()->m_lvTasks->RowCount(), 1);
-    EXPECT_EQ(S()->m_lvAllMembers->RowCount(), SeatedCount());
+    EXPECT_EQ(S()->AllMembersList()->RowCount(), SeatedCount());
     ASSERT_EQ(S()->NewTask(), 1);
     ASSERT_EQ(S()->m_lvTasks->RowCount(), 2);
     Fill("R1", "重复");
@@ -262,9 +287,9 @@ TEST_F(RemoteSettings, TheTasksDelegatesAreAddedRemovedAndSaved)
     S()->m_lvTasks->Select(0);
     ASSERT_EQ(S()->OnTaskClick(), 1);
     ASSERT_EQ(S()->m_lvTaskMembers->RowCount(), 10);
-    S()->m_lvAllMembers->SetChecked(0, true);    // M0001, a member already
-    S()->m_lvAllMembers->SetChecked(11, true);   // M0012
-    S()->m_lvAllMembers->SetChecked(12, true);   // M0013
+    S()->AllMembersList()->SetChecked(0, true);    // M0001, a member already
+    S()->AllMembersList()->SetChecked(11, true);   // M0012
+    S()->AllMembersList()->SetChecked(12, true);   // M0013
     ASSERT_EQ(S()->AddDroppedMembers(), 1);
     EXPECT_EQ(S()->m_lvTaskMembers->RowCount(), 12);
     S()->m_lvTaskMembers->SetChecked(0, true);

@@ -11,6 +11,7 @@
 #include "TMemberVectorOptU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
+#include "TOneMemberU.h"
 #include "TPendingStoreU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
@@ -301,17 +302,35 @@ int TFRM_SignByMemSet::DeleteTask()
 
 int TFRM_SignByMemSet::ReloadMembers()
 {
-    m_Members.clear();
+    if (!m_AllMembersFilled && !isVisible()) {
+        m_AllMembersWait = true;
+        return 1;
+    }
+    return FillAllMembers();
+}
+
+TFRM_MemberGupListView* TFRM_SignByMemSet::AllMembersList()
+{
+    if (m_AllMembersWait)
+        FillAllMembers();
+    return m_lvAllMembers;
+}
+
+int TFRM_SignByMemSet::FillAllMembers()
+{
+    m_AllMembersWait = false;
+    m_AllMembersFilled = true;
+    std::vector<TOneMember> members;
     if (g_MemberVectorOpt && g_MemberVectorOpt->LockItems() == 0) {
         try {
             for (const TOneMember& m : g_MemberVectorOpt->Items)
-                m_Members.push_back(m);
+                members.push_back(m);
         } catch (const std::exception&) {
         }
         g_MemberVectorOpt->UnlockItems();
     }
     m_lvAllMembers->ClearRows();
-    for (const TOneMember& m : m_Members)
+    for (const TOneMember& m : members)
         m_lvAllMembers->AddRow(m.D001, {m.D002, m.D004, ""}, SexIcon(m.D003));
     return 1;
 }
@@ -348,9 +367,10 @@ int TFRM_SignByMemSet::AddDroppedMembers()
         // The ticked rows name their delegates by number, looked up in the
         // delegate store as it stands now.
         std::vector<std::string> ticked;
-        for (int r = 0; r < m_lvAllMembers->RowCount(); ++r)
-            if (m_lvAllMembers->Checked(r))
-                ticked.push_back(m_lvAllMembers->Caption(r));
+        TFRM_MemberGupListView* all = AllMembersList();
+        for (int r = 0; r < all->RowCount(); ++r)
+            if (all->Checked(r))
+                ticked.push_back(all->Caption(r));
         std::vector<TOneMember> copies;
         if (!ticked.empty() && g_MemberVectorOpt && g_MemberVectorOpt->LockItems() == 0) {
             std::unordered_map<std::string, const TOneMember*> byId;

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,6 +264,12 @@ void TFRM_SignByMemSet::PlaceColumns()
     m_btnRemoveMembers->setGeometry(20 + bw + 10, m_btnSaveMembers->y(), bw, 28);
     const int rightX = midX + kMiddleW + kGap;
     m_grpAllMembers->setGeometry(rightX, kMargin, std::max(200, width() - rightX - kMargin), h);
+}
+
+void TFRM_SignByMemSet::showEvent(QShowEvent* e)
+{
+    TSignTaskSetForm::showEvent(e);
+    AllMembersList();
 }
 
 void TFRM_SignByMemSet::resizeEvent(QResizeEvent* e)

@@ -19,7 +19,6 @@
 // Layout here; the task operations and the delegate lists in
 // TFRM_SignByMemSetActionsU.cpp; what both sign-in settings windows share
 // (the task editors, swatches, modes) in TSignTaskSetFormU.
-#include "TOneMemberU.h"
 #include "TSignTaskSetFormU.h"
 
 #include <QColor>
@@ -62,13 +61,17 @@ public:
     static std::string NewRowCaption();
 
     // --- the task's delegates ------------------------------------------------
+    // Fills the all-delegates list from the delegate store. Until the list
+    // has been filled once, a hidden window leaves it to be filled when it
+    // is shown or the list is asked for (AllMembersList): a row per
+    // delegate of a large project is memory a hidden window has no use for.
     int ReloadMembers();
+    // The all-delegates list, filled if it waits.
+    TFRM_MemberGupListView* AllMembersList();
     int ShowTaskMembers();
     int AddDroppedMembers();
     int RemoveCheckedMembers();
     int SaveMembers();
-
-    std::vector<TOneMember> m_Members;   // copies shown by the all-delegates list
 
     // left column
     QLabel* m_lblSource = nullptr;
@@ -81,15 +84,21 @@ public:
     QPushButton* m_btnSaveMembers = nullptr;
     QPushButton* m_btnRemoveMembers = nullptr;
     QGroupBox* m_grpAllMembers = nullptr;
-    TFRM_MemberGupListView* m_lvAllMembers = nullptr;
 
 protected:
     QLineEdit* CaptionEdit(int i) const override;
     bool WndProc(TWinMsgEvent& msg) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    int FillAllMembers();
+
+    TFRM_MemberGupListView* m_lvAllMembers = nullptr;   // read through AllMembersList
+    bool m_AllMembersWait = false;     // a reload waits for the window (ReloadMembers)
+    bool m_AllMembersFilled = false;   // filled once: reloads refresh it at once
+
     void SetEditorsEnabled(bool on);
     void PlaceColumns();
 };
