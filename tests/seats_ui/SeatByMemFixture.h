@@ -57,8 +57,8 @@ protected:
     }
 
     TFRM_SeatByMem* W() { return FRM_SeatByMem; }
-    TFRM_MemberGupListView* Members() { return W()->m_LstMembers; }
-    TFRM_MemberGupListView* Agenda() { return W()->m_LstAgenda; }
+    TFRM_MemberGupListView* Members() { return W()->MemberList(); }
+    TFRM_MemberGupListView* Agenda() { return W()->AgendaList(); }
 
     // Rows of a table as one multi-row insert.
     void InsertRows(const std::string& head, const std::vector<std::string>& values)

@@ -8,6 +8,7 @@
 #include "SeatByMemFixture.h"
 
 #include "TLanguageU.h"
+#include "TRecordsCodesU.h"
 #include "TSeatCodesU.h"
 #include "TSeatWithMemCodesU.h"
 
@@ -243,4 +244,124 @@ TEST_F(SeatByMemWindow, TheAgendaListShowsEachTitle)
     Load(0, 2);
     EXPECT_EQ(Agenda()->SubItem(0, 1), "开幕式");
     EXPECT_EQ(Agenda()->SubItem(1, 1), "闭幕式");
+}
+
+// A window never shown makes neither the delegate copy nor the rows of the
+// two lists on a load; a reader or the first show makes them, exactly as a
+// shown window's load does; from then on every load fills them at once.
+namespace {
+class SeatByMemNeverShown : public SeatByMemWindow {
+protected:
+    // Every row of a list: caption, sub-items, image, tool tip.
+    static std::vector<std::string> Snapshot(TFRM_MemberGupListView* l)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < l->RowCount(); ++r) {
+            std::string row = l->Caption(r);
+            for (int k = 0; k + 1 < l->columnCount(); ++k)
+                row += "|" + l->SubItem(r, k);
+            row += "|" + std::to_string(l->ImageOf(r));
+            for (int c = 0; c < l->columnCount(); ++c)
+                row += "|" + (l->item(r, c) ? l->item(r, c)->toolTip().toStdString() : std::string("-"));
+            out.push_back(row);
+        }
+        return out;
+    }
+    void ExpectNothingHeld()
+    {
+        EXPECT_TRUE(W()->MembersPending());
+        EXPECT_TRUE(W()->AgendaPending());
+        EXPECT_EQ(W()->m_LstMembers->rowCount(), 0);
+        EXPECT_EQ(W()->m_LstAgenda->rowCount(), 0);
+        EXPECT_TRUE(W()->m_MemberCopy.empty());
+        EXPECT_TRUE(W()->m_CaldrCopy.empty());
+    }
+    void WaitForTheLoad()
+    {
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->MembersPending() && W()->AgendaPending(); }));
+    }
+    // The lists as the window shows them after a load while it is shown.
+    std::pair<std::vector<std::string>, std::vector<std::string>> ShownLists()
+    {
+        W()->show();
+        plxwnd::Send(W_SeatByMem, plxrec::Done(plxrec::kMemberLoad));
+        plxwnd::Send(W_SeatByMem, plxrec::Done(plxrec::kCaldrLoad));
+        return {Snapshot(W()->m_LstMembers), Snapshot(W()->m_LstAgenda)};
+    }
+};
+
+TEST_F(SeatByMemNeverShown, ReadersMakeTheListsAShownWindowHas)
+{
+    Hall(3);
+    Delegates(3, 1);
+    Exec("update D04 set D002 = 'Alexandra Montgomery', D003 = '女' where D001 = 'M0002'");
+    AgendaItems(2);
+    Reopen();
+    WaitForTheLoad();
+    ExpectNothingHeld();
+    // Another load while they wait does no work; the filter kind goes back
+    // to the first as a load always did.
+    W()->m_CmbFilterKind->setCurrentIndex(3);
+    plxwnd::Send(W_SeatByMem, plxrec::Done(plxrec::kMemberLoad));
+    plxwnd::Send(W_SeatByMem, plxrec::kStepCaldrDone);
+    ExpectNothingHeld();
+    EXPECT_EQ(W()->m_CmbFilterKind->currentIndex(), 0);
+
+    // The selected agenda item is asked for: the agenda rows are made (none selected).
+    std::string caption;
+    EXPECT_FALSE(W()->SelectedAgenda(caption));
+    EXPECT_FALSE(W()->AgendaPending());
+    EXPECT_EQ(W()->m_CaldrCopy.size(), 2u);
+    EXPECT_EQ(W()->m_LstAgenda->rowCount(), 2);
+    EXPECT_TRUE(W()->MembersPending());
+    // A drop asks for the delegate rows.
+    EXPECT_EQ(W()->DropMember(40, 40), 0);
+    EXPECT_FALSE(W()->MembersPending());
+    EXPECT_EQ(W()->m_MemberCopy.size(), 3u);
+    const auto made = std::make_pair(Snapshot(W()->m_LstMembers), Snapshot(W()->m_LstAgenda));
+    ASSERT_EQ(made.first.size(), 3u);
+    EXPECT_EQ(W()->m_LstMembers->SubItem(1, 0), "Alexandra Montgomery");
+    EXPECT_EQ(W()->m_LstMembers->ImageOf(1), 1);
+    EXPECT_EQ(made, ShownLists());
+
+    // Made once, a load while hidden again fills them at once.
+    W()->hide();
+    Exec("insert into D04 (D001,D002,D003,D004,D007,D019) values ('M0004','代表4','男','','','0')");
+    ASSERT_EQ(g_MemberVectorOpt->LoadAll(), 1);
+    plxwnd::Send(W_SeatByMem, plxrec::Done(plxrec::kMemberLoad));
+    EXPECT_FALSE(W()->MembersPending());
+    EXPECT_EQ(W()->m_LstMembers->rowCount(), 4);
+    EXPECT_EQ(W()->m_MemberCopy.size(), 4u);
+}
+
+TEST_F(SeatByMemNeverShown, TheFirstShowMakesTheListsAndTheFilterAnswerReplacesThem)
+{
+    Hall(3);
+    Delegates(5, 1);
+    AgendaItems(3);
+    Reopen();
+    WaitForTheLoad();
+    ExpectNothingHeld();
+    W()->setWindowState(Qt::WindowNoState);
+    W()->resize(1024, 768);
+    W()->show();
+    EXPECT_FALSE(W()->MembersPending());
+    EXPECT_FALSE(W()->AgendaPending());
+    const auto made = std::make_pair(Snapshot(W()->m_LstMembers), Snapshot(W()->m_LstAgenda));
+    EXPECT_EQ(made.first.size(), 5u);
+    EXPECT_EQ(made.second.size(), 3u);
+    EXPECT_EQ(made, ShownLists());
+
+    // On a window never shown, this window's own filter answer is the list.
+    Reopen();
+    WaitForTheLoad();
+    W()->m_CmbFilterKind->setCurrentIndex(1);
+    W()->m_EdtFilter->setText(QStringLiteral("代表3"));
+    W()->m_BtnFilter->click();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return !W()->MembersPending(); }));
+    ASSERT_EQ(W()->m_MemberCopy.size(), 1u);
+    EXPECT_EQ(W()->m_LstMembers->rowCount(), 1);
+    EXPECT_EQ(W()->MemberList()->Caption(0), "M0003");
+    EXPECT_TRUE(W()->AgendaPending());
+}
 }

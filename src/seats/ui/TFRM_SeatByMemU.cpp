@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -253,6 +254,7 @@ int TFRM_SeatByMem::SetCaptions()
 bool TFRM_SeatByMem::SelectedAgenda(std::string& caption) const
 {
     caption.clear();
+    EnsureAgenda();
     const int row = m_LstAgenda ? m_LstAgenda->Selected() : -1;
     if (row < 0)
         return false;
@@ -297,6 +299,7 @@ int TFRM_SeatByMem::DropMember(int x, int y)
 {
     try {
         std::string id;
+        EnsureMembers();
         const int row = m_LstMembers->Selected();
         if (!SelectedAgenda(id) || row < 0 || row >= int(m_MemberCopy.size()))
             return 0;
@@ -403,6 +406,16 @@ void TFRM_SeatByMem::resizeEvent(QResizeEvent* e)
     PlaceToggleImage();
 }
 
+void TFRM_SeatByMem::showEvent(QShowEvent* e)
+{
+    TPlxForm::showEvent(e);
+    // Shown once, the lists follow every load at once.
+    m_MembersMade = true;
+    m_AgendaMade = true;
+    EnsureMembers();
+    EnsureAgenda();
+}
+
 bool TFRM_SeatByMem::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_ToggleImage && e->type() == QEvent::MouseButtonPress) {
@@ -484,8 +497,44 @@ int TFRM_SeatByMem::ReloadMembers()
     }
 }
 
+// A window never shown makes neither the delegate copy nor its rows on a
+// load (with a large project they take more memory than the delegate store
+// itself): both wait until the window is shown or anything asks for them.
+// The filter kind goes back to the first at the load, as it always did.
+int TFRM_SeatByMem::LoadMembers()
+{
+    if (!m_MembersMade && !isVisible()) {
+        m_MembersPending = true;
+        TMemberVector().swap(m_MemberCopy);
+        m_CmbFilterKind->setCurrentIndex(0);
+        return 1;
+    }
+    m_MembersPending = false;
+    const int r = ReloadMembers();
+    const int f = FillMemberList(true);
+    return r < 0 || f < 0 ? -1 : f;
+}
+
+void TFRM_SeatByMem::EnsureMembers() const
+{
+    if (m_MembersPending)
+        const_cast<TFRM_SeatByMem*>(this)->FillMemberList(false);
+}
+
+TFRM_MemberGupListView* TFRM_SeatByMem::MemberList()
+{
+    EnsureMembers();
+    return m_LstMembers;
+}
+
 int TFRM_SeatByMem::FillMemberList(bool reset)
 {
+    // The rows come from the copy a waiting load has not made yet.
+    if (m_MembersPending) {
+        m_MembersPending = false;
+        ReloadMembers();
+    }
+    m_MembersMade = true;
     try {
         m_LstMembers->setUpdatesEnabled(false);
         m_LstMembers->ClearRows();
@@ -522,8 +571,35 @@ int TFRM_SeatByMem::ReloadAgenda()
     }
 }
 
+int TFRM_SeatByMem::LoadAgenda()
+{
+    if (!m_AgendaMade && !isVisible()) {
+        m_AgendaPending = true;
+        TConfCaldrVector().swap(m_CaldrCopy);
+        return 1;
+    }
+    return RefreshAgenda();
+}
+
+void TFRM_SeatByMem::EnsureAgenda() const
+{
+    if (m_AgendaPending)
+        const_cast<TFRM_SeatByMem*>(this)->FillAgendaList();
+}
+
+TFRM_MemberGupListView* TFRM_SeatByMem::AgendaList()
+{
+    EnsureAgenda();
+    return m_LstAgenda;
+}
+
 int TFRM_SeatByMem::FillAgendaList()
 {
+    if (m_AgendaPending) {
+        m_AgendaPending = false;
+        ReloadAgenda();
+    }
+    m_AgendaMade = true;
     try {
         const QSignalBlocker quiet(m_LstAgenda);
         for (size_t i = 0; i < m_CaldrCopy.size(); ++i) {
@@ -546,6 +622,7 @@ int TFRM_SeatByMem::FillAgendaList()
 
 int TFRM_SeatByMem::RefreshAgenda()
 {
+    m_AgendaPending = false;
     ReloadAgenda();
     return FillAgendaList();
 }
@@ -558,18 +635,19 @@ bool TFRM_SeatByMem::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case plxrec::kStepCaldrDone:                        // 0x8170
         case plxrec::Done(plxrec::kCaldrLoad):              // 0x8173
-            RefreshAgenda();
+            LoadAgenda();
             return true;
         case plxrec::kStepMemberDone:                       // 0x813E
         case plxrec::Done(plxrec::kMemberLoad):             // 0x8141
-            ReloadMembers();
-            FillMemberList(true);
+            LoadMembers();
             return true;
         case plxrec::Done(plxrec::kMemberQuery): {          // 0x819A
             // Only this window's own filter carries a list; another window's
             // filter leaves this list as it is.
             std::unique_ptr<TMemberVector> list(reinterpret_cast<TMemberVector*>(msg.LParam));
             if (list) {
+                // The answer replaces whatever copy a load left waiting.
+                m_MembersPending = false;
                 m_MemberCopy = std::move(*list);
                 FillMemberList(false);
             }

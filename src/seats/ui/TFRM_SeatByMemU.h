@@ -8,9 +8,12 @@
 //
 // The window keeps its own copies of the agenda and of the delegate list
 // (its filter selects into its own copy; the delegate list other windows
-// show is not touched). The assignments live in g_SeatWithMemOpt, changed
-// here only through AssignMember and UnassignSeat; the plan is drawn by
-// g_MemSetArrange. Everything runs on the UI thread; loading, saving and
+// show is not touched). A window never shown makes neither copy nor rows
+// on a load: they are made when it is first shown or anything asks for
+// them (MemberList, AgendaList, a drop, the selected agenda item); from
+// then on they follow every load. The assignments live in
+// g_SeatWithMemOpt, changed here only through AssignMember and
+// UnassignSeat; the plan is drawn by g_MemSetArrange. Everything runs on the UI thread; loading, saving and
 // seating by number run on the workers and come back as window messages.
 #include "TOneConfCaldrU.h"
 #include "TOneMemberU.h"
@@ -52,6 +55,10 @@ public:
     int FilterMembers();
     // The delegate copies from the delegate store's list.
     int ReloadMembers();
+    // A project load: the copies and the rows, or, on a window never shown
+    // whose lists were never made, the note that they wait.
+    int LoadMembers();
+    int LoadAgenda();
     // The delegate list from the copies; reset chooses the first filter kind.
     int FillMemberList(bool reset);
     int RefreshAgenda();
@@ -67,6 +74,13 @@ public:
 
     // The selected agenda row's caption, or "" (the answer false) when none.
     bool SelectedAgenda(std::string& caption) const;
+
+    // The two lists, with the rows a load left waiting made first.
+    TFRM_MemberGupListView* MemberList();
+    TFRM_MemberGupListView* AgendaList();
+    // Whether a load's copies and rows still wait for the window.
+    bool MembersPending() const { return m_MembersPending; }
+    bool AgendaPending() const { return m_AgendaPending; }
 
     TMemberVector m_MemberCopy;
     TConfCaldrVector m_CaldrCopy;
@@ -93,12 +107,24 @@ protected:
     bool WndProc(TWinMsgEvent& msg) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // Make what a load left waiting (the copy, then the rows).
+    void EnsureMembers() const;
+    void EnsureAgenda() const;
+
     void PlaceToggleImage();
     // Whether a drag from the delegate list released at a global point
     // lands on the plan and is accepted.
     bool AcceptsDropAt(const QPoint& global) const;
+
+    // A load's copy and rows wait for the window (LoadMembers, LoadAgenda).
+    mutable bool m_MembersPending = false;
+    mutable bool m_AgendaPending = false;
+    // The list was made once (filled or shown): loads then fill it at once.
+    bool m_MembersMade = false;
+    bool m_AgendaMade = false;
 };
 
 // The one seat assignment window, created at start with the other windows.
