@@ -140,16 +140,24 @@ protected:
     }
 };
 
-// Counts the replies to delegate loads that reach a window.
-struct TLoadReplies : QObject {
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Type(plxrec::Done(plxrec::kMemberLoad)))
-            ++Count;
-        return false;
-    }
-};
+// Has the delegate store load again and waits until its reply has reached
+// the window.
+void LoadDelegatesAndWait(TFRM_MemberGup* w)
+{
+    struct TReplies : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Type(plxrec::Done(plxrec::kMemberLoad)))
+                ++Count;
+            return false;
+        }
+    } replies;
+    w->installEventFilter(&replies);
+    g_MsgCon->PutMsg(plxrec::kMemberLoad, 0);
+    EXPECT_TRUE(plxtest::WaitUntil([&] { return replies.Count > 0; }));
+    w->removeEventFilter(&replies);
+}
 
 TEST_F(MemberGupWindow, NeverShownWindowCopiesTheDelegatesWhenTheCopyIsRead)
 {
@@ -173,11 +181,7 @@ TEST_F(MemberGupWindow, NeverShownWindowCopiesTheDelegatesWhenTheCopyIsRead)
 
     // Once taken, a load copies at once, hidden or not.
     AddDelegate("004", "赵六", "女", "丁团");
-    TLoadReplies replies;
-    W()->installEventFilter(&replies);
-    g_MsgCon->PutMsg(plxrec::kMemberLoad, 0);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return replies.Count > 0; }));
-    W()->removeEventFilter(&replies);
+    LoadDelegatesAndWait(W());
     EXPECT_FALSE(W()->m_MemberCopy.Waiting());
     EXPECT_EQ(W()->m_MemberCopy.size(), 4u);
 }
@@ -197,11 +201,7 @@ TEST_F(MemberGupWindow, ACopyKeptBackIsTakenWhenTheWindowIsShown)
     // After the first show a load copies at once even while the window is hidden.
     W()->hide();
     AddDelegate("003", "王五", "男", "丙团");
-    TLoadReplies replies;
-    W()->installEventFilter(&replies);
-    g_MsgCon->PutMsg(plxrec::kMemberLoad, 0);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return replies.Count > 0; }));
-    W()->removeEventFilter(&replies);
+    LoadDelegatesAndWait(W());
     EXPECT_FALSE(W()->m_MemberCopy.Waiting());
     EXPECT_EQ(W()->m_MemberCopy.size(), 3u);
     W()->show();
