@@ -140,6 +140,74 @@ protected:
     }
 };
 
+// Has the delegate store load again and waits until its reply has reached
+// the window.
+void LoadDelegatesAndWait(TFRM_MemberGup* w)
+{
+    struct TReplies : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Type(plxrec::Done(plxrec::kMemberLoad)))
+                ++Count;
+            return false;
+        }
+    } replies;
+    w->installEventFilter(&replies);
+    g_MsgCon->PutMsg(plxrec::kMemberLoad, 0);
+    EXPECT_TRUE(plxtest::WaitUntil([&] { return replies.Count > 0; }));
+    w->removeEventFilter(&replies);
+}
+
+TEST_F(MemberGupWindow, NeverShownWindowCopiesTheDelegatesWhenTheCopyIsRead)
+{
+    AddDelegate("001", "张三", "男", "甲团");
+    AddDelegate("002", "李四", "女", "乙团");
+    AddDelegate("003", "王五", "男", "丙团");
+    Reopen();
+    // The load has reached the hidden window: the copy waits, nothing held.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_MemberCopy.Waiting(); }));
+    EXPECT_EQ(Members()->RowCount(), 0);
+    // A reload while it waits keeps it waiting.
+    plxwnd::Post(W_MemberGup, plxrec::Done(plxrec::kMemberLoad));
+    QCoreApplication::sendPostedEvents(W());
+    EXPECT_TRUE(W()->m_MemberCopy.Waiting());
+
+    // Reading the copy takes it: the store's delegates, in its order.
+    ASSERT_EQ(W()->m_MemberCopy.size(), 3u);
+    EXPECT_FALSE(W()->m_MemberCopy.Waiting());
+    EXPECT_EQ(W()->m_MemberCopy[1].D001, "002");
+    EXPECT_EQ(W()->m_MemberCopy[1].D002, "李四");
+
+    // Once taken, a load copies at once, hidden or not.
+    AddDelegate("004", "赵六", "女", "丁团");
+    LoadDelegatesAndWait(W());
+    EXPECT_FALSE(W()->m_MemberCopy.Waiting());
+    EXPECT_EQ(W()->m_MemberCopy.size(), 4u);
+}
+
+TEST_F(MemberGupWindow, ACopyKeptBackIsTakenWhenTheWindowIsShown)
+{
+    AddDelegate("001", "张三", "男", "甲团");
+    AddDelegate("002", "李四", "女", "乙团");
+    Reopen();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_MemberCopy.Waiting(); }));
+    W()->show();
+    EXPECT_FALSE(W()->m_MemberCopy.Waiting());
+    EXPECT_EQ(Captions(Members()), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(Members()->SubItem(1, 0), "李四");
+    EXPECT_EQ(Members()->ImageOf(1), 1);
+
+    // After the first show a load copies at once even while the window is hidden.
+    W()->hide();
+    AddDelegate("003", "王五", "男", "丙团");
+    LoadDelegatesAndWait(W());
+    EXPECT_FALSE(W()->m_MemberCopy.Waiting());
+    EXPECT_EQ(W()->m_MemberCopy.size(), 3u);
+    W()->show();
+    EXPECT_EQ(Captions(Members()), (std::vector<std::string>{"001", "002", "003"}));
+}
+
 TEST_F(MemberGupWindow, DelegatesSortedIntoGroupsByDraggingAreFoundAgainAfterReopening)
 {
     FourDelegates();

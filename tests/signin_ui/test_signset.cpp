@@ -4,6 +4,7 @@
 // ticked seats and saved, ticked seats removed, and the layout in both
 // languages with a hall of 3,999 seats.
 #include "SignSetFixture.h"
+#include "TSeatCodesU.h"
 #include "TRollGroupU.h"
 #include "TextFit.h"
 
@@ -259,6 +260,66 @@ TEST_F(SignSetWindow, DeletingTasksAsksAndNeedsATick)
         W()->ShowTaskSeats();
         return Captions(Details()) == std::vector<std::string>{"0002"};
     }));
+}
+
+TEST_F(SignSetWindow, NeverShownWindowMakesItsSeatRowsWhenTheyAreRead)
+{
+    AddSeats(1, 5);
+    Reopen();
+    // The seat load has reached the hidden window: its rows wait.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->AllSeatsWaiting(); }));
+    EXPECT_EQ(AllSeats()->rowCount(), 0);
+    // A reload while they wait keeps them waiting.
+    plxwnd::Post(W_SignSet, plxseats::kSeatsReloaded);
+    QCoreApplication::sendPostedEvents(W());
+    EXPECT_TRUE(W()->AllSeatsWaiting());
+    EXPECT_EQ(AllSeats()->rowCount(), 0);
+
+    // Reading the list makes every row, as the load would have.
+    EXPECT_EQ(Captions(AllSeats()), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005"}));
+    EXPECT_FALSE(W()->AllSeatsWaiting());
+    EXPECT_EQ(AllSeats()->SubItem(2, 0), "3");
+    EXPECT_EQ(AllSeats()->SubItem(2, 1), "代表3");
+    EXPECT_EQ(AllSeats()->SubItem(2, 2), "A-3");
+
+    // Once made, the rows follow the store while the window stays hidden.
+    ASSERT_EQ(g_SeatOpt->LockItems(), 0);
+    g_SeatOpt->Items.Raw().pop_back();
+    g_SeatOpt->Items.Raw()[0].L009 = "B-1";
+    g_SeatOpt->UnlockItems();
+    plxwnd::Post(W_SignSet, plxseats::kSeatsReloaded);
+    QCoreApplication::sendPostedEvents(W());
+    EXPECT_FALSE(W()->AllSeatsWaiting());
+    EXPECT_EQ(AllSeats()->rowCount(), 4);
+    EXPECT_EQ(AllSeats()->SubItem(0, 2), "B-1");
+}
+
+TEST_F(SignSetWindow, SeatRowsKeptBackAreMadeWhenTheWindowIsShownOrATaskTakesSeats)
+{
+    AddSeats(1, 3);
+    AddTaskRow("T1", "one");
+    Reopen();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->AllSeatsWaiting() && Tasks()->RowCount() == 1; }));
+    // A drop onto the task while the rows wait adds what the list holds: none ticked.
+    ClickTask("T1");
+    EXPECT_EQ(W()->OnDetailDragDrop(), 1);
+    EXPECT_FALSE(W()->AllSeatsWaiting());
+    EXPECT_EQ(AllSeats()->rowCount(), 3);
+    EXPECT_EQ(Details()->RowCount(), 0);
+
+    Reopen();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->AllSeatsWaiting(); }));
+    W()->show();
+    EXPECT_FALSE(W()->AllSeatsWaiting());
+    EXPECT_EQ(Captions(AllSeats()), (std::vector<std::string>{"0001", "0002", "0003"}));
+    // After the first show a reload works at once, also while hidden.
+    W()->hide();
+    ASSERT_EQ(g_SeatOpt->LockItems(), 0);
+    g_SeatOpt->Items.Raw().pop_back();
+    g_SeatOpt->UnlockItems();
+    plxwnd::Post(W_SignSet, plxseats::kSeatsReloaded);
+    QCoreApplication::sendPostedEvents(W());
+    EXPECT_EQ(AllSeats()->rowCount(), 2);
 }
 
 TEST_F(SignSetWindow, SeatsDraggedOntoATaskAreSavedAndTickedOnesRemoved)

@@ -114,6 +114,7 @@ void TFRM_MemberGupListView::SetCellText(QTableWidgetItem* it, int column, const
 
 QTableWidgetItem* TFRM_MemberGupListView::Cell(int row, int column) const
 {
+    NeedRows();
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return nullptr;
     return item(row, column);
@@ -121,6 +122,7 @@ QTableWidgetItem* TFRM_MemberGupListView::Cell(int row, int column) const
 
 int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector<std::string>& subItems, int image)
 {
+    NeedRows();
     const int row = rowCount();
     insertRow(row);
     auto* first = new QTableWidgetItem(Q(caption));
@@ -148,6 +150,7 @@ int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector
 
 void TFRM_MemberGupListView::DeleteRow(int row)
 {
+    NeedRows();
     if (row >= 0 && row < rowCount())
         removeRow(row);
 }
@@ -165,6 +168,7 @@ void TFRM_MemberGupListView::DeleteCheckedRows(const std::function<void(int row)
 
 void TFRM_MemberGupListView::ClearRows()
 {
+    NeedRows();
     setRowCount(0);
 }
 
@@ -219,12 +223,14 @@ void TFRM_MemberGupListView::SetChecked(int row, bool on)
 
 void TFRM_MemberGupListView::TickAll(bool on)
 {
+    NeedRows();
     for (int r = 0; r < rowCount(); ++r)
         SetChecked(r, on);
 }
 
 int TFRM_MemberGupListView::CheckedCount() const
 {
+    NeedRows();
     int n = 0;
     for (int r = 0; r < rowCount(); ++r)
         if (Checked(r))
@@ -234,12 +240,14 @@ int TFRM_MemberGupListView::CheckedCount() const
 
 int TFRM_MemberGupListView::Selected() const
 {
+    NeedRows();
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void TFRM_MemberGupListView::Select(int row)
 {
+    NeedRows();
     if (row < 0 || row >= rowCount()) {
         clearSelection();
         return;

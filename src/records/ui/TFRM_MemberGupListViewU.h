@@ -38,7 +38,16 @@ public:
     // scrolling sideways. -1 (the default) for none.
     void SetElasticColumn(int column);
 
-    int RowCount() const { return rowCount(); }
+    // A window that makes a list's rows only when they are needed sets this:
+    // it runs before every read or change of a row below, so that the caller
+    // finds the rows the list would have had all along.
+    std::function<void()> OnRowsNeeded;
+
+    int RowCount() const
+    {
+        NeedRows();
+        return rowCount();
+    }
     // Appends a row; answers its index.
     int AddRow(const std::string& caption, const std::vector<std::string>& subItems, int image = 0);
     void DeleteRow(int row);
@@ -115,6 +124,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void NeedRows() const
+    {
+        if (OnRowsNeeded)
+            OnRowsNeeded();
+    }
     QTableWidgetItem* Cell(int row, int column) const;
     void SetCellText(QTableWidgetItem* it, int column, const QString& text);
     void EndDrag();

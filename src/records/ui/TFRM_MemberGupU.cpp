@@ -337,12 +337,15 @@ void TFRM_MemberGup::SetEditState()
 
 int TFRM_MemberGup::CopyMembers()
 {
+    TMemberVector& copy = m_MemberCopy.m_Items;
+    m_MemberCopy.m_Waiting = false;
+    m_MemberCopyUnmade = false;
     try {
-        m_MemberCopy.clear();
+        copy.clear();
         if (!g_MemberVectorOpt || g_MemberVectorOpt->LockItems() != 0)
             return 1;
         try {
-            m_MemberCopy.assign(g_MemberVectorOpt->Items.begin(), g_MemberVectorOpt->Items.end());
+            copy.assign(g_MemberVectorOpt->Items.begin(), g_MemberVectorOpt->Items.end());
         } catch (...) {
             g_MemberVectorOpt->UnlockItems();
             throw;
@@ -350,9 +353,24 @@ int TFRM_MemberGup::CopyMembers()
         g_MemberVectorOpt->UnlockItems();
         return 1;
     } catch (const std::exception&) {
-        m_MemberCopy.clear();
+        copy.clear();
         return -1;
     }
+}
+
+int TFRM_MemberGup::FollowMembers()
+{
+    if (m_MemberCopyUnmade && !isVisible()) {
+        m_MemberCopy.m_Waiting = true;
+        return 1;
+    }
+    return CopyMembers();
+}
+
+void TFRM_MemberGup::EnsureMemberCopy()
+{
+    if (m_MemberCopy.m_Waiting)
+        CopyMembers();
 }
 
 int TFRM_MemberGup::CopyGroups()
@@ -790,6 +808,8 @@ int TFRM_MemberGup::FilterMembers()
 void TFRM_MemberGup::showEvent(QShowEvent* e)
 {
     TPlxForm::showEvent(e);
+    m_MemberCopyUnmade = false;
+    EnsureMemberCopy();
     if (!e->spontaneous())
         EnableDetailButtons(false);
     if (m_MembersPending)
@@ -813,11 +833,11 @@ bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case plxrec::kStepMemberDone:                       // 0x813E
         case plxrec::Done(plxrec::kMemberLoad):             // 0x8141
-            CopyMembers();
+            FollowMembers();
             ShowMembers(AllKindText());
             return true;
         case plxrec::Done(plxrec::kMemberQuery):            // 0x819A
-            CopyMembers();
+            FollowMembers();
             ShowMembers(std::string());
             return true;
         case plxrec::kStepGupDone:                          // 0x817F

@@ -42,6 +42,12 @@ public:
 
     // The copies of the store lists (empty when a lock is not obtained).
     int CopyMembers();
+    // The delegates of a load: copied now, or, while the window was never
+    // shown nor its copy read, when the copy is first needed (CopyMembers
+    // then). A load that comes while the copy waits costs nothing.
+    int FollowMembers();
+    // Takes the copy that waits, if any.
+    void EnsureMemberCopy();
     int CopyGroups();
     int CopyDetails();
     // Refills the all-delegates list; the all kind's text also sets the
@@ -83,8 +89,34 @@ public:
     // The hint of a delegate: eight fields joined by "-".
     static std::string MemberHint(const TOneMember& m);
 
-    TMemberVector m_MemberCopy;
+    // The window's copy of the store's delegates: every read takes the copy
+    // that waits first (FollowMembers), so that it reads what an eager copy
+    // would hold.
+    class TMemberCopy {
+    public:
+        explicit TMemberCopy(TFRM_MemberGup& owner) : m_Owner(owner) {}
+        const TMemberVector& Items() const
+        {
+            m_Owner.EnsureMemberCopy();
+            return m_Items;
+        }
+        size_t size() const { return Items().size(); }
+        bool empty() const { return Items().empty(); }
+        const TOneMember& operator[](size_t i) const { return Items()[i]; }
+        TMemberVector::const_iterator begin() const { return Items().begin(); }
+        TMemberVector::const_iterator end() const { return Items().end(); }
+        // True while a load's copy waits to be taken (nothing is held then).
+        bool Waiting() const { return m_Waiting; }
+
+    private:
+        friend class TFRM_MemberGup;
+        TFRM_MemberGup& m_Owner;
+        TMemberVector m_Items;
+        bool m_Waiting = false;
+    };
+    TMemberCopy m_MemberCopy{*this};
     bool m_MembersPending = false;   // the list waits for the window to be shown
+    bool m_MemberCopyUnmade = true;  // nothing has shown the window or read the copy yet
     TMemberGupVector m_GroupCopy;
     TMemberGupVector m_DetailCopy;
     int m_NewRow = -1;

@@ -35,9 +35,26 @@ void Info(TText m, const char* def)
 
 }
 
+void TFRM_SignSet::EnsureAllSeats()
+{
+    if (!m_AllSeatsPending)
+        return;
+    m_AllSeatsPending = false;
+    m_AllSeatsUnmade = false;
+    RefreshAllSeats();
+}
+
 int TFRM_SignSet::RefreshAllSeats()
 {
     try {
+        // Nothing has shown or read the rows yet: they wait (and a load that
+        // comes while they wait costs nothing).
+        if (m_AllSeatsUnmade && !isVisible()) {
+            m_AllSeatsPending = true;
+            return 1;
+        }
+        m_AllSeatsUnmade = false;
+        m_AllSeatsPending = false;
         if (!g_SeatOpt || g_SeatOpt->LockItems() != 0)
             return 0;
         try {
@@ -105,6 +122,7 @@ int TFRM_SignSet::OnDetailDragDrop()
         }
         // The ticked rows name their seats by number; a row the seat store no
         // longer holds (a list a refresh has not caught up with) adds nothing.
+        EnsureAllSeats();
         std::vector<std::string> ticked;
         for (int r = 0; r < m_lvAllSeats->RowCount(); ++r)
             if (m_lvAllSeats->Checked(r))

@@ -284,6 +284,7 @@ int TFRM_SignSet::BuildControls()
         auto* av = new QVBoxLayout(m_grpAllSeats);
         av->setContentsMargins(6, 16, 6, 6);
         m_lvAllSeats = seatList(m_grpAllSeats);
+        m_lvAllSeats->OnRowsNeeded = [this] { EnsureAllSeats(); };
         m_lvAllSeats->SetDragTarget(m_lvDetails);
         m_lvDetails->SetAcceptedSource(m_lvAllSeats);
         av->addWidget(m_lvAllSeats);
@@ -502,6 +503,8 @@ int TFRM_SignSet::ChooseSwatchColour(int swatch)
 void TFRM_SignSet::showEvent(QShowEvent* e)
 {
     TSignTaskSetForm::showEvent(e);
+    m_AllSeatsUnmade = false;
+    EnsureAllSeats();
     if (!e->spontaneous()) {
         m_btnSaveDetails->setEnabled(false);
         m_btnDeleteDetails->setEnabled(false);

@@ -67,7 +67,14 @@ public:
     static std::string NewRowCaption();
 
     // --- seat details (TFRM_SignSetDetailsU.cpp) --------------------------
+    // Brings the all-seats list in line with the seat store. A window never
+    // shown makes those rows when it is shown or anything reads or changes
+    // them (a hall's rows take megabytes); once made, they follow the store.
     int RefreshAllSeats();
+    // Makes the all-seats rows that wait for the window.
+    void EnsureAllSeats();
+    // True while a load's all-seats rows wait to be made.
+    bool AllSeatsWaiting() const { return m_AllSeatsPending; }
     int ShowTaskSeats();
     int OnDetailDragDrop();
     int SaveDetailsClick();
@@ -119,4 +126,8 @@ private:
     // height and width).
     void AnchorControls();
     std::unique_ptr<TGrowAnchors> m_Grow;
+    // The all-seats rows: not yet made since the window was built (neither
+    // shown nor read), and a load that waits for them.
+    bool m_AllSeatsUnmade = true;
+    bool m_AllSeatsPending = false;
 };
