@@ -210,10 +210,7 @@ TEST_F(SkinOnFirstShow, AHiddenWindowIsStyledWhenShownKeepingWhatWasAddedAfter)
     TSkinUnit::Apply(m_Skin.get(), box);
     const QString added = QStringLiteral("QLabel#Extra { color: red; }");
     w.setStyleSheet(w.styleSheet() + QLatin1Char('\n') + added);   // as windows add their own rules
-    // A list made on the hidden window lays itself out without the skin.
-    auto* list = new QTableWidget(200, 3, &w);
-    list->setGeometry(0, 30, 200, 100);
-    QApplication::processEvents();
+    QApplication::processEvents();   // Qt's requests to polish go by
 
     EXPECT_TRUE(TSkinUnit::Waiting(&w));
     EXPECT_TRUE(TSkinUnit::Pending(box));

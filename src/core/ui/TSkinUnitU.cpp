@@ -4,9 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHeaderView>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -69,7 +66,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Polish || !watched->isWidgetType() || OwnPartOfAList(watched))
+        if (event->type() != QEvent::Polish || !watched->isWidgetType())
             return false;
         ApplyWindow(static_cast<QWidget*>(watched)->window());
         return false;
@@ -77,20 +74,6 @@ protected:
 
 private:
     using QObject::QObject;
-
-    // A list or scroll area polishes its own parts when it is made, to lay
-    // itself out; it lays itself out again when the skin comes.
-    static bool OwnPartOfAList(QObject* o)
-    {
-        if (qobject_cast<QScrollBar*>(o) || qobject_cast<QHeaderView*>(o)
-            || o->objectName().startsWith(QLatin1String("qt_scrollarea_")))
-            return true;
-        if (QString(o->metaObject()->className()) == QLatin1String("QTableCornerButton"))
-            return true;
-        auto* viewport = o->parent();
-        auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parent()) : nullptr;
-        return area && area->widget() == o;
-    }
 };
 
 std::string ReplaceAll(std::string s, const std::string& what, const std::string& with)

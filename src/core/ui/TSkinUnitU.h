@@ -6,10 +6,12 @@
 //
 // A style sheet costs every widget under it a set of resolved style rules,
 // so a window that has not been styled yet (not polished, not shown) is
-// given the sheet when Qt polishes it, which at the latest is just before
-// it is first shown; until then the sheet waits on the widget. What is
-// added to a widget's own sheet after Apply is kept after the skin's, as if
-// the skin had been set at once.
+// given the sheet as soon as Qt polishes it or anything on it (to show or
+// to measure it), which at the latest is just before it is first shown;
+// until then the sheet waits on the widget, and nothing on the window has
+// been measured or styled without it. What is added to a widget's own
+// sheet after Apply is kept after the skin's, as if the skin had been set
+// at once.
 #include <QString>
 
 #include <string>
@@ -39,9 +41,8 @@ public:
     static QString SheetOf(const QWidget* w);
     // True while w's window waits for a skin.
     static bool Waiting(const QWidget* w);
-    // Gives w's window and its widgets the skins they wait for now: for a
-    // window that is always shown, or before measuring what Qt would not
-    // polish on its own (a list's scroll bars).
+    // Gives w's window and its widgets the skins they wait for now (a
+    // window that is always shown).
     static void Realize(QWidget* w);
 
 private:

@@ -376,8 +376,7 @@ void FitText(QWidget* w, const QString& text, int room)
 {
     if (!w || text.isEmpty() || room <= 0)
         return;
-    if (!TSkinUnit::Waiting(w))
-        w->ensurePolished();
+    w->ensurePolished();
     QFont f = w->font();
     const int start = f.pointSize();
     if (start <= 0)

@@ -330,7 +330,6 @@ void TFRM_SignSet::FitButtons()
     m_btnDeleteDetails->move(m_btnSaveDetails->x() + m_btnSaveDetails->width() + 10, m_btnDeleteDetails->y());
     // The colour buttons share their rows with other controls in the narrow
     // left panel: a caption too long for the row gets a smaller font.
-    TSkinUnit::Realize(this);   // the scroll bar is measured as the skin draws it
     const int avail = kLeftW - m_LeftPanel->verticalScrollBar()->sizeHint().width() - 4 - 12 - 4;
     for (TRollGroup* g : {m_grpColours, m_grpCaptions}) {
         QLayout* lay = g->Body()->layout();

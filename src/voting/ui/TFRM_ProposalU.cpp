@@ -765,7 +765,6 @@ void TFRM_Proposal::AnchorControls()
     // widens the form columns rather than cutting their frames at the
     // window's edge); the list's column gives up that room, down to what it
     // needs itself.
-    TSkinUnit::Realize(this);   // the columns are measured as the skin draws them
     QScrollArea* columns[3] = {m_LeftColumn, m_MiddleColumn, m_RightColumn};
     int need[3] = {};
     for (int i = 0; i < 3; ++i) {
