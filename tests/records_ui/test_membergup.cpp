@@ -140,19 +140,24 @@ protected:
     }
 };
 
+// Counts the store's replies of one kind that reach a window.
+struct TReplies : QObject {
+    explicit TReplies(int request) : Kind(QEvent::Type(plxrec::Done(request))) {}
+    QEvent::Type Kind;
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == Kind)
+            ++Count;
+        return false;
+    }
+};
+
 // Has the delegate store load again and waits until its reply has reached
 // the window.
 void LoadDelegatesAndWait(TFRM_MemberGup* w)
 {
-    struct TReplies : QObject {
-        int Count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Type(plxrec::Done(plxrec::kMemberLoad)))
-                ++Count;
-            return false;
-        }
-    } replies;
+    TReplies replies(plxrec::kMemberLoad);
     w->installEventFilter(&replies);
     g_MsgCon->PutMsg(plxrec::kMemberLoad, 0);
     EXPECT_TRUE(plxtest::WaitUntil([&] { return replies.Count > 0; }));
@@ -442,15 +447,7 @@ TEST_F(MemberGupWindow, TheFilterShowsTheDelegatesItFindsAsTyped)
     };
     // Each filter is judged on its own answer: an empty queue alone does not
     // tell that the worker that took the request has answered.
-    struct TReplies : QObject {
-        int Count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Type(plxrec::Done(plxrec::kMemberQuery)))
-                ++Count;
-            return false;
-        }
-    } replies;
+    TReplies replies(plxrec::kMemberQuery);
     W()->installEventFilter(&replies);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
