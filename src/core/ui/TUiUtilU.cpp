@@ -6,7 +6,6 @@
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TPlxFormU.h"
-#include "TSkinUnitU.h"
 #include "VaruU.h"
 
 #include <QApplication>
@@ -390,7 +389,7 @@ void FitText(QWidget* w, const QString& text, int room)
     }
     if (size == start)
         return;
-    if (!w->styleSheet().isEmpty() || TSkinUnit::Pending(w))
+    if (!w->styleSheet().isEmpty())
         w->setStyleSheet(w->styleSheet() +
                          QString("\n%1 { font-size: %2pt; }").arg(w->metaObject()->className()).arg(size));
     else {
