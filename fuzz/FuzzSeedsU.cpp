@@ -5,9 +5,11 @@
 // the word processor's documents of the tests to the rich-text seeds.
 #include "TCuSimU.h"
 #include "THostileFilesU.h"
+#include "TRFCodeUnitU.h"
 #include "XlsTestFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,16 @@ void Seed(const std::string& target, const std::string& name, const std::string&
 std::string Bytes(const std::vector<unsigned char>& v)
 {
     return std::string(v.begin(), v.end());
+}
+
+// A line's bytes as a scanner target reads them: in pieces of 61 bytes, the
+// byte before each piece being its size less one, divided by four.
+std::string Pieces(const std::string& stream)
+{
+    std::string out;
+    for (size_t off = 0; off < stream.size(); off += 61)
+        out += char(15) + stream.substr(off, 61);
+    return out;
 }
 
 // A workbook written to the target's folder (the package as it is, its
@@ -96,15 +108,7 @@ void Workbooks()
 void CentralUnitLine()
 {
     const std::string t = "fuzz_cu_scanner";
-    // In pieces of 61 bytes: the byte before each piece is its size less one,
-    // divided by four.
-    auto pieces = [](const std::string& stream) {
-        std::string out;
-        for (size_t off = 0; off < stream.size(); off += 61)
-            out += char(15) + stream.substr(off, 61);
-        return out;
-    };
-    Seed(t, "noisy_presses", pieces(Bytes(TCuSim::NoisyVotePresses(1, 40, 16, nullptr))));
+    Seed(t, "noisy_presses", Pieces(Bytes(TCuSim::NoisyVotePresses(1, 40, 16, nullptr))));
     std::string frames;
     for (const auto& f : {TCuSim::UnitFrame(0x03, 7, 3), TCuSim::UnitFrame(0x12, 263, 5), TCuSim::Frame(0, 0, 3),
                           TCuSim::UnitFrame(0x03, 0x234, 2), TCuSim::Frame(0, 0x0E, 0), TCuSim::Frame(3, 1, 0),
@@ -116,29 +120,49 @@ void CentralUnitLine()
                           TCuSim::Frame(1, 0x41, 0x32), TCuSim::Frame(2, 7, 0), TCuSim::UnitFrame(0x11, 7, 7),
                           TCuSim::UnitFrame(0x11, 7, 8)})
         frames += Bytes(f);
-    Seed(t, "every_frame", pieces(frames));
-    Seed(t, "cut_frames", pieces(std::string("\xFE\x12\x35\xFE\x12\x35\x07\xFC\xFE\x03\x03\xFE\x11\x00\x07\x00\xFE", 17)));
+    Seed(t, "every_frame", Pieces(frames));
+    Seed(t, "cut_frames", Pieces(std::string("\xFE\x12\x35\xFE\x12\x35\x07\xFC\xFE\x03\x03\xFE\x11\x00\x07\x00\xFE", 17)));
 }
 
 // A door terminal's answers and sign-ins, whole, cut and among noise.
 void DoorLine()
 {
     const std::string t = "fuzz_door_scanner";
-    auto pieces = [](const std::string& stream) {
-        std::string out;
-        for (size_t off = 0; off < stream.size(); off += 61)
-            out += char(15) + stream.substr(off, 61);
-        return out;
-    };
     const std::string id = std::string("M0001") + std::string(25, '\0');
     const std::string every = "FIN_STARTSIGN" "FIN_CONTISIGN" "FIN_ONLINE" "FIN_ENDSIGN" "DB_NEWSIGN" + id +
                               "ACK_DOWNLOAD_DB" "FIN_CREATEDB" "FIN_PACK_DB" + std::string("\0\x01", 2) +
                               "FIN_DOWNLOADFIN_DB" "FIN_PHOTO_NUM" "FIN_CREATEPIC" "FIN_PACK_PIC" +
                               std::string("\x01\x02", 2) + "FIN_DOWNLOADFIN_PIC" "FIN_ALLPHOTO_FIN";
-    Seed(t, "every_token", pieces(every));
-    Seed(t, "cut_tokens", pieces("FIN_STARFIN_PACK_DB\x01DB_NEWSIGN\xb6\xab" "FIN_ONLINEFIN_"));
-    Seed(t, "noise", pieces(std::string("\0\xff\x10FIN_xDB_NEWSIGN", 18) + std::string(40, 'F') + every));
+    Seed(t, "every_token", Pieces(every));
+    Seed(t, "cut_tokens", Pieces("FIN_STARFIN_PACK_DB\x01" "DB_NEWSIGN\xb6\xab" "FIN_ONLINEFIN_"));
+    Seed(t, "noise", Pieces(std::string("\0\xff\x10" "FIN_xDB_NEWSIGN", 18) + std::string(40, 'F') + every));
 }
+}
+
+// The card reader's replies: every status, cards with their CRC and one
+// without, cut and among noise.
+void CardLine()
+{
+    const std::string t = "fuzz_card_scanner";
+    auto frame = [](const auto& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    auto card = [](const std::string& number, bool goodCrc) {
+        std::string f(TRFCodeUnit::kCardHead.begin(), TRFCodeUnit::kCardHead.end());
+        f += number;
+        std::uint16_t crc = TRFCodeUnit::Crc16(reinterpret_cast<const unsigned char*>(f.data()), f.size());
+        if (!goodCrc)
+            crc ^= 0x0101;
+        f += char(crc & 0xFF);
+        f += char(crc >> 8);
+        return f;
+    };
+    const std::string a = card(std::string("\x12\x34\x56\x78\x9A\xBC\xDE\xF0", 8), true);
+    const std::string b = card(std::string("\x0D\x00\x00\x00\x04\x00\x0E\x2C", 8), true);
+    const std::string every = frame(TRFCodeUnit::kStatus0E) + frame(TRFCodeUnit::kStatus00) +
+                              frame(TRFCodeUnit::kStatus0A) + frame(TRFCodeUnit::kStatus0B) + a + b;
+    Seed(t, "every_reply", Pieces(every));
+    Seed(t, "bad_crc", Pieces(card(std::string(8, '\x55'), false) + a));
+    Seed(t, "cut_frames", Pieces(a.substr(0, 9) + frame(TRFCodeUnit::kStatus00).substr(0, 3) + every));
+    Seed(t, "noise", Pieces(std::string("\x0D\x00\x00\xFF\x04\x00\x0E\x00\x00", 9) + std::string(40, '\x0D') + every));
 }
 
 int main(int argc, char** argv)
@@ -152,5 +176,6 @@ int main(int argc, char** argv)
     Workbooks();
     CentralUnitLine();
     DoorLine();
+    CardLine();
     return 0;
 }
