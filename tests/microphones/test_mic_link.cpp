@@ -224,6 +224,10 @@ TEST_F(MicLink, TheProgramsOwnOpenIsToldOnceAndFifoCutsTheOldestSpeakerOff)
         Flush();
         ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Map->SeatState(unit - 1) == plxmic::kStateSpeaking; }));
     }
+    // A seat's state changes before its window is told.
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        return m_Window->CountOf(plxmic::kSeatOpened) >= 3 && m_Window->CountOf(plxmic::kSeatClosed) >= 1;
+    }));
     ASSERT_TRUE(WaitIdle());
     QCoreApplication::processEvents();
     // Three opens told once each, and unit 3 closed to make room for unit 5.
