@@ -13,6 +13,7 @@
 // time per card is the wall time from laying a card on the reader to the
 // window showing the next delegate; the last card numbers are written when
 // the run ends.
+#include "BenchMainU.h"
 #include "BenchProjectU.h"
 #include "CardReaderFormsU.h"
 #include "CardReaderTypesU.h"
@@ -226,11 +227,5 @@ BENCHMARK(BM_IssueCards)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 // Redraw: the door display with 50 doors of seven sign-ins each (photos
 // from the photo folder and the default pictures) drawn whole, as the
 // sign-in control window asks after each sign-in; the time per redraw.
+#include "BenchMainU.h"
 #include "BenchProjectU.h"
 #include "DoorServerU.h"
 #include "TDoorCodeUnitU.h"
@@ -198,11 +199,5 @@ BENCHMARK(BM_DisplayRedraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_Rig;
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv, [] { delete g_Rig; });
 }

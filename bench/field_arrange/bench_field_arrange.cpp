@@ -4,6 +4,7 @@
 // showing the window with its first paint, and the refresh the editor runs
 // when the plan was loaded (hall size and background from M13, the picture
 // drawn, the plan sized).
+#include "BenchMainU.h"
 #include "TConfigU.h"
 #include "TDBConU.h"
 #include "TEditArrangeU.h"
@@ -149,13 +150,9 @@ BENCHMARK(BM_OpenEditorPlanLoaded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    if (!World().Dir.empty())
-        fs::remove_all(World().Dir, ec);
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv, [] {
+        std::error_code ec;
+        if (!World().Dir.empty())
+            fs::remove_all(World().Dir, ec);
+    });
 }

@@ -15,6 +15,7 @@
 // all three windows at most every 25 ms while they flood in. Reported: the
 // time from the last byte written until all three windows show the final
 // counts. Target: 50 ms at the line rate.
+#include "BenchMainU.h"
 #include "BenchUnitLineU.h"
 #include "BenchProjectU.h"
 #include "CentralUnitTypesU.h"
@@ -285,11 +286,5 @@ BENCHMARK(BM_PressesToFinalCounts)->Arg(1)->ArgName("paced")->UseManualTime()->U
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv);
 }

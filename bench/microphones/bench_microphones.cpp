@@ -14,6 +14,7 @@
 // the window's thread measures the longest time the event loop kept an event
 // waiting beyond its due time, until the window has handled every report.
 // Target: 50 ms.
+#include "BenchMainU.h"
 #include "BenchProjectU.h"
 #include "BenchUnitLineU.h"
 #include "BenchWindowsU.h"
@@ -237,14 +238,10 @@ BENCHMARK(BM_1000ReportsAtLineSpeed)->Arg(9600)->Arg(0)->UseManualTime()->Unit(b
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete FRM_ShowSeatMic;
-    delete FRM_CtrlMic;
-    delete FRM_MicControl;
-    g_Project.reset();
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv, [] {
+        delete FRM_ShowSeatMic;
+        delete FRM_CtrlMic;
+        delete FRM_MicControl;
+        g_Project.reset();
+    });
 }

@@ -3,6 +3,7 @@
 // a real project file into the store and the editor's list (target under
 // 2 s). Each reports the peak resident memory of the process so far.
 // Runs under the offscreen platform.
+#include "BenchMainU.h"
 #include "ProjectionFormsU.h"
 #include "BenchProjectU.h"
 #include "TFRM_ProjectFileU.h"
@@ -198,10 +199,5 @@ BENCHMARK(BM_LoadParagraphsIntoThePage)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv);
 }

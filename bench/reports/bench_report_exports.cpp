@@ -12,6 +12,7 @@
 //    the length of the export, its longest run; and, for the writes that do
 //    need the database (a door sign-in), the longest wait for its lock.
 // Run under QT_QPA_PLATFORM=offscreen.
+#include "BenchMainU.h"
 #include "BenchProjectU.h"
 #include "ReportCodesU.h"
 #include "ReportsHandlersU.h"
@@ -357,16 +358,13 @@ BENCHMARK(BM_DatabaseWriteDuringAnExport)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     const char* assets = std::getenv("PLENVOX_ASSETS");
     const std::string dir = std::string(assets ? assets : PLENVOX_ASSETS_DIR) + "/";
     g_SkinUnit1 = new TSkinUnit(dir + "Skin/XFactor_Premium/skin.ini");
     g_SkinUnit2 = new TSkinUnit(dir + "Skin/AquaT/skin.ini");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_SkinUnit1;
-    delete g_SkinUnit2;
-    g_SkinUnit1 = g_SkinUnit2 = nullptr;
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv, [] {
+        delete g_SkinUnit1;
+        delete g_SkinUnit2;
+        g_SkinUnit1 = g_SkinUnit2 = nullptr;
+    });
 }

@@ -11,6 +11,7 @@
 // them and post each seat to the window. A 5 ms timer on the window's thread
 // measures how long the event loop keeps an event waiting (the longest gap
 // between its ticks beyond its interval), until every seat is drawn signed.
+#include "BenchMainU.h"
 #include "BenchUnitLineU.h"
 #include "BenchWindowsU.h"
 #include "SigninFormsU.h"
@@ -303,13 +304,9 @@ BENCHMARK(BM_3999PressesAtLineSpeed)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    if (!World().Dir.empty())
-        fs::remove_all(World().Dir, ec);
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv, [] {
+        std::error_code ec;
+        if (!World().Dir.empty())
+            fs::remove_all(World().Dir, ec);
+    });
 }

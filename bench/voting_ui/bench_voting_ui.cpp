@@ -3,6 +3,7 @@
 // seat drawn into the map's picture, the picture copied to the window and
 // the waiting messages run), the refill of both proposal lists after a
 // state change, and the not-voted list filled with 4,000 rows.
+#include "BenchMainU.h"
 #include "BenchWindowsU.h"
 #include "TConfCaldrOptU.h"
 #include "TConfigU.h"
@@ -148,13 +149,9 @@ BENCHMARK(BM_NotVotedListOf4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    if (!World().Dir.empty())
-        fs::remove_all(World().Dir, ec);
-    return 0;
+    return plxbench::RunQtBenchmarks(argc, argv, [] {
+        std::error_code ec;
+        if (!World().Dir.empty())
+            fs::remove_all(World().Dir, ec);
+    });
 }
