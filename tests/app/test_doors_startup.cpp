@@ -5,6 +5,7 @@
 // timer, a card signed in, and the counts the output screen sends back.
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
+#include "RemoteTasks.h"
 #include "TDoorCodesU.h"
 #include "TDoorDisplayU.h"
 #include "TDoorServerCodesU.h"
@@ -53,12 +54,9 @@ TEST(StartUp, ADoorTerminalIsServedFromTheMainWindowsFirstShow)
         q.ParamByName("t").SetString(TSignTimes::NotSignedTime);
         q.ExecSQL();
     }
-    TOneSign task;
-    task.F001 = "T1";
-    task.F002 = "入场";
-    ASSERT_TRUE(g_SignByMemOpt->m_PendingInserts.AppendAll({task}));
-    ASSERT_EQ(g_SignByMemOpt->InsertTask(), 1);
-    ASSERT_EQ(g_SignByMemOpt->LoadTasks(), 1);
+    plxtest::AddRemoteTasks(*g_SignByMemOpt, {plxtest::RemoteTask("T1", "入场")});
+    if (HasFatalFailure())
+        return;
     g_MsgCon->PutMsg(plxdoor::kLoad);   // the door records reloaded: the server and display take the door
     ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorTcpSvrConOpt->IsRegisteredAddress("127.0.0.21"); }));
     ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorDisplay->Doors().size() == 1; }));

@@ -7,6 +7,7 @@
 // connections' events are processed.
 #include "DoorServerU.h"
 #include "ProjectFileFixture.h"
+#include "RemoteTasks.h"
 #include "TDoorCodeUnitU.h"
 #include "TDoorDisplayU.h"
 #include "TDoorTcpSvrConOptU.h"
@@ -109,12 +110,7 @@ public:
         }
         plxtest::InsertRows(m_ProjectFile, "D04", members);
         plxtest::InsertRows(m_ProjectFile, "R17", rows);
-        TOneSign t;
-        t.F001 = "T1";
-        t.F002 = "入场签到";
-        ASSERT_TRUE(m_Remote->m_PendingInserts.AppendAll({t}));
-        ASSERT_EQ(m_Remote->InsertTask(), 1);
-        ASSERT_EQ(m_Remote->LoadTasks(), 1);
+        plxtest::AddRemoteTasks(*m_Remote, {plxtest::RemoteTask("T1", "入场签到")});
     }
 
     // A terminal connected from door i's address (or another address).

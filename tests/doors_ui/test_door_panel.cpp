@@ -3,6 +3,7 @@
 // photos (a JPEG under a .bmp name included), every text kept in its place
 // even when names are long, and the panel showing the display's bitmap.
 #include "DoorServerU.h"
+#include "RemoteTasks.h"
 #include "SigninFormsU.h"
 #include "TDoorDisplayU.h"
 #include "TDoorPanelLinkU.h"
@@ -77,12 +78,9 @@ protected:
         }
         plxtest::InsertRows(m_Project, "D04", members);
         plxtest::InsertRows(m_Project, "S18", log);
-        TOneSign t;
-        t.F001 = "T1";
-        t.F002 = "入场";
-        ASSERT_TRUE(m_Remote->m_PendingInserts.AppendAll({t}));
-        ASSERT_EQ(m_Remote->InsertTask(), 1);
-        ASSERT_EQ(m_Remote->LoadTasks(), 1);
+        plxtest::AddRemoteTasks(*m_Remote, {plxtest::RemoteTask("T1", "入场")});
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(m_Remote->SetTaskState(0, 2), 1);
         ASSERT_EQ(m_Display->LoadDoors(), 1);
         ASSERT_EQ(m_Display->RefreshDoorSigns(), 1);

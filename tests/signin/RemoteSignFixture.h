@@ -2,6 +2,7 @@
 // The sign-in fixture with a fresh remote sign-in store as the program's,
 // delegates written straight to D04, and helpers that make remote tasks and
 // their delegate lists the way the settings window does.
+#include "RemoteTasks.h"
 #include "SigninFixture.h"
 #include "TSignByMemOptU.h"
 #include "TSignTimesU.h"
@@ -62,9 +63,7 @@ public:
     // Inserts remote tasks through the store and loads them back.
     void AddRemoteTasks(const std::vector<TOneSign>& tasks)
     {
-        ASSERT_TRUE(m_Remote->m_PendingInserts.AppendAll(tasks));
-        ASSERT_EQ(m_Remote->InsertTask(), 1);
-        ASSERT_EQ(m_Remote->LoadTasks(), 1);
+        plxtest::AddRemoteTasks(*m_Remote, tasks);
     }
     // Gives a task delegates first..last as the settings window does, saves
     // the lists and loads them back.
