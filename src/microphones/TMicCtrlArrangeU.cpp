@@ -149,22 +149,6 @@ int TMicCtrlArrange::LoadAgendaMembers(const std::string& agendaId)
     }
 }
 
-int TMicCtrlArrange::HitTestSeat(int x, int y, TOneSeat& out)
-{
-    try {
-        TScopedLock lock(*this);
-        if (!lock.Held())
-            return 0;
-        const int i = SeatIndexAt(x, y);
-        if (i < 0)
-            return 0;
-        out = *m_Seats[size_t(i)];
-        return 1;
-    } catch (...) {
-        return 0;
-    }
-}
-
 int TMicCtrlArrange::SeatMember(const std::string& seatNo, TOneMember& out)
 {
     try {

@@ -67,9 +67,6 @@ public:
     // The assignments of an agenda item (I001) from the assignment store; an
     // item without assignments leaves none. 1, or -1.
     int LoadAgendaMembers(const std::string& agendaId);
-    // A copy of the first seat holding the point (edges included), its
-    // microphone state with it: 1 found, 0 none.
-    int HitTestSeat(int x, int y, TOneSeat& out);
     // The delegate assigned to a seat ID: 1 found, 0 none.
     int SeatMember(const std::string& seatNo, TOneMember& out);
     // The name (D002) of the delegate assigned to seat number n; the text is

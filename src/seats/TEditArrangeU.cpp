@@ -785,6 +785,21 @@ int TEditArrange::SeatIndexAt(int x, int y) const
     return -1;
 }
 
+int TEditArrange::HitTestSeat(int x, int y, TOneSeat& seat)
+{
+    try {
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return 0;
+        const int at = SeatIndexAt(x, y);
+        if (at < 0)
+            return 0;
+        return seat.CopyFrom(m_Seats[size_t(at)].get()) > 0 ? 1 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
 std::string TEditArrange::CaptionAt(int x, int y)
 {
     try {

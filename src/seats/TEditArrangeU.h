@@ -197,6 +197,9 @@ public:
     // The first seat in list order whose rectangle holds the point (edges
     // included), or -1.
     int SeatIndexAt(int x, int y) const;
+    // A copy of the first seat holding the point (edges included), its state
+    // with it: 1 found, 0 none (or the lock not had), -1 failure. Locks.
+    int HitTestSeat(int x, int y, TOneSeat& seat);
     // The position of a seat of the list, or -1.
     int IndexOfSeat(const TOneSeat* seat) const;
     // The whole caption of the first seat holding the point, as the map

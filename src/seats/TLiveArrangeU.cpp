@@ -157,21 +157,6 @@ int TLiveArrange::UnitMemberName(unsigned unit, std::string& name)
     return UnitMember(unit, &TOneMember::D002, name);
 }
 
-int TLiveArrange::HitTestSeat(int x, int y, TOneSeat& seat)
-{
-    try {
-        TScopedLock lock(*this);
-        if (!lock.Held())
-            return 0;
-        const int at = SeatIndexAt(x, y);
-        if (at < 0)
-            return 0;
-        return seat.CopyFrom(m_Seats[size_t(at)].get()) > 0 ? 1 : -1;
-    } catch (...) {
-        return -1;
-    }
-}
-
 int TLiveArrange::SeatMember(const std::string& seatId, TOneMember& member)
 {
     try {

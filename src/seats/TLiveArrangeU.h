@@ -54,9 +54,6 @@ public:
     // as it is when there is none. 0 for a unit outside 1..3999.
     int UnitMemberId(unsigned unit, std::string& id);
     int UnitMemberName(unsigned unit, std::string& name);
-    // A copy of the first seat holding the point (edges included): 1 found,
-    // 0 none (or the lock not had), -1 failure.
-    int HitTestSeat(int x, int y, TOneSeat& seat);
     // A copy of the delegate assigned to the seat: 1 found, 0 none, -1 failure.
     int SeatMember(const std::string& seatId, TOneMember& member);
     // The project is left: no assignment any more, every seat and the
