@@ -19,6 +19,7 @@
 #include "BenchUnitLineU.h"
 #include "BenchProjectU.h"
 #include "CentralUnitTypesU.h"
+#include "LiveFormsU.h"
 #include "ProjectionFormsU.h"
 #include "TConfigU.h"
 #include "TCountPanelU.h"

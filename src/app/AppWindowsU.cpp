@@ -54,6 +54,7 @@
 #include "TFRM_SaveCardU.h"
 #include "TFRM_SeatByMemU.h"
 #include "ProjectionFormsU.h"
+#include "LiveFormsU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_ProjectFileU.h"
 #include "TFRM_LEDU.h"

@@ -6,6 +6,7 @@
 // complete new workbook or untouched. Progress goes through the queue as S+1 (steps), S+2 per row
 // and S+3 at the end, S+3 carrying kExportFailed when the workbook could
 // not be put in place.
+#include "TExcelFileU.h"
 #include "TReportRowsU.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ namespace plxreports {
 struct TSheetLayout;
 }
 
-class TExcelCon {
+class TExcelCon : public TExcelFile {
 public:
     TExcelCon() = default;
 
@@ -54,19 +55,6 @@ public:
     // 1 when the workbook is in place, -1 otherwise (LastError tells why).
     int FillSheet(const plxreports::TSheetLayout& layout, const plxreports::TReportRows& rows,
                   const std::string& fileName);
-
-    // The blank import workbook: the delegate sheet's header row alone, in
-    // the sheet's geometry. 1 written, -1 failure.
-    static int WriteMemberTemplate(const std::string& path, std::string* error = nullptr);
-
-    // The seventeen header texts of the delegate sheet, which are also the
-    // column names the delegate import looks for.
-    static std::vector<std::string> MemberHeaders();
-
-    // The name a chosen target takes: trimmed; a name that does not carry
-    // ".xlsx" gets it (a name ending in ".xls" becomes ".xlsx"). Empty
-    // stays empty.
-    static std::string CompleteFileName(const std::string& chosen);
 
     // Saves a finished workbook over the target: written beside it under a
     // temporary name, then renamed into place. False (with the reason)

@@ -6,6 +6,7 @@
 // on the output screen.
 #include "CoreFormsU.h"
 #include "ProjectionFormsU.h"
+#include "LiveFormsU.h"
 #include "TFRM_LEDU.h"
 #include "TFRM_LoginU.h"
 #include "TFRM_MainFormU.h"

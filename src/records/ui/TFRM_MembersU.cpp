@@ -1,7 +1,7 @@
 #include "TFRM_MembersU.h"
 
 #include "TConfigU.h"
-#include "TExcelConU.h"
+#include "TExcelFileU.h"
 #include "TFRM_ExcelProcBaseU.h"
 #include "TFRM_MembersCardLinksU.h"
 #include "TFRM_MembersImageU.h"
@@ -1404,7 +1404,7 @@ int TFRM_Members::OpenTemplate()
         dlg.Title = LangOr(&TLanguage::FRM_MembersNew_Text1, "新建模板");
         dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text1) + "(*.xlsx)";
         dlg.DefaultExt = "xlsx";
-        const std::string name = TExcelCon::CompleteFileName(plxmsg::ChooseFile(dlg));
+        const std::string name = TExcelFile::CompleteFileName(plxmsg::ChooseFile(dlg));
         if (name.empty())
             return 0;
         if (plxfile::FileExists(name)) {

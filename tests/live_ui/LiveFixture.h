@@ -14,6 +14,7 @@
 // simulated central unit on a pseudo-terminal run them instead.
 #include "LinkFixture.h"
 #include "ProjectFileFixture.h"
+#include "LiveFormsU.h"
 #include "ProjectionFormsU.h"
 #include "TConfCaldrOptU.h"
 #include "TCountMirrorU.h"

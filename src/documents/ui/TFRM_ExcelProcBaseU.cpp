@@ -1,6 +1,6 @@
 #include "TFRM_ExcelProcBaseU.h"
 
-#include "TExcelConU.h"
+#include "TExcelFileU.h"
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
@@ -211,7 +211,7 @@ int TFRM_ExcelProcBase::RunExport(const std::string& dialogTitle, const std::str
     dlg.Filter = filterName + "(*.xlsx)";
     dlg.InitialDir = initialDir;
     dlg.DefaultExt = "xlsx";
-    std::string name = TExcelCon::CompleteFileName(plxmsg::ChooseFile(dlg));
+    std::string name = TExcelFile::CompleteFileName(plxmsg::ChooseFile(dlg));
     if (name.empty())
         return 0;
     if (plxfile::FileExists(name)) {

@@ -1,7 +1,7 @@
 #include "TFRM_OnlyOutPutU.h"
 
 #include "ProjectionContentU.h"
-#include "ProjectionFormsU.h"
+#include "LiveFormsU.h"
 #include "TCountMirrorU.h"
 #include "TCountPanelU.h"
 #include "TFormBuildU.h"

@@ -1,6 +1,6 @@
 #include "TFRM_LEDU.h"
 
-#include "ProjectionFormsU.h"
+#include "LiveFormsU.h"
 #include "TCaptionStripU.h"
 #include "TConfigU.h"
 #include "TFormBuildU.h"

@@ -3,7 +3,7 @@
 #include "ReportCodesU.h"
 #include "TDBConU.h"
 #include "TDBSchemaU.h"
-#include "TExcelConU.h"
+#include "TExcelFileU.h"
 #include "TImportRelayU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
@@ -247,7 +247,7 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     if (f.empty())
         return 0;
     const std::string dir = Trim(folder);
-    const auto headers = TExcelCon::MemberHeaders();
+    const auto headers = TExcelFile::MemberHeaders();
     TMemberVector members;
 
     // Read phase, under the importer's lock.

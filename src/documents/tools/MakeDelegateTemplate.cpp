@@ -2,7 +2,7 @@
 // ("Delegate Info Template.xlsx"): the delegate sheet's header row in the
 // texts of a language file.
 //   make_delegate_template <folder of the language files> <Chinese|English> <output.xlsx>
-#include "TExcelConU.h"
+#include "TExcelFileU.h"
 #include "TLanguageU.h"
 #include "VaruU.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     }
     g_Language = &language;
     std::string error;
-    int r = TExcelCon::WriteMemberTemplate(argv[3], &error);
+    int r = TExcelFile::WriteMemberTemplate(argv[3], &error);
     g_Language = nullptr;
     if (r != 1) {
         std::fprintf(stderr, "%s\n", error.c_str());
