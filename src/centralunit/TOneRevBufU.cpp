@@ -70,222 +70,133 @@ int TOneRevBuf::TryFrame(std::uint32_t wr, int& budget)
     const TCodeUnit& C = m_Codec;
     const unsigned char* B = m_Bytes.get();
     std::uint32_t& rd = m_Read;
-    int r;
-    int s, k, a, b, c;
+    int s = 0, k = 0, a = 0, b = 0, c = 0;
     auto unit = [](int v) { return std::uintptr_t(v); };
+    auto post = [&](int code, std::uintptr_t data = 0) { Post(code, data, budget); };
+    auto ack = [&](int code, int param = 0) { PostAck(code, param, budget); };
+    // One decoder's answer: when it took the frame (2), its messages are
+    // posted. The caller goes on to the next decoder only on 0.
+    auto took = [](int r, auto&& posts) {
+        if (r == 2)
+            posts();
+        return r;
+    };
 
     // Every decoder compares the class byte second, so a decoder of another
     // class answers 0 and can be passed over; when the class byte has not
-    // arrived yet, every decoder (the first one included) answers 1.
+    // arrived yet, every decoder (the first one included) answers 1. Within
+    // a class the decoders keep their fixed order.
     const std::uint32_t p1 = (rd + 1) % kSize;
     if (p1 == wr)
         return 1;
-    const unsigned cls = B[p1];
-
-    if (cls == 0x03) {
-        s = 0;
-        if ((r = C.DecSignKey(s, B, rd, wr)) == 2) {
-            Post(cucode::SignKey, unit(s), budget);
-            return 2;
-        } else if (r == 1) return 1;
+    int r = 0;
+    switch (B[p1]) {
+    case 0x03:
+        if ((r = took(C.DecSignKey(s = 0, B, rd, wr), [&] { post(cucode::SignKey, unit(s)); })))
+            return r;
+        if ((r = took(C.DecSignStart(s = 0, B, rd, wr), [&] {
+                 post(cucode::SignStartEcho);
+                 ack(cucode::SignStart);
+             })))
+            return r;
+        if ((r = took(C.DecSignEnd(B, rd, wr), [&] {
+                 post(cucode::SignEndEcho);
+                 ack(cucode::SignEnd);
+             })))
+            return r;
+        return took(C.DecCtrlSign(s = 0, B, rd, wr), [&] { ack(cucode::CtrlSign); });
+    case 0x12:
+        return took(C.DecVoteKey(s = 0, k = 0, B, rd, wr), [&] {
+            post(cucode::VoteKey, reinterpret_cast<std::uintptr_t>(new tagVoteKeyRec{s, k}));
+        });
+    case 0x00:
+        if ((r = took(C.DecSignPrelude(B, rd, wr), [&] { ack(cucode::SignPrelude); })))
+            return r;
+        if ((r = took(C.DecPoll(B, rd, wr), [&] {
+                 post(cucode::PollFromUnit);
+                 ack(cucode::Poll);
+             })))
+            return r;
+        if ((r = took(C.DecVotePrelude(B, rd, wr), [&] { ack(cucode::VotePrelude); })))
+            return r;
+        return took(C.DecSysReport(a = 0, b = 0, c = 0, B, rd, wr), [&] {
+            post(cucode::UnitReport, reinterpret_cast<std::uintptr_t>(new tagUnitReportRec{a, b, c}));
+            ack(cucode::Sys0100);
+        });
+    case 0x02:
+        if ((r = C.DecVoteType0(B, rd, wr)) == 0 && (r = C.DecVoteType1(B, rd, wr)) == 0)
+            r = C.DecVoteType2(B, rd, wr);
+        if ((r = took(r, [&] {
+                 post(cucode::VoteStartEcho);
+                 ack(cucode::VoteType);
+             })))
+            return r;
+        if ((r = took(C.DecVoteParams(a = 0, b = 0, c = 0, B, rd, wr), [&] { ack(cucode::VoteParams); })))
+            return r;
+        if ((r = took(C.DecVoteStart(B, rd, wr), [&] {
+                 post(cucode::VoteStartEcho);
+                 ack(cucode::VoteStart);
+             })))
+            return r;
+        if ((r = took(C.DecVoteEnd(B, rd, wr), [&] {
+                 post(cucode::VoteEndEcho);
+                 ack(cucode::VoteEnd);
+             })))
+            return r;
+        return took(C.DecVoteClear(B, rd, wr), [&] { ack(cucode::VoteClear); });
+    case 0x11:
+        if ((r = took(C.DecMicOpened(s = 0, B, rd, wr), [&] {
+                 if (m_Mic.TakeOpenSent(s) == 0)
+                     post(cucode::MicOpened, unit(s));
+                 ack(cucode::MicOpen, s);
+             })))
+            return r;
+        if ((r = took(C.DecSpeakRequest(s = 0, B, rd, wr), [&] {
+                 post(cucode::SpeakRequest, unit(s));
+                 ack(cucode::CloseAllAck);
+                 if (m_Mic.TakeOpenSent(s) == 0)
+                     post(cucode::MicOpened2, unit(s));
+             })))
+            return r;
+        if ((r = took(C.DecMicClosed(s = 0, B, rd, wr), [&] {
+                 post(cucode::MicClosed, unit(s));
+                 ack(cucode::MicClose, s);
+             })))
+            return r;
+        if ((r = took(C.DecMicWaiting(s = 0, B, rd, wr), [&] {
+                 if (m_Mic.TakeWaitSent(s) == 0)
+                     post(cucode::MicWaiting, unit(s));
+                 ack(cucode::MicWait, s);
+             })))
+            return r;
+        if ((r = took(C.DecMicWaitCancelled(s = 0, B, rd, wr), [&] {
+                 post(cucode::MicWaitCancelled, unit(s));
+                 ack(cucode::MicCancelWait, s);
+             })))
+            return r;
+        if ((r = took(C.DecMicOpened2(s = 0, B, rd, wr), [&] {
+                 ack(cucode::MicOpen, s);
+                 if (m_Mic.TakeOpenSent(s) == 0)
+                     post(cucode::MicOpened2, unit(s));
+             })))
+            return r;
+        return took(C.DecMicClosed2(s = 0, B, rd, wr), [&] {
+            ack(cucode::MicClose, s);
+            post(cucode::MicClosed2, unit(s));
+        });
+    case 0x16:
+        return took(C.DecCmd1601(B, rd, wr), [&] { ack(cucode::Cmd1601); });
+    case 0x01:
+        if ((r = took(C.DecMicMode(a = 0, b = 0, B, rd, wr), [&] {
+                 ack(cucode::MicMode);
+                 post(cucode::MicModeReport, reinterpret_cast<std::uintptr_t>(new tagMicModeRec{a, b}));
+             })))
+            return r;
+        return took(C.DecVolume(a = 0, b = 0, c = 0, B, rd, wr), [&] {
+            ack(cucode::Volume);
+            post(cucode::VolumeReport, reinterpret_cast<std::uintptr_t>(new tagVolumeRec{a, b, c}));
+        });
+    default:
+        return 0;
     }
-
-    if (cls == 0x12) {
-        s = k = 0;
-        if ((r = C.DecVoteKey(s, k, B, rd, wr)) == 2) {
-            Post(cucode::VoteKey, reinterpret_cast<std::uintptr_t>(new tagVoteKeyRec{s, k}), budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x00) {
-        if ((r = C.DecSignPrelude(B, rd, wr)) == 2) {
-            PostAck(cucode::SignPrelude, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x03) {
-        s = 0;
-        if ((r = C.DecSignStart(s, B, rd, wr)) == 2) {
-            Post(cucode::SignStartEcho, 0, budget);
-            PostAck(cucode::SignStart, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x00) {
-        if ((r = C.DecPoll(B, rd, wr)) == 2) {
-            Post(cucode::PollFromUnit, 0, budget);
-            PostAck(cucode::Poll, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x03) {
-        if ((r = C.DecSignEnd(B, rd, wr)) == 2) {
-            Post(cucode::SignEndEcho, 0, budget);
-            PostAck(cucode::SignEnd, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x03) {
-        s = 0;
-        if ((r = C.DecCtrlSign(s, B, rd, wr)) == 2) {
-            PostAck(cucode::CtrlSign, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x00) {
-        if ((r = C.DecVotePrelude(B, rd, wr)) == 2) {
-            PostAck(cucode::VotePrelude, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x02) {
-        if ((r = C.DecVoteType0(B, rd, wr)) == 2 || (r == 0 && (r = C.DecVoteType1(B, rd, wr)) == 2)
-            || (r == 0 && (r = C.DecVoteType2(B, rd, wr)) == 2)) {
-            Post(cucode::VoteStartEcho, 0, budget);
-            PostAck(cucode::VoteType, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x02) {
-        a = b = c = 0;
-        if ((r = C.DecVoteParams(a, b, c, B, rd, wr)) == 2) {
-            PostAck(cucode::VoteParams, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x02) {
-        if ((r = C.DecVoteStart(B, rd, wr)) == 2) {
-            Post(cucode::VoteStartEcho, 0, budget);
-            PostAck(cucode::VoteStart, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x02) {
-        if ((r = C.DecVoteEnd(B, rd, wr)) == 2) {
-            Post(cucode::VoteEndEcho, 0, budget);
-            PostAck(cucode::VoteEnd, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecMicOpened(s, B, rd, wr)) == 2) {
-            if (m_Mic.TakeOpenSent(s) == 0)
-                Post(cucode::MicOpened, unit(s), budget);
-            PostAck(cucode::MicOpen, s, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecSpeakRequest(s, B, rd, wr)) == 2) {
-            Post(cucode::SpeakRequest, unit(s), budget);
-            PostAck(cucode::CloseAllAck, 0, budget);
-            if (m_Mic.TakeOpenSent(s) == 0)
-                Post(cucode::MicOpened2, unit(s), budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecMicClosed(s, B, rd, wr)) == 2) {
-            Post(cucode::MicClosed, unit(s), budget);
-            PostAck(cucode::MicClose, s, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecMicWaiting(s, B, rd, wr)) == 2) {
-            if (m_Mic.TakeWaitSent(s) == 0)
-                Post(cucode::MicWaiting, unit(s), budget);
-            PostAck(cucode::MicWait, s, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecMicWaitCancelled(s, B, rd, wr)) == 2) {
-            Post(cucode::MicWaitCancelled, unit(s), budget);
-            PostAck(cucode::MicCancelWait, s, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x00) {
-        a = b = c = 0;
-        if ((r = C.DecSysReport(a, b, c, B, rd, wr)) == 2) {
-            Post(cucode::UnitReport, reinterpret_cast<std::uintptr_t>(new tagUnitReportRec{a, b, c}), budget);
-            PostAck(cucode::Sys0100, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x16) {
-        if ((r = C.DecCmd1601(B, rd, wr)) == 2) {
-            PostAck(cucode::Cmd1601, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x01) {
-        a = b = 0;
-        if ((r = C.DecMicMode(a, b, B, rd, wr)) == 2) {
-            PostAck(cucode::MicMode, 0, budget);
-            Post(cucode::MicModeReport, reinterpret_cast<std::uintptr_t>(new tagMicModeRec{a, b}), budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x01) {
-        a = b = c = 0;
-        if ((r = C.DecVolume(a, b, c, B, rd, wr)) == 2) {
-            PostAck(cucode::Volume, 0, budget);
-            Post(cucode::VolumeReport, reinterpret_cast<std::uintptr_t>(new tagVolumeRec{a, b, c}), budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x02) {
-        if ((r = C.DecVoteClear(B, rd, wr)) == 2) {
-            PostAck(cucode::VoteClear, 0, budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecMicOpened2(s, B, rd, wr)) == 2) {
-            PostAck(cucode::MicOpen, s, budget);
-            if (m_Mic.TakeOpenSent(s) == 0)
-                Post(cucode::MicOpened2, unit(s), budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    if (cls == 0x11) {
-        s = 0;
-        if ((r = C.DecMicClosed2(s, B, rd, wr)) == 2) {
-            PostAck(cucode::MicClose, s, budget);
-            Post(cucode::MicClosed2, unit(s), budget);
-            return 2;
-        } else if (r == 1) return 1;
-    }
-
-    return 0;
 }
