@@ -323,11 +323,6 @@ void TCountPanel::SetValueText(int row, u32 n)
         plxui::SetFittedText(m_Values[size_t(row)], text, m_RowFont);
 }
 
-QChartView* TCountPanel::ChartOf(TCountPanelDef::TView v) const
-{
-    return v == TCountPanelDef::vPie ? m_PieView : v == TCountPanelDef::vBar ? m_BarView : nullptr;
-}
-
 bool TCountPanel::InFront() const
 {
     // A page behind another was hidden by its stack; a window not shown yet

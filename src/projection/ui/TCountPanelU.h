@@ -133,8 +133,6 @@ private:
     // A row's legend entry: its point label and its count.
     QString LegendLabel(int row) const;
     int PieSlice(int row) const { return row; }
-    // The chart of a view (null for the text view).
-    QChartView* ChartOf(TCountPanelDef::TView v) const;
     // Brings a chart up to the counts it missed.
     void SyncChart(TCountPanelDef::TView v);
     // The same for a chart that is read, when it is behind.
