@@ -5,16 +5,17 @@
 // ResultUpdateRepaint: one change of the tallies (a unit's key press
 // recorded, then the result update message the worker posts), after a quiet
 // spell, until all three windows have repainted the new numbers. Target:
-// 16 ms.
+// worst under 16 ms (one screen refresh).
 //
 // PressesToFinalCounts: a vote of 4,000 presses (units 1..3,999, then unit 1
 // changing its key) written by the simulated central unit through a
-// pseudo-terminal, as fast as the terminal takes them or paced at the line
-// rate of 115,200 baud; the port reads them on this (UI) thread, 30 workers
-// record them and hand the counts to the output screen, which shows them on
-// all three windows at most every 25 ms while they flood in. Reported: the
-// time from the last byte written until all three windows show the final
-// counts. Target: 50 ms at the line rate.
+// pseudo-terminal, as fast as the terminal takes them (paced:0) or paced at
+// a line rate: 115,200 baud (paced:1) or the program's default line of
+// 9,600 baud (paced:9600); the port reads them on this (UI) thread, 30
+// workers record them and hand the counts to the output screen, which shows
+// them on all three windows at most once a screen refresh while they flood
+// in. Reported: the time from the last byte written until all three windows
+// show the final counts. Target at a line rate: worst under 20 ms.
 #include "BenchMainU.h"
 #include "BenchUnitLineU.h"
 #include "BenchProjectU.h"
@@ -197,7 +198,7 @@ void BM_ResultUpdateRepaint(benchmark::State& state)
         world.store.RecordKey(tagVoteKeyRec{unit, 1 + unit % 3}, tallies);
         // One update after a quiet spell, as a press during a vote comes.
         state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(TFRM_OnlyOutPut::RefreshInterval + 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(FRM_OnlyOutPut->RefreshPeriod() + 5));
         world.Settle();
         state.ResumeTiming();
         world.paints.Clear();
@@ -215,13 +216,16 @@ void BM_ResultUpdateRepaint(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["worst ms"] = worstMs;
+    state.counters["goal worst ms"] = 16;
     world.EndVote();
 }
 BENCHMARK(BM_ResultUpdateRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_PressesToFinalCounts(benchmark::State& state)
 {
-    const bool paced = state.range(0) != 0;
+    // 0: as fast as the terminal takes them; 1: 115,200 baud; else the baud.
+    const long baud = state.range(0) == 1 ? 115200 : long(state.range(0));
+    const double framesPerSecond = double(baud) / 10.0 / 5.0;
     TWorld world;
     plxbench::TUnitLine link(*g_MsgCon, 115200, false);
     std::string why;
@@ -254,7 +258,7 @@ void BM_PressesToFinalCounts(benchmark::State& state)
             }
             std::atomic<long long> lastByteNs{0};
             std::thread writer([&] {
-                lastByteNs = plxbench::WriteFrames(link.Sim, stream, paced ? plxbench::kLineFramesPerSecond : 0);
+                lastByteNs = plxbench::WriteFrames(link.Sim, stream, framesPerSecond);
             });
             const auto limit = Clock::now() + std::chrono::seconds(120);
             bool final = false;
@@ -279,10 +283,13 @@ void BM_PressesToFinalCounts(benchmark::State& state)
             world.EndVote();
         }
         state.counters["worst ms last byte to final counts"] = worstMs;
+        if (baud > 0)
+            state.counters["goal worst ms"] = 20;
     }
 }
 BENCHMARK(BM_PressesToFinalCounts)->Arg(0)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PressesToFinalCounts)->Arg(1)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PressesToFinalCounts)->Arg(9600)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 int main(int argc, char** argv)

@@ -230,6 +230,7 @@ void BM_1000ReportsAtLineSpeed(benchmark::State& state)
     }
     w->removeEventFilter(&watch);
     state.counters["worst event wait ms"] = worstWait;
+    state.counters["goal worst event wait ms"] = 50;
     state.counters["worst ms to all handled"] = worstTotal;
     state.counters["speaking at the end"] = w->SpeakingCount();
 }

@@ -13,10 +13,16 @@
 #include "TWndRegistryU.h"
 #include "tagDoorCountsU.h"
 
+#include <QBarSeries>
+#include <QBarSet>
 #include <QBuffer>
+#include <QChart>
+#include <QChartView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -46,6 +52,18 @@ protected:
             out.push_back(m);
         }
         return out;
+    }
+    // What a chart of a panel holds now, read from the chart itself (the
+    // panel's own readers first bring a chart behind up to date).
+    static double InPie(TCountPanel* p, int row)
+    {
+        auto* pie = qobject_cast<QPieSeries*>(p->PieView()->chart()->series().value(0));
+        return pie && pie->slices().value(row) ? pie->slices().value(row)->value() : -1;
+    }
+    static double InBars(TCountPanel* p, int row)
+    {
+        auto* bars = qobject_cast<QBarSeries*>(p->BarView()->chart()->series().value(0));
+        return bars && bars->barSets().value(row) ? bars->barSets().value(row)->at(0) : -1;
     }
 };
 
@@ -163,6 +181,37 @@ TEST_F(LiveScreen, AVoteCountsItsKeysAndShowsItsResultLiveAndAtTheEnd)
     EXPECT_EQ(Led()->CurrentPanel(), Led()->m_VotePanel);
     Led()->NotPassedTimer();
     EXPECT_EQ(Led()->CurrentPanel(), Led()->m_NotPassedPanel);
+}
+
+// A count costs only what is on the screen: the result's chart behind the
+// key counts waits, and takes every count when it comes to the front; the
+// chart of the other view takes them when that view is chosen.
+TEST_F(LiveScreen, AChartBehindTakesItsCountsWhenItComesToTheFront)
+{
+    StartVote("P1");
+    TCountPanel* result = Out()->m_VoteResult;
+    result->ShowView(TView::vPie);
+    const double barBefore = InBars(result, 0);
+    ASSERT_EQ(Out()->CurrentPage(), Out()->m_KeyCount);
+    for (int u = 1; u <= 5; ++u)
+        Press(u, 1);
+    Press(6, 3);
+    EXPECT_EQ(Values(result), (V{"5", "0", "1", "34"}));
+    EXPECT_EQ(InPie(result, 0), 0);
+    EXPECT_EQ(InPie(result, 3), 40);
+
+    EndVote();
+    ASSERT_EQ(Out()->CurrentPage(), result);
+    for (auto [row, n] : {std::pair{0, 5.0}, {1, 0.0}, {2, 1.0}, {3, 34.0}})
+        EXPECT_EQ(InPie(result, row), n) << "row " << row;
+    EXPECT_EQ(result->LegendText(TView::vPie, 3).right(2), "34");
+    EXPECT_EQ(InBars(result, 0), barBefore);
+    result->ShowView(TView::vBar);
+    for (auto [row, n] : {std::pair{0, 5.0}, {1, 0.0}, {2, 1.0}, {3, 34.0}})
+        EXPECT_EQ(InBars(result, row), n) << "row " << row;
+    // A chart in front takes each count as it comes.
+    result->SetCount(1, 2);
+    EXPECT_EQ(InBars(result, 1), 2);
 }
 
 TEST_F(LiveScreen, AResultShownAfterTheEndIsHeldUntilThen)

@@ -85,6 +85,8 @@ TCountPanel::TCountPanel(const TCountPanelDef& def, QWidget* parent) : QFrame(pa
         m_PointLabels.push_back(r.Point);
         m_Counts.push_back(r.Chart);
     }
+    m_PieStale.assign(def.Rows.size(), 0);
+    m_BarStale.assign(def.Rows.size(), 0);
     body->addWidget(m_TextPanel);
     BuildCharts(def);
     body->addWidget(m_PieView);
@@ -190,6 +192,7 @@ void TCountPanel::SetTitled(bool titled)
 void TCountPanel::ShowView(TCountPanelDef::TView v)
 {
     m_View = v;
+    SyncChart(v);
     auto* body = static_cast<QStackedWidget*>(m_Body);
     switch (v) {
     case TCountPanelDef::vText:
@@ -300,27 +303,79 @@ void TCountPanel::SetCount(int row, u32 n)
     if (row < 0 || row >= RowCount())
         return;
     SetValueText(row, n);
-    m_Counts[size_t(row)] = n;
-    const bool hiddenInPie = m_Def.PieFromSecond && row == 0;
-    if (QPieSlice* s = m_Pie->slices().value(PieSlice(row))) {
-        s->setValue(hiddenInPie ? 0.0 : double(n));
-        s->setLabel(Num(n));
+    if (m_Counts[size_t(row)] != n) {
+        m_Counts[size_t(row)] = n;
+        m_PieStale[size_t(row)] = m_BarStale[size_t(row)] = 1;
     }
-    m_BarSets[size_t(row)]->replace(0, double(n));
-    UpdateLegends(row);
     if (row == 0 && m_Def.AxisFromFirst)
         SetAxisMax(n + n / 20 + 1);
+    if (InFront())
+        SyncChart(m_View);
 }
 
 void TCountPanel::SetValueText(int row, u32 n)
 {
     if (row < 0 || row >= RowCount())
         return;
-    plxui::SetFittedText(m_Values[size_t(row)], Num(n), m_RowFont);
+    const QString text = Num(n);
+    // The label is fitted already when it shows this number.
+    if (m_Values[size_t(row)]->text() != text)
+        plxui::SetFittedText(m_Values[size_t(row)], text, m_RowFont);
+}
+
+bool TCountPanel::InFront() const
+{
+    // A page behind another was hidden by its stack; a window not shown yet
+    // hides nothing of its own.
+    for (const QWidget* w = this; w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    return true;
+}
+
+void TCountPanel::SyncChart(TCountPanelDef::TView v)
+{
+    if (v != TCountPanelDef::vPie && v != TCountPanelDef::vBar)
+        return;
+    std::vector<char>& stale = v == TCountPanelDef::vPie ? m_PieStale : m_BarStale;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (!stale[size_t(row)])
+            continue;
+        stale[size_t(row)] = 0;
+        const u32 n = m_Counts[size_t(row)];
+        if (v == TCountPanelDef::vPie) {
+            const bool hiddenInPie = m_Def.PieFromSecond && row == 0;
+            if (QPieSlice* s = m_Pie->slices().value(PieSlice(row))) {
+                s->setValue(hiddenInPie ? 0.0 : double(n));
+                s->setLabel(Num(n));
+            }
+            const QList<QLegendMarker*> markers = m_PieChart->legend()->markers(m_Pie);
+            if (QLegendMarker* m = markers.value(PieSlice(row)))
+                m->setLabel(LegendLabel(row));
+        } else {
+            m_BarSets[size_t(row)]->replace(0, double(n));
+            m_BarSets[size_t(row)]->setLabel(LegendLabel(row));
+        }
+    }
+}
+
+void TCountPanel::SyncForReading(TCountPanelDef::TView v) const
+{
+    const_cast<TCountPanel*>(this)->SyncChart(v);
+}
+
+void TCountPanel::setVisible(bool visible)
+{
+    // A panel coming to the front shows its view with the counts of now.
+    if (visible)
+        SyncChart(m_View);
+    QFrame::setVisible(visible);
 }
 
 void TCountPanel::SetAxisMax(u32 max)
 {
+    if (max == m_AxisMax && m_AxisY->max() == double(max))
+        return;
     m_AxisMax = max;
     m_AxisY->setRange(0, double(max));
 }
@@ -351,9 +406,14 @@ void TCountPanel::FitRow(int row)
         plxui::SetFittedText(l, l->text(), m_RowFont);
 }
 
+QString TCountPanel::LegendLabel(int row) const
+{
+    return m_PointLabels[size_t(row)] + QLatin1Char(' ') + Num(m_Counts[size_t(row)]);
+}
+
 void TCountPanel::UpdateLegends(int row)
 {
-    const QString text = m_PointLabels[size_t(row)] + QLatin1Char(' ') + Num(m_Counts[size_t(row)]);
+    const QString text = LegendLabel(row);
     m_BarSets[size_t(row)]->setLabel(text);
     const QList<QLegendMarker*> markers = m_PieChart->legend()->markers(m_Pie);
     if (QLegendMarker* m = markers.value(PieSlice(row)))
@@ -384,12 +444,14 @@ QString TCountPanel::Value(int row) const
 
 double TCountPanel::PieValue(int row) const
 {
+    SyncForReading(TCountPanelDef::vPie);
     const QPieSlice* s = m_Pie->slices().value(PieSlice(row));
     return s ? s->value() : -1;
 }
 
 double TCountPanel::BarValue(int row) const
 {
+    SyncForReading(TCountPanelDef::vBar);
     return (row >= 0 && row < RowCount()) ? m_BarSets[size_t(row)]->at(0) : -1;
 }
 
@@ -397,6 +459,7 @@ QString TCountPanel::LegendText(TCountPanelDef::TView chart, int row) const
 {
     if (row < 0 || row >= RowCount())
         return {};
+    SyncForReading(chart == TCountPanelDef::vBar ? TCountPanelDef::vBar : TCountPanelDef::vPie);
     if (chart == TCountPanelDef::vBar)
         return m_BarSets[size_t(row)]->label();
     const QList<QLegendMarker*> markers = m_PieChart->legend()->markers(m_Pie);

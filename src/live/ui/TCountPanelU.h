@@ -19,6 +19,12 @@
 // No chart draws a shadow: blurring a projector-sized chart at every count
 // would hold the count back by tens of milliseconds.
 //
+// A count costs only what is on the screen: the value labels always take it
+// (they are cheap, and grabs and text checks read them), a chart only while
+// it is the view in front of a panel in front; a chart behind takes the
+// counts it missed when it comes to the front (or is read), and a count
+// that did not change touches no chart.
+//
 // Colours are the program's stored colours, 0x00BBGGRR.
 #include <QFont>
 #include <QFrame>
@@ -114,6 +120,8 @@ public:
     QChartView* PieView() const { return m_PieView; }
     QChartView* BarView() const { return m_BarView; }
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -122,7 +130,16 @@ private:
     void PlaceRows();
     void FitRow(int row);
     void UpdateLegends(int row);
+    // A row's legend entry: its point label and its count.
+    QString LegendLabel(int row) const;
     int PieSlice(int row) const { return row; }
+    // Brings a chart up to the counts it missed.
+    void SyncChart(TCountPanelDef::TView v);
+    // The same for a chart that is read, when it is behind.
+    void SyncForReading(TCountPanelDef::TView v) const;
+    // The view in front is on the screen when the window is (this panel
+    // is not a page behind another).
+    bool InFront() const;
 
     TCountPanelDef m_Def;
     TCountPanelDef::TView m_View = TCountPanelDef::vBar;
@@ -141,6 +158,8 @@ private:
     std::vector<QLabel*> m_Values;
     std::vector<QString> m_PointLabels;
     std::vector<u32> m_Counts;
+    // Rows whose count a chart has not taken yet (pie, bar).
+    std::vector<char> m_PieStale, m_BarStale;
     QFont m_RowFont;
     int m_RowTop = 20, m_RowHeight = 150, m_CaptionWidth = 420, m_ValueWidth = 180;
     u32 m_AxisMax = 110;

@@ -19,6 +19,7 @@
 #include "VaruU.h"
 #include "tagDoorCountsU.h"
 
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -439,15 +440,26 @@ int TFRM_OnlyOutPut::UpdateResults()
     }
 }
 
-int TFRM_OnlyOutPut::RefreshInterval = 25;
+int TFRM_OnlyOutPut::RefreshInterval = -1;
+
+int TFRM_OnlyOutPut::RefreshPeriod() const
+{
+    if (RefreshInterval >= 0)
+        return RefreshInterval;
+    const QScreen* s = screen();
+    const qreal hz = s ? s->refreshRate() : 0;
+    // Rounded down, so that a count is never held past the refresh it is due for.
+    return hz >= 1 ? std::max(1, int(1000.0 / hz)) : 16;
+}
 
 void TFRM_OnlyOutPut::Later(int what)
 {
     m_Pending |= what;
     if (m_Refresh.isActive())
         return;
-    const qint64 since = m_LastShown.isValid() ? m_LastShown.elapsed() : RefreshInterval;
-    m_Refresh.start(int(std::max<qint64>(0, RefreshInterval - since)));
+    const int period = RefreshPeriod();
+    const qint64 since = m_LastShown.isValid() ? m_LastShown.elapsed() : period;
+    m_Refresh.start(int(std::max<qint64>(0, period - since)));
 }
 
 int TFRM_OnlyOutPut::ShowCounts()

@@ -49,6 +49,7 @@ TFRM_OnlyOutPut::TFRM_OnlyOutPut(QWidget* parent)
     SetCaptions();
     resize(1024, 768);
     m_Refresh.setSingleShot(true);
+    m_Refresh.setTimerType(Qt::PreciseTimer);
     connect(&m_Refresh, &QTimer::timeout, this, [this] { ShowCounts(); });
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
         connect(s, &QScreen::geometryChanged, this, [this] { ScreensChanged(); });

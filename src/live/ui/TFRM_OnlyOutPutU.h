@@ -18,10 +18,12 @@
 // changed) are counted at once and shown, on the window and its two mirrors,
 // once for every burst of them: a timer shows what changed when the waiting
 // messages have been handled (ShowCounts), at once after a quiet spell and
-// at most every RefreshInterval milliseconds during a flood of presses, so
-// the workers that wait for the screen to count are not held back by
-// repaints. Every other message shows what is pending first, so nothing is
-// shown out of order.
+// at most once a screen refresh during a flood of presses (RefreshPeriod),
+// so that no count waits longer than the screen would and the workers that
+// wait for the screen to count are not held back by repaints. Only the
+// panels whose counts changed are written, and a panel behind another
+// takes its counts when it comes to the front. Every other message shows
+// what is pending first, so nothing is shown out of order.
 //
 // Material arrives with 0x812A as a ProjectionContent record, which the
 // window takes over and frees whatever happens while it is shown.
@@ -104,7 +106,10 @@ public:
     // Shows the counts that changed since they were last shown (the
     // refresh timer's handler).
     int ShowCounts();
-    // The least time between two showings of the live counts (tests set 0).
+    // The least time between two showings of the live counts in
+    // milliseconds: RefreshInterval when it is 0 or more (tests set 0),
+    // otherwise one refresh of the screen the window is on (16 at 60 Hz).
+    int RefreshPeriod() const;
     static int RefreshInterval;
 
     QStackedWidget* m_Pages = nullptr;
