@@ -39,6 +39,7 @@ struct TDoorRig {
             } else if (m.code == kDoorSign) {
                 auto* r = reinterpret_cast<tagDoorMemID*>(m.data);
                 Require(r->Door == "7" && r->MemberId.size() <= 90, "a sign-in at this door with a short id");
+                Require(TOneDoorRevBuf::PrintableId(r->MemberId), "a sign-in whose delegate id is printable text");
                 delete r;
             } else {
                 Require(m.code == kDownloadAsk || (m.code >= kDownloadPackDb && m.code <= kDownloadPicDone &&

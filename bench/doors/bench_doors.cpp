@@ -3,9 +3,11 @@
 // Sign-ins: 50 doors, each a simulated terminal on its own address of
 // 127.0.0.0/8 connected over TCP, sign 80 delegates each (4,000 in all) into
 // a running remote task, all at once; the program's worker pool records them
-// (one durable transaction each) and refreshes the door display. Reported:
-// sign-ins recorded per second, from the first card to the display showing
-// every sign-in, and the peak resident memory of the process.
+// (the sign-ins that arrive together in one durable transaction) and
+// refreshes the door display, which shows a sign-in only after its commit.
+// Reported: sign-ins recorded per second, from the first card to the display
+// showing every sign-in (each one committed), beside the goal, and the peak
+// resident memory of the process.
 //
 // Redraw: the door display with 50 doors of seven sign-ins each (photos
 // from the photo folder and the default pictures) drawn whole, as the
@@ -164,6 +166,7 @@ void BM_DoorSignIns(benchmark::State& state)
         state.counters["signins"] = g_Rig->Shown();
         state.counters["signins/s"] = g_Rig->Shown() / seconds;
         state.counters["peak_MiB"] = PeakMiB();
+        state.SetLabel("goal: signins/s >= 1000");
     }
 }
 BENCHMARK(BM_DoorSignIns)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

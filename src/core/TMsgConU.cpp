@@ -77,6 +77,13 @@ bool TMsgCon::TakeLocked(tagMsgItem* item, bool takeTurn)
 
 int TMsgCon::PutMsg(int code, std::uintptr_t data)
 {
+    if (!TryPutMsg(code, data))
+        FreePayload(code, data);
+    return 1;
+}
+
+bool TMsgCon::TryPutMsg(int code, std::uintptr_t data)
+{
     bool stored;
     bool wake = false;
     {
@@ -88,9 +95,7 @@ int TMsgCon::PutMsg(int code, std::uintptr_t data)
     }
     if (wake)
         m_NotEmpty.notify_one();
-    if (!stored)
-        FreePayload(code, data);
-    return 1;
+    return stored;
 }
 
 int TMsgCon::PutMsgWait(int code, std::uintptr_t data, unsigned patienceMs)

@@ -35,6 +35,9 @@ public:
 
     // 1 when the call completed (stored, or dropped because the queue was full).
     int PutMsg(int code, std::uintptr_t data = 0);
+    // Stores the message: true; false when the queue is full, the message
+    // counted as dropped and its payload left with the caller (not freed).
+    bool TryPutMsg(int code, std::uintptr_t data = 0);
     // Like PutMsg, but waits for a free slot instead of dropping; used for the
     // quit codes so that a full queue cannot lose them. Gives up (0) when the
     // queue has made no progress for the given number of milliseconds.

@@ -163,7 +163,10 @@ int LoadDoorServer()
 {
     if (!g_DoorTcpSvrConOpt)
         return -1;
-    if (g_DoorTcpSvrConOpt->LoadDoors() <= 0 || g_DoorTcpSvrConOpt->LoadDoorRings() <= 0)
+    // Both, also when the first fails: an unreadable door table empties both.
+    const int bufs = g_DoorTcpSvrConOpt->LoadDoors();
+    const int rings = g_DoorTcpSvrConOpt->LoadDoorRings();
+    if (bufs <= 0 || rings <= 0)
         return -1;
     if (g_MsgCon)
         g_MsgCon->PutMsg(plxdoorsvr::kConnection);   // the new display's lamps show who is connected

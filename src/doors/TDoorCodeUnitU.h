@@ -71,6 +71,8 @@ public:
     // U+FFFD).
     static std::string ToGbk(const std::string& utf8);
     static std::string FromGbk(const std::string& gbk);
+    // True when the text fits a text field whole (at most 30 GBK bytes).
+    static bool FitsText(const std::string& utf8);
 
 private:
     // The general matcher: a token of total length len whose name is name

@@ -63,8 +63,9 @@ int TDoorDisplay::LoadDoors()
 {
     try {
         TDoorInfoVector rows;
-        if (TDoorInfoOpt::ReadDoors(rows) < 0)
-            return -1;
+        const bool read = TDoorInfoOpt::ReadDoors(rows) >= 0;   // unreadable: no door shown
+        if (!read)
+            rows.clear();
         std::vector<TOneDoorMemTime> doors;
         for (const TOneDoorInfo& r : rows) {
             TOneDoorMemTime d;
@@ -75,7 +76,7 @@ int TDoorDisplay::LoadDoors()
         if (!hold.Held())
             return -1;
         m_Doors.swap(doors);
-        return 1;
+        return read ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -49,7 +49,8 @@ public:
     int Lock() { return m_Mutex.Lock(); }
     int Unlock() { return m_Mutex.Unlock(); }
 
-    // H08 into the door list: every door offline, no sign-ins. 1, -1.
+    // H08 into the door list: every door offline, no sign-ins. 1; -1 when
+    // H08 cannot be read (the list is emptied).
     int LoadDoors();
     // Every door's sign-ins from the running remote task's log (S18 with the
     // delegates of D04): 1, 0 when no task runs (nothing changes), -1.

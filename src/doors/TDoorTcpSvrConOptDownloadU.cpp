@@ -205,8 +205,18 @@ int TDoorTcpSvrConOpt::QueuePhotoCount(const std::string& address)
             std::error_code ec;
             for (fs::directory_iterator it(PhotoFolder(), ec), end; !ec && it != end; it.increment(ec)) {
                 const std::string n = it->path().filename().string();
-                if (PlainName(n) && it->is_regular_file(ec) && !it->is_symlink(ec))
-                    names.push_back(n);
+                if (!PlainName(n) || !it->is_regular_file(ec) || it->is_symlink(ec))
+                    continue;
+                // A name cut to the token's field would be another file at
+                // the door, and no delegate's photo name: such a photo is not sent.
+                if (!TDoorCodeUnit::FitsText(n)) {
+                    std::fprintf(stderr,
+                                 "door server: photo %s not sent: its name is longer than a door terminal takes "
+                                 "(%d bytes)\n",
+                                 n.c_str(), TDoorCodeUnit::kTextLen);
+                    continue;
+                }
+                names.push_back(n);
             }
         }
         if (names.empty())

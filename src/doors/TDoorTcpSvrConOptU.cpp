@@ -41,6 +41,8 @@ void TDoorTcpSvrConOpt::OnResendTimer()
 {
     try {
         ResendPending();
+        if (!m_ScanQueued.load() && BytesWaiting())
+            QueueScan();   // bytes whose scan the full queue refused
     } catch (...) {
     }
 }
@@ -56,8 +58,10 @@ int TDoorTcpSvrConOpt::LoadDoors()
 {
     try {
         TDoorInfoVector rows;
-        if (TDoorInfoOpt::ReadDoors(rows) < 0)
-            return -1;   // the lists stay as they were
+        // Unreadable: no door is served, rather than the previous project's.
+        const bool read = TDoorInfoOpt::ReadDoors(rows) >= 0;
+        if (!read)
+            rows.clear();
         std::vector<std::unique_ptr<TOneDoorSendBuf>> bufs;
         for (const TOneDoorInfo& row : rows) {
             auto b = std::make_unique<TOneDoorSendBuf>();
@@ -66,9 +70,9 @@ int TDoorTcpSvrConOpt::LoadDoors()
         }
         TOSMutexLock hold(m_SendMutex);
         if (!hold.Held())
-            return 1;
+            return read ? 1 : -1;
         m_SendBufs.swap(bufs);
-        return 1;
+        return read ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -78,8 +82,9 @@ int TDoorTcpSvrConOpt::LoadDoorRings()
 {
     try {
         TDoorInfoVector rows;
-        if (TDoorInfoOpt::ReadDoors(rows) < 0)
-            return -1;
+        const bool read = TDoorInfoOpt::ReadDoors(rows) >= 0;   // unreadable: no ring
+        if (!read)
+            rows.clear();
         std::vector<std::unique_ptr<TOneDoorRevBuf>> rings;
         for (const TOneDoorInfo& row : rows) {
             auto r = std::make_unique<TOneDoorRevBuf>(m_Codec, &m_Queue);
@@ -88,9 +93,9 @@ int TDoorTcpSvrConOpt::LoadDoorRings()
         }
         TOSMutexLock hold(m_RevMutex);
         if (!hold.Held())
-            return 1;
+            return read ? 1 : -1;
         m_Rings.swap(rings);
-        return 1;
+        return read ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -120,33 +125,66 @@ int TDoorTcpSvrConOpt::PushRevData(const std::string& address, const unsigned ch
             for (auto& r : m_Rings) {
                 if (r->Door.H003 == address) {
                     r->Append(bytes, count);
+                    ++m_Arrivals;
                     taken = true;
                     break;
                 }
             }
         }
-        if (taken && !m_ScanQueued.exchange(true))
-            m_Queue.PutMsg(plxdoorsvr::kScan);
+        if (taken)
+            QueueScan();
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
+void TDoorTcpSvrConOpt::QueueScan()
+{
+    // The flag says a scan waits in the queue; a scan the full queue refused
+    // does not wait, so the flag goes down again and the next read, or the
+    // next resend tick, asks again.
+    if (!m_ScanQueued.exchange(true) && !m_Queue.TryPutMsg(plxdoorsvr::kScan))
+        m_ScanQueued.store(false);
+}
+
 int TDoorTcpSvrConOpt::ScanAll()
 {
     try {
-        // Cleared before the scan: bytes that arrive meanwhile queue another.
+        // The flag stays up while the scan runs, so reads meanwhile queue no
+        // scan ahead of the messages this one puts. Afterwards the next scan
+        // goes behind them, when a ring was left at its limit or bytes came.
+        bool more = false;
+        std::uint64_t arrivals = 0;
+        {
+            TOSMutexLock hold(m_RevMutex);
+            if (!hold.Held()) {
+                m_ScanQueued.store(false);
+                return 1;
+            }
+            arrivals = m_Arrivals.load();
+            for (auto& r : m_Rings)
+                more = r->Scan(kTokensPerPass) == 2 || more;
+        }
         m_ScanQueued.store(false);
-        TOSMutexLock hold(m_RevMutex);
-        if (!hold.Held())
-            return 1;
-        for (auto& r : m_Rings)
-            r->Scan();
+        if (more || m_Arrivals.load() != arrivals)
+            QueueScan();
         return 1;
     } catch (const std::exception&) {
+        m_ScanQueued.store(false);
         return -1;
     }
+}
+
+bool TDoorTcpSvrConOpt::BytesWaiting()
+{
+    TOSMutexLock hold(m_RevMutex);
+    if (!hold.Held())
+        return false;
+    for (const auto& r : m_Rings)
+        if (r->Pending() > 0)
+            return true;
+    return false;
 }
 
 // --- the reply queues -------------------------------------------------------------
@@ -167,7 +205,7 @@ std::unique_ptr<tagDoorSendCell> TDoorTcpSvrConOpt::MakeCell(const TEncode& enco
     return cell;
 }
 
-int TDoorTcpSvrConOpt::QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode)
+int TDoorTcpSvrConOpt::QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode, bool counts)
 {
     try {
         TOSMutexLock hold(m_SendMutex);
@@ -177,7 +215,10 @@ int TDoorTcpSvrConOpt::QueueForEveryDoor(const TEncode& encode, int sendCount, i
             auto cell = MakeCell(encode, sendCount, replyCode);
             if (!cell)
                 return -1;
-            b->Push(std::move(cell));
+            if (counts)
+                b->PushCounts(std::move(cell));
+            else
+                b->Push(std::move(cell));
         }
         return 1;
     } catch (const std::exception&) {
@@ -234,7 +275,7 @@ int TDoorTcpSvrConOpt::SendRefreshNum(const tagDoorCounts& counts)
         [&](unsigned char* out, int& count) {
             return m_Codec.EncodeAckReflashNum(int(counts.Signed), int(counts.Kind1), int(counts.Kind2), out, count);
         },
-        kMaxWrites - 1, 0);
+        kMaxWrites - 1, 0, true);
 }
 
 int TDoorTcpSvrConOpt::ResendPending()

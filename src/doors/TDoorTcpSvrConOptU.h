@@ -8,7 +8,9 @@
 // Reply queue: each tick of the resend timer writes the head token of every
 // door once; a token leaves when the terminal's matching answer reaches the
 // head, or with its third write (the count token, pushed with two writes
-// counted, is written once).
+// counted, is written once). A door holds at most one count token, with the
+// latest counts, behind its task and online tokens, so a burst of sign-ins
+// never holds up the tokens that start or end a task.
 //
 // Download: a terminal's ACK_DOWNLOAD_DB queues the whole database batch
 // (header, packets, finish) and each answer sends exactly one queued token.
@@ -29,7 +31,13 @@
 // before any of the others.
 //
 // Scans are coalesced: a read queues 0x8206 only when no scan is waiting, so
-// a flood of reads cannot fill the request queue.
+// a flood of reads cannot fill the request queue; a scan the full queue
+// refused is asked for again by the next read or the next resend tick. One
+// pass takes at most kTokensPerPass tokens of each door; what is left waits
+// for the next pass, queued behind the messages of this one. So a door that
+// floods holds at most that many messages in the queue ahead of each pass,
+// never starving the other doors or the central unit: its own ring fills and
+// gives up its bytes (counted and logged now and then by the ring).
 #include "TOSMutexU.h"
 #include "TOneDoorRevBufU.h"
 #include "TOneDoorSendBufU.h"
@@ -54,6 +62,7 @@ public:
     static constexpr int kOnlineMs = 30000;
     static constexpr int kMaxWrites = 3;
     static constexpr int kMaxPieces = 65536;   // what the packet number can count
+    static constexpr int kTokensPerPass = 64;
 
     TDoorTcpSvrConOpt(const TDoorCodeUnit& codec, TMsgCon& queue, TDoorTcpSvrCon* server, TDoorDisplay* display);
     ~TDoorTcpSvrConOpt();
@@ -71,13 +80,16 @@ public:
     int UnlockRings() { return m_RevMutex.Unlock(); }
 
     // UI thread: the resend (1 s) and online (30 s) timers start. Tests call
-    // the handlers instead.
+    // the handlers instead. The resend tick also asks for a scan when bytes
+    // wait and none is queued.
     void EnableTimers();
     void OnResendTimer();
     void OnOnlineTimer();
 
     // --- loading ------------------------------------------------------------
-    // Rebuild the send buffers / rings from H08 (queued tokens dropped). 1, -1.
+    // Rebuild the send buffers / rings from H08 (queued tokens dropped). 1;
+    // -1 when H08 cannot be read: the lists are emptied, so no door of the
+    // previous project is served.
     int LoadDoors();
     int LoadDoorRings();
     // True when a door has this address (the server serves only those).
@@ -87,7 +99,8 @@ public:
     // Bytes of the door with this address into its ring; other bytes are
     // dropped. Queues the scan unless one waits. 1, -1.
     int PushRevData(const std::string& address, const unsigned char* bytes, int count);
-    // Every ring's scanner (worker of 0x8206). 1, -1.
+    // Every ring's scanner (worker of 0x8206), at most kTokensPerPass tokens
+    // of each; queues the next pass when bytes are left. 1, -1.
     int ScanAll();
 
     // --- the reply queues -----------------------------------------------------
@@ -110,7 +123,8 @@ public:
     // address, -1 when the database could not be read or is too large.
     int QueueDatabase(const std::string& address);
     // The photo folder's files into the door's photo list and ACK_PHOTO_NUM
-    // (FIN_DOWNLOADFIN_DB). 1, 0 when there is no photo.
+    // (FIN_DOWNLOADFIN_DB); a file whose name does not fit the token's text
+    // field is left out and named in the log. 1, 0 when there is no photo.
     int QueuePhotoCount(const std::string& address);
     // The head photo's header, packets and finish, the photo leaving the
     // list (photos that cannot be read are passed over); when none is left,
@@ -148,7 +162,9 @@ public:
 private:
     using TEncode = std::function<int(unsigned char* out, int& count)>;
     std::unique_ptr<tagDoorSendCell> MakeCell(const TEncode& encode, int sendCount, int replyCode) const;
-    int QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode);
+    // counts: the count token (TOneDoorSendBuf::PushCounts), else a task or
+    // online token (TOneDoorSendBuf::Push).
+    int QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode, bool counts = false);
     int QueueSign(int which);
     // With the send-buffer mutex: the first door buffer of the address, or null.
     TOneDoorSendBuf* FindSendBuf(const std::string& address);
@@ -157,6 +173,9 @@ private:
     bool AppendDownloads(const std::string& address, std::vector<std::unique_ptr<tagDoorSendCell>> cells,
                          bool replace);
     std::string PhotoFolder() const;
+    // 0x8206 unless one waits (TMsgCon::TryPutMsg; the flag stays down when refused).
+    void QueueScan();
+    bool BytesWaiting();
 
     const TDoorCodeUnit& m_Codec;
     TMsgCon& m_Queue;
@@ -172,6 +191,7 @@ private:
     std::vector<std::unique_ptr<TOneDoorSendBuf>> m_SendBufs;
     std::vector<std::unique_ptr<TOneDoorRevBuf>> m_Rings;
     std::atomic<bool> m_ScanQueued{false};
+    std::atomic<std::uint64_t> m_Arrivals{0};   // reads taken into a ring
     std::unique_ptr<QTimer> m_ResendTimer;
     std::unique_ptr<QTimer> m_OnlineTimer;
 };

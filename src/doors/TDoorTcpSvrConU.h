@@ -4,7 +4,9 @@
 // A terminal is known only by its connection's peer address, compared as
 // text with a door's H003. Only a peer whose address is a registered door's
 // is served: any other connection is closed at once, its bytes are never
-// read, and a line in the log says who tried.
+// read, and a line in the log says who tried. A door holds one connection:
+// its newest replaces the older ones (a terminal that restarted leaves a
+// half-open one behind), so its tokens go where it listens now.
 //
 // Connection events put 0x8207 (the online flags are computed afresh);
 // received bytes go to the door's ring through the door server's control
@@ -44,7 +46,7 @@ public:
     // The port listened on (the free one chosen for port 0).
     int Port() const;
 
-    // The index of the connection written to, or -1 when none has the address.
+    // The index of the (one) connection of the address written to, or -1 when none has it.
     int SendToDoor(const std::string& address, const unsigned char* bytes, int count);
     // 1 when a connection of the address is open, else -1.
     int IsDoorConnected(const std::string& address) const;

@@ -5,10 +5,25 @@
 #include "TMsgConU.h"
 #include "tagDoorMemIDU.h"
 
+#include <chrono>
 #include <cstdio>
 
+bool TOneDoorRevBuf::PrintableId(const std::string& utf8)
+{
+    if (utf8.empty())
+        return false;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        if (utf8.compare(i, 3, "\xEF\xBF\xBD") == 0)
+            return false;   // a byte sequence that was no GBK
+    }
+    return true;
+}
+
 int TOneDoorRevBuf::ScanBytes(const TDoorCodeUnit& codec, const unsigned char* ring, std::uint32_t& read,
-                              std::uint32_t write, const TSink& sink, TScanCounts* counts)
+                              std::uint32_t write, const TSink& sink, TScanCounts* counts, std::uint64_t maxTokens)
 {
     if (!ring)
         return -1;
@@ -32,10 +47,13 @@ int TOneDoorRevBuf::ScanBytes(const TDoorCodeUnit& codec, const unsigned char* r
         {dtFinDownloadFinPic, &C::MatchFinDownloadFinPic}, {dtFinAllPhotoFin, &C::MatchFinAllPhotoFin},
     };
     try {
+        std::uint64_t taken = 0;
         for (;;) {
             if (read == write)
                 return 1;
-            bool taken = false;
+            if (maxTokens > 0 && taken >= maxTokens)
+                return 2;
+            bool matched = false;
             for (const TStep& s : steps) {
                 std::string member;
                 int packet = 0;
@@ -54,15 +72,21 @@ int TOneDoorRevBuf::ScanBytes(const TDoorCodeUnit& codec, const unsigned char* r
                     // The matcher left the index on the token's last byte;
                     // no token begins inside another, so go on after it.
                     read = (read + 1) % kSize;
+                    matched = true;
+                    ++taken;
+                    if (s.Token == dtDbNewSign && !PrintableId(member)) {
+                        if (counts)
+                            ++counts->BadIds;
+                        break;
+                    }
                     if (counts)
                         ++counts->Tokens;
                     if (sink)
                         sink(s.Token, member, packet);
-                    taken = true;
                     break;
                 }
             }
-            if (!taken) {
+            if (!matched) {
                 read = (read + 1) % kSize;
                 if (counts)
                     ++counts->Skipped;
@@ -85,16 +109,18 @@ int TOneDoorRevBuf::Append(const unsigned char* bytes, int length)
             return 1;
         if (std::uint32_t(length) > Room()) {
             // Never overwrite what was not scanned: give it up and say so.
-            std::fprintf(stderr, "door server: receive ring of door %s (%s) full, %u unscanned bytes given up\n",
-                         Door.H001.c_str(), Door.H003.c_str(), unsigned(Pending()));
+            m_Counts.LostBytes += Pending();
             m_Read = m_Write;
             ++m_Counts.Resets;
+            NoteLoss();
         }
         while (length > 0) {
             const int taken = TByteRing::Append(bytes, length);
             if (taken <= 0) {
+                m_Counts.LostBytes += Pending();
                 m_Read = m_Write;   // a read larger than the ring: keep its tail
                 ++m_Counts.Resets;
+                NoteLoss();
                 continue;
             }
             bytes += taken;
@@ -106,34 +132,46 @@ int TOneDoorRevBuf::Append(const unsigned char* bytes, int length)
     }
 }
 
-int TOneDoorRevBuf::Scan(const TSink& sink)
+void TOneDoorRevBuf::NoteLoss()
 {
-    return ScanBytes(m_Codec, m_Bytes.get(), m_Read, m_Write, sink, &m_Counts);
+    using namespace std::chrono;
+    const std::int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    if (m_LastLogMs >= 0 && now - m_LastLogMs < kLogEverySeconds * 1000)
+        return;
+    m_LastLogMs = now;
+    std::fprintf(stderr,
+                 "door server: door %s (%s) sends more than is taken: %llu bytes given up for want of room, "
+                 "%llu messages refused by the full request queue so far\n",
+                 Door.H001.c_str(), Door.H003.c_str(), static_cast<unsigned long long>(m_Counts.LostBytes),
+                 static_cast<unsigned long long>(m_Counts.Refused));
 }
 
-int TOneDoorRevBuf::Scan()
+int TOneDoorRevBuf::Scan(const TSink& sink, std::uint64_t maxTokens)
+{
+    return ScanBytes(m_Codec, m_Bytes.get(), m_Read, m_Write, sink, &m_Counts, maxTokens);
+}
+
+int TOneDoorRevBuf::Scan(std::uint64_t maxTokens)
 {
     return Scan([this](int token, const std::string& member, int) {
         if (!m_Queue)
             return;
-        auto answer = [this](int code) {
-            auto* rec = new tagDoorSendBack{code, Door.H003};
-            m_Queue->PutMsg(plxdoorsvr::kAnswer, reinterpret_cast<std::uintptr_t>(rec));
+        // A record the full queue refuses is freed here and counted.
+        auto put = [this](int code, auto* rec) {
+            if (m_Queue->TryPutMsg(code, reinterpret_cast<std::uintptr_t>(rec)))
+                return;
+            delete rec;
+            ++m_Counts.Refused;
+            NoteLoss();
         };
-        auto download = [this](int code) {
-            auto* rec = new tagDoorAddress{Door.H003};
-            m_Queue->PutMsg(code, reinterpret_cast<std::uintptr_t>(rec));
-        };
+        auto answer = [&](int code) { put(plxdoorsvr::kAnswer, new tagDoorSendBack{code, Door.H003}); };
+        auto download = [&](int code) { put(code, new tagDoorAddress{Door.H003}); };
         switch (token) {
         case dtFinStartSign: answer(plxdoorsvr::kAnsStart); break;
         case dtFinContiSign: answer(plxdoorsvr::kAnsContinue); break;
         case dtFinOnline: answer(plxdoorsvr::kAnsOnline); break;
         case dtFinEndSign: answer(plxdoorsvr::kAnsEnd); break;
-        case dtDbNewSign: {
-            auto* rec = new tagDoorMemID{Door.H001, member};
-            m_Queue->PutMsg(plxdoorsvr::kDoorSign, reinterpret_cast<std::uintptr_t>(rec));
-            break;
-        }
+        case dtDbNewSign: put(plxdoorsvr::kDoorSign, new tagDoorMemID{Door.H001, member}); break;
         case dtAckDownloadDb: download(plxdoorsvr::kDownloadAsk); break;
         case dtFinCreateDb:
         case dtFinCreatePic: download(plxdoorsvr::kDownloadCreated); break;
@@ -144,5 +182,5 @@ int TOneDoorRevBuf::Scan()
         case dtFinDownloadFinPic: download(plxdoorsvr::kDownloadPicDone); break;
         default: break;   // FIN_ALLPHOTO_FIN: the download is over
         }
-    });
+    }, maxTokens);
 }

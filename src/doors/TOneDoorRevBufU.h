@@ -13,8 +13,14 @@
 // it tries the fourteen matchers in their fixed order at the read index,
 // hands every token it takes to a sink and moves past it, and stops as soon
 // as a matcher needs more bytes (the read index stays on the start of the
-// incomplete token). A byte that begins no token is passed over. A fuzz
-// target drives ScanBytes directly.
+// incomplete token), or when it has taken as many tokens as it was allowed
+// (the read index on the next one). A byte that begins no token is passed
+// over; a sign-in whose delegate id is not printable text is taken and
+// dropped. A fuzz target drives ScanBytes directly.
+//
+// What is lost is counted: bytes given up for want of room, and messages the
+// full request queue refused. Each is logged at its first loss and then at
+// most once every kLogEverySeconds, with the totals, never line by line.
 #include "TByteRingU.h"
 #include "TDoorCodeUnitU.h"
 #include "TOneDoorInfoU.h"
@@ -55,10 +61,21 @@ public:
         std::uint64_t Tokens = 0;    // tokens taken
         std::uint64_t Skipped = 0;   // bytes that began no token
         std::uint64_t Resets = 0;    // times the ring was given up for want of room
+        std::uint64_t BadIds = 0;    // sign-ins dropped: the delegate id is not printable text
+        std::uint64_t LostBytes = 0;     // bytes given up for want of room
+        std::uint64_t Refused = 0;       // messages the full request queue refused
     };
+    static constexpr int kLogEverySeconds = 10;
 
+    // 1 when it stopped for want of bytes (or r == w), 2 when it stopped
+    // after maxTokens tokens with bytes left (maxTokens 0: no limit), -1 on
+    // a failure.
     static int ScanBytes(const TDoorCodeUnit& codec, const unsigned char* ring, std::uint32_t& read,
-                         std::uint32_t write, const TSink& sink, TScanCounts* counts = nullptr);
+                         std::uint32_t write, const TSink& sink, TScanCounts* counts = nullptr,
+                         std::uint64_t maxTokens = 0);
+    // A delegate id a sign-in may carry: not empty, no control character, no
+    // byte that was not GBK.
+    static bool PrintableId(const std::string& utf8);
 
     // queue: where Scan() puts the messages of the tokens.
     TOneDoorRevBuf(const TDoorCodeUnit& codec, TMsgCon* queue);
@@ -70,14 +87,18 @@ public:
     // Takes the bytes (a read of at most a few kilobytes); 1, -1 on a failure.
     int Append(const unsigned char* bytes, int length);
     // Scans what waits and puts each token's message (see the door server's
-    // codes); 1 when it stopped for want of bytes, -1 on a failure.
-    int Scan();
-    int Scan(const TSink& sink);
+    // codes), at most maxTokens of them (0: no limit); as ScanBytes answers.
+    int Scan(std::uint64_t maxTokens = 0);
+    int Scan(const TSink& sink, std::uint64_t maxTokens = 0);
 
     const TScanCounts& Counts() const { return m_Counts; }
 
 private:
+    // The loss line, at the first loss and then at most every kLogEverySeconds.
+    void NoteLoss();
+
     const TDoorCodeUnit& m_Codec;
     TMsgCon* m_Queue;
     TScanCounts m_Counts;
+    std::int64_t m_LastLogMs = -1;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The output of one door terminal: the reply queue (tokens written again
-// each second until the terminal answers, or at most three times), the
+// each second until the terminal answers, or at most three times; at most
+// one count token, which holds the latest counts and waits behind the task
+// and online tokens), the
 // download list (tokens written one per terminal answer) and the photos
 // still to be sent. No lock of its own: the owner's send-buffer mutex
 // (TDoorTcpSvrConOpt) guards every use.
@@ -23,6 +25,7 @@ struct tagDoorSendCell {
     int SendCount = 0;                 // writes so far; written while below 3
     std::vector<unsigned char> Bytes;  // the token, written whole
     std::unique_ptr<tagDoorSendBack> Reply;   // the answer that removes it, or none
+    bool Counts = false;               // the count token (ACK_REFLASH_NUM)
 };
 
 class TOneDoorSendBuf {
@@ -36,8 +39,12 @@ public:
     // Bytes held by the download list (what one download keeps in memory).
     std::uint64_t DownloadBytes() const;
 
-    // Appends at the tail of the reply queue; 1.
+    // Queues a task or online token: at the tail of the reply queue, but
+    // ahead of a waiting count token; 1.
     int Push(std::unique_ptr<tagDoorSendCell> cell);
+    // Queues a count token: a count token still waiting takes the new
+    // figures in its place, else it goes at the tail; 1.
+    int PushCounts(std::unique_ptr<tagDoorSendCell> cell);
     // Drops the head of the reply queue when it waits for exactly this
     // answer (0x81FB..0x81FE); an answer to any other cell changes nothing. 1.
     int AckHead(const tagDoorSendBack& answer);

@@ -72,6 +72,17 @@ void TTcpServer::OnNewConnection()
                 m_Events.Refused(address);
             continue;
         }
+        // A peer's newest connection replaces its older ones (a terminal that
+        // restarted leaves a half-open one behind): they are closed first.
+        std::vector<QTcpSocket*> older;
+        {
+            std::lock_guard<std::mutex> g(m_Mutex);
+            for (const TConn& c : m_Conns)
+                if (c.Address == address)
+                    older.push_back(c.Socket);
+        }
+        for (QTcpSocket* o : older)
+            Drop(o, false);
         {
             std::lock_guard<std::mutex> g(m_Mutex);
             m_Conns.push_back({address, s});

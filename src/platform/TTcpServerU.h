@@ -7,7 +7,8 @@
 // address: a refused connection is aborted at once, before any byte of it is
 // read, and Refused is told. An accepted one reports its bytes (read in
 // pieces of at most 1,024), its end and its errors through the events, on
-// the UI thread.
+// the UI thread. A peer holds one connection: its newest replaces the older
+// ones, which are closed (and reported as ended).
 //
 // Send and IsConnected may be called from any thread: the list of open
 // connections is kept under a mutex, and a send is handed to the UI thread
@@ -50,8 +51,8 @@ public:
     bool IsListening() const;
     int Port() const;
 
-    // Any thread. Writes the bytes to the first open connection whose peer
-    // has the address: its index in the list of connections, or -1 when none has it.
+    // Any thread. Writes the bytes to the open connection whose peer has the
+    // address: its index in the list of connections, or -1 when none has it.
     int Send(const std::string& address, const unsigned char* bytes, int count);
     // Any thread.
     bool IsConnected(const std::string& address) const;

@@ -14,6 +14,10 @@
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 using namespace plxremote;
@@ -116,21 +120,60 @@ void FreeDoorSign(int, std::uintptr_t data)
     delete reinterpret_cast<tagDoorMemID*>(data);
 }
 
+// Door sign-ins are written together: the worker that finds no write under
+// way becomes the writer and commits everything that waits, in one
+// transaction, again and again until nothing waits; the workers of the
+// sign-ins that arrive meanwhile only add theirs. Only after each commit do
+// the display, the screen and the doors (the counts) hear of its sign-ins,
+// so whatever they show is on disk.
+struct TDoorSignWrites {
+    std::mutex Mutex;
+    std::vector<std::pair<std::string, std::string>> Waiting;   // door, delegate id
+    bool Writing = false;
+};
+
+TDoorSignWrites& DoorSignWrites()
+{
+    static TDoorSignWrites w;
+    return w;
+}
+
 int OnDoorSign(TMsgProcessThread*, int, std::uintptr_t data)
 {
     std::unique_ptr<tagDoorMemID> rec(reinterpret_cast<tagDoorMemID*>(data));
+    if (!rec) {
+        plxwnd::Post(W_OnlyOutPut, kCounts);   // after hand sign-ins: count again
+        return 1;
+    }
+    TDoorSignWrites& w = DoorSignWrites();
+    {
+        std::lock_guard<std::mutex> g(w.Mutex);
+        w.Waiting.emplace_back(std::move(rec->Door), std::move(rec->MemberId));
+        if (w.Writing)
+            return 1;   // the writer takes it with the next commit
+        w.Writing = true;
+    }
     int r = 1;
-    try {
-        if (rec) {
-            if (g_SignByMemOpt)
-                g_SignByMemOpt->RecordMemberSign(rec->Door, rec->MemberId);
+    for (;;) {
+        std::vector<std::pair<std::string, std::string>> batch;
+        {
+            std::lock_guard<std::mutex> g(w.Mutex);
+            if (w.Waiting.empty()) {
+                w.Writing = false;
+                break;
+            }
+            batch.swap(w.Waiting);
+        }
+        try {
+            if (g_SignByMemOpt && g_SignByMemOpt->RecordMemberSigns(batch) < 0)
+                r = -1;
             plxremote::RemoteSignDoors()->RefreshDoorSigns();
             plxwnd::Post(W_SignControl, kDoorsRedraw);
+        } catch (const std::exception&) {
+            r = -1;
         }
-    } catch (const std::exception&) {
-        r = -1;
+        plxwnd::Post(W_OnlyOutPut, kCounts);   // the screen and the doors count again in every case
     }
-    plxwnd::Post(W_OnlyOutPut, kCounts);   // the screen and the doors count again in every case
     return r;
 }
 

@@ -332,6 +332,33 @@ int TSignByMemOpt::RecordManualSign(const std::string& taskId, const std::string
     }
 }
 
+namespace {
+// One door sign-in inside the caller's transaction (see RecordMemberSign).
+void WriteMemberSign(const std::string& id, const std::string& at, const std::string& member,
+                     const std::string& now)
+{
+    TSqlQuery& u = TS::Statement("update R17 set R003 = :R003, R004 = :R004 where R001 = :R001 and R002 = :R002");
+    u.ParamByName("R003").SetString(at);
+    u.ParamByName("R004").SetString(now);
+    u.ParamByName("R001").SetString(id);
+    u.ParamByName("R002").SetString(member);
+    u.ExecSQL();
+    TSqlQuery& q = TS::Statement("select S004 from S18 where S001 = :S001 and S002 = :S002 and S003 = :S003");
+    q.ParamByName("S001").SetString(id);
+    q.ParamByName("S002").SetString(member);
+    q.ParamByName("S003").SetString(at);
+    q.Open();
+    if (!q.Eof())
+        return;   // the log keeps the first sign-in at this door
+    TSqlQuery& w = TS::Statement("insert into S18 (S001, S002, S003, S004) values (:S001, :S002, :S003, :S004)");
+    w.ParamByName("S001").SetString(id);
+    w.ParamByName("S002").SetString(member);
+    w.ParamByName("S003").SetString(at);
+    w.ParamByName("S004").SetString(now);
+    w.ExecSQL();
+}
+}
+
 int TSignByMemOpt::RecordMemberSign(const std::string& door, const std::string& memberId)
 {
     try {
@@ -345,27 +372,36 @@ int TSignByMemOpt::RecordMemberSign(const std::string& door, const std::string& 
             return found;   // a sign-in for no task is not recorded
         const std::string now = TSignTimes::Now();
         return TS::RunTransaction([&] {
-            TSqlQuery& u = TS::Statement("update R17 set R003 = :R003, R004 = :R004 where R001 = :R001 and R002 = :R002");
-            u.ParamByName("R003").SetString(at);
-            u.ParamByName("R004").SetString(now);
-            u.ParamByName("R001").SetString(id);
-            u.ParamByName("R002").SetString(member);
-            u.ExecSQL();
-            TSqlQuery& q = TS::Statement(
-                "select S004 from S18 where S001 = :S001 and S002 = :S002 and S003 = :S003");
-            q.ParamByName("S001").SetString(id);
-            q.ParamByName("S002").SetString(member);
-            q.ParamByName("S003").SetString(at);
-            q.Open();
-            if (!q.Eof())
-                return true;   // the log keeps the first sign-in at this door
-            TSqlQuery& w = TS::Statement(
-                "insert into S18 (S001, S002, S003, S004) values (:S001, :S002, :S003, :S004)");
-            w.ParamByName("S001").SetString(id);
-            w.ParamByName("S002").SetString(member);
-            w.ParamByName("S003").SetString(at);
-            w.ParamByName("S004").SetString(now);
-            w.ExecSQL();
+            WriteMemberSign(id, at, member, now);
+            return true;
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::RecordMemberSigns(const std::vector<std::pair<std::string, std::string>>& signs)
+{
+    try {
+        std::string id;
+        const int found = RunningTaskId(id);
+        if (found <= 0)
+            return found;   // sign-ins for no task are not recorded
+        const std::string now = TSignTimes::Now();
+        return TS::RunTransaction([&] {
+            // Each sign-in looks its delegate's row and log row up: without an
+            // index on them every look-up reads the whole table, which is what
+            // bounds a burst of door sign-ins (project files of earlier
+            // versions get the indexes at their first door sign-in).
+            TS::Statement("create index if not exists R17_TaskMember on R17 (R001, R002)").ExecSQL();
+            TS::Statement("create index if not exists S18_TaskMemberDoor on S18 (S001, S002, S003)").ExecSQL();
+            for (const auto& [door, memberId] : signs) {
+                const std::string member = TS::Trim(memberId);
+                if (member.empty())
+                    continue;
+                const std::string at = TS::Trim(door);
+                TS::RunSavepoint([&] { WriteMemberSign(id, at, member, now); });
+            }
             return true;
         });
     } catch (const std::exception&) {

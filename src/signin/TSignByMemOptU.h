@@ -28,6 +28,8 @@
 #include "TRecordListU.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class TOneMember;
 
@@ -114,6 +116,11 @@ public:
     // door log gets the delegate's first sign-in at this door. 0 with no
     // running task or a blank delegate id (nothing written).
     int RecordMemberSign(const std::string& door, const std::string& memberId);
+    // Door sign-ins that arrived together (door, delegate id), each as
+    // RecordMemberSign writes it, in one transaction: one durable commit for
+    // all. A sign-in that fails is undone alone. 1 committed (also when
+    // every id was blank), 0 no running task, -1 nothing written.
+    int RecordMemberSigns(const std::vector<std::pair<std::string, std::string>>& signs);
     // Counts of the running task's distinct delegates: of background kind
     // "0"; of kind "0" signed; of kinds "1" and "2" signed. 1; 0 with no
     // running task (outputs untouched); -1 on a failure (untouched).

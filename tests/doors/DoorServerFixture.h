@@ -18,11 +18,18 @@
 #include "TRemoteSignHandlersU.h"
 #include "TSignByMemOptU.h"
 #include "TSignTimesU.h"
+#include "TDoorServerCodesU.h"
+#include "TSignByMemCodesU.h"
 #include "TThreadConU.h"
+#include "TWndRegistryU.h"
 #include "VaruU.h"
+#include "tagDoorCountsU.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <utility>
 
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +83,9 @@ public:
     void TearDown() override
     {
         m_Workers.reset();
+        if (m_Screen)
+            plxwnd::Unregister(W_OnlyOutPut, m_Screen.get());
+        m_Screen.reset();
         m_Sims.clear();
         if (m_Server)
             m_Server->StopServer();
@@ -168,6 +178,38 @@ public:
     // Real workers take the queue from now on.
     void UseWorkers(int n = 8) { m_Workers = std::make_unique<TThreadCon>(*m_Queue, false, n); }
 
+    // A stand-in for the output screen: on its recount (0x820D) it counts
+    // the running task's sign-ins and puts the door counts (0x8308), as the
+    // screen does.
+    void UseCountsScreen()
+    {
+        m_Screen = std::make_unique<plxtest::TMsgSink>();
+        m_Screen->OnMsg = [this](TWinMsgEvent& e) {
+            if (e.Msg != plxremote::kCounts)
+                return;
+            int signedIn = 0, kind1 = 0, kind2 = 0;
+            if (m_Remote->CountKind0Signed(signedIn) <= 0 || m_Remote->CountKind12Signed(kind1, kind2) <= 0)
+                return;
+            auto* rec = new tagDoorCounts{std::uint32_t(signedIn), std::uint32_t(kind1), std::uint32_t(kind2)};
+            m_Queue->PutMsg(plxdoorsvr::kCounts, reinterpret_cast<std::uintptr_t>(rec));
+        };
+        plxwnd::Register(W_OnlyOutPut, m_Screen.get());
+    }
+    // The first count of the count token waiting in door i's reply queue
+    // (-1: none), and how many count tokens wait there.
+    std::pair<int, int> WaitingCounts(int door)
+    {
+        const std::string name = "ACK_REFLASH_NUM";
+        std::pair<int, int> out{-1, 0};
+        const auto doors = m_Opt->Doors();
+        for (const auto& r : doors.at(size_t(door - 1)).Replies)
+            if (r.size() == name.size() + 6 && std::equal(name.begin(), name.end(), r.begin())) {
+                out.first = r[name.size()] * 256 + r[name.size() + 1];
+                ++out.second;
+            }
+        return out;
+    }
+
     // The remote task started, continued or ended as the control window and
     // the workers do it.
     void SetTask(int state, int code)
@@ -191,6 +233,7 @@ public:
     std::unique_ptr<TDoorTcpSvrConOpt> m_Opt;
     std::vector<std::unique_ptr<TDoorSim>> m_Sims;
     std::unique_ptr<TThreadCon> m_Workers;
+    std::unique_ptr<plxtest::TMsgSink> m_Screen;
     std::string m_SavedAppPath, m_SavedPhotoPath;
     qint64 m_LastCheck = 0;
 };

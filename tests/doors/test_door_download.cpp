@@ -184,3 +184,36 @@ TEST_F(DoorDownload, TwoAnswersHandledAtOnceQueueTheirPhotosOneAfterTheOther)
         EXPECT_EQ(tokens[i], "ACK_PACK_PIC") << i;
     EXPECT_EQ(tokens.back(), "ACK_DOWNLOADFIN_PIC");
 }
+
+// Two long names that share their first 30 bytes would arrive as one file,
+// cut, matching no delegate's photo name: such photos are not sent, and the
+// log names them. A Chinese name counts its GBK bytes (two a character).
+TEST_F(DoorDownload, APhotoWhoseNameDoesNotFitTheTokenIsNotSentAndTheLogNamesIt)
+{
+    Start(1, 1);
+    const std::string longA = std::string(30, 'a') + "1.jpg";
+    const std::string longB = std::string(30, 'a') + "2.jpg";
+    const std::string chinese = "一二三四五六七八九十百千.jpg";   // 28 GBK bytes, 40 in UTF-8
+    const std::string edge = std::string(26, 'e') + ".jpg";       // exactly 30
+    Photo(longA, 100);
+    Photo(longB, 200);
+    const auto c = Photo(chinese, 300);
+    const auto e = Photo(edge, 400);
+
+    TDoorSim& sim = Connect(1);
+    testing::internal::CaptureStderr();
+    sim.RequestDownload();
+    const bool done = Downloaded(sim);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(sim.Problems().empty()) << sim.Problems().front();
+    ASSERT_EQ(sim.Photos().size(), 2u);
+    EXPECT_EQ(sim.Photos().at(TDoorCodeUnit::ToGbk(chinese)).toStdString(), Text(c));
+    EXPECT_EQ(sim.Photos().at(edge).toStdString(), Text(e));
+    for (const auto& t : sim.Tokens())
+        if (t.Name == "ACK_PHOTO_NUM")
+            EXPECT_EQ(t.Number, 2u);
+    EXPECT_NE(log.find(longA), std::string::npos) << log;
+    EXPECT_NE(log.find(longB), std::string::npos) << log;
+    EXPECT_EQ(log.find(edge), std::string::npos) << log;
+}

@@ -174,19 +174,27 @@ TEST_F(DoorServer, AStartOnATakenPortIsShownOnceAndSucceedsLaterWhenThePortIsFre
     plxmsg::SetResponder(saved);
 }
 
-TEST_F(DoorServer, TwoConnectionsFromOneDoorGetTokensOnTheFirstAndKeepTheLampLitWhileEitherIsOpen)
+// A door's newest connection takes its tokens (before, the first one did,
+// and a half-open one left by a restarted terminal took them all).
+TEST_F(DoorServer, ADoorsNewestConnectionReplacesItsOlderOnes)
 {
     Start(1, 1);
-    TDoorSim& first = Connect(1);
+    // A terminal that restarted leaves a half-open connection behind.
+    TDoorSim& stale = Connect(1);
     ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 1; }));
-    TDoorSim& second = Connect(1);
-    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 2; }));
+    TDoorSim& fresh = Connect(1);
+    ASSERT_TRUE(Pump([&] { return stale.WasClosed() && m_Server->ConnectionCount() == 1; }));
     m_Queue->PutMsg(plxdoorsvr::kPoll);
-    ASSERT_TRUE(TickUntil([&] { return first.CountOf("ACK_ONLINE") == 1; }));
-    EXPECT_EQ(second.CountOf("ACK_ONLINE"), 0);
-    first.Disconnect();
-    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 1 && m_Queue->Count() == 0; }));
+    ASSERT_TRUE(TickUntil([&] { return fresh.CountOf("ACK_ONLINE") == 1; }));
+    EXPECT_TRUE(stale.Tokens().empty());
     EXPECT_EQ(m_Display->Doors().at(0).Online, 1);
-    second.Disconnect();
+
+    // One address never holds more than one connection.
+    for (int n = 0; n < 40; ++n)
+        Connect(1);
+    ASSERT_TRUE(Pump([&] { return m_Sims.back()->IsConnected() && m_Server->ConnectionCount() == 1; }));
+    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
+    EXPECT_EQ(m_Display->Doors().at(0).Online, 1);
+    m_Sims.back()->Disconnect();
     ASSERT_TRUE(Pump([&] { return m_Display->Doors().at(0).Online == 0; }));
 }

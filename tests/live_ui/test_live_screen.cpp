@@ -476,6 +476,25 @@ TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)
     EXPECT_EQ(m_Log.Count("ShowSignCounts"), 0);
 }
 
+// A full request queue refuses the door counts: the record is freed by the
+// screen even where no clean-up is registered for its code (the leak check
+// of the sanitizer build sees it otherwise).
+TEST_F(LiveScreen, DoorCountsRefusedByAFullQueueAreFreed)
+{
+    ASSERT_EQ(g_SignByMemOpt->SetTaskState(0, 2), 1);
+    Queued();
+    const auto saved = TMsgCon::PayloadDeleter(plxproj::kDoorCounts);
+    TMsgCon::SetPayloadDeleter(plxproj::kDoorCounts, nullptr);
+    while (g_MsgCon->TryPutMsg(plxremote::kRecount)) {
+    }
+    const auto dropped = g_MsgCon->Dropped();
+    Post(plxremote::kCounts);
+    EXPECT_EQ(g_MsgCon->Dropped(), dropped + 1);
+    for (const tagMsgItem& m : Queued())
+        EXPECT_NE(m.code, plxproj::kDoorCounts);
+    TMsgCon::SetPayloadDeleter(plxproj::kDoorCounts, saved);
+}
+
 TEST_F(LiveScreen, TheStatusWindowIsFixedOrMovesAsChosenAndStoresItsPlace)
 {
     TFRM_LED* w = Led();

@@ -167,6 +167,29 @@ TEST_F(MembersFlowTest, DelegatesEnteredWithPhotosAreFoundAgainAfterReopening)
     EXPECT_TRUE(Near(Centre(TFRM_MembersPhoto::LoadPicture(g_PhotoPath + "face_1.jpg")), QColor(30, 30, 200)));
 }
 
+// A door terminal takes a photo name of at most 30 GBK bytes: a longer one
+// is warned of when the photo is chosen, and the photo is kept.
+TEST_F(MembersFlowTest, APhotoNameLongerThanADoorTakesIsWarnedOfAndThePhotoKept)
+{
+    StartWorkers();
+    W().show();
+    fs::create_directories(m_Dir.File("camera"));
+    const std::string fits = m_Dir.File("camera/一二三四五六七八九十百千.jpg");   // 28 GBK bytes
+    const std::string tooLong = m_Dir.File("camera/" + std::string(27, 'p') + ".jpg");   // 31 bytes
+    ASSERT_TRUE(WriteJpeg(fits, 30, 30, QColor(200, 30, 30)));
+    ASSERT_TRUE(WriteJpeg(tooLong, 30, 30, QColor(30, 200, 30)));
+    ASSERT_EQ(W().BeginNew(), 1);
+    m_Boxes.Files = {fits};
+    ASSERT_EQ(W().ChoosePhoto(), 1);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    m_Boxes.Files = {tooLong};
+    ASSERT_EQ(W().ChoosePhoto(), 1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_Members_text55);
+    EXPECT_FALSE(m_Boxes.Boxes[0].Text.empty());
+}
+
 TEST_F(MembersFlowTest, ADuplicateNumberIsRefusedAndNothingIsStored)
 {
     StartWorkers();

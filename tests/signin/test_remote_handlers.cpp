@@ -237,16 +237,26 @@ TEST_F(RemoteHandlers, AWholeRemoteTaskThroughTheWorkers)
         m_Queue->PutMsg(kDoorSign, DoorSign("10.0.0.1", MemberId(n)));
     for (int n = 31; n <= 50; ++n)
         m_Queue->PutMsg(kDoorSign, DoorSign("10.0.0.2", MemberId(n)));
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Sinks[W_OnlyOutPut].CountOf(kCounts) == 300; },
+    // Sign-ins that arrive together are written in one commit and counted
+    // once after it: every sign-in recorded, at least one recount, at most
+    // one for each sign-in.
+    auto kind0Signed = [&] {
+        int n = 0;
+        return m_Remote->CountKind0Signed(n) == 1 ? n : -1;
+    };
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return kind0Signed() == 200 && m_Queue->Count() == 0; },
                                    std::chrono::seconds(60)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Sinks[W_OnlyOutPut].CountOf(kCounts) >= 1; }));
+    EXPECT_LE(m_Sinks[W_OnlyOutPut].CountOf(kCounts), 300);
     EXPECT_EQ(m_Queue->Dropped(), 0u);
     // The operator signs 241..260 by hand; 241..250 came in at a door already.
     int byHand = 0;
     for (int n = 241; n <= 260; ++n)
         byHand += m_Remote->RecordManualSign("R500", MemberId(n));
     EXPECT_EQ(byHand, 10);
+    const int recounts = m_Sinks[W_OnlyOutPut].CountOf(kCounts);
     m_Queue->PutMsg(kDoorSign, 0);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Sinks[W_OnlyOutPut].CountOf(kCounts) == 301; }));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Sinks[W_OnlyOutPut].CountOf(kCounts) > recounts; }));
 
     auto expectCounts = [&](TSignByMemOpt& s) {
         int members = 0, signedCount = 0, k1 = 0, k2 = 0;
@@ -264,7 +274,10 @@ TEST_F(RemoteHandlers, AWholeRemoteTaskThroughTheWorkers)
     ASSERT_TRUE(plxtest::WaitUntil([&] { auto c = m_Doors->Calls(); return !c.empty() && c.back() == "end"; }));
     pool.reset();
     const auto calls = m_Doors->Calls();
-    EXPECT_EQ(calls.size(), 2u + 300u + 1u) << "start, its reload, a reload per door sign-in, end";
+    // Start, its reload, a reload per commit of door sign-ins (at most one
+    // per sign-in), end.
+    EXPECT_GE(calls.size(), 2u + 1u + 1u);
+    EXPECT_LE(calls.size(), 2u + 300u + 1u);
     EXPECT_EQ(calls[0], "start");
 
     auto expectTables = [&] {

@@ -345,7 +345,9 @@ int TFRM_OnlyOutPut::RemoteSignCounts()
             rec->Signed = t.Done;
             rec->Kind1 = NonNegative(kind1);
             rec->Kind2 = NonNegative(kind2);
-            g_MsgCon->PutMsg(plxproj::kDoorCounts, std::uintptr_t(rec.release()));
+            // A full queue refuses the record: it is freed here.
+            if (g_MsgCon->TryPutMsg(plxproj::kDoorCounts, std::uintptr_t(rec.get())))
+                rec.release();
         }
         return 1;
     } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include "TFRM_SelectListU.h"
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
+#include "TGbkTextU.h"
 #include "TLanguageU.h"
 #include "TMemberVectorOptU.h"
 #include "TMsgBoxU.h"
@@ -101,6 +102,8 @@ QFont SongFont()
 
 const char* const kDupNumber = "已存在相同编号,请使用另外的编号";
 const char* const kPictureFilter = "Image file(*.bmp *.jpg *.jpeg *.png)";
+// The longest photo file name a door terminal takes, in GBK bytes (its text field).
+constexpr size_t kDoorNameBytes = 30;
 constexpr unsigned kXK_Control_L = 0xFFE3;
 constexpr int kListColumns = 6;
 // Where the card's title begins: right of the emblem of the card picture.
@@ -1146,6 +1149,12 @@ int TFRM_Members::ChoosePhoto()
         if (LoadPhotoFile(chosen) > 0) {
             m_PhotoSource = chosen;
             m_PhotoFile = std::filesystem::path(chosen).filename().string();
+            // The doors are not sent a photo whose name does not fit their
+            // 30-byte text field (GBK): the photo is kept, and the user told.
+            if (plxgbk::FromUtf8(m_PhotoFile).size() > kDoorNameBytes)
+                Box(plxmsg::TKind::Warning,
+                    LangOr(&TLanguage::FRM_Members_text55,
+                           "相片文件名超过30个字节(一个汉字占2个字节),门禁终端将收不到此相片。"));
             return 1;
         }
         Box(plxmsg::TKind::Warning, &TLanguage::Msg71);
