@@ -3,7 +3,9 @@
 // the peak memory reported is that of one import alone. The figures per file
 // are the wall time of the import and the process's peak resident memory;
 // the worst of them closes the run. Target: no file takes more than 200 MB
-// or 5 s, whether it is imported or refused.
+// or 5 s, whether it is imported or refused; a file with a goal of its own
+// (a seat sheet with one 100 MB number format: refused within a second)
+// prints its line after them.
 //
 //   bench_workbooks                 every file
 //   bench_workbooks --keep <dir>    writes the files into <dir> and keeps them
@@ -41,6 +43,7 @@ std::string g_Dir;
 std::string g_Self;
 double g_WorstMB = 0, g_WorstMs = 0;
 std::string g_WorstMBName, g_WorstMsName;
+std::string g_Goals;   // the lines of the files with a goal of their own
 
 // ---------------------------------------------------------------- files
 
@@ -72,6 +75,7 @@ struct TFile {
     const char* Name;
     void (*Make)(const std::string& path, const std::vector<std::string>& headers);
     bool Seats = false;   // the seat import, else the delegate import
+    double GoalMs = 0;    // a goal of its own: refused within that time
 };
 
 const TFile kFiles[] = {
@@ -149,6 +153,12 @@ const TFile kFiles[] = {
      [](const std::string& p, const std::vector<std::string>& h) {
          Workbook(p, HeaderRow(h), "<si><t>x</t></si>", plxhostile::StylesWithOneLongFormat(65536, 1 << 20));
      }},
+    {"seats_one_100MB_number_format",   // a seat sheet whose styles part holds one 100 MB format code
+     [](const std::string& p, const std::vector<std::string>& h) {
+         Workbook(p, HeaderRow(h) + plxhostile::InlineRow(2, {"0001"}), "<si><t>x</t></si>",
+                  plxhostile::StylesWithOneLongFormat(1, 100u << 20));
+     },
+     true, 1000},
     {"three_million_sheets",   // named in the workbook, without parts
      [](const std::string& p, const std::vector<std::string>& h) {
          plxhostile::TBook book;
@@ -304,6 +314,12 @@ void BM_HostileWorkbook(benchmark::State& state, const TFile* file)
     state.counters["peak_MB"] = f.PeakMB;
     state.counters["imported"] = f.Result == 1;
     state.SetLabel(f.Result == 1 ? "imported" + f.Why : f.Why.substr(0, 90));
+    if (file->GoalMs > 0) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s: %s in %.0f ms (goal: refused within %.0f ms)\n", file->Name,
+                      f.Result == 1 ? "imported" : "refused", f.Ms, file->GoalMs);
+        g_Goals += line;
+    }
     if (f.PeakMB > g_WorstMB) {
         g_WorstMB = f.PeakMB;
         g_WorstMBName = file->Name;
@@ -348,6 +364,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf("worst peak memory: %.1f MB (%s); worst time: %.0f ms (%s)\n", g_WorstMB, g_WorstMBName.c_str(),
                 g_WorstMs, g_WorstMsName.c_str());
+    std::fputs(g_Goals.c_str(), stdout);
     g_Language = nullptr;
     if (!keep) {
         std::error_code ec;

@@ -5,6 +5,7 @@
 
 #include "TDateTimeU.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -645,10 +646,12 @@ void TXlsxReader::Fail(plxsheet::TErrorKind kind, const std::string& en, const s
     m_Error = plxsheet::TError{kind, en, zh};
 }
 
-bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool required, bool* aborted)
+bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool required, bool* aborted,
+                            unsigned long long partBytes)
 {
     using plxsheet::TErrorKind;
     auto parser = static_cast<XML_Parser>(parserPtr);
+    const unsigned long long limit = partBytes ? std::min(partBytes, Limits.PartBytes) : Limits.PartBytes;
     zip_stat_t sb;
     zip_stat_init(&sb);
     if (zip_stat(m_Zip, name.c_str(), 0, &sb) != 0) {
@@ -656,9 +659,12 @@ bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool requi
             Fail(TErrorKind::NotWorkbook, "no part " + name, "缺少部件 " + name);
         return !required;
     }
-    if ((sb.valid & ZIP_STAT_SIZE) && sb.size > Limits.PartBytes) {
-        Fail(TErrorKind::TooLarge, "the part " + name + " unpacks to more than " + MB(Limits.PartBytes),
-             "部件 " + name + " 解压后超过 " + MB(Limits.PartBytes));
+    auto tooLarge = [&] {
+        Fail(TErrorKind::TooLarge, "the part " + name + " unpacks to more than " + MB(limit),
+             "部件 " + name + " 解压后超过 " + MB(limit));
+    };
+    if ((sb.valid & ZIP_STAT_SIZE) && sb.size > limit) {
+        tooLarge();
         return false;
     }
     zip_file_t* f = zip_fopen(m_Zip, name.c_str(), 0);
@@ -670,6 +676,35 @@ bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool requi
     char buf[65536];
     unsigned long long total = 0;
     bool ok = true;
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 6)
+    // The parser's position must follow what it was given (see Feed).
+    XML_SetReparseDeferralEnabled(parser, XML_FALSE);
+#endif
+    // Hands a block to the parser; false on a parse error. Outside a
+    // handler the parser's position is just past its last complete token,
+    // so what it was given beyond that is one unfinished tag: the block is
+    // given in pieces that bring that to the limit and no further, and a tag
+    // still unfinished at the limit is longer than it.
+    bool longTag = false;
+    unsigned long long fed = 0;
+    auto Feed = [&](XML_Parser p, const char* data, size_t len, unsigned long long& given) {
+        size_t at = 0;
+        do {
+            const XML_Index done = XML_GetCurrentByteIndex(p);
+            const unsigned long long open = given - (done > 0 ? (unsigned long long)done : 0ull);
+            const size_t piece = size_t(std::min<unsigned long long>(len - at, Limits.TagBytes - std::min(open, Limits.TagBytes - 1)));
+            if (XML_Parse(p, data + at, int(piece), len == 0) == XML_STATUS_ERROR)
+                return false;
+            at += piece;
+            given += piece;
+            const XML_Index now = XML_GetCurrentByteIndex(p);
+            if (len > 0 && given - (now > 0 ? (unsigned long long)now : 0ull) >= Limits.TagBytes) {
+                longTag = true;
+                return true;
+            }
+        } while (at < len);
+        return true;
+    };
     for (;;) {
         zip_int64_t n = zip_fread(f, buf, sizeof buf);
         if (n < 0) {
@@ -679,13 +714,12 @@ bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool requi
             break;
         }
         total += zip_uint64_t(n);
-        if (total > Limits.PartBytes) {
-            Fail(TErrorKind::TooLarge, "the part " + name + " unpacks to more than " + MB(Limits.PartBytes),
-                 "部件 " + name + " 解压后超过 " + MB(Limits.PartBytes));
+        if (total > limit) {
+            tooLarge();
             ok = false;
             break;
         }
-        if (XML_Parse(parser, buf, int(n), n == 0) == XML_STATUS_ERROR) {
+        if (!Feed(parser, buf, size_t(n), fed)) {
             if (XML_GetErrorCode(parser) == XML_ERROR_ABORTED) {
                 if (aborted)
                     *aborted = true;
@@ -695,6 +729,12 @@ bool TXlsxReader::ParsePart(const std::string& name, void* parserPtr, bool requi
                                               XML_ErrorString(XML_GetErrorCode(parser)) + ")",
                      "部件 " + name + " 第 " + line + " 行不是合式的XML");
             }
+            ok = false;
+            break;
+        }
+        if (longTag) {
+            Fail(TErrorKind::TooLarge, "the part " + name + " holds a tag longer than " + MB(Limits.TagBytes),
+                 "部件 " + name + " 中有超过 " + MB(Limits.TagBytes) + " 的标记");
             ok = false;
             break;
         }
@@ -795,7 +835,7 @@ bool TXlsxReader::Open(const std::string& path)
             TParser p;
             XML_SetUserData(p.P, &st);
             XML_SetElementHandler(p.P, StylesStart, StylesEnd);
-            if (!ParsePart(stylesPart, p.P, true)) {
+            if (!ParsePart(stylesPart, p.P, true, nullptr, Limits.StylesBytes)) {
                 Close();
                 return false;
             }

@@ -38,14 +38,20 @@ public:
     std::string Error() const { return plxsheet::ErrorText(m_Error, true); }
     const plxsheet::TError& LastError() const { return m_Error; }
 
-    // Limits against hostile files: the unpacked size of one part, the
+    // Limits against hostile files: the unpacked size of one part and of
+    // the styles part, the bytes of one tag with its attributes, the
     // shared strings (count and bytes), the stored cells of a sheet and its
     // own texts, the length of one cell's text in characters (Excel's own
     // limit), and the sheets of the workbook. Together they keep a
     // workbook's memory under about 200 MB; a workbook past one is refused
-    // with a TooLarge reason.
+    // with a TooLarge reason. The XML parser reads an unfinished tag again
+    // from its start with every block that arrives, so its time grows with
+    // the square of a tag's length: one tag is bounded far below a part,
+    // and so is the styles part, which holds only small tags.
     struct TLimits {
         unsigned long long PartBytes = 128ull << 20;
+        unsigned long long StylesBytes = 16ull << 20;
+        unsigned long long TagBytes = 1ull << 20;
         size_t Strings = 2'000'000;
         size_t TextBytes = 64u << 20;
         size_t Cells = 2'000'000;
@@ -64,7 +70,9 @@ public:
     static std::string DateText(double serial, TNumKind kind, bool date1904);
 
 private:
-    bool ParsePart(const std::string& name, void* parser, bool required, bool* aborted = nullptr);
+    // partBytes: the bound of this part's unpacked size; 0 for PartBytes.
+    bool ParsePart(const std::string& name, void* parser, bool required, bool* aborted = nullptr,
+                   unsigned long long partBytes = 0);
     void Fail(plxsheet::TErrorKind kind, const std::string& en, const std::string& zh);
 
     struct zip* m_Zip = nullptr;

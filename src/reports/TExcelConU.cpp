@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <signal.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,10 +44,44 @@ bool WholeNumber(const std::string& text, long long& out)
 }
 }
 
+namespace {
+// The temporaries of a target that exports killed before they could rename
+// them: ".<name>.<pid>.<n>.tmp" beside it whose process is gone. Those of
+// this process, of a process still running, of other targets and any other
+// name are kept.
+void RemoveStaleTemps(const fs::path& target)
+{
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        // "<pid>.<n>" between the prefix and ".tmp", both in digits.
+        const std::string mid = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const size_t dot = mid.find('.');
+        auto digits = [](const std::string& d) {
+            return !d.empty() && d.size() <= 9 && d.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dot == std::string::npos || !digits(mid.substr(0, dot)) || !digits(mid.substr(dot + 1)))
+            continue;
+        const pid_t pid = pid_t(std::stol(mid.substr(0, dot)));
+        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code fe;
+        if (it->is_regular_file(fe) && !it->is_symlink(fe))
+            fs::remove(it->path(), fe);
+    }
+}
+}
+
 std::string TExcelCon::TempPathFor(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     fs::path t(target);
+    RemoveStaleTemps(t);
     std::string name = "." + t.filename().string() + "." + std::to_string(getpid()) + "." +
                        std::to_string(counter.fetch_add(1)) + ".tmp";
     return (t.parent_path() / name).string();

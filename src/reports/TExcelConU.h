@@ -63,7 +63,9 @@ public:
     // stays behind.
     static bool SaveOver(TXlsxWriter& book, const std::string& tempPath, const std::string& target,
                          std::string* error = nullptr);
-    // A temporary path in the target's folder, unique to this process.
+    // A temporary path in the target's folder, unique to this process. The
+    // temporaries of the same target that exports of processes no longer
+    // running left behind are removed first.
     static std::string TempPathFor(const std::string& target);
 
     // Progress of an export with start code s.

@@ -128,6 +128,12 @@ bool TSeatImportOpt::ReadSeats(const std::string& file, TSeatVector& out, std::s
                 break;
             }
     }
+    // A sheet without a seat would empty the plan: it is refused, as a
+    // sheet that is not a seat sheet is.
+    if (rows.empty()) {
+        error = UiText("工作表 sheet1 中没有座位", "the sheet sheet1 holds no seats");
+        return false;
+    }
     if (rows.size() > kMaxSeats) {
         error = UiText("工作表 sheet1 有 " + std::to_string(rows.size()) + " 个座位，一个会场最多 " +
                            std::to_string(kMaxSeats) + " 个座位",

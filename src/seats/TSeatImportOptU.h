@@ -8,6 +8,7 @@
 // are kept below the header row), every column found by its header text
 // (all 28 are required, before anything is changed), every row
 // with anything in a seat column made a seat with five empty pictures; a
+// sheet with no such row (it would empty the plan), a
 // cell longer than its column, more seats than kMaxSeats or a seat ID that
 // an earlier row already has (compared as the seat table does: trimmed,
 // without ASCII case) refuses the sheet at that row. Write, under the

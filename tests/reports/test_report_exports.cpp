@@ -23,6 +23,9 @@
 #include <functional>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace plxreports;
 using TRows = std::vector<std::vector<std::string>>;
@@ -442,6 +445,41 @@ TEST_F(ReportExports, FailuresAlwaysEndTheProgressWindow)
         EXPECT_NE(f.path().extension(), ".tmp") << f.path();
 }
 
+// An export killed before it renamed its temporary leaves it beside the
+// target; the next export of that target removes it. It keeps the
+// temporaries of a process still running (its own among them), those of
+// other targets and any other file.
+TEST_F(ReportExports, TheNextExportRemovesTheTemporariesOfAKilledOne)
+{
+    FillMeeting();
+    // The number of a process that has ended.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string target = m_Dir.File("members.xlsx");
+    auto temp = [&](const std::string& name) {
+        std::ofstream(m_Dir.File(name)) << "part of a workbook";
+        return name;
+    };
+    const std::vector<std::string> stale = {temp(".members.xlsx." + gone + ".0.tmp"),
+                                            temp(".members.xlsx." + gone + ".17.tmp")};
+    const std::vector<std::string> kept = {
+        temp(".members.xlsx." + std::to_string(getpid()) + ".99.tmp"),   // this process
+        temp(".members.xlsx.1.3.tmp"),                                   // a running process
+        temp(".other.xlsx." + gone + ".0.tmp"),                          // another target
+        temp(".members.xlsx.notes.tmp"),
+        temp(".members.xlsx." + gone + ".tmp"),
+    };
+    ASSERT_EQ(RunExport(kExportMembers, target), 0u);
+    for (const auto& n : stale)
+        EXPECT_FALSE(fs::exists(m_Dir.File(n))) << n;
+    for (const auto& n : kept)
+        EXPECT_TRUE(fs::exists(m_Dir.File(n))) << n;
+    EXPECT_TRUE(fs::exists(target));
+}
 
 // The header texts come from the language file and go into row 1 only:
 // texts a statement could not take as names change nothing of the query.

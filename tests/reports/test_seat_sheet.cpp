@@ -255,9 +255,9 @@ TEST_F(SeatSheet, ImportOfAnExportGivesBackThePlan)
     }
 }
 
-// An empty plan exports as the header row alone, and that sheet imports
-// as an empty plan.
-TEST_F(SeatSheet, AnEmptyPlanRoundTripsAsEmpty)
+// An empty plan exports as the header row alone; that sheet holds no seat,
+// so importing it is refused and the plan keeps its seats.
+TEST_F(SeatSheet, AnEmptyPlanExportsAsTheHeaderAndDoesNotImport)
 {
     StoreSeats({});
     const std::string file = m_Dir.File("empty.xlsx");
@@ -266,8 +266,11 @@ TEST_F(SeatSheet, AnEmptyPlanRoundTripsAsEmpty)
     EXPECT_EQ(ReadBack(file).RowCount(), 1u);
     StoreSeats({Seat("0001", "1", 0)});
     Start(kSeatImportStart, file);
-    ASSERT_TRUE(m_ImportSink->WaitFor(kSeatImportDone));
-    EXPECT_TRUE(StoredSeats().empty());
+    ASSERT_TRUE(m_ImportSink->WaitFor(kSeatImportFailed));
+    EXPECT_FALSE(m_ImportSink->Has(kSeatImportDone));
+    EXPECT_NE(ImportFailure().find("没有座位"), std::string::npos) << ImportFailure();
+    ASSERT_EQ(StoredSeats().size(), 1u);
+    EXPECT_EQ(StoredSeats()[0].L001, "0001");
 }
 
 // Texts that are none of a column's texts give the column's default.
@@ -327,6 +330,17 @@ TEST_F(SeatSheet, AFailedImportLeavesTheSeatsAsTheyWere)
         book.Sheets = {{"sheet1", data}};
         ASSERT_TRUE(plxhostile::WriteXlsx(crowded, book));
     }
+    // The header, then cells only in a far column that is no seat column.
+    const std::string noSeats = m_Dir.File("noseats.xlsx");
+    {
+        std::string data = plxhostile::InlineRow(1, headers);
+        for (int r = 2; r <= 4; ++r)
+            data += "<row r=\"" + std::to_string(r) + "\">" +
+                    plxhostile::InlineCell("XFD" + std::to_string(r), "far") + "</row>";
+        plxhostile::TBook book;
+        book.Sheets = {{"sheet1", data}};
+        ASSERT_TRUE(plxhostile::WriteXlsx(noSeats, book));
+    }
     const std::string notBook = m_Dir.File("notes.xlsx");
     std::ofstream(notBook) << "not a workbook";
     const std::string otherSheet = m_Dir.File("other.xlsx");
@@ -342,6 +356,7 @@ TEST_F(SeatSheet, AFailedImportLeavesTheSeatsAsTheyWere)
         {"a seat ID twice", twice, "第 3 行的座位编号“0003”与第 2 行重复"},
         {"a seat ID twice but for its case", twiceCase, "第 4 行的座位编号“a7”与第 2 行重复"},
         {"more seats than a hall can have", crowded, "有 10001 个座位，一个会场最多 10000 个座位"},
+        {"no seat rows", noSeats, "工作表 sheet1 中没有座位"},
         {"not a workbook", notBook, "不是Excel工作簿"},
         {"no sheet1", otherSheet, "sheet1"},
         {"no such file", m_Dir.File("missing.xlsx"), "missing.xlsx"},

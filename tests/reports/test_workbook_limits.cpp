@@ -7,6 +7,7 @@
 #include "TConfigU.h"
 #include "TExcelConU.h"
 #include "TOPT_ExcelImportToDBU.h"
+#include "TSeatImportOptU.h"
 #include "TXlsSheetU.h"
 #include "TXlsxReaderU.h"
 #include "VaruU.h"
@@ -206,20 +207,62 @@ TEST(XlsxLimits, ACellTextHoldsAt32767CharactersAndNoMore)
     }
 }
 
-// 65,536 cell styles that all use one number format with a code of two
-// million characters: the code is read once, not once per style, so the
-// workbook opens, and its cells read as that format shows them.
+// 65,536 cell styles that all use one number format with a code of a
+// million characters (just within the bound of one tag): the code is read
+// once, not once per style, so the workbook opens, and its cells read as
+// that format shows them.
 TEST(XlsxLimits, ManyStylesOfOneLongFormatOpen)
 {
     plxtest::TTempDir dir;
     const std::string path = dir.File("styles.xlsx");
     ASSERT_TRUE(RawWorkbook(path, "<row r=\"1\"><c r=\"A1\" s=\"65535\"><v>45293</v></c></row>", "",
-                            plxhostile::StylesWithOneLongFormat(65536, 2'000'000)));
+                            plxhostile::StylesWithOneLongFormat(65536, 1'000'000)));
     TXlsxReader r;
     ASSERT_TRUE(r.Open(path)) << r.Error();
     TXlsSheet s;
     ASSERT_TRUE(r.ReadSheet(0, s)) << r.Error();
     EXPECT_EQ(s.Cell(0, 0), "45293");
+}
+
+// The parser's time grows with the square of one tag's length, so a tag
+// (one attribute, say a number format's code) is bounded, and so is the
+// styles part; a part just past either bound is refused with the reason.
+// Each file here is only just past its bound: the time a large one took is
+// measured by the workbook benchmarks.
+TEST(XlsxLimits, ALongTagOrALargeStylesPartIsRefused)
+{
+    plxtest::TTempDir dir;
+    // A tag may take 1 MB, the styles part 16 MB.
+    const size_t pastTag = (size_t(1) << 20) + 1;
+    const size_t pastStyles = (size_t(16) << 20) / 20 + 1;   // styles of 20 bytes each
+    struct TCase {
+        const char* Name;
+        std::string Data, Styles;
+        const char* En;
+    };
+    const TCase cases[] = {
+        {"a number format's code", "<row r=\"1\">" + Inline("A1", "x") + "</row>",
+         plxhostile::StylesWithOneLongFormat(1, pastTag), "styles.xml holds a tag longer than 1 MB"},
+        {"an attribute of a cell", "<row r=\"1\"><c r=\"A1\" t=\"n\" x=\"" + std::string(pastTag, 'a') + "\"><v>1</v></c></row>",
+         "", "sheet1.xml holds a tag longer than 1 MB"},
+        {"the styles part", "<row r=\"1\">" + Inline("A1", "x") + "</row>",
+         plxhostile::StylesWithOneLongFormat(pastStyles, 1), "styles.xml unpacks to more than 16 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = dir.File("long.xlsx");
+        plxhostile::TBook book;
+        book.Sheets = {{"sheet1", c.Data}};
+        book.Styles = c.Styles;
+        ASSERT_TRUE(plxhostile::WriteXlsx(path, book));
+        TXlsxReader r;
+        TXlsSheet s;
+        EXPECT_FALSE(r.Open(path) && r.ReadSheet(0, s));
+        EXPECT_EQ(r.LastError().Kind, plxsheet::TErrorKind::TooLarge);
+        EXPECT_NE(r.Error().find(c.En), std::string::npos) << r.Error();
+        EXPECT_NE(plxsheet::ErrorText(r.LastError(), false).find("工作簿太大"), std::string::npos);
+        EXPECT_EQ(s.CellCount(), 0u);
+    }
 }
 
 // The sheet list is bounded like everything else: a workbook that names more
@@ -327,6 +370,31 @@ TEST_F(WorkbookImportLimits, RefusalIsInTheInterfaceLanguage)
     EXPECT_NE(en.find("too large to import"), std::string::npos) << en;
     EXPECT_FALSE(HasCjk(en)) << en;
     EXPECT_EQ(Rows(), before);
+}
+
+// A workbook whose number format's code is longer than a tag may be is
+// refused by the delegate import and the seat import alike.
+TEST_F(WorkbookImportLimits, ALongFormatCodeIsRefusedByBothImports)
+{
+    auto before = InsertMembers(2);
+    const auto headers = TExcelCon::MemberHeaders();
+    std::string head = "<row r=\"1\">";
+    for (size_t c = 0; c < headers.size(); ++c)
+        head += Inline(std::string(1, char('A' + c)) + "1", headers[c]);
+    head += "</row><row r=\"2\">" + Inline("A2", "1") + "</row>";
+    const std::string path = m_Dir.File("format.xlsx");
+    plxhostile::TBook book;
+    book.Sheets = {{"sheet1", head}};
+    book.Styles = plxhostile::StylesWithOneLongFormat(1, (size_t(1) << 20) + 1);   // a tag may take 1 MB
+    ASSERT_TRUE(plxhostile::WriteXlsx(path, book));
+
+    EXPECT_EQ(m_Import->ImportMembers(path, "", 2), -1);
+    EXPECT_NE(m_Import->LastError().find("工作簿太大"), std::string::npos) << m_Import->LastError();
+    EXPECT_EQ(Rows(), before);
+    TSeatVector seats;
+    std::string why;
+    EXPECT_FALSE(TSeatImportOpt::ReadSeats(path, seats, why));
+    EXPECT_NE(why.find("工作簿太大"), std::string::npos) << why;
 }
 
 TEST_F(WorkbookImportLimits, MoreDelegateRowsThanAnImportTakesAreRefused)
