@@ -158,10 +158,13 @@ void TSqlQuery::BindAll(void* p)
         case TSqlValue::TKind::Integer: rc = sqlite3_bind_int64(stmt, i, v.m_Int); break;
         case TSqlValue::TKind::Float: rc = sqlite3_bind_double(stmt, i, v.m_Float); break;
         case TSqlValue::TKind::Text:
-            rc = sqlite3_bind_text(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_STATIC);
             break;
         case TSqlValue::TKind::Blob:
-            rc = sqlite3_bind_blob(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_TRANSIENT);
+            // The parameters stay as they are until the statement is
+            // finalized (before Open, OpenEach or ExecSQL return): the
+            // engine reads the bytes in place, a large picture is not copied.
+            rc = sqlite3_bind_blob(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_STATIC);
             break;
         }
         if (rc != SQLITE_OK)
@@ -176,7 +179,7 @@ struct StmtGuard {
 };
 }
 
-void TSqlQuery::Open()
+void* TSqlQuery::Prepare()
 {
     m_Active = false;
     std::vector<std::vector<TSqlValue>>().swap(m_Rows);   // the room of a large read goes too
@@ -190,41 +193,89 @@ void TSqlQuery::Open()
         Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
     if (!g.s)
         throw EDatabaseError("empty statement");
-    BindAll(g.s);
-    int cols = sqlite3_column_count(g.s);
+    sqlite3_stmt* stmt = g.s;
+    BindAll(stmt);
+    int cols = sqlite3_column_count(stmt);
     for (int c = 0; c < cols; ++c) {
-        const char* nm = sqlite3_column_name(g.s, c);
+        const char* nm = sqlite3_column_name(stmt, c);
         m_Columns.emplace_back(nm ? nm : "");
         m_ColumnIndex.emplace(LowerAscii(m_Columns.back()), c);
     }
+    g.s = nullptr;   // the caller's now
+    return stmt;
+}
+
+void TSqlQuery::ReadRow(void* p, std::vector<TSqlValue>& row)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    const int cols = int(row.size());
+    for (int c = 0; c < cols; ++c) {
+        TSqlValue& v = row[size_t(c)];
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: v.SetInteger(sqlite3_column_int64(stmt, c)); break;
+        case SQLITE_FLOAT: v.SetFloat(sqlite3_column_double(stmt, c)); break;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            v.m_Kind = TSqlValue::TKind::Text;
+            v.m_Text.assign(t ? t : "", size_t(sqlite3_column_bytes(stmt, c)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+            v.m_Kind = TSqlValue::TKind::Blob;
+            v.m_Text.assign(b ? b : "", size_t(sqlite3_column_bytes(stmt, c)));
+            break;
+        }
+        default: v.SetNull(); break;
+        }
+    }
+}
+
+void TSqlQuery::Open()
+{
+    StmtGuard g;
+    g.s = static_cast<sqlite3_stmt*>(Prepare());
+    const size_t cols = m_Columns.size();
     for (;;) {
         int rc = sqlite3_step(g.s);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
-        std::vector<TSqlValue> row(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            TSqlValue& v = row[size_t(c)];
-            switch (sqlite3_column_type(g.s, c)) {
-            case SQLITE_INTEGER: v.SetInteger(sqlite3_column_int64(g.s, c)); break;
-            case SQLITE_FLOAT: v.SetFloat(sqlite3_column_double(g.s, c)); break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(g.s, c));
-                v.SetString(std::string(t ? t : "", size_t(sqlite3_column_bytes(g.s, c))));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_column_blob(g.s, c));
-                v.SetBlob(std::string(b ? b : "", size_t(sqlite3_column_bytes(g.s, c))));
-                break;
-            }
-            default: v.SetNull(); break;
-            }
-        }
+        std::vector<TSqlValue> row(cols);
+        ReadRow(g.s, row);
         m_Rows.push_back(std::move(row));
     }
     m_Active = true;
+}
+
+void TSqlQuery::OpenEach(const std::function<void()>& row)
+{
+    StmtGuard g;
+    g.s = static_cast<sqlite3_stmt*>(Prepare());
+    // One row, its values' room used again from row to row.
+    m_Rows.resize(1);
+    m_Rows[0].resize(m_Columns.size());
+    m_Active = true;
+    struct TDone {
+        TSqlQuery& Q;
+        ~TDone()
+        {
+            Q.m_Active = false;
+            std::vector<std::vector<TSqlValue>>().swap(Q.m_Rows);
+            Q.m_Row = 0;
+        }
+    } done{*this};
+    for (;;) {
+        int rc = sqlite3_step(g.s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+        m_Row = 0;
+        ReadRow(g.s, m_Rows[0]);
+        row();
+    }
 }
 
 int TSqlQuery::ExecSQL()

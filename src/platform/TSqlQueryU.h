@@ -9,6 +9,7 @@
 // it is closed by Disconnect (before the file is replaced or copied by
 // another process) and whenever a different path is set.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,12 @@ public:
 
     // Runs a statement that returns rows and reads them all. Throws EDatabaseError.
     void Open();
+    // Runs a statement that returns rows and hands them over one at a time:
+    // row runs with each row as the current one (Fields, FieldByName and
+    // TakeBlob read it), and only that row is held, so a large read never
+    // holds every row at once. Afterwards the query holds no row (Eof).
+    // Throws EDatabaseError, also what row throws.
+    void OpenEach(const std::function<void()>& row);
     // Runs a statement that returns no rows; answers the number of rows
     // changed. Throws EDatabaseError.
     int ExecSQL();
@@ -115,6 +122,12 @@ private:
     [[noreturn]] void Fail(int code, const std::string& message) const;
     void EnsureOpen();
     void BindAll(void* stmt);
+    // Empties the rows and answers the statement prepared with its
+    // parameters bound (the caller finalizes it); the statement's columns
+    // become the query's.
+    void* Prepare();
+    // The current row of a stepped statement into row.
+    static void ReadRow(void* stmt, std::vector<TSqlValue>& row);
 
     std::string m_Path;
     sqlite3* m_Db = nullptr;
