@@ -23,6 +23,7 @@
 // process at rest without tearing anything down, so that what the profiler
 // finds not freed is what the program holds at rest.
 #include "AppWindowsU.h"
+#include "BenchStatusU.h"
 #include "BenchWindowsU.h"
 #include "TDBConU.h"
 #include "TFileOpsU.h"
@@ -71,28 +72,12 @@ struct TFigures {
     bool LoggedIn = false;
 };
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKB(const char* field)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(f, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
+using plxbench::ResetPeak;
+using plxbench::StatusKB;
 
 double MB(long kb)
 {
     return kb / 1024.0;
-}
-
-// The peak from here on: the kernel sets the high-water mark back to the
-// present resident size.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void Exec(TSqlQuery& q, const std::string& sql)

@@ -7,6 +7,7 @@
 // its peak above what the process held before it (load_peak_MB) and what
 // the loaded store keeps (store_MB). Both and the time must grow with the
 // assignments and no faster; under 1.5 s at 10,000.
+#include "BenchStatusU.h"
 #include "TDBConU.h"
 #include "TMsgConU.h"
 #include "TSeatWithMemOptU.h"
@@ -108,17 +109,7 @@ void BM_LoadAllItems(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAllItems)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKB(const char* field)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(f, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
+using plxbench::StatusKB;
 
 void BM_LoadAllItemsScale(benchmark::State& state)
 {
@@ -128,7 +119,7 @@ void BM_LoadAllItemsScale(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TSeatWithMemOpt>();
-        std::ofstream("/proc/self/clear_refs") << "5";   // the peak from here on
+        plxbench::ResetPeak();   // the peak from here on
         const long before = StatusKB("VmRSS");
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();

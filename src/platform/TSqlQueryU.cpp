@@ -64,8 +64,17 @@ void TSqlQuery::SetConnectionString(const std::string& path)
     m_Path = path;
 }
 
+void TSqlQuery::ForgetKept()
+{
+    if (m_Kept)
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(m_Kept));
+    m_Kept = nullptr;
+    m_KeptSql.clear();
+}
+
 void TSqlQuery::Disconnect()
 {
+    ForgetKept();
     if (m_Db) {
         sqlite3_close_v2(m_Db);
         m_Db = nullptr;
@@ -136,6 +145,13 @@ void TSqlQuery::EnsureOpen()
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // A transaction keeps up to 64 MB of the pages it changed in memory
+    // before it writes any of them to the file ahead of its commit. With the
+    // engine's 2 MB, a large transaction (a hall plan whose seats carry their
+    // own pictures) wrote its pages early again and again, each time syncing
+    // the journal first and reading pages back; what it holds beyond the
+    // standing cache is given back when it ends.
+    sqlite3_exec(db, "PRAGMA cache_spill=16384", nullptr, nullptr, nullptr);
     m_Db = db;
 }
 
@@ -231,21 +247,28 @@ void TSqlQuery::ReadRow(void* p, std::vector<TSqlValue>& row)
     }
 }
 
+void TSqlQuery::StepRows(void* p, const std::function<void()>& row)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    for (;;) {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+        row();
+    }
+}
+
 void TSqlQuery::Open()
 {
     StmtGuard g;
     g.s = static_cast<sqlite3_stmt*>(Prepare());
     const size_t cols = m_Columns.size();
-    for (;;) {
-        int rc = sqlite3_step(g.s);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
-        std::vector<TSqlValue> row(cols);
-        ReadRow(g.s, row);
-        m_Rows.push_back(std::move(row));
-    }
+    StepRows(g.s, [&] {
+        m_Rows.emplace_back(cols);
+        ReadRow(g.s, m_Rows.back());
+    });
     m_Active = true;
 }
 
@@ -266,31 +289,43 @@ void TSqlQuery::OpenEach(const std::function<void()>& row)
             Q.m_Row = 0;
         }
     } done{*this};
-    for (;;) {
-        int rc = sqlite3_step(g.s);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+    StepRows(g.s, [&] {
         m_Row = 0;
         ReadRow(g.s, m_Rows[0]);
         row();
-    }
+    });
 }
 
 int TSqlQuery::ExecSQL()
 {
     m_Active = false;
     EnsureOpen();
-    StmtGuard g;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &g.s, &tail) != SQLITE_OK)
-        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
-    if (!g.s)
-        throw EDatabaseError("empty statement");
-    BindAll(g.s);
+    sqlite3_stmt* stmt = nullptr;
+    if (m_Kept && m_KeptSql == m_Sql) {
+        stmt = static_cast<sqlite3_stmt*>(m_Kept);
+    } else {
+        ForgetKept();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &stmt, &tail) != SQLITE_OK)
+            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+        if (!stmt)
+            throw EDatabaseError("empty statement");
+        m_Kept = stmt;
+        m_KeptSql = m_Sql;
+    }
+    // Whatever happens, the kept statement is left reset and without the
+    // values of this run (they are bound in place).
+    struct TReset {
+        sqlite3_stmt* S;
+        ~TReset()
+        {
+            sqlite3_reset(S);
+            sqlite3_clear_bindings(S);
+        }
+    } reset{stmt};
+    BindAll(stmt);
     int rc;
-    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));

@@ -84,10 +84,14 @@ public:
     // row runs with each row as the current one (Fields, FieldByName and
     // TakeBlob read it), and only that row is held, so a large read never
     // holds every row at once. Afterwards the query holds no row (Eof).
-    // Throws EDatabaseError, also what row throws.
+    // Throws EDatabaseError, also what row throws. row must not run another
+    // statement on this query nor change its parameters (the statement is
+    // still reading them).
     void OpenEach(const std::function<void()>& row);
     // Runs a statement that returns no rows; answers the number of rows
-    // changed. Throws EDatabaseError.
+    // changed. Throws EDatabaseError. The statement stays prepared (reset,
+    // holding no lock and no values) while the text and the file stay the
+    // same, so that a statement run once per record is compiled once.
     int ExecSQL();
     // Runs several statements with no parameters (schema scripts). Throws.
     void ExecScript(const std::string& script);
@@ -126,11 +130,17 @@ private:
     // parameters bound (the caller finalizes it); the statement's columns
     // become the query's.
     void* Prepare();
+    // Steps a prepared statement to its end, running row at each row.
+    void StepRows(void* stmt, const std::function<void()>& row);
     // The current row of a stepped statement into row.
     static void ReadRow(void* stmt, std::vector<TSqlValue>& row);
 
+    void ForgetKept();
+
     std::string m_Path;
     sqlite3* m_Db = nullptr;
+    void* m_Kept = nullptr;   // the statement ExecSQL ran last, for m_KeptSql
+    std::string m_KeptSql;
     std::string m_Sql;
     std::map<std::string, TSqlValue> m_Params;
     std::vector<std::string> m_Columns;

@@ -116,3 +116,31 @@ TEST_F(SqlQuery, AStatementStoresTheValuesItsParametersHeldWhenItRan)
     EXPECT_EQ(m_Q.Fields(1).AsBlob(), Picture(7));
 }
 }
+
+namespace {
+// A statement kept prepared between runs holds no lock: another connection
+// writes and drops the table right after; a run that failed leaves the kept
+// statement fit to run again.
+TEST_F(SqlQuery, AStatementKeptBetweenRunsHoldsNoLockAndSurvivesAFailure)
+{
+    m_Q.ExecScript("create unique index t_a on t (a)");
+    m_Q.SetSQL("insert into t (a, b, c) values (:a, 'x', null)");
+    m_Q.ParamByName("a").SetInteger(1);
+    EXPECT_THROW(m_Q.ExecSQL(), EDatabaseError);   // a is taken
+    m_Q.ParamByName("a").SetInteger(6);
+    EXPECT_EQ(m_Q.ExecSQL(), 1);
+
+    TSqlQuery other;
+    other.SetConnectionString(m_File);
+    other.ExecScript("begin immediate; insert into t (a) values (7); commit");
+    other.SetSQL("select count(*) from t");
+    other.Open();
+    EXPECT_EQ(other.Fields(0).AsInteger(), 7);
+    other.Close();
+
+    m_Q.ParamByName("a").SetInteger(8);
+    EXPECT_EQ(m_Q.ExecSQL(), 1);
+    other.ExecScript("drop table t");   // the kept insert is only prepared
+    EXPECT_THROW(m_Q.ExecSQL(), EDatabaseError);   // and fails cleanly without its table
+}
+}
