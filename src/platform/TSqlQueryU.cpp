@@ -152,6 +152,11 @@ void TSqlQuery::EnsureOpen()
     // the journal first and reading pages back; what it holds beyond the
     // standing cache is given back when it ends.
     sqlite3_exec(db, "PRAGMA cache_spill=16384", nullptr, nullptr, nullptr);
+    // Reads come straight from the file's pages as the system holds them
+    // (up to 1 GB of the file mapped), not one page-sized read at a time:
+    // a hall plan of 4,000 seats with their own pictures is some 60,000
+    // pages read on every load.
+    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     m_Db = db;
 }
 
