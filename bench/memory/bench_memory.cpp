@@ -7,18 +7,23 @@
 //   hall        4,000 seats (80 x 50, 40 x 40 each), 4,000 delegates and
 //               50 agenda items that seat all 4,000 (200,000 assignments)
 //   projection  200 items of projection material of 1 MB each
+//   caps        the import's caps: 10,000 seats (100 x 100), 20,000
+//               delegates and 50 agenda items that seat 10,000 of them
+//               (500,000 assignments); the start to the main window (login
+//               seconds) stays within 2.1-2.8 s and its peak under 400 MB
 //
 // Each scenario runs in a process of its own (the project is built by a
 // further one beforehand), so that one figure never carries another's
 // memory. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //
-//   bench_memory [empty|hall|projection ...] [--rest-seconds N] [--in-process [--stop-at-rest]]
+//   bench_memory [empty|hall|projection|caps ...] [--rest-seconds N] [--in-process [--stop-at-rest]]
 //
 // --in-process runs the program in the benchmark's own process (one
 // scenario), for a heap profiler to watch it; --stop-at-rest then ends the
 // process at rest without tearing anything down, so that what the profiler
 // finds not freed is what the program holds at rest.
 #include "AppWindowsU.h"
+#include "BenchStatusU.h"
 #include "BenchWindowsU.h"
 #include "TDBConU.h"
 #include "TFileOpsU.h"
@@ -57,37 +62,22 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kColumns = 80, kRows = 50, kSeatSize = 40, kSeatGap = 2;
 constexpr int kSeats = kColumns * kRows;
+constexpr int kCapsColumns = 100, kCapsSeats = 10000, kCapsDelegates = 20000;
 constexpr int kAgendaItems = 50;
 constexpr int kProjectionItems = 200;
 constexpr int kProjectionBytes = 1 << 20;
 
 struct TFigures {
-    double RestMB = 0, PeakMB = 0, HeapMB = 0, WindowsMB = 0;
+    double RestMB = 0, PeakMB = 0, HeapMB = 0, WindowsMB = 0, LoginSeconds = 0;
     bool LoggedIn = false;
 };
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKB(const char* field)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(f, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
+using plxbench::ResetPeak;
+using plxbench::StatusKB;
 
 double MB(long kb)
 {
     return kb / 1024.0;
-}
-
-// The peak from here on: the kernel sets the high-water mark back to the
-// present resident size.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void Exec(TSqlQuery& q, const std::string& sql)
@@ -98,12 +88,13 @@ void Exec(TSqlQuery& q, const std::string& sql)
 
 // --- building the projects (in a process of their own) -------------------
 
-void AddHall(TSqlQuery& q)
+void AddHall(TSqlQuery& q, int columns = kColumns, int seats = kSeats, int delegates = kSeats)
 {
+    const int rows = (seats + columns - 1) / columns;
     // Seats 80 a row, 50 rows, numbered as the editor numbers them; each
     // shows its delegate's name.
     q.SetSQL(TSeatRows::InsertSql());
-    for (int i = 0; i < kSeats; ++i) {
+    for (int i = 0; i < seats; ++i) {
         TOneSeat s(1);
         char id[16];
         std::snprintf(id, sizeof id, "%04d", i + 1);
@@ -111,20 +102,20 @@ void AddHall(TSqlQuery& q)
         s.L002 = std::to_string(i + 1);
         s.L005 = 1;
         s.L009 = std::to_string(i + 1);
-        s.L011 = std::to_string(i / kColumns + 1);
-        s.L012 = std::to_string(i % kColumns + 1);
-        s.L014 = (i % kColumns) * (kSeatSize + kSeatGap);
-        s.L013 = (i / kColumns) * (kSeatSize + kSeatGap);
+        s.L011 = std::to_string(i / columns + 1);
+        s.L012 = std::to_string(i % columns + 1);
+        s.L014 = (i % columns) * (kSeatSize + kSeatGap);
+        s.L013 = (i / columns) * (kSeatSize + kSeatGap);
         s.L015 = s.L016 = kSeatSize;
         s.L022 = "DejaVu Sans";
         s.L023 = 8;
         TSeatRows::Bind(q, s);
         q.ExecSQL();
     }
-    Exec(q, "insert into M13 (M001, M002) values (" + std::to_string(kColumns * (kSeatSize + kSeatGap)) + ", "
-                + std::to_string(kRows * (kSeatSize + kSeatGap)) + ")");
+    Exec(q, "insert into M13 (M001, M002) values (" + std::to_string(columns * (kSeatSize + kSeatGap)) + ", "
+                + std::to_string(rows * (kSeatSize + kSeatGap)) + ")");
     const std::string n = "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
-                        + std::to_string(kSeats) + ") ";
+                        + std::to_string(delegates) + ") ";
     Exec(q, n + "insert into D04 (D001, D002, D003, D004, D005, D006, D007, D011, D012, D015, D019) "
                 "select printf('M%04d', i), '代表' || i, '男', '第' || (i % 35) || '代表团', '汉族', '中文', i, "
                 "'某某市第' || (i % 300) || '单位', '代表', '0755-' || (80000000 + i), '0' from n");
@@ -133,8 +124,8 @@ void AddHall(TSqlQuery& q)
                 "select printf('%02d', j), '第' || j || '项议程' from a");
     Exec(q, "with recursive a(j) as (select 1 union all select j + 1 from a where j < "
                 + std::to_string(kAgendaItems) + "), n(i) as (select 1 union all select i + 1 from n where i < "
-                + std::to_string(kSeats) + ") insert into P15 (P001, P002, P003) select printf('%02d', j), "
-                "printf('%04d', i), printf('M%04d', (i + j) % " + std::to_string(kSeats) + " + 1) from a, n");
+                + std::to_string(seats) + ") insert into P15 (P001, P002, P003) select printf('%02d', j), "
+                "printf('%04d', i), printf('M%04d', (i + j) % " + std::to_string(seats) + " + 1) from a, n");
 }
 
 // 200 pictures of 1 MB each, every one different.
@@ -177,6 +168,8 @@ void MakeProgramFolderFiles(const std::string& dir, const std::string& scenario)
     q.ExecScript("BEGIN");
     if (scenario == "hall")
         AddHall(q);
+    else if (scenario == "caps")
+        AddHall(q, kCapsColumns, kCapsSeats, kCapsDelegates);
     else if (scenario == "projection")
         AddProjection(q);
     q.ExecScript("COMMIT");
@@ -212,9 +205,12 @@ TFigures RunProgram(int argc, char** argv, const std::string& dir, int restSecon
     f.WindowsMB = MB(StatusKB("VmRSS"));
 
     ResetPeak();
+    QElapsedTimer login;
+    login.start();
     f.LoggedIn = RunLogin();
     if (f.LoggedIn) {
         ShowMainWindow();
+        f.LoginSeconds = double(login.elapsed()) / 1000.0;
         // At rest: what the load steps queued has been handled and the
         // windows have had their events.
         QElapsedTimer t;
@@ -271,21 +267,23 @@ int main(int argc, char** argv)
             inProcess = true;
         else if (a == "--stop-at-rest")
             stopAtRest = true;
-        else if (a == "empty" || a == "hall" || a == "projection")
+        else if (a == "empty" || a == "hall" || a == "projection" || a == "caps")
             scenarios.push_back(a);
         else {
-            std::fprintf(stderr, "usage: %s [empty|hall|projection ...] [--rest-seconds N] [--in-process [--stop-at-rest]]\n",
+            std::fprintf(stderr, "usage: %s [empty|hall|projection|caps ...] [--rest-seconds N] [--in-process [--stop-at-rest]]\n",
                          argv[0]);
             return 2;
         }
     }
     if (scenarios.empty())
-        scenarios = {"empty", "hall", "projection"};
-    const std::map<std::string, std::string> goals = {
-        {"empty", ""}, {"hall", "rest < 150 MB"}, {"projection", "peak < 400 MB"}};
+        scenarios = {"empty", "hall", "projection", "caps"};
+    const std::map<std::string, std::string> goals = {{"empty", ""},
+                                                      {"hall", "rest < 150 MB"},
+                                                      {"projection", "peak < 400 MB"},
+                                                      {"caps", "peak < 400 MB, login <= 2.8 s"}};
 
-    std::printf("%-11s %12s %12s %12s %14s   %s\n", "scenario", "windows MB", "rest MB", "peak MB", "heap used MB",
-                "goal");
+    std::printf("%-11s %12s %12s %12s %14s %10s   %s\n", "scenario", "windows MB", "rest MB", "peak MB",
+                "heap used MB", "login s", "goal");
     const std::string root = (fs::temp_directory_path() / ("plenvox-bench-memory-" + std::to_string(getpid()))).string();
     int failures = 0;
     for (const std::string& s : scenarios) {
@@ -300,8 +298,8 @@ int main(int argc, char** argv)
         }
         if (inProcess) {
             TFigures f = RunProgram(argc, argv, dir, restSeconds, stopAtRest);
-            std::printf("%-11s %12.1f %12.1f %12.1f %14.1f   %s\n", s.c_str(), f.WindowsMB, f.RestMB, f.PeakMB,
-                        f.HeapMB, goals.at(s).c_str());
+            std::printf("%-11s %12.1f %12.1f %12.1f %14.1f %10.2f   %s\n", s.c_str(), f.WindowsMB, f.RestMB,
+                        f.PeakMB, f.HeapMB, f.LoginSeconds, goals.at(s).c_str());
             fs::remove_all(root);
             return f.LoggedIn ? 0 : 1;
         }
@@ -321,8 +319,8 @@ int main(int argc, char** argv)
             std::printf("%-11s the program did not log in\n", s.c_str());
             ++failures;
         } else {
-            std::printf("%-11s %12.1f %12.1f %12.1f %14.1f   %s\n", s.c_str(), f.WindowsMB, f.RestMB, f.PeakMB, f.HeapMB,
-                        goals.at(s).c_str());
+            std::printf("%-11s %12.1f %12.1f %12.1f %14.1f %10.2f   %s\n", s.c_str(), f.WindowsMB, f.RestMB,
+                        f.PeakMB, f.HeapMB, f.LoginSeconds, goals.at(s).c_str());
         }
         std::fflush(stdout);
         fs::remove_all(dir);

@@ -1,5 +1,10 @@
 // Export of 4,000 delegates to a workbook and the import of that workbook
 // back into the delegate table, on a real project file in a temporary folder.
+//
+// BM_ExportMembersScale/N: the export of 4,000, 20,000 (the import's cap)
+// and 40,000 delegates while a worker takes the progress codes off the
+// queue, as the program's workers do. Wall time and CPU time must grow with
+// the delegates and no faster; under 1 s at 20,000.
 #include "ReportsHandlersU.h"
 #include "TDBConU.h"
 #include "TExcelConU.h"
@@ -12,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +37,9 @@ struct TProgram {
     TExcelCon Excel;
     TOPT_ExcelImportToDB Import;
 
-    TProgram()
+    int Members = kMembers;
+
+    explicit TProgram(int members = kMembers) : Members(members)
     {
         char tmpl[] = "/tmp/plenvox-bench-XXXXXX";
         Dir = std::string(mkdtemp(tmpl)) + "/";
@@ -64,7 +73,7 @@ struct TProgram {
         q.SetConnectionString(Project);
         q.SetSQL("begin");
         q.ExecSQL();
-        for (int i = 0; i < kMembers; ++i) {
+        for (int i = 0; i < Members; ++i) {
             q.Close();
             q.ClearSQL();
             q.SetSQL("insert into D04(D001,D002,D003,D004,D011,D013,D015,D016,D018,D019,D020) "
@@ -110,6 +119,35 @@ static void BM_ExportMembers(benchmark::State& state)
     state.counters["bytes"] = double(fs::file_size(target));
 }
 BENCHMARK(BM_ExportMembers)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_ExportMembersScale(benchmark::State& state)
+{
+    const int members = int(state.range(0));
+    TProgram p(members);
+    const std::string target = p.Dir + "delegates.xlsx";
+    // The program's workers take the progress codes as they come.
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        tagMsgItem m;
+        while (!stop.load()) {
+            if (p.Queue->Count() > 0 && p.Queue->GetMsg(&m) == 1)
+                TMsgCon::FreePayload(m.code, m.data);
+            else
+                std::this_thread::yield();
+        }
+    });
+    for (auto _ : state) {
+        p.Excel.ExportMembers(target);
+        if (!p.Excel.LastError().empty())
+            state.SkipWithError(p.Excel.LastError().c_str());
+    }
+    stop = true;
+    worker.join();
+    state.counters["delegates"] = members;
+    state.counters["bytes"] = double(fs::file_size(target));
+    state.SetLabel(members == 20000 ? "goal: < 1000 ms; linear" : "goal: linear");
+}
+BENCHMARK(BM_ExportMembersScale)->Arg(4000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 static void BM_ImportMembers(benchmark::State& state)
 {

@@ -1,6 +1,13 @@
 // Seat assignments of a large project: loading 50 agenda items of 4,000
 // seats each (200,000 rows of P15 joined with 4,000 seats and 4,000
 // delegates), and saving one agenda item of 4,000 seats in its transaction.
+//
+// BM_LoadAllItemsScale/N: the load of 50 agenda items of N seats and N
+// delegates (4,000, 10,000 and 40,000), with the memory the load takes at
+// its peak above what the process held before it (load_peak_MB) and what
+// the loaded store keeps (store_MB). Both and the time must grow with the
+// assignments and no faster; under 1.5 s at 10,000.
+#include "BenchStatusU.h"
 #include "TDBConU.h"
 #include "TMsgConU.h"
 #include "TSeatWithMemOptU.h"
@@ -9,7 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -23,9 +34,13 @@ struct TProject {
     TDBCon* DB = nullptr;
     TMsgCon* Queue = nullptr;
 
-    TProject()
+    int Seats = kSeats;
+
+    explicit TProject(int seats = kSeats) : Seats(seats)
     {
-        Dir = (std::filesystem::temp_directory_path() / ("plx_bench_seat_assign_" + std::to_string(getpid()))).string()
+        Dir = (std::filesystem::temp_directory_path()
+               / ("plx_bench_seat_assign_" + std::to_string(getpid()) + "_" + std::to_string(seats)))
+                  .string()
             + "/";
         std::filesystem::create_directories(Dir);
         File = Dir + "meeting.plx";
@@ -55,16 +70,16 @@ struct TProject {
     void Fill()
     {
         const std::string seats = "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
-                                + std::to_string(kSeats) + ") ";
+                                + std::to_string(Seats) + ") ";
         Exec(seats + "insert into L12 (L001, L002, L003, L004, L009) "
                      "select printf('%04d', i), i, 1, 'seat', i from n");
         Exec(seats + "insert into D04 (D001, D002, D003, D004, D005, D006, D007, D011, D012, D019) "
                      "select printf('M%04d', i), '代表' || i, '男', '第' || (i % 30) || '代表团', '汉族', '中文', i, "
                      "'某单位', '代表', '0' from n");
         Exec("with recursive a(j) as (select 1 union all select j + 1 from a where j < " + std::to_string(kItems)
-             + "), n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(kSeats)
+             + "), n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(Seats)
              + ") insert into P15 (P001, P002, P003) select printf('%02d', j), printf('%04d', i), "
-               "printf('M%04d', (i + j) % " + std::to_string(kSeats) + " + 1) from a, n");
+               "printf('M%04d', (i + j) % " + std::to_string(Seats) + " + 1) from a, n");
     }
     void Drain()
     {
@@ -93,6 +108,38 @@ void BM_LoadAllItems(benchmark::State& state)
     (void)p;
 }
 BENCHMARK(BM_LoadAllItems)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+using plxbench::StatusKB;
+
+void BM_LoadAllItemsScale(benchmark::State& state)
+{
+    const int seats = int(state.range(0));
+    double peak = 0, kept = 0, total = 0;
+    auto p = std::make_unique<TProject>(seats);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<TSeatWithMemOpt>();
+        plxbench::ResetPeak();   // the peak from here on
+        const long before = StatusKB("VmRSS");
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        if (store->LoadAll() != 1)
+            state.SkipWithError("load failed");
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        peak = std::max(peak, (StatusKB("VmHWM") - before) / 1024.0);
+        kept = (StatusKB("VmRSS") - before) / 1024.0;
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["assignments"] = double(seats) * kItems;
+    state.counters["load_peak_MB"] = peak;
+    state.counters["store_MB"] = kept;
+    state.counters["ms_per_100k"] = total / double(state.iterations()) * 100000.0 / (double(seats) * kItems);
+    state.SetLabel(seats == 10000 ? "goal: < 1500 ms; linear" : "goal: linear");
+    p.reset();
+}
+BENCHMARK(BM_LoadAllItemsScale)->Arg(4000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveOneItem(benchmark::State& state)
 {

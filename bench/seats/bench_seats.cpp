@@ -6,6 +6,11 @@
 // pictures. Targets: redraw under 50 ms, hit test under 0.1 ms, save and
 // reload under 1 s.
 //
+// BM_RedrawSeats/N: the full redraw of plans of 4,000, 10,000 (the import's
+// cap) and 40,000 seats with the default pictures, 80 a row: the picture
+// grows with the rows, so the time must grow with the seats drawn and no
+// faster (ms_per_1000_seats stays level); under 60 ms at 10,000.
+//
 // Run from the build folder: PLENVOX_ASSETS=../assets ./bench/seats/bench_seats
 #include "BenchProjectU.h"
 #include "TEditArrangeU.h"
@@ -47,14 +52,14 @@ std::string Picture(int w, int h, QRgb colour)
 // The plan: 4,000 seats of the three kinds in rows, each with its own
 // picture for every state (60 x 60, stretched to 40 x 40), captions and
 // unit IDs shown; a background picture of 1,600 x 1,000.
-std::unique_ptr<TEditArrange> MakePlan(TUndoOpt& undo, bool ownPictures = true)
+std::unique_ptr<TEditArrange> MakePlan(TUndoOpt& undo, bool ownPictures = true, int seats = kSeats)
 {
     auto map = std::make_unique<TEditArrange>(AssetsDir() + "Images/");
     map->SetUndoHistory(&undo);
     const std::string pics[5] = {Picture(60, 60, 0xFF808080), Picture(60, 60, 0xFF2060C0),
                                  Picture(60, 60, 0xFF20A040), Picture(60, 60, 0xFFE0A020),
                                  Picture(60, 60, 0xFFD04040)};
-    for (int i = 0; i < kSeats; ++i) {
+    for (int i = 0; i < seats; ++i) {
         auto s = std::make_unique<TOneSeat>(i % 3);
         std::string n = std::to_string(i + 1);
         s->L001 = std::string(4 - std::min<size_t>(4, n.size()), '0') + n;
@@ -95,6 +100,30 @@ void BM_Redraw4000(benchmark::State& state)
     state.counters["height"] = map->HallHeight();
 }
 BENCHMARK(BM_Redraw4000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_RedrawSeats(benchmark::State& state)
+{
+    TUndoOpt undo;
+    const int seats = int(state.range(0));
+    auto map = MakePlan(undo, false, seats);
+    {
+        TEditArrange::TScopedLock lock(*map);
+        map->Bitmap();
+    }
+    map->Redraw();   // as a window redraws a plan it has shown once
+    using TClock = std::chrono::steady_clock;
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = TClock::now();
+        map->Redraw();
+        total += std::chrono::duration<double, std::milli>(TClock::now() - t0).count();
+    }
+    const double ms = total / double(state.iterations());
+    state.counters["ms_per_1000_seats"] = ms * 1000.0 / seats;
+    state.counters["picture_MB"] = double(map->HallWidth()) * map->HallHeight() * 4 / (1 << 20);
+    state.SetLabel(seats == 10000 ? "goal: < 60 ms, ms_per_1000_seats level" : "goal: ms_per_1000_seats level");
+}
+BENCHMARK(BM_RedrawSeats)->Arg(4000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_HitTestLastSeat(benchmark::State& state)
 {
@@ -171,6 +200,8 @@ void BM_SaveAllAndReload(benchmark::State& state)
     state.counters["store_load_ms"] = loadStore / n;
     state.counters["map_load_ms"] = loadMap / n;
     state.counters["seats"] = double(store.Items.Count());
+    state.counters["total_ms"] = (save + loadStore + loadMap) / n;
+    state.SetLabel(state.range(0) ? "goal: total_ms < 1000" : "");
     g_SeatOpt = nullptr;
 }
 BENCHMARK(BM_SaveAllAndReload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);

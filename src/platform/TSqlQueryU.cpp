@@ -64,8 +64,17 @@ void TSqlQuery::SetConnectionString(const std::string& path)
     m_Path = path;
 }
 
+void TSqlQuery::ForgetKept()
+{
+    if (m_Kept)
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(m_Kept));
+    m_Kept = nullptr;
+    m_KeptSql.clear();
+}
+
 void TSqlQuery::Disconnect()
 {
+    ForgetKept();
     if (m_Db) {
         sqlite3_close_v2(m_Db);
         m_Db = nullptr;
@@ -136,6 +145,18 @@ void TSqlQuery::EnsureOpen()
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // A transaction keeps up to 64 MB of the pages it changed in memory
+    // before it writes any of them to the file ahead of its commit. With the
+    // engine's 2 MB, a large transaction (a hall plan whose seats carry their
+    // own pictures) wrote its pages early again and again, each time syncing
+    // the journal first and reading pages back; what it holds beyond the
+    // standing cache is given back when it ends.
+    sqlite3_exec(db, "PRAGMA cache_spill=16384", nullptr, nullptr, nullptr);
+    // Reads come straight from the file's pages as the system holds them
+    // (up to 1 GB of the file mapped), not one page-sized read at a time:
+    // a hall plan of 4,000 seats with their own pictures is some 60,000
+    // pages read on every load.
+    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     m_Db = db;
 }
 
@@ -158,10 +179,13 @@ void TSqlQuery::BindAll(void* p)
         case TSqlValue::TKind::Integer: rc = sqlite3_bind_int64(stmt, i, v.m_Int); break;
         case TSqlValue::TKind::Float: rc = sqlite3_bind_double(stmt, i, v.m_Float); break;
         case TSqlValue::TKind::Text:
-            rc = sqlite3_bind_text(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_STATIC);
             break;
         case TSqlValue::TKind::Blob:
-            rc = sqlite3_bind_blob(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_TRANSIENT);
+            // The parameters stay as they are until the statement is
+            // finalized (before Open, OpenEach or ExecSQL return): the
+            // engine reads the bytes in place, a large picture is not copied.
+            rc = sqlite3_bind_blob(stmt, i, v.m_Text.data(), int(v.m_Text.size()), SQLITE_STATIC);
             break;
         }
         if (rc != SQLITE_OK)
@@ -176,7 +200,7 @@ struct StmtGuard {
 };
 }
 
-void TSqlQuery::Open()
+void* TSqlQuery::Prepare()
 {
     m_Active = false;
     std::vector<std::vector<TSqlValue>>().swap(m_Rows);   // the room of a large read goes too
@@ -190,56 +214,123 @@ void TSqlQuery::Open()
         Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
     if (!g.s)
         throw EDatabaseError("empty statement");
-    BindAll(g.s);
-    int cols = sqlite3_column_count(g.s);
+    sqlite3_stmt* stmt = g.s;
+    BindAll(stmt);
+    int cols = sqlite3_column_count(stmt);
     for (int c = 0; c < cols; ++c) {
-        const char* nm = sqlite3_column_name(g.s, c);
+        const char* nm = sqlite3_column_name(stmt, c);
         m_Columns.emplace_back(nm ? nm : "");
         m_ColumnIndex.emplace(LowerAscii(m_Columns.back()), c);
     }
+    g.s = nullptr;   // the caller's now
+    return stmt;
+}
+
+void TSqlQuery::ReadRow(void* p, std::vector<TSqlValue>& row)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    const int cols = int(row.size());
+    for (int c = 0; c < cols; ++c) {
+        TSqlValue& v = row[size_t(c)];
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: v.SetInteger(sqlite3_column_int64(stmt, c)); break;
+        case SQLITE_FLOAT: v.SetFloat(sqlite3_column_double(stmt, c)); break;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            v.m_Kind = TSqlValue::TKind::Text;
+            v.m_Text.assign(t ? t : "", size_t(sqlite3_column_bytes(stmt, c)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+            v.m_Kind = TSqlValue::TKind::Blob;
+            v.m_Text.assign(b ? b : "", size_t(sqlite3_column_bytes(stmt, c)));
+            break;
+        }
+        default: v.SetNull(); break;
+        }
+    }
+}
+
+void TSqlQuery::StepRows(void* p, const std::function<void()>& row)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
     for (;;) {
-        int rc = sqlite3_step(g.s);
+        int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
-        std::vector<TSqlValue> row(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            TSqlValue& v = row[size_t(c)];
-            switch (sqlite3_column_type(g.s, c)) {
-            case SQLITE_INTEGER: v.SetInteger(sqlite3_column_int64(g.s, c)); break;
-            case SQLITE_FLOAT: v.SetFloat(sqlite3_column_double(g.s, c)); break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(g.s, c));
-                v.SetString(std::string(t ? t : "", size_t(sqlite3_column_bytes(g.s, c))));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_column_blob(g.s, c));
-                v.SetBlob(std::string(b ? b : "", size_t(sqlite3_column_bytes(g.s, c))));
-                break;
-            }
-            default: v.SetNull(); break;
-            }
-        }
-        m_Rows.push_back(std::move(row));
+        row();
     }
+}
+
+void TSqlQuery::Open()
+{
+    StmtGuard g;
+    g.s = static_cast<sqlite3_stmt*>(Prepare());
+    const size_t cols = m_Columns.size();
+    StepRows(g.s, [&] {
+        m_Rows.emplace_back(cols);
+        ReadRow(g.s, m_Rows.back());
+    });
     m_Active = true;
+}
+
+void TSqlQuery::OpenEach(const std::function<void()>& row)
+{
+    StmtGuard g;
+    g.s = static_cast<sqlite3_stmt*>(Prepare());
+    // One row, its values' room used again from row to row.
+    m_Rows.resize(1);
+    m_Rows[0].resize(m_Columns.size());
+    m_Active = true;
+    struct TDone {
+        TSqlQuery& Q;
+        ~TDone()
+        {
+            Q.m_Active = false;
+            std::vector<std::vector<TSqlValue>>().swap(Q.m_Rows);
+            Q.m_Row = 0;
+        }
+    } done{*this};
+    StepRows(g.s, [&] {
+        m_Row = 0;
+        ReadRow(g.s, m_Rows[0]);
+        row();
+    });
 }
 
 int TSqlQuery::ExecSQL()
 {
     m_Active = false;
     EnsureOpen();
-    StmtGuard g;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &g.s, &tail) != SQLITE_OK)
-        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
-    if (!g.s)
-        throw EDatabaseError("empty statement");
-    BindAll(g.s);
+    sqlite3_stmt* stmt = nullptr;
+    if (m_Kept && m_KeptSql == m_Sql) {
+        stmt = static_cast<sqlite3_stmt*>(m_Kept);
+    } else {
+        ForgetKept();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_Db, m_Sql.c_str(), int(m_Sql.size()), &stmt, &tail) != SQLITE_OK)
+            Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+        if (!stmt)
+            throw EDatabaseError("empty statement");
+        m_Kept = stmt;
+        m_KeptSql = m_Sql;
+    }
+    // Whatever happens, the kept statement is left reset and without the
+    // values of this run (they are bound in place).
+    struct TReset {
+        sqlite3_stmt* S;
+        ~TReset()
+        {
+            sqlite3_reset(S);
+            sqlite3_clear_bindings(S);
+        }
+    } reset{stmt};
+    BindAll(stmt);
     int rc;
-    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));

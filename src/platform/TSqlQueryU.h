@@ -9,6 +9,7 @@
 // it is closed by Disconnect (before the file is replaced or copied by
 // another process) and whenever a different path is set.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,8 +80,18 @@ public:
 
     // Runs a statement that returns rows and reads them all. Throws EDatabaseError.
     void Open();
+    // Runs a statement that returns rows and hands them over one at a time:
+    // row runs with each row as the current one (Fields, FieldByName and
+    // TakeBlob read it), and only that row is held, so a large read never
+    // holds every row at once. Afterwards the query holds no row (Eof).
+    // Throws EDatabaseError, also what row throws. row must not run another
+    // statement on this query nor change its parameters (the statement is
+    // still reading them).
+    void OpenEach(const std::function<void()>& row);
     // Runs a statement that returns no rows; answers the number of rows
-    // changed. Throws EDatabaseError.
+    // changed. Throws EDatabaseError. The statement stays prepared (reset,
+    // holding no lock and no values) while the text and the file stay the
+    // same, so that a statement run once per record is compiled once.
     int ExecSQL();
     // Runs several statements with no parameters (schema scripts). Throws.
     void ExecScript(const std::string& script);
@@ -115,9 +126,21 @@ private:
     [[noreturn]] void Fail(int code, const std::string& message) const;
     void EnsureOpen();
     void BindAll(void* stmt);
+    // Empties the rows and answers the statement prepared with its
+    // parameters bound (the caller finalizes it); the statement's columns
+    // become the query's.
+    void* Prepare();
+    // Steps a prepared statement to its end, running row at each row.
+    void StepRows(void* stmt, const std::function<void()>& row);
+    // The current row of a stepped statement into row.
+    static void ReadRow(void* stmt, std::vector<TSqlValue>& row);
+
+    void ForgetKept();
 
     std::string m_Path;
     sqlite3* m_Db = nullptr;
+    void* m_Kept = nullptr;   // the statement ExecSQL ran last, for m_KeptSql
+    std::string m_KeptSql;
     std::string m_Sql;
     std::map<std::string, TSqlValue> m_Params;
     std::vector<std::string> m_Columns;

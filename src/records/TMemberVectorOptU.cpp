@@ -4,6 +4,8 @@
 #include "TRecordsCodesU.h"
 #include "TSqlQueryU.h"
 
+#include <optional>
+
 namespace {
 using TS = TPendingStore;
 
@@ -76,13 +78,13 @@ void TMemberVectorOpt::ReadRows(const std::string& sql, const std::string* patte
     TSqlQuery& q = TS::Statement(sql);
     if (pattern)
         q.ParamByName("pattern").SetString(*pattern);
-    q.Open();
-    rows.reserve(size_t(q.RecordCount()));
-    if (q.Eof())
-        return;
-    TMemberColumns cols(q);
-    for (q.First(); !q.Eof(); q.Next())
-        rows.push_back(cols.Read(q));
+    // A row at a time: the photos the statement reads are never all held.
+    std::optional<TMemberColumns> cols;
+    q.OpenEach([&] {
+        if (!cols)
+            cols.emplace(q);
+        rows.push_back(cols->Read(q));
+    });
 }
 
 int TMemberVectorOpt::LoadStatement(const std::string& sql, const std::string* pattern)

@@ -74,10 +74,9 @@ TRead ReadRows(const std::string& sql, const std::vector<std::pair<std::string, 
             TSqlQuery& q = TS::Statement(sql);
             for (const auto& [name, value] : params)
                 q.ParamByName(name).SetString(value);
-            q.Open();
-            const int n = q.FieldCount();
-            out.reserve(size_t(q.RecordCount()));
-            for (q.First(); !q.Eof(); q.Next()) {
+            // A row at a time: the statement's rows are never held beside the report's.
+            q.OpenEach([&] {
+                const int n = q.FieldCount();
                 TReportRow row;
                 row.reserve(size_t(n));
                 for (int c = 0; c < n; ++c) {
@@ -85,7 +84,7 @@ TRead ReadRows(const std::string& sql, const std::vector<std::pair<std::string, 
                     row.push_back(time ? TimeText(q.Fields(c)) : Text(q.Fields(c)));
                 }
                 out.push_back(std::move(row));
-            }
+            });
         },
         why);
     rows.clear();

@@ -438,6 +438,24 @@ std::uint64_t SampleKey(const std::string& bytes)
 
 constexpr std::size_t kPictureCacheLimit = std::size_t(64) << 20;
 constexpr std::size_t kFontCacheLimit = 64;
+// The texts a font keeps: at least these, and room for every seat's
+// caption and unit ID (and a caption's cut form) as the plan grows, so that
+// a redraw of a large plan finds every text it drew the last time instead of
+// measuring and drawing them all again.
+constexpr std::size_t kTextEntries = 20000;
+constexpr std::size_t kTextBytes = std::size_t(16) << 20;
+constexpr std::size_t kTextEntriesPerSeat = 3;
+constexpr std::size_t kTextBytesPerSeat = std::size_t(6) << 10;
+}
+
+std::size_t TEditArrange::TextCacheEntries() const
+{
+    return std::max(kTextEntries, kTextEntriesPerSeat * m_Seats.size());
+}
+
+std::size_t TEditArrange::TextCacheBytes() const
+{
+    return std::max(kTextBytes, kTextBytesPerSeat * m_Seats.size());
 }
 
 const QImage* TEditArrange::DrawnPicture(const std::string& bytes, bool transparent, QSize stretched)
@@ -532,7 +550,7 @@ void TEditArrange::DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor col
     key += std::to_string(colour.rgb());
     auto it = font.Texts.find(key);
     if (it == font.Texts.end()) {
-        if (font.TextBytes > (std::size_t(16) << 20)) {
+        if (font.TextBytes > TextCacheBytes()) {
             font.Texts.clear();
             font.TextBytes = 0;
         }
@@ -577,7 +595,7 @@ int TEditArrange::TextWidth(TDrawnFont& font, const std::string& text)
     auto it = font.Widths.find(text);
     if (it != font.Widths.end())
         return it->second;
-    if (font.Widths.size() > 20000)
+    if (font.Widths.size() > TextCacheEntries())
         font.Widths.clear();
     const int w = font.Metrics.horizontalAdvance(QString::fromStdString(text));
     font.Widths.emplace(text, w);
@@ -590,7 +608,7 @@ const std::string& TEditArrange::ElidedText(TDrawnFont& font, const std::string&
     auto it = font.Elided.find(key);
     if (it != font.Elided.end())
         return it->second;
-    if (font.Elided.size() > 20000)
+    if (font.Elided.size() > TextCacheEntries())
         font.Elided.clear();
     std::string cut = font.Metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, room).toStdString();
     return font.Elided.emplace(key, std::move(cut)).first->second;

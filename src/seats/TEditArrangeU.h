@@ -342,6 +342,10 @@ protected:
         std::size_t TextBytes = 0;
     };
     const QImage* DrawnPicture(const std::string& bytes, bool transparent, QSize stretched = QSize());
+    // How many texts (widths, cut captions) and how many bytes of drawn
+    // texts a font keeps: fixed for small plans, growing with the seats.
+    std::size_t TextCacheEntries() const;
+    std::size_t TextCacheBytes() const;
     TDrawnFont& DrawnFont(const TOneSeat* seat);   // nullptr: the standing font
     int TextWidth(TDrawnFont& font, const std::string& text);
     // The text cut with an ellipsis to room pixels (the text itself when it fits).

@@ -30,9 +30,7 @@ int TSeatOpt::LoadAll()
 {
     try {
         return TS::Load<TOneSeat>(Items, [](TSeatVector& rows) {
-            TSqlQuery& q = TS::Statement(TSeatRows::SelectAll());
-            q.Open();
-            rows = TSeatRows::Read(q);
+            rows = TSeatRows::ReadEach(TS::Statement(TSeatRows::SelectAll()));
         });
     } catch (...) {
         return -1;

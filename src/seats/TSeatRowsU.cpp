@@ -4,6 +4,7 @@
 #include "TSqlQueryU.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 using TS = TPendingStore;
@@ -43,23 +44,51 @@ const char* TSeatRows::UpdateSql()
            "L029 = :L029, L030 = :L030, L031 = :L031, L032 = :L032, L033 = :L033 where L001 = :L001";
 }
 
+namespace {
+// The positions of L001..L033 in the query's columns (index 1..33).
+struct TSeatColumns {
+    int c[34];
+    explicit TSeatColumns(const TSqlQuery& q)
+    {
+        for (int i = 1; i <= 33; ++i)
+            c[i] = TS::ColumnIndex(q, Col(i));
+    }
+    // The current row as a seat; its pictures are moved out of the row.
+    TOneSeat Read(TSqlQuery& q) const
+    {
+        auto t = [&](int i) { return TS::Trim(q.Fields(c[i]).AsString()); };
+        auto n = [&](int i) { return q.Fields(c[i]).AsInteger(); };
+        TOneSeat s(t(1), t(2), n(3), t(4), n(5), n(6), n(7), n(8), t(9), t(10), t(11), t(12), n(13), n(14),
+                   n(15), n(16), nullptr, nullptr, nullptr, nullptr, nullptr, t(22), n(23), n(24), n(25), n(26),
+                   n(27), n(28), n(29), n(30), n(31), n(32), n(33));
+        for (int state = 0; state < 5; ++state)
+            *s.Picture(state) = q.TakeBlob(c[17 + state]);   // null: empty bytes
+        return s;
+    }
+};
+}
+
 TSeatVector TSeatRows::Read(TSqlQuery& q)
 {
     TSeatVector out;
     if (q.Eof())
         return out;
-    int c[34];
-    for (int i = 1; i <= 33; ++i)
-        c[i] = TS::ColumnIndex(q, Col(i));
+    const TSeatColumns cols(q);
     out.reserve(size_t(q.RecordCount()));
-    for (q.First(); !q.Eof(); q.Next()) {
-        auto t = [&](int i) { return TS::Trim(q.Fields(c[i]).AsString()); };
-        auto n = [&](int i) { return q.Fields(c[i]).AsInteger(); };
-        auto p = [&](int i) { return &q.Fields(c[i]).AsBlob(); };   // null: empty bytes
-        out.emplace_back(t(1), t(2), n(3), t(4), n(5), n(6), n(7), n(8), t(9), t(10), t(11), t(12), n(13),
-                         n(14), n(15), n(16), p(17), p(18), p(19), p(20), p(21), t(22), n(23), n(24), n(25),
-                         n(26), n(27), n(28), n(29), n(30), n(31), n(32), n(33));
-    }
+    for (q.First(); !q.Eof(); q.Next())
+        out.push_back(cols.Read(q));
+    return out;
+}
+
+TSeatVector TSeatRows::ReadEach(TSqlQuery& q)
+{
+    TSeatVector out;
+    std::optional<TSeatColumns> cols;
+    q.OpenEach([&] {
+        if (!cols)
+            cols.emplace(q);
+        out.push_back(cols->Read(q));
+    });
     return out;
 }
 
@@ -85,9 +114,7 @@ bool TSeatRows::ReadTable(TSeatVector& out)
     out.clear();
     TSeatVector rows;
     bool ok = TS::ReadLocked([&] {
-        TSqlQuery& q = TS::Statement(SelectAll());
-        q.Open();
-        rows = Read(q);
+        rows = ReadEach(TS::Statement(SelectAll()));
     });
     if (ok)
         out.swap(rows);

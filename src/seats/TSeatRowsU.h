@@ -24,7 +24,12 @@ public:
     // columns trimmed of blanks and control characters at both ends, null
     // integers 0, null pictures empty. Throws EDatabaseError when a column
     // is missing.
+    // The pictures are moved out of the query's rows (they read empty
+    // afterwards), so that each picture is held once.
     static TSeatVector Read(TSqlQuery& q);
+    // As Read, for a statement not yet opened: runs it and reads its rows one
+    // at a time (TSqlQuery::OpenEach), so that the rows are never held twice.
+    static TSeatVector ReadEach(TSqlQuery& q);
 
     // Binds every column of the seat: texts and integers by their column
     // name, the pictures as blobs named PicDisabled, PicNormal, PicActive,

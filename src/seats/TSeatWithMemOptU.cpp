@@ -5,6 +5,8 @@
 #include "TSeatWithMemCodesU.h"
 #include "TSqlQueryU.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -22,13 +24,12 @@ const char* const kMemberSql =
 void ReadMembers(std::vector<TSharedValue<TOneMember>>& members)
 {
     TSqlQuery& m = TS::Statement(kMemberSql);
-    m.Open();
-    if (m.Eof())
-        return;
-    TMemberVectorOpt::TMemberColumns cols(m);
-    members.reserve(size_t(m.RecordCount()));
-    for (m.First(); !m.Eof(); m.Next())
-        members.emplace_back(cols.Read(m));
+    std::optional<TMemberVectorOpt::TMemberColumns> cols;
+    m.OpenEach([&] {
+        if (!cols)
+            cols.emplace(m);
+        members.emplace_back(cols->Read(m));
+    });
 }
 
 // What the assignments are joined with: the seats' unit IDs by seat ID and
@@ -42,48 +43,64 @@ struct TJoinTables {
     void Read()
     {
         TSqlQuery& s = TS::Statement("select L001, L002 from L12 order by L001");
-        s.Open();
-        for (s.First(); !s.Eof(); s.Next())
-            UnitOfSeat.emplace(TS::Trim(s.Fields(0).AsString()), TS::Trim(s.Fields(1).AsString()));
+        s.OpenEach([&] { UnitOfSeat.emplace(TS::Trim(s.Fields(0).AsString()), TS::Trim(s.Fields(1).AsString())); });
         ReadMembers(Members);
+        MemberOfNumber.reserve(Members.size());
         for (size_t i = 0; i < Members.size(); ++i)
             MemberOfNumber.emplace(TSeatWithMemOpt::Key(Members[i]->D001), i);
     }
 };
 
 // Reads the P15 rows (all, or those of one agenda item) joined with the
-// seats and the delegates into entries, in row order; the first row of a
-// seat in an agenda item wins.
+// seats and the delegates into entries: entries by agenda item, each seat's
+// assignment from its first row (in row order), seats by seat ID. The rows
+// are read one at a time in the table's order and sorted here, which costs
+// what the rows are and keeps no copy of them.
 void ReadAssignments(const std::string* onlyId, TCalSeatMemVector& out)
 {
     TJoinTables join;
     join.Read();
-    // By agenda item and seat as the store compares them; equal keys in row order.
-    TSqlQuery& q = TS::Statement(onlyId ? "select P001, P002, P003 from P15 where trim(P001) = :id "
-                                          "order by trim(P001), trim(P002), rowid"
-                                        : "select P001, P002, P003 from P15 order by trim(P001), trim(P002), rowid");
+    TSqlQuery& q = TS::Statement(onlyId ? "select P001, P002, P003 from P15 where trim(P001) = :id order by rowid"
+                                        : "select P001, P002, P003 from P15 order by rowid");
     if (onlyId)
         q.ParamByName("id").SetString(*onlyId);
-    q.Open();
+    TCalSeatMemVector entries;
     std::unordered_map<std::string, size_t> entryOf;
-    std::vector<std::unordered_set<std::string>> seatsOf;
-    for (q.First(); !q.Eof(); q.Next()) {
-        std::string id = TS::Trim(q.Fields(0).AsString());
-        std::string seat = TS::Trim(q.Fields(1).AsString());
+    size_t last = 0;   // rows come grouped by agenda item: the entry of the row before
+    std::string seat, number;
+    q.OpenEach([&] {
+        seat = TS::Trim(q.Fields(1).AsString());
+        number = TS::Trim(q.Fields(2).AsString());
         const auto unit = join.UnitOfSeat.find(seat);
-        const auto member = join.MemberOfNumber.find(TS::Trim(q.Fields(2).AsString()));
+        const auto member = join.MemberOfNumber.find(number);
         if (unit == join.UnitOfSeat.end() || member == join.MemberOfNumber.end())
-            continue;   // the seat or the delegate no longer exists
-        auto e = entryOf.find(id);
-        if (e == entryOf.end()) {
-            e = entryOf.emplace(id, out.size()).first;
-            out.emplace_back(id, TSeatWithMemVector{});
-            seatsOf.emplace_back();
+            return;   // the seat or the delegate no longer exists
+        std::string id = TS::Trim(q.Fields(0).AsString());
+        if (entries.empty() || entries[last].CalId != id) {
+            auto e = entryOf.find(id);
+            if (e == entryOf.end()) {
+                e = entryOf.emplace(id, entries.size()).first;
+                entries.emplace_back(std::move(id), TSeatWithMemVector{});
+            }
+            last = e->second;
         }
-        if (!seatsOf[e->second].insert(seat).second)
-            continue;   // a second row for the seat
-        out[e->second].Seats.emplace_back(std::move(seat), unit->second, join.Members[member->second], 1);
+        entries[last].Seats.emplace_back(seat, unit->second, join.Members[member->second], 1);
+    });
+    // Entries by id; in an entry the seats by ID, a seat's first row first,
+    // and only that row kept.
+    std::sort(entries.begin(), entries.end(),
+              [](const TOneCalSeatMem& a, const TOneCalSeatMem& b) { return a.CalId < b.CalId; });
+    const auto bySeat = [](const TOneSeatWithMem& a, const TOneSeatWithMem& b) { return a.SeatId < b.SeatId; };
+    const auto sameSeat = [](const TOneSeatWithMem& a, const TOneSeatWithMem& b) { return a.SeatId == b.SeatId; };
+    for (TOneCalSeatMem& e : entries) {
+        TSeatWithMemVector& seats = e.Seats;
+        if (!std::is_sorted(seats.begin(), seats.end(), bySeat))
+            std::stable_sort(seats.begin(), seats.end(), bySeat);
+        seats.erase(std::unique(seats.begin(), seats.end(), sameSeat), seats.end());
+        seats.shrink_to_fit();
     }
+    for (TOneCalSeatMem& e : entries)
+        out.push_back(std::move(e));
 }
 
 // Makes seats the agenda item's assignments in items: in its entry, or in a
