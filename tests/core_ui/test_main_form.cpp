@@ -306,7 +306,7 @@ TEST_F(MainWindowKeys, ActAfterTheLoginAndStillReachTheFocusedControl)
     EXPECT_EQ(q[1].code, 0x8260);
     Press(Qt::Key_F1);
     ASSERT_EQ(m_Opened.size(), 1u);
-    EXPECT_EQ(m_Opened[0], g_AppPath + "Inst/Plenara user manual.pdf");
+    EXPECT_EQ(m_Opened[0], g_AppPath + "Inst/Plenvox user manual.pdf");
     EXPECT_EQ(m_Seen.Keys, 4);   // every key also reached the field
 }
 
@@ -316,8 +316,8 @@ TEST_F(MainWindowKeys, F1OpensTheManualOfTheInterfaceLanguage)
     const struct {
         const char* Language;
         const char* Manual;
-    } cases[] = {{"Chinese", "Inst/Plenara user manual.pdf"},
-                 {"English", "Inst/Plenara user manual (English).pdf"}};
+    } cases[] = {{"Chinese", "Inst/Plenvox user manual.pdf"},
+                 {"English", "Inst/Plenvox user manual (English).pdf"}};
     for (const auto& c : cases) {
         m_Opened.clear();
         g_Config->LanguageFile = c.Language;
@@ -328,6 +328,26 @@ TEST_F(MainWindowKeys, F1OpensTheManualOfTheInterfaceLanguage)
         W().N5->trigger();
         ASSERT_EQ(m_Opened.size(), 2u) << c.Language;
         EXPECT_EQ(m_Opened[1], m_Opened[0]) << c.Language;
+    }
+}
+
+// Where the desktop has no program for PDF files the operator is told
+// where the manual is, by F1 and by the Help menu alike.
+TEST_F(MainWindowKeys, F1WithoutAPdfProgramNamesTheManualsFile)
+{
+    FRM_Login->m_LoginOK = 1;
+    plxfile::SetShellOpener([this](const std::string& p) {
+        m_Opened.push_back(p);
+        return false;
+    });
+    const std::string told = g_Language->FRM_MainForm_Msg7 + g_AppPath + "Inst/Plenvox user manual.pdf";
+    Press(Qt::Key_F1);
+    W().N5->trigger();
+    ASSERT_EQ(m_Opened.size(), 2u);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
+    for (const auto& box : m_Boxes.Boxes) {
+        EXPECT_EQ(box.Kind, plxmsg::TKind::Information);
+        EXPECT_EQ(box.Text, told);
     }
 }
 

@@ -736,7 +736,7 @@ int TFRM_MainForm::SaveAsOrBackup(bool backup)
 std::string TFRM_MainForm::ManualFile()
 {
     const bool english = g_Config && g_Config->EnglishInUse();
-    return english ? "Inst/Plenara user manual (English).pdf" : "Inst/Plenara user manual.pdf";
+    return english ? "Inst/Plenvox user manual (English).pdf" : "Inst/Plenvox user manual.pdf";
 }
 
 std::string TFRM_MainForm::ManualPath()
@@ -746,6 +746,9 @@ std::string TFRM_MainForm::ManualPath()
 
 int TFRM_MainForm::OpenManual()
 {
-    plxfile::ShellOpen(ManualPath());
-    return 1;
+    if (plxfile::ShellOpen(ManualPath()))
+        return 1;
+    // Nothing on this desktop opens it: the operator is told where it is.
+    plxui::Box(plxmsg::TKind::Information, Lang(&TLanguage::FRM_MainForm_Msg7) + ManualPath());
+    return 0;
 }
