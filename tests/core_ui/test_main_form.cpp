@@ -572,15 +572,17 @@ std::vector<TCloseCase> CloseCases()
     return {
         {"NothingRunning", false, false, false, false, {ok}, {&L::Msg1}, 0, 0, 0, 0, true},
         {"ExitCancelled", false, false, false, false, {cancel}, {&L::Msg1}, 0, 0, 0, 0, false},
-        {"SignInEndedAndSaved", true, false, false, false, {ok, ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg139, &L::Msg1},
-         1, 0, 1, 0, true},
+        // Ended on the way out, the details are saved without a question of
+        // their own: no confirmation between the questions.
+        {"SignInEndedAndSaved", true, false, false, false, {ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg1}, 1, 0, 1, 0,
+         true},
         {"SignInLeftRunning", true, false, true, false, {cancel, cancel, ok},
          {&L::FRM_MainForm_Msg1, &L::FRM_MainForm_Msg3, &L::Msg1}, 0, 0, 0, 0, true},
         {"DetailsSaved", false, true, false, true, {ok, ok, ok, ok, ok},
          {&L::FRM_MainForm_Msg2, &L::Msg139, &L::FRM_MainForm_Msg4, &L::FRM_VoteControl_text17, &L::Msg1}, 0, 0, 1, 1,
          true},
-        {"VoteEndedButProgramKept", false, false, true, false, {ok, ok, cancel},
-         {&L::FRM_MainForm_Msg3, &L::FRM_VoteControl_text17, &L::Msg1}, 0, 1, 0, 1, false},
+        {"VoteEndedButProgramKept", false, false, true, false, {ok, cancel}, {&L::FRM_MainForm_Msg3, &L::Msg1}, 0, 1,
+         0, 1, false},
     };
 }
 

@@ -302,5 +302,42 @@ TEST_P(DoorEditor, TextsFitAt1024x768WithManyDoors)
     W().close();
 }
 
+// On a large screen the window's content grows with it: the list and the
+// settings reach down to the bottom, the door's fields and settings to the
+// right edge, and Save and Back stay at the bottom right; at the design size
+// the controls keep their places.
+TEST_P(DoorEditor, GrowsWithTheWindowOnALargeScreen)
+{
+    for (int i = 1; i <= 40; ++i)
+        AddDoor(std::to_string(i), "Door " + std::to_string(i), "10.0.1." + std::to_string(i));
+    Load();
+    W().show();
+    W().setWindowState(Qt::WindowNoState);
+    W().resize(1600, 1000);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 1600 && W().height() == 1000; }));
+    QCoreApplication::processEvents();
+    const int margin = 40;
+    EXPECT_GE(W().m_GrpList->geometry().bottom(), 1000 - margin);
+    EXPECT_GE(W().m_LstDoors->height(), 620 - 70 + 1000 - 700 - 5);
+    EXPECT_GE(W().m_GrpSettings->geometry().bottom(), 1000 - margin - 50);
+    EXPECT_GE(W().m_GrpDoor->geometry().right(), 1600 - margin);
+    EXPECT_GE(W().m_BtnBack->geometry().right(), 1600 - margin);
+    EXPECT_GE(W().m_BtnBack->geometry().bottom(), 1000 - margin);
+    EXPECT_GE(W().m_EdtName->width(), 430 + (1600 - 985) / 2);
+    // Nothing overlaps: the right side starts right of the list.
+    EXPECT_GT(W().m_GrpDoor->x(), W().m_GrpList->geometry().right());
+    EXPECT_GT(W().m_BtnSave->y(), W().m_GrpSettings->geometry().bottom());
+    const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
+    plxtest::ExpectTextsFit(&W(), "doorinfo_large_" + lang);
+    plxtest::Shot(&W(), "doorinfo_large_" + lang);
+
+    W().resize(985, 700);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 985; }));
+    EXPECT_EQ(W().m_GrpList->geometry(), QRect(10, 10, 345, 620));
+    EXPECT_EQ(W().m_BtnBack->geometry(), QRect(355 + 620 - 90, 10 + 150 + 10 + 460 + 15, 90, 33));
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DoorEditor, ::testing::Values("Chinese", "English"));
 }

@@ -401,8 +401,12 @@ bool TFRM_MainForm::WindDown()
             if (k.EndRunningSignTask)
                 k.EndRunningSignTask();
             saveSigns = true;
-            if (FRM_SaveSignDetailProc)
+            // Ended on the way out: saved without a question of its own, so
+            // only a failure is told between the questions.
+            if (FRM_SaveSignDetailProc) {
+                FRM_SaveSignDetailProc->MarkNextShowUnasked();
                 FRM_SaveSignDetailProc->ShowModal();
+            }
         }
         if (holds(k.FindSignTaskWithDetails) && Ask(Lang(&TLanguage::FRM_MainForm_Msg2))) {
             saveSigns = true;
@@ -413,8 +417,10 @@ bool TFRM_MainForm::WindDown()
             if (k.EndRunningProposal)
                 k.EndRunningProposal();
             saveVotes = true;
-            if (FRM_SaveVoteDetailProc)
+            if (FRM_SaveVoteDetailProc) {
+                FRM_SaveVoteDetailProc->MarkNextShowUnasked();
                 FRM_SaveVoteDetailProc->ShowModal();
+            }
         }
         if (holds(k.FindProposalWithDetails) && Ask(Lang(&TLanguage::FRM_MainForm_Msg4))) {
             saveVotes = true;
