@@ -356,7 +356,7 @@ TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOn
     FRM_Login->m_LoginOK = 1;
     int projected = 0;
     g_CoreUiLinks.SignControlProject = [&] { ++projected; };
-    for (TWndId id : {W_Members, W_SignControl, W_About}) {
+    for (TWndId id : {W_Members, W_SignControl, W_ShowSeatMic, W_About}) {
         QWidget other;
         plxwnd::Register(id, &other);
         other.show();
