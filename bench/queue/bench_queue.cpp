@@ -69,5 +69,7 @@ void BM_QueueThroughPool(benchmark::State& state)
         state.SkipWithError("messages neither handled nor dropped within 30 s");
     state.SetItemsProcessed(state.iterations() * total);
 }
+}
+
 BENCHMARK(BM_QueueThroughPool)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -21,6 +21,7 @@
 #include "VaruU.h"
 
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -316,25 +317,26 @@ TEST_P(DoorEditor, GrowsWithTheWindowOnALargeScreen)
     W().resize(1600, 1000);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 1600 && W().height() == 1000; }));
     QCoreApplication::processEvents();
-    const int margin = 40;
-    EXPECT_GE(W().m_GrpList->geometry().bottom(), 1000 - margin);
-    EXPECT_GE(W().m_LstDoors->height(), 620 - 70 + 1000 - 700 - 5);
-    EXPECT_GE(W().m_GrpSettings->geometry().bottom(), 1000 - margin - 50);
-    EXPECT_GE(W().m_GrpDoor->geometry().right(), 1600 - margin);
-    EXPECT_GE(W().m_BtnBack->geometry().right(), 1600 - margin);
-    EXPECT_GE(W().m_BtnBack->geometry().bottom(), 1000 - margin);
-    EXPECT_GE(W().m_EdtName->width(), 430 + (1600 - 985) / 2);
-    // Nothing overlaps: the right side starts right of the list.
-    EXPECT_GT(W().m_GrpDoor->x(), W().m_GrpList->geometry().right());
-    EXPECT_GT(W().m_BtnSave->y(), W().m_GrpSettings->geometry().bottom());
+    // Beyond the design size of 995 x 700: 605 more pixels across (a third
+    // to the list, the rest to the right side) and 300 down.
+    EXPECT_EQ(W().m_GrpList->geometry(), QRect(10, 10, 345 + 202, 620 + 300));
+    EXPECT_EQ(W().m_LstDoors->height(), 550 + 300);
+    EXPECT_EQ(W().m_BtnCancel->y(), 20 + 550 + 12 + 300);
+    EXPECT_EQ(W().m_GrpDoor->geometry(), QRect(365 + 202, 10, 620 + 403, 150));
+    EXPECT_EQ(W().m_EdtName->width(), 430 + 403);
+    EXPECT_EQ(W().m_GrpSettings->geometry(), QRect(365 + 202, 170, 620 + 403, 460 + 300));
+    EXPECT_EQ(W().m_EdtWaiting->width(), 200 + 403);
+    EXPECT_EQ(W().m_CmbFontName->x(), 440 + 403);
+    EXPECT_EQ(W().m_BtnBack->geometry(), QRect(895 + 605, 645 + 300, 90, 33));
+    EXPECT_EQ(W().m_BtnSave->geometry(), QRect(795 + 605, 645 + 300, 90, 33));
     const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
     plxtest::ExpectTextsFit(&W(), "doorinfo_large_" + lang);
     plxtest::Shot(&W(), "doorinfo_large_" + lang);
 
-    W().resize(985, 700);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 985; }));
+    W().resize(995, 700);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 995; }));
     EXPECT_EQ(W().m_GrpList->geometry(), QRect(10, 10, 345, 620));
-    EXPECT_EQ(W().m_BtnBack->geometry(), QRect(355 + 620 - 90, 10 + 150 + 10 + 460 + 15, 90, 33));
+    EXPECT_EQ(W().m_BtnBack->geometry(), QRect(895, 645, 90, 33));
     m_Boxes.Answers = {plxmsg::mrOK};
     W().close();
 }

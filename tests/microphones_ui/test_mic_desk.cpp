@@ -193,25 +193,31 @@ TEST_F(MicDesk, TheCardFollowsTheUnitWhileTheLinkIsChecked)
     ChooseAgenda(0);
     StartRig();
     int up = 0;
-    auto linkRound = [&](size_t queued) {
+    const TCuSim::TFrame settingsRequest = TCuSim::Frame(0x00, 0x03, 0x00);
+    auto linkRound = [&](bool first) {
         m_Rig->Link->LinkCheckTick();   // the flag cleared
         m_Rig->Link->LinkCheckTick();   // the unit polled
         Flush();
         ASSERT_TRUE(m_Rig->PumpUntil([&] { return m_Rig->Link->GetLinkUp(up) == 1 && up == 1; }));
-        Send(queued);   // what the link queued when it came up
+        if (first)   // the request the link queued as it came up, written
+            ASSERT_TRUE(plxtest::WaitUntil([&] {
+                Flush();
+                return m_Rig->Sim.CountOf(settingsRequest) == 1;
+            }));
+        Flush();
     };
     // The unit's first answer: the link comes up and asks for the unit's
     // settings, which the window learns (NORMAL, four microphones).
-    linkRound(1);
+    linkRound(true);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->MaxCount() == 4 && W()->m_Mode == plxmic::kNormal; }));
     for (int unit = 5; unit <= 9; ++unit)
         ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
     ASSERT_TRUE(ShowsTheUnit());
     for (int round = 0; round < 3; ++round) {
-        linkRound(0);
+        linkRound(false);
         ASSERT_TRUE(ShowsTheUnit()) << "after link-check round " << round;
     }
-    EXPECT_EQ(m_Rig->Sim.CountOf(TCuSim::Frame(0x00, 0x03, 0x00)), 1) << "the settings were asked once";
+    EXPECT_EQ(m_Rig->Sim.CountOf(settingsRequest), 1) << "the settings were asked once";
 
     const struct {
         int Unit;

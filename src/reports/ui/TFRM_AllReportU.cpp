@@ -376,10 +376,7 @@ std::function<QRect()> TFRM_AllReport::WorkArea = [] {
 int TFRM_AllReport::FitTabs(const QRect& area)
 {
     // The tab bar's own need, and what the window adds around the bar.
-    QTabBar* bar = m_bsSheetFarSignEx->tabBar();
-    int tabs = 0;
-    for (int t = 0; t < bar->count(); ++t)
-        tabs += bar->tabSizeHint(t).width();
+    const int tabs = m_bsSheetFarSignEx->tabBar()->sizeHint().width();
     const int around = width() - m_bsSheetFarSignEx->width() + 4;
     const int want = std::min(tabs + around, area.width());
     if (want <= width())
