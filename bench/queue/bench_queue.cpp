@@ -1,4 +1,6 @@
-// Messages per second through put -> worker -> handler with the 30 workers.
+// Messages per second through put -> worker -> handler with the 30 workers,
+// from one and from four producers. Reported beside the rate: how many
+// messages the full queue dropped (the goal: none).
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TThreadConU.h"
@@ -6,7 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr int kCode = 0x8310;
@@ -25,25 +30,44 @@ void BM_QueueThroughPool(benchmark::State& state)
     TThreadCon pool(q, false);
     const int producers = int(state.range(0));
     const long perIteration = 200000;
+    const long total = perIteration / producers * producers;
+    // Each producer looks for room once every kBatch puts: it waits until
+    // every producer's batch still fits, so that the queue never overruns.
+    constexpr long kBatch = 1024;
+    const int roomNeeded = int(producers * kBatch) + 1;
+    std::uint64_t dropped = 0;
+    bool lost = false;
     for (auto _ : state) {
         g_Handled = 0;
+        const std::uint64_t droppedBefore = q.Dropped();
         std::vector<std::thread> ps;
         for (int p = 0; p < producers; ++p)
             ps.emplace_back([&] {
                 for (long i = 0; i < perIteration / producers; ++i) {
                     // A put never blocks: wait for room so that nothing is dropped.
-                    if ((i & 1023) == 0)
-                        while (q.Count() > TMsgCon::kSlots - 2048)
+                    if (i % kBatch == 0)
+                        while (q.Count() > TMsgCon::kSlots - roomNeeded)
                             std::this_thread::yield();
                     q.PutMsg(kCode, std::uintptr_t(i));
                 }
             });
         for (auto& t : ps)
             t.join();
-        while (g_Handled.load() < perIteration / producers * producers)
+        // Every message is handled or was dropped; the wait ends either way.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto accounted = [&] { return g_Handled.load() + long(q.Dropped() - droppedBefore); };
+        while (accounted() < total && std::chrono::steady_clock::now() < limit)
             std::this_thread::yield();
+        dropped += q.Dropped() - droppedBefore;
+        if (accounted() < total) {
+            lost = true;
+            break;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * (perIteration / producers) * producers);
+    state.counters["dropped"] = double(dropped);
+    if (lost)
+        state.SkipWithError("messages neither handled nor dropped within 30 s");
+    state.SetItemsProcessed(state.iterations() * total);
 }
 }
 

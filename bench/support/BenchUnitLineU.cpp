@@ -74,16 +74,26 @@ double plxbench::TEventWaitWatch::Stop()
 long long plxbench::WriteFrames(TCuSim& sim, const std::vector<unsigned char>& stream, double framesPerSecond)
 {
     using Clock = std::chrono::steady_clock;
+    auto now = [] { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); };
+    if (stream.size() < 5)
+        return now();
+    // The time is taken as the last frame goes on the line, before its
+    // write returns: the program may read and count it before this thread
+    // runs again, and its end must not come before its start.
+    const size_t last = (stream.size() / 5 - 1) * 5;
     if (framesPerSecond <= 0) {
-        sim.SendRaw(stream);
+        sim.SendRaw(std::vector<unsigned char>(stream.begin(), stream.begin() + long(last)));
     } else {
         auto next = Clock::now();
         const auto period = std::chrono::nanoseconds(long(1e9 / framesPerSecond));
-        for (size_t off = 0; off + 5 <= stream.size(); off += 5) {
+        for (size_t off = 0; off < last; off += 5) {
             std::this_thread::sleep_until(next);
             sim.SendRaw(std::vector<unsigned char>(stream.begin() + long(off), stream.begin() + long(off) + 5));
             next += period;
         }
+        std::this_thread::sleep_until(next);
     }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    const long long lastByte = now();
+    sim.SendRaw(std::vector<unsigned char>(stream.begin() + long(last), stream.begin() + long(last) + 5));
+    return lastByte;
 }

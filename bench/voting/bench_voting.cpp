@@ -184,8 +184,13 @@ void BM_VotePressesThroughPty(benchmark::State& state)
     RegisterMsgHandler(cucode::VoteKey, &TimedVoteKey);
     TOutputScreen screen;
     plxwnd::Register(W_OnlyOutPut, &screen);
+    // Unit 4000's frame, which counts for nothing, goes first: the last
+    // frame on the line is a press that is recorded, so that the time runs
+    // from its last byte to its count (paced, the presses before it are
+    // counted before it is even written).
     Bytes stream;
-    for (int u = 1; u <= presses; ++u) {
+    for (int n = 0; n < presses; ++n) {
+        const int u = n == 0 ? presses : n;
         TCuSim::TFrame f = TCuSim::UnitFrame(0x12, u, 1 + u % 3);
         stream.insert(stream.end(), f.begin(), f.end());
     }
@@ -211,7 +216,11 @@ void BM_VotePressesThroughPty(benchmark::State& state)
                 state.SkipWithError("not every press was recorded");
                 break;
             }
-            double ms = double(std::max(0LL, g_LastHandledNs.load() - lastByteNs.load())) / 1e6;
+            if (g_LastHandledNs.load() < lastByteNs.load()) {
+                state.SkipWithError("the last press was counted before its frame was written");
+                break;
+            }
+            double ms = double(g_LastHandledNs.load() - lastByteNs.load()) / 1e6;
             worstMs = std::max(worstMs, ms);
             state.SetIterationTime(ms / 1000.0);
             project.store->EndRunningProposal();

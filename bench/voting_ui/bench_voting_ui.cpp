@@ -16,6 +16,7 @@
 #include "TMsgConU.h"
 #include "TProposalOptU.h"
 #include "TSeatMapBoxU.h"
+#include "TSeatWithMemOptU.h"
 #include "TSkinUnitU.h"
 #include "TSqlQueryU.h"
 #include "TVoteCtrlArrangeU.h"
@@ -78,6 +79,9 @@ TWorld& World()
                             "from n");
     g_ProposalOpt = new TProposalOpt();
     g_ConfCaldrOpt = new TConfCaldrOpt();
+    // The seat assignments, which the vote map takes its delegates from.
+    g_SeatWithMemOpt = new TSeatWithMemOpt();
+    g_SeatWithMemOpt->LoadAll();
     g_VoteCtrlArrange = new TVoteCtrlArrange(g_AppPath + "Images/");
     for (int i = 1; i <= kProposals; ++i) {
         TOneProposal p;
@@ -142,7 +146,10 @@ void BM_NotVotedListOf4000(benchmark::State& state)
     g_VoteCtrlArrange->LoadProposalMembers();   // every assignment not voted again
     for (auto _ : state)
         FRM_MemUnVote->FillList();
-    state.counters["rows"] = FRM_MemUnVote->m_List->RowCount();
+    const int rows = FRM_MemUnVote->m_List->RowCount();
+    state.counters["rows"] = rows;
+    if (rows != kSeats)
+        state.SkipWithError("the list did not hold the 4,000 delegates who have not voted");
 }
 BENCHMARK(BM_NotVotedListOf4000)->Unit(benchmark::kMillisecond);
 }

@@ -269,8 +269,10 @@ int TComConOpt::SetLinkUp()
             return 0;
         if (m_LinkUp == 0) {
             m_LinkUp = 1;
-            cameUp = true;
+            cameUp = !m_Answered || m_PollsUnanswered >= 2;
         }
+        m_Answered = true;
+        m_PollsUnanswered = 0;
     }
     if (cameUp)
         m_Queue.PutMsg(cucode::LinkUp, 0);
@@ -287,6 +289,11 @@ int TComConOpt::LinkCheckTick()
         int up = 0;
         GetLinkUp(up);
         if (up != 1) {
+            {
+                TOSMutexLock lock(m_LinkMutex);
+                if (lock.Held())
+                    ++m_PollsUnanswered;
+            }
             SendPoll();
         } else {
             TOSMutexLock lock(m_LinkMutex);

@@ -11,7 +11,13 @@
 //
 // Link check: once started, every 3,000 ms a set link-up flag is cleared and
 // a clear one queues a poll; any poll frame from the unit sets the flag
-// again (SetLinkUp). Checking pauses while a sign-in or vote runs.
+// again (SetLinkUp). Checking pauses while a sign-in or vote runs. The link
+// counts as come up (LinkUp, which asks the unit for its microphone
+// settings) at the unit's first answer, and again only after it was lost: a
+// poll still unanswered when the next tick polls again. The routine clear
+// and answer of a unit that never went away asks nothing: the settings'
+// answer would switch every seat of the microphone map off while the
+// unit's microphones stay as they are.
 //
 // Locks: send-queue mutex, ring mutex, link mutex, never nested except that
 // the scanner, under the ring mutex, takes the microphone marks' mutex and
@@ -140,6 +146,8 @@ private:
     std::unique_ptr<TOneRevBuf> m_RevBuf;
     int m_LinkUp = 1;
     int m_LinkCheck = 1;
+    bool m_Answered = false;      // the unit has answered a poll since the start
+    int m_PollsUnanswered = 0;    // polls of the link check since the last answer
     std::atomic<bool> m_LinkTimerOn{false};
     std::atomic<int> m_LinkRestarts{0};
     std::atomic<bool> m_RescanPending{false};

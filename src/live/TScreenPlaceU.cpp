@@ -1,5 +1,6 @@
 #include "TScreenPlaceU.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -89,4 +90,12 @@ QPoint TScreenPlace::KeepReachable(const QPoint& topLeft, const QSize& size, con
         if (a.intersects(window))
             return topLeft;
     return PrimaryOf(areas, primary).topLeft();
+}
+
+QPoint TScreenPlace::FirstPlace(const QSize& size, const std::vector<QRect>& areas, int primary)
+{
+    if (areas.empty())
+        return {0, 0};
+    const QRect& a = PrimaryOf(areas, primary);
+    return {std::max(a.left(), a.x() + a.width() - size.width()), a.top()};
 }

@@ -9,7 +9,8 @@
 //    it; dragged within 5 pixels of an edge it snaps to that edge;
 //  - the status window opens where it was stored, unless no screen shows it
 //    any more (a monitor that was unplugged), when it opens on the primary
-//    screen.
+//    screen; with no place stored it opens at the top right of the primary
+//    screen's area, clear of the main window's menus.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -47,4 +48,7 @@ public:
     // corner of its area when the window would meet no screen's area.
     static QPoint KeepReachable(const QPoint& topLeft, const QSize& size, const std::vector<QRect>& areas,
                                 int primary);
+    // The status window's place while none is stored: the top-right corner
+    // of the primary screen's area (the areas' own origin without screens).
+    static QPoint FirstPlace(const QSize& size, const std::vector<QRect>& areas, int primary);
 };

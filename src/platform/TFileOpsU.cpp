@@ -1,6 +1,8 @@
 #include "TFileOpsU.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 #include <cerrno>
@@ -96,6 +98,25 @@ std::string ExecutableDir()
 namespace {
 std::mutex g_Mutex;
 TOpener g_Opener;
+
+// False only when the desktop's look-up of default programs answers that
+// no program opens files of this file's type (without the tool: true, and
+// the open itself tells).
+bool DesktopHasProgramFor(const QString& file)
+{
+    QProcess lookUp;
+    lookUp.start(QStringLiteral("xdg-mime"),
+                 {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!lookUp.waitForStarted(2000))
+        return true;
+    if (!lookUp.waitForFinished(3000)) {
+        lookUp.kill();
+        lookUp.waitForFinished(1000);
+        return true;
+    }
+    return lookUp.exitStatus() != QProcess::NormalExit || lookUp.exitCode() != 0
+        || !lookUp.readAllStandardOutput().trimmed().isEmpty();
+}
 }
 
 bool ShellOpen(const std::string& path)
@@ -112,6 +133,8 @@ bool ShellOpen(const std::string& path)
     const QUrl url(text);
     if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https" || url.scheme() == "mailto"))
         return QDesktopServices::openUrl(url);
+    if (!DesktopHasProgramFor(text))
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
 }
 

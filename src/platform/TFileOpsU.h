@@ -16,8 +16,9 @@ bool DirectoryExists(const std::string& path);
 std::string ExecutableDir();
 
 // Opens a document, or a web address (http, https, mailto), with the
-// desktop's default program. Tests replace the opener to record what would
-// be opened.
+// desktop's default program. False when it could not be opened: no
+// program for the file's type, or none to start it with. Tests replace the
+// opener to record what would be opened.
 using TOpener = std::function<bool(const std::string&)>;
 bool ShellOpen(const std::string& path);
 TOpener SetShellOpener(TOpener opener);

@@ -105,13 +105,15 @@ TEST(ProjectSwitch, OpeningAnotherProjectEndsWhatRunsAndCarriesNothingOver)
     EXPECT_EQ(Press(3, 1), 1);
 
     // Ending it: the vote ends as End ends it and its details, with P1's,
-    // are saved into A; the sign-in details are given up.
+    // are saved into A without a confirmation of their own (the operator
+    // was asked to end the vote, not to save); the sign-in details are
+    // given up.
     boxes.Boxes.clear();
     boxes.Files = {b};
     boxes.Answers = {plxmsg::mrCancel, plxmsg::mrOK};
     ASSERT_EQ(FRM_MainForm->OpenProject(), 1);
-    ASSERT_EQ(boxes.Boxes.size(), 3u);
-    EXPECT_EQ(boxes.Boxes[2].Text, g_Language->FRM_VoteControl_text17);   // the vote details saved
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1].Text, g_Language->FRM_MainForm_Msg3);   // end the running vote?
     ASSERT_EQ(g_Config->GetLastProjectFileName(), b);
     EXPECT_EQ(Value(a, "select E003 from E05 where E001 = 'P2'"), "3");
     EXPECT_EQ(Value(a, "select group_concat(N001 || ':' || N002) from (select * from N14 order by N001, N002)"),

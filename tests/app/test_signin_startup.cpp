@@ -40,7 +40,7 @@ TEST(StartUp, SignInWindowsOpenFromTheMenuAndF5ProjectsTheKeySignIn)
     ASSERT_TRUE(plxtest::LogIn());
     auto oldSave = TFRM_SignControl::RunDetailSave;
     int saves = 0;
-    TFRM_SignControl::RunDetailSave = [&] { ++saves; };
+    TFRM_SignControl::RunDetailSave = [&](bool) { ++saves; };
 
     ShowMainWindow();
     FRM_MainForm->N29->trigger();

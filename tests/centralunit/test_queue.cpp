@@ -187,6 +187,33 @@ TEST(ComConOptLinkCheck, SilentUnitIsPolledAtEveryTickAfterTheFirst)
     EXPECT_EQ(rig.Count(), 2);
 }
 
+// The link comes up at the unit's first answer and again only after it was
+// lost (a poll unanswered when the next one goes): the routine clear and
+// answer of a unit that is there asks for nothing, so that the unit's
+// settings answer does not switch the microphone map off every six seconds.
+TEST(ComConOptLinkCheck, OnlyAFirstAnswerOrOneAfterALossBringsTheLinkUp)
+{
+    TQueueRig rig;
+    rig.Link.LinkCheckTick();   // clear
+    rig.Link.SetLinkUp();       // the unit's first answer
+    auto msgs = Drain(rig.Queue);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].Code, cucode::LinkUp);
+    for (int round = 0; round < 3; ++round) {
+        rig.Link.LinkCheckTick();   // clear
+        rig.Link.LinkCheckTick();   // poll
+        rig.Link.SetLinkUp();       // answered before the next tick
+        EXPECT_TRUE(Drain(rig.Queue).empty()) << round;
+    }
+    rig.Link.LinkCheckTick();   // clear
+    rig.Link.LinkCheckTick();   // poll
+    rig.Link.LinkCheckTick();   // still nothing: polled again, the link was lost
+    rig.Link.SetLinkUp();
+    msgs = Drain(rig.Queue);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].Code, cucode::LinkUp);
+}
+
 // Stop and wait over the wire: the head cell is written on each tick, at most
 // three times; the next cell goes out only after it.
 TEST(ComConOptSend, EachCommandWrittenAtMostThreeTimesOneAfterTheOther)

@@ -77,7 +77,7 @@ TEST_F(AboutWindow, ShowsOurOwnTextsAndOpensOurAddress)
     // The line below the button names the manual of the interface language
     // and opens it as F1 does.
     EXPECT_EQ(W().m_lbManual->text().toStdString(),
-              g_Language->FRM_About_New_Text1 + " Inst/Plenara user manual.pdf");
+              g_Language->FRM_About_New_Text1 + " Inst/Plenvox user manual.pdf");
     opened.clear();
     old = plxfile::SetShellOpener([&](const std::string& p) {
         opened.push_back(p);
@@ -86,7 +86,7 @@ TEST_F(AboutWindow, ShowsOurOwnTextsAndOpensOurAddress)
     QApplication::sendEvent(W().m_lbManual, &press);
     QApplication::sendEvent(W().m_lbManual, &release);
     plxfile::SetShellOpener(old);
-    EXPECT_EQ(opened, std::vector<std::string>{g_AppPath + "Inst/Plenara user manual.pdf"});
+    EXPECT_EQ(opened, std::vector<std::string>{g_AppPath + "Inst/Plenvox user manual.pdf"});
 
     // The icon is set when shown; opening twice keeps one window; OK closes.
     EXPECT_FALSE(W().m_ImgIcon->pixmap().isNull());

@@ -306,7 +306,7 @@ TEST_F(MainWindowKeys, ActAfterTheLoginAndStillReachTheFocusedControl)
     EXPECT_EQ(q[1].code, 0x8260);
     Press(Qt::Key_F1);
     ASSERT_EQ(m_Opened.size(), 1u);
-    EXPECT_EQ(m_Opened[0], g_AppPath + "Inst/Plenara user manual.pdf");
+    EXPECT_EQ(m_Opened[0], g_AppPath + "Inst/Plenvox user manual.pdf");
     EXPECT_EQ(m_Seen.Keys, 4);   // every key also reached the field
 }
 
@@ -316,8 +316,8 @@ TEST_F(MainWindowKeys, F1OpensTheManualOfTheInterfaceLanguage)
     const struct {
         const char* Language;
         const char* Manual;
-    } cases[] = {{"Chinese", "Inst/Plenara user manual.pdf"},
-                 {"English", "Inst/Plenara user manual (English).pdf"}};
+    } cases[] = {{"Chinese", "Inst/Plenvox user manual.pdf"},
+                 {"English", "Inst/Plenvox user manual (English).pdf"}};
     for (const auto& c : cases) {
         m_Opened.clear();
         g_Config->LanguageFile = c.Language;
@@ -331,12 +331,32 @@ TEST_F(MainWindowKeys, F1OpensTheManualOfTheInterfaceLanguage)
     }
 }
 
+// Where the desktop has no program for PDF files the operator is told
+// where the manual is, by F1 and by the Help menu alike.
+TEST_F(MainWindowKeys, F1WithoutAPdfProgramNamesTheManualsFile)
+{
+    FRM_Login->m_LoginOK = 1;
+    plxfile::SetShellOpener([this](const std::string& p) {
+        m_Opened.push_back(p);
+        return false;
+    });
+    const std::string told = g_Language->FRM_MainForm_Msg7 + g_AppPath + "Inst/Plenvox user manual.pdf";
+    Press(Qt::Key_F1);
+    W().N5->trigger();
+    ASSERT_EQ(m_Opened.size(), 2u);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
+    for (const auto& box : m_Boxes.Boxes) {
+        EXPECT_EQ(box.Kind, plxmsg::TKind::Information);
+        EXPECT_EQ(box.Text, told);
+    }
+}
+
 TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOne)
 {
     FRM_Login->m_LoginOK = 1;
     int projected = 0;
     g_CoreUiLinks.SignControlProject = [&] { ++projected; };
-    for (TWndId id : {W_Members, W_SignControl, W_About}) {
+    for (TWndId id : {W_Members, W_SignControl, W_ShowSeatMic, W_About}) {
         QWidget other;
         plxwnd::Register(id, &other);
         other.show();
@@ -552,15 +572,17 @@ std::vector<TCloseCase> CloseCases()
     return {
         {"NothingRunning", false, false, false, false, {ok}, {&L::Msg1}, 0, 0, 0, 0, true},
         {"ExitCancelled", false, false, false, false, {cancel}, {&L::Msg1}, 0, 0, 0, 0, false},
-        {"SignInEndedAndSaved", true, false, false, false, {ok, ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg139, &L::Msg1},
-         1, 0, 1, 0, true},
+        // Ended on the way out, the details are saved without a question of
+        // their own: no confirmation between the questions.
+        {"SignInEndedAndSaved", true, false, false, false, {ok, ok}, {&L::FRM_MainForm_Msg1, &L::Msg1}, 1, 0, 1, 0,
+         true},
         {"SignInLeftRunning", true, false, true, false, {cancel, cancel, ok},
          {&L::FRM_MainForm_Msg1, &L::FRM_MainForm_Msg3, &L::Msg1}, 0, 0, 0, 0, true},
         {"DetailsSaved", false, true, false, true, {ok, ok, ok, ok, ok},
          {&L::FRM_MainForm_Msg2, &L::Msg139, &L::FRM_MainForm_Msg4, &L::FRM_VoteControl_text17, &L::Msg1}, 0, 0, 1, 1,
          true},
-        {"VoteEndedButProgramKept", false, false, true, false, {ok, ok, cancel},
-         {&L::FRM_MainForm_Msg3, &L::FRM_VoteControl_text17, &L::Msg1}, 0, 1, 0, 1, false},
+        {"VoteEndedButProgramKept", false, false, true, false, {ok, cancel}, {&L::FRM_MainForm_Msg3, &L::Msg1}, 0, 1,
+         0, 1, false},
     };
 }
 

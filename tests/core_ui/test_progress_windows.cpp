@@ -359,6 +359,37 @@ TEST_F(ProgressWindows, EverySaveIsConfirmedOnceItsWindowHasClosed)
     }
 }
 
+// A save the operator did not ask for (the sign-in control window closing,
+// the panel's sign-in tab left, a task ended on the way out) ends without a
+// box when it went well, also with nothing to save; its failure is still
+// told; the mark holds for one show, so the next save asked for is
+// confirmed again.
+TEST_F(ProgressWindows, AnUnaskedSaveTellsOnlyItsFailure)
+{
+    TFRM_SaveSignDetailProc w;
+    auto run = [&](bool asked, bool fail) {
+        m_Boxes.Boxes.clear();
+        if (!asked)
+            TProcForm::MarkNextShowUnasked(W_SaveSignDetailProc);
+        w.show();
+        DropQueued();
+        if (fail)
+            plxwnd::Post(W_SaveSignDetailProc, 0x825D);
+        plxwnd::Post(W_SaveSignDetailProc, 0x82CD);
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return !w.isVisible(); }));
+        Pump();
+    };
+    run(false, false);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    run(false, true);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg140);
+    run(true, false);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg139);
+}
+
 class ProgressWindowShots : public TCoreUiTest, public ::testing::WithParamInterface<const char*> {
 protected:
     std::string Language() const override { return GetParam(); }

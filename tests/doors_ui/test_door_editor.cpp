@@ -21,6 +21,7 @@
 #include "VaruU.h"
 
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -298,6 +299,44 @@ TEST_P(DoorEditor, TextsFitAt1024x768WithManyDoors)
         EXPECT_LE(c->geometry().right(), W().width()) << c->metaObject()->className();
         EXPECT_LE(c->geometry().bottom(), W().height()) << c->metaObject()->className();
     }
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().close();
+}
+
+// On a large screen the window's content grows with it: the list and the
+// settings reach down to the bottom, the door's fields and settings to the
+// right edge, and Save and Back stay at the bottom right; at the design size
+// the controls keep their places.
+TEST_P(DoorEditor, GrowsWithTheWindowOnALargeScreen)
+{
+    for (int i = 1; i <= 40; ++i)
+        AddDoor(std::to_string(i), "Door " + std::to_string(i), "10.0.1." + std::to_string(i));
+    Load();
+    W().show();
+    W().setWindowState(Qt::WindowNoState);
+    W().resize(1600, 1000);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 1600 && W().height() == 1000; }));
+    QCoreApplication::processEvents();
+    // Beyond the design size of 995 x 700: 605 more pixels across (a third
+    // to the list, the rest to the right side) and 300 down.
+    EXPECT_EQ(W().m_GrpList->geometry(), QRect(10, 10, 345 + 202, 620 + 300));
+    EXPECT_EQ(W().m_LstDoors->height(), 550 + 300);
+    EXPECT_EQ(W().m_BtnCancel->y(), 20 + 550 + 12 + 300);
+    EXPECT_EQ(W().m_GrpDoor->geometry(), QRect(365 + 202, 10, 620 + 403, 150));
+    EXPECT_EQ(W().m_EdtName->width(), 430 + 403);
+    EXPECT_EQ(W().m_GrpSettings->geometry(), QRect(365 + 202, 170, 620 + 403, 460 + 300));
+    EXPECT_EQ(W().m_EdtWaiting->width(), 200 + 403);
+    EXPECT_EQ(W().m_CmbFontName->x(), 440 + 403);
+    EXPECT_EQ(W().m_BtnBack->geometry(), QRect(895 + 605, 645 + 300, 90, 33));
+    EXPECT_EQ(W().m_BtnSave->geometry(), QRect(795 + 605, 645 + 300, 90, 33));
+    const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
+    plxtest::ExpectTextsFit(&W(), "doorinfo_large_" + lang);
+    plxtest::Shot(&W(), "doorinfo_large_" + lang);
+
+    W().resize(995, 700);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W().width() == 995; }));
+    EXPECT_EQ(W().m_GrpList->geometry(), QRect(10, 10, 345, 620));
+    EXPECT_EQ(W().m_BtnBack->geometry(), QRect(895, 645, 90, 33));
     m_Boxes.Answers = {plxmsg::mrOK};
     W().close();
 }

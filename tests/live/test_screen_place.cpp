@@ -110,4 +110,18 @@ TEST(ScreenPlace, TheStatusWindowStaysWhereAScreenShowsIt)
     EXPECT_EQ(P::KeepReachable({2500, 300}, sz, {two[0]}, 0), QPoint(0, 0));
     EXPECT_EQ(P::KeepReachable({-900, -900}, sz, two, 1), QPoint(1920, 0));
 }
+
+// With no place stored the status window opens at the top right of the
+// primary screen's area, not over the main window's menus at 0, 0.
+TEST(ScreenPlace, TheStatusWindowFirstOpensAtThePrimaryScreensTopRight)
+{
+    const QSize sz(274, 222);
+    const std::vector<QRect> two = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+    EXPECT_EQ(P::FirstPlace(sz, two, 0), QPoint(1920 - 274, 0));
+    EXPECT_EQ(P::FirstPlace(sz, two, 1), QPoint(3200 - 274, 0));
+    // A work area below a top panel, and one narrower than the window.
+    EXPECT_EQ(P::FirstPlace(sz, {QRect(0, 28, 1024, 740)}, 0), QPoint(1024 - 274, 28));
+    EXPECT_EQ(P::FirstPlace(sz, {QRect(10, 0, 200, 600)}, 0), QPoint(10, 0));
+    EXPECT_EQ(P::FirstPlace(sz, {}, 0), QPoint(0, 0));
+}
 }

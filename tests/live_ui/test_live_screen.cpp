@@ -24,6 +24,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QProcess>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -97,15 +98,15 @@ TEST_F(LiveScreen, KeySignInCountsOnTheScreenTheStatusWindowAndThePanel)
     EXPECT_EQ(p->AxisMax(), 9u);
     EXPECT_EQ(m_Log.Last("ShowSignCounts"), "ShowSignCounts 8 3 5");
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "3", "5"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n签到率 38%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n已到38%");
 
     // A unit whose seat has no delegate counts but leaves the line; the
     // next named one shows the share with both.
     Sign({7});
     EXPECT_EQ(Values(p), (V{"8", "4", "4"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n签到率 38%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表3 已签到\n已到38%");
     Sign({4});
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n签到率 62%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n已到62%");
 }
 
 TEST_F(LiveScreen, CountsAreHeldAtTheExpectedCountAndAnUntitledTaskShowsNoTitle)
@@ -140,7 +141,7 @@ TEST_F(LiveScreen, AContinuedSignInGoesOnFromTheSignInsTheTaskHolds)
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "3", "5"}));
     Sign({4});
     EXPECT_EQ(Values(Out()->m_BySeat), (V{"8", "4", "4"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n签到率 50%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表4 已签到\n已到50%");
 }
 
 TEST_F(LiveScreen, AVoteCountsItsKeysAndShowsItsResultLiveAndAtTheEnd)
@@ -280,7 +281,7 @@ TEST_F(LiveScreen, TheStatusWindowReturnsToSignInAtTheNextStart)
     EXPECT_EQ(Led()->m_Line->text().toStdString(), "会议签到\n实时状态");
     Sign({5});
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "1", "7"}));
-    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表5 已签到\n签到率 12%");
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), "代表5 已签到\n已到12%");
 }
 
 TEST_F(LiveScreen, EachPassResultShowsFiveSecondsAfterItsOwnCode)
@@ -542,4 +543,34 @@ TEST_F(LiveScreen, TheStatusTextTakesAFifthOfTheSubtitleSize)
         EXPECT_EQ(Led()->m_Text->font().family().toStdString(), "Courier");
     }
 }
+
+// A first start stores no place (0, 0): the status window opens at the top
+// right of the primary screen's work area, off the main window's menus; a
+// stored place is kept.
+TEST_F(LiveScreen, WithNoPlaceStoredTheStatusWindowOpensAtTheTopRight)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(Led()->pos(), QPoint(area.x() + area.width() - Led()->width(), area.y()));
+    g_Config->LedLeft = 120;
+    g_Config->LedTop = 80;
+    TFRM_LED placed;
+    EXPECT_EQ(placed.pos(), QPoint(120, 80));
+}
+
+// The sign-in line's second line: the share present, "已到" and the share in
+// Chinese, its plain translation in English.
+class LiveScreenIn : public LiveScreen, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(LiveScreenIn, TheStatusLineSaysTheSharePresent)
+{
+    StartKeyTask("T1");
+    Sign({1, 2, 3, 4, 5, 6});   // 6 of the 8 expected
+    const std::string want = GetParam() == "English" ? "代表6 has signed in\nPresent 75%" : "代表6 已签到\n已到75%";
+    EXPECT_EQ(Led()->m_Line->text().toStdString(), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LiveScreenIn, ::testing::Values("Chinese", "English"));
 }

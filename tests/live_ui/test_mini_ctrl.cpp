@@ -5,6 +5,7 @@
 #include "PanelFixture.h"
 #include "ProjectionContentU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFRM_SaveSignDetailProcU.h"
 #include "TProjectionCodesU.h"
 #include "TSignControlCodesU.h"
 #include "WindowSinks.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 using namespace panel;
@@ -52,6 +54,70 @@ TEST_F(MiniCtrl, TheOutputScreensCountsAppearOnThePanelWhateverItShows)
     // Negative numbers show with their sign.
     P()->ShowSignCounts(-3, 0, 5);
     EXPECT_EQ(Texts(P()->m_SignValues), (V{"-3", "0", "5"}));
+}
+
+// Before a vote has run the vote tab shows no counts on any of its panels,
+// and its captions stand in their own font (10 points, as on the sign-in
+// tab) once the tab is shown, not squeezed to the smallest size while the
+// panel lay hidden.
+TEST_F(MiniCtrl, BeforeAnyVoteTheVoteTabShowsNoCountsAndItsCaptionsInTheirFont)
+{
+    EXPECT_EQ(Texts(P()->m_KeyValues), (V{"", "", ""}));
+    EXPECT_EQ(Texts(P()->m_VoteValues), (V{"", "", "", ""}));
+    EXPECT_EQ(Texts(P()->m_RateValues), (V{"", "", "", "", "", ""}));
+    P()->show();
+    P()->m_Pages->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    P()->m_Pages->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texts(P()->m_KeyCaptions), (V{"应按:", "已按:", "未按:"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(P()->m_KeyCaptions[i]->font().pointSize(), 10) << i;
+        EXPECT_EQ(P()->m_SignCaptions[i]->font().pointSize(), 10) << i;
+    }
+    plxtest::Shot(P(), "minictrl_vote_tab_before_a_vote");
+    // F11 before any vote: the result panel, still without counts.
+    plxtest::RunHandler(plxproj::kPanelResult);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texts(P()->m_VoteValues), (V{"", "", "", ""}));
+    EXPECT_EQ(P()->m_VoteCaptions[0]->font().pointSize(), 12);
+    P()->hide();
+}
+
+// A sign-in or vote started from the panel brings the output screen up; the
+// panel, which stays on top, is raised again after it, so that on one
+// monitor it stays in front of the full-screen window.
+TEST_F(MiniCtrl, StaysInFrontOfTheOutputScreenItBringsUp)
+{
+    struct TRaises : QObject {
+        std::vector<QObject*> Order;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::ZOrderChange)
+                Order.push_back(o);
+            return false;
+        }
+    } raises;
+    P()->show();
+    Out()->hide();
+    QCoreApplication::processEvents();
+    P()->installEventFilter(&raises);
+    Out()->installEventFilter(&raises);
+    StartKeyTask("T1");
+    ASSERT_TRUE(Out()->isVisible());
+    ASSERT_FALSE(raises.Order.empty());
+    EXPECT_EQ(raises.Order.back(), P());
+    EndKeyTask();
+    Out()->hide();
+    raises.Order.clear();
+    StartVote("P1");
+    ASSERT_TRUE(Out()->isVisible());
+    ASSERT_FALSE(raises.Order.empty());
+    EXPECT_EQ(raises.Order.back(), P());
+    EndVote();
+    P()->removeEventFilter(&raises);
+    Out()->removeEventFilter(&raises);
+    P()->hide();
 }
 
 TEST_F(MiniCtrl, TheHotKeysSwitchTheVotePanelsByTheCurrentProposal)
@@ -268,6 +334,38 @@ TEST_F(MiniCtrl, LeavingTheSignInTabSavesTheSignInDetails)
     tabs->setCurrentIndex(0);
     EXPECT_EQ(m_Saves, 2);
     EXPECT_EQ(P()->m_TabIndex, 0);
+}
+
+// The save that leaving the tab runs is not the operator's: its progress
+// window closes without a box when it went well (here with nothing to
+// save), and still tells a failure.
+TEST_F(MiniCtrl, LeavingTheSignInTabConfirmsNothingButAFailure)
+{
+    TFRM_SaveSignDetailProc save;
+    TFRM_MiniCtrl::RunDetailSave = m_OldSave;   // the panel's own
+    bool fail = false;
+    QTimer job;   // the save's worker: its close code (after a failure reply)
+    QObject::connect(&job, &QTimer::timeout, [&] {
+        for (int code : Queued())
+            if (code == 0x82CB) {
+                if (fail)
+                    plxwnd::Post(W_SaveSignDetailProc, 0x825D);
+                plxwnd::Post(W_SaveSignDetailProc, 0x82CD);
+            }
+    });
+    job.start(2);
+    QTabWidget* tabs = P()->m_Pages;
+    tabs->setCurrentIndex(1);
+    m_Boxes.Boxes.clear();
+    tabs->setCurrentIndex(2);
+    EXPECT_FALSE(save.isVisible());
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    fail = true;
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    job.stop();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, Lang(&TLanguage::Msg140));
 }
 
 TEST_F(MiniCtrl, ItDocksAtAnEdgeWhileTheMouseIsAwayAndComesBackUnderIt)

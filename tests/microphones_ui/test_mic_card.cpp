@@ -7,9 +7,13 @@
 
 #include "TSeatCardU.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace micui {
 namespace {
@@ -169,6 +173,29 @@ TEST_F(MicCard, ASeatWithoutAUsableUnitOrDelegateSendsNothingAndStaysOpen)
     Card()->hide();
     EXPECT_EQ(W()->MapMouseDown(5, 5), 0);
     EXPECT_FALSE(Card()->isVisible());
+}
+
+// With the card open, a press on another seat of the map (which makes the
+// map's window the active one) moves the card to that seat's pointer, in
+// front and active, so that Esc closes it.
+TEST_F(MicCard, APressOnAnotherSeatBringsTheCardThereInFront)
+{
+    ModeReport(plxmic::kNormal, 2);
+    W()->show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [unit, at] : std::vector<std::pair<int, QPoint>>{{3, {100, 100}}, {5, {300, 200}}, {4, {60, 80}}}) {
+        SCOPED_TRACE(unit);
+        W()->activateWindow();
+        if (!plxtest::WaitUntil([&] { return QApplication::activeWindow() == W(); }, std::chrono::seconds(2)))
+            GTEST_SKIP() << "the platform does not activate windows";
+        QCursor::setPos(at);
+        Press(unit);
+        EXPECT_EQ(Card()->m_Unit, unit);
+        EXPECT_EQ(Card()->pos(), TSeatCard::PopUpPosition(at, Card()->frameGeometry().size(), area));
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return QApplication::activeWindow() == Card(); }, std::chrono::seconds(2)));
+    }
+    Card()->hide();
+    W()->hide();
 }
 
 TEST(MicCardPlace, TheCardOpensAtThePointerInsideTheWorkArea)

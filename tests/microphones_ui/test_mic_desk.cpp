@@ -177,5 +177,65 @@ TEST_F(MicDesk, SeatsAndListsFollowTheUnitInAllFourModes)
     }
     EXPECT_EQ(m_Rig->Port->OpenCom(), 1);
 }
+
+// The seat card against the project's simulated unit as an operator meets
+// it (desk on, keys 5 to 9: NORMAL mode with four microphones, four
+// delegates speaking and one waiting) while the link check goes on: every
+// 3 s the link flag is cleared, then the unit is polled and answers. Those
+// routine answers ask the unit for nothing, so no settings answer switches
+// the map off behind the unit's back: the card offers what the desk's table
+// says for a speaking seat, the waiting one and an off seat at the limit.
+TEST_F(MicDesk, TheCardFollowsTheUnitWhileTheLinkIsChecked)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    int up = 0;
+    const TCuSim::TFrame settingsRequest = TCuSim::Frame(0x00, 0x03, 0x00);
+    auto linkRound = [&](bool first) {
+        m_Rig->Link->LinkCheckTick();   // the flag cleared
+        m_Rig->Link->LinkCheckTick();   // the unit polled
+        Flush();
+        ASSERT_TRUE(m_Rig->PumpUntil([&] { return m_Rig->Link->GetLinkUp(up) == 1 && up == 1; }));
+        if (first)   // the request the link queued as it came up, written
+            ASSERT_TRUE(plxtest::WaitUntil([&] {
+                Flush();
+                return m_Rig->Sim.CountOf(settingsRequest) == 1;
+            }));
+        Flush();
+    };
+    // The unit's first answer: the link comes up and asks for the unit's
+    // settings, which the window learns (NORMAL, four microphones).
+    linkRound(true);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->MaxCount() == 4 && W()->m_Mode == plxmic::kNormal; }));
+    for (int unit = 5; unit <= 9; ++unit)
+        ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+    ASSERT_TRUE(ShowsTheUnit());
+    for (int round = 0; round < 3; ++round) {
+        linkRound(false);
+        ASSERT_TRUE(ShowsTheUnit()) << "after link-check round " << round;
+    }
+    EXPECT_EQ(m_Rig->Sim.CountOf(settingsRequest), 1) << "the settings were asked once";
+
+    const struct {
+        int Unit;
+        plxmic::TCardPair Pair;
+        bool First, Second;
+    } rows[] = {{5, plxmic::kPairOpenClose, false, true},   // speaking: close
+                {9, plxmic::kPairWait, false, true},        // waiting: cancel the wait
+                {10, plxmic::kPairWait, true, false}};      // off, four speaking: wait
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Unit);
+        ASSERT_EQ(W()->MapMouseDown((r.Unit - 1) % 20 * 70 + 40, (r.Unit - 1) / 20 * 70 + 40), 1);
+        EXPECT_TRUE(Card()->isVisible());
+        EXPECT_EQ(Card()->m_Unit, r.Unit);
+        EXPECT_EQ(Card()->VisiblePair(), r.Pair);
+        EXPECT_EQ(Card()->m_Btn[r.Pair][0]->isEnabled(), r.First);
+        EXPECT_EQ(Card()->m_Btn[r.Pair][1]->isEnabled(), r.Second);
+    }
+    Card()->hide();
+}
 }
 }

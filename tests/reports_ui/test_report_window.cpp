@@ -201,6 +201,30 @@ TEST_F(ReportWindow, ExportButtonsWriteTheReportThroughItsProgressWindow)
               (TRows{{"人员ID", "座位ID", "姓名", "代表团", "按键结果"}, {"", "5", "", "", "赞成"}}));
 }
 
+// Opened on a screen of 1024 x 768 the window widens from its design size
+// until all ten tabs show (the English captions need it), and no further
+// than the screen.
+TEST_P(ReportWindowIn, OpensWideEnoughForEveryTab)
+{
+    const auto oldArea = TFRM_AllReport::WorkArea;
+    for (const QRect area : {QRect(0, 0, 1024, 738), QRect(0, 0, 1600, 870)}) {
+        SCOPED_TRACE(area.width());
+        TFRM_AllReport::WorkArea = [area] { return area; };
+        W().hide();
+        W().setWindowState(Qt::WindowNoState);
+        W().resize(862, 465);
+        W().show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(W().width(), area.width());
+        EXPECT_GE(W().width(), 862);
+        const QRect bar = W().m_bsSheetFarSignEx->tabBar()->geometry();
+        const QRect last = W().m_bsSheetFarSignEx->tabBar()->tabRect(TFRM_AllReport::kTabs - 1);
+        EXPECT_LE(last.right(), bar.width());
+    }
+    TFRM_AllReport::WorkArea = oldArea;
+    W().hide();
+}
+
 // The window as the operator sees it at 1024 x 768 with thousands of rows
 // in every list: every caption, header and visible cell whole.
 TEST_P(ReportWindowIn, FitsAt1024x768WithThousandsOfRows)

@@ -129,7 +129,10 @@ protected:
         m_OldModal = TCheckListDlg::ShowModalFn;
         TCheckListDlg::ShowModalFn = [this](QWidget* w) { m_Modal.push_back(w); };
         m_OldSave = TFRM_SignControl::RunDetailSave;
-        TFRM_SignControl::RunDetailSave = [this] { ++m_Saves; };
+        TFRM_SignControl::RunDetailSave = [this](bool asked) {
+            ++m_Saves;
+            m_AskedSaves += asked;
+        };
         m_OldLinks = g_CoreUiLinks;
 
         // The quick control panel and the output screen as the workers see
@@ -343,8 +346,9 @@ protected:
     plxtest::TMsgSink m_Screen;
     std::vector<QWidget*> m_Modal;
     int m_Saves = 0;
+    int m_AskedSaves = 0;   // of them, the ones the operator asked for (Save)
     std::function<void(QWidget*)> m_OldModal;
-    std::function<void()> m_OldSave;
+    std::function<void(bool)> m_OldSave;
     TCoreUiLinks m_OldLinks;
 };
 }

@@ -98,6 +98,7 @@ TEST_F(SignControl, AKeyTaskRunsFromStartToSavedDetails)
     EXPECT_GE(g_SignBySeatOpt->FindTaskWithDetails(withDetails), 0);
     ASSERT_EQ(W()->SaveProgress(), 1);
     EXPECT_EQ(m_Saves, 1);
+    EXPECT_EQ(m_AskedSaves, 1);   // Save is the operator's: confirmed
     g_MsgCon->PutMsg(0x82CB, 0);   // what the save window puts when it shows
     ASSERT_TRUE(Until([&] {
         return Rows("select G002 from G07 where G001 = 'T1' and G003 <> '2000-01-01 00:00:01'").size() == 6;
@@ -376,9 +377,11 @@ TEST_F(SignControl, ModesSetTheirControls)
     W()->hide();
     W()->show();
     EXPECT_FALSE(W()->m_btnRemoteStart->isEnabled());
-    // Closing closes the card and runs the save.
+    // Closing closes the card and runs the save, which the operator did not
+    // ask for: only a failure of it is told.
     FRM_ShowSeat->show();
     W()->close();
     EXPECT_FALSE(FRM_ShowSeat->isVisible());
     EXPECT_EQ(m_Saves, 1);
+    EXPECT_EQ(m_AskedSaves, 0);
 }

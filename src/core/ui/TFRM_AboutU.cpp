@@ -188,7 +188,7 @@ void TFRM_About::m_lbURLClick()
 
 void TFRM_About::m_lbManualClick()
 {
-    plxfile::ShellOpen(TFRM_MainForm::ManualPath());   // as F1 opens it
+    TFRM_MainForm::OpenManual();   // as F1 opens it
 }
 
 bool TFRM_About::eventFilter(QObject* o, QEvent* e)

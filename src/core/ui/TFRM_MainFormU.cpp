@@ -78,7 +78,8 @@ bool SameFile(const std::string& a, const std::string& b)
 
 const TWndId kEscForms[] = {W_ProjectFile, W_Members, W_Proposal, W_ConferenceInfo, W_FullView,
                             W_Calendar, W_DoorInfo, W_MemberGup, W_VoteControl, W_SignSet,
-                            W_FieldArrange, W_SeatByMem, W_SignByMemSet, W_SignControl, W_MicControl};
+                            W_FieldArrange, W_SeatByMem, W_SignByMemSet, W_SignControl, W_MicControl,
+                            W_ShowSeatMic};
 }
 
 TFRM_MainForm::TFRM_MainForm(QWidget* parent) : TPlxForm(parent)
@@ -401,8 +402,12 @@ bool TFRM_MainForm::WindDown()
             if (k.EndRunningSignTask)
                 k.EndRunningSignTask();
             saveSigns = true;
-            if (FRM_SaveSignDetailProc)
+            // Ended on the way out: saved without a question of its own, so
+            // only a failure is told between the questions.
+            if (FRM_SaveSignDetailProc) {
+                FRM_SaveSignDetailProc->MarkNextShowUnasked();
                 FRM_SaveSignDetailProc->ShowModal();
+            }
         }
         if (holds(k.FindSignTaskWithDetails) && Ask(Lang(&TLanguage::FRM_MainForm_Msg2))) {
             saveSigns = true;
@@ -413,8 +418,10 @@ bool TFRM_MainForm::WindDown()
             if (k.EndRunningProposal)
                 k.EndRunningProposal();
             saveVotes = true;
-            if (FRM_SaveVoteDetailProc)
+            if (FRM_SaveVoteDetailProc) {
+                FRM_SaveVoteDetailProc->MarkNextShowUnasked();
                 FRM_SaveVoteDetailProc->ShowModal();
+            }
         }
         if (holds(k.FindProposalWithDetails) && Ask(Lang(&TLanguage::FRM_MainForm_Msg4))) {
             saveVotes = true;
@@ -736,7 +743,7 @@ int TFRM_MainForm::SaveAsOrBackup(bool backup)
 std::string TFRM_MainForm::ManualFile()
 {
     const bool english = g_Config && g_Config->EnglishInUse();
-    return english ? "Inst/Plenara user manual (English).pdf" : "Inst/Plenara user manual.pdf";
+    return english ? "Inst/Plenvox user manual (English).pdf" : "Inst/Plenvox user manual.pdf";
 }
 
 std::string TFRM_MainForm::ManualPath()
@@ -746,6 +753,9 @@ std::string TFRM_MainForm::ManualPath()
 
 int TFRM_MainForm::OpenManual()
 {
-    plxfile::ShellOpen(ManualPath());
-    return 1;
+    if (plxfile::ShellOpen(ManualPath()))
+        return 1;
+    // Nothing on this desktop opens it: the operator is told where it is.
+    plxui::Box(plxmsg::TKind::Information, Lang(&TLanguage::FRM_MainForm_Msg7) + ManualPath());
+    return 0;
 }

@@ -39,10 +39,12 @@ public:
     int RestoreProject();
     int SaveProjectAs();
     int BackupProject();
-    int OpenManual();
+    // Opens the user manual with the desktop's program for PDF files; where
+    // there is none, a box names the file instead (0).
+    static int OpenManual();
     // The user manual in the interface language, inside the program folder:
-    // "Inst/Plenara user manual.pdf" (Chinese) or
-    // "Inst/Plenara user manual (English).pdf". The build writes both.
+    // "Inst/Plenvox user manual.pdf" (Chinese) or
+    // "Inst/Plenvox user manual (English).pdf". The build writes both.
     static std::string ManualFile();
     static std::string ManualPath();   // g_AppPath + ManualFile()
     // Points the database at another project file: 1 switched, 0 when the

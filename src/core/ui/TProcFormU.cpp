@@ -78,6 +78,12 @@ void TProcForm::BuildControls()
     });
 }
 
+void TProcForm::MarkNextShowUnasked(TWndId id)
+{
+    if (auto* w = qobject_cast<TProcForm*>(plxui::FormOf(id)))
+        w->MarkNextShowUnasked();
+}
+
 int TProcForm::ShowModal()
 {
     plxui::ShowModal(this);
@@ -111,6 +117,8 @@ void TProcForm::FormShow()
         m_CloseOffered = false;
         m_ForceClose = false;
         m_JobFailed = false;
+        m_Unasked = m_UnaskedNext;
+        m_UnaskedNext = false;
         if (m_BtnClose)
             m_BtnClose->hide();
         setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight);
@@ -182,7 +190,7 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
                 close();
                 // Told once the window has gone (a guarded window that
                 // refused to close tells nothing).
-                const TText outcome = m_JobFailed ? m_Def.FailedText : m_Def.SavedText;
+                const TText outcome = m_JobFailed ? m_Def.FailedText : m_Unasked ? nullptr : m_Def.SavedText;
                 if (!isVisible() && outcome)
                     plxui::Box(m_JobFailed ? plxmsg::TKind::Error : plxmsg::TKind::Information, outcome);
             }

@@ -15,7 +15,9 @@
 // once the window has closed on its close code with no failure reply in
 // between, an information box says so (SavedText); a failure reply followed
 // by the close code ends in an error box instead (FailedText), for jobs
-// whose opener does not report the failure itself.
+// whose opener does not report the failure itself. A save the operator did
+// not ask for (one that runs as a window closes or a tab is left) is marked
+// before its show and tells only a failure.
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
 
@@ -75,6 +77,13 @@ public:
 
     // Shows the window modally; returns when it has closed itself.
     int ShowModal();
+    // The next show is of a save the operator did not ask for: a finished
+    // save is not confirmed, a failed one is still told. Holds for that one
+    // show only.
+    void MarkNextShowUnasked() { m_UnaskedNext = true; }
+    // The same for the progress window registered under id (nothing when
+    // there is none).
+    static void MarkNextShowUnasked(TWndId id);
 
     // The job's text parameter (an agenda-item or task id) of the windows
     // that carry one; set by the opener before the show.
@@ -116,4 +125,6 @@ private:
     bool m_CloseOffered = false;
     bool m_ForceClose = false;
     bool m_JobFailed = false;
+    bool m_UnaskedNext = false;
+    bool m_Unasked = false;   // this show's save was not asked for
 };

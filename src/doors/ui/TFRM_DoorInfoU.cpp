@@ -6,6 +6,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TFormTextU.h"
+#include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
 #include "TNumberEditU.h"
 #include "TPendingStoreU.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -40,6 +42,10 @@ constexpr int kListX = 10, kListY = 10, kListW = 345, kListH = 620, kListPanelH 
 constexpr int kRightX = kListX + kListW + 10, kRightW = 620;
 constexpr int kDoorH = 150, kSettingsH = 460;
 constexpr int kFieldH = 24;
+constexpr int kDesignW = kRightX + kRightW + 10, kDesignH = kDoorH + kSettingsH + 90;
+// The list's share of the width beyond the design size; the right side
+// takes the rest.
+constexpr double kListShare = 1.0 / 3.0;
 // The number is shown as it stands; every other text of a door is checked
 // trimmed, as the store keeps it.
 const char* const kNumberTaken = "已存在相同编号,请使用另外的编号";
@@ -66,6 +72,7 @@ TFRM_DoorInfo::TFRM_DoorInfo(QWidget* parent) : TPlxForm(parent)
         BuildControls();
         SetCaptions();
         SetIdleLook();
+        AnchorControls();
     } catch (const std::exception&) {
         // used as far as it was built
     }
@@ -80,7 +87,7 @@ TFRM_DoorInfo::~TFRM_DoorInfo()
 int TFRM_DoorInfo::BuildControls()
 {
     try {
-        plxui::SkinMaximised(this, kRightX + kRightW + 10, kDoorH + kSettingsH + 90);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
         const QFont song = SongTi(10);
         auto button = [&](QWidget* parent, const char* text, auto action) {
             auto* b = plxui::FormButton(parent, QString::fromUtf8(text), song, 30);
@@ -238,6 +245,37 @@ int TFRM_DoorInfo::SetCaptions()
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+void TFRM_DoorInfo::AnchorControls()
+{
+    constexpr double list = kListShare, right = 1.0 - kListShare;
+    m_Grow = std::make_unique<TGrowAnchors>(QSize(kDesignW, kDesignH));
+    m_Grow->Add(m_GrpList, {0, 0, list, 1});
+    m_Grow->Add(m_LstDoors, {0, 0, list, 1});
+    for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel})
+        m_Grow->Add(b, {0, 1, 0, 0});
+    m_Grow->Add(m_GrpDoor, {list, 0, right, 0});
+    for (QLineEdit* e : {m_EdtNumber, m_EdtName, m_EdtAddress})
+        m_Grow->Add(e, {0, 0, right, 0});
+    m_Grow->Add(m_GrpSettings, {list, 0, right, 1});
+    m_Grow->Add(m_PnlTitleSource, {0, 0, right, 0});
+    m_Grow->Add(m_EdtCustomTitle, {0, 0, right, 0});
+    for (QWidget* w : {static_cast<QWidget*>(m_LblFontName), static_cast<QWidget*>(m_CmbFontName),
+                       static_cast<QWidget*>(m_LblFontSize), static_cast<QWidget*>(m_EdtFontSize)})
+        m_Grow->Add(w, {right, 0, 0, 0});
+    for (QLineEdit* e : {m_EdtWaiting, m_EdtUnregistered, m_EdtNotAttending})
+        m_Grow->Add(e, {0, 0, right, 0});
+    for (QPushButton* b : {m_BtnSave, m_BtnBack})
+        m_Grow->Add(b, {1, 1, 0, 0});
+    m_Grow->Apply(size());
+}
+
+void TFRM_DoorInfo::resizeEvent(QResizeEvent* e)
+{
+    TPlxForm::resizeEvent(e);
+    if (m_Grow)
+        m_Grow->Apply(size());
 }
 
 // ---------------------------------------------------------------- looks

@@ -16,6 +16,7 @@
 #include "TOneDoorInfoU.h"
 #include "TPlxFormU.h"
 
+#include <memory>
 #include <string>
 
 class QFontComboBox;
@@ -27,6 +28,7 @@ class QRadioButton;
 class QTextEdit;
 class TLanguage;
 class TFRM_MemberGupListView;
+class TGrowAnchors;
 class TNumberEdit;
 
 class TFRM_DoorInfo : public TPlxForm {
@@ -94,6 +96,7 @@ public:
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     bool IsNewRow(int row) const;
@@ -102,4 +105,10 @@ private:
     std::string CheckFields(TOneDoorInfo& door) const;
     void ShowWriteFailure(int refusal, std::string TLanguage::*failed);
     void SetFieldsEnabled(bool numberOn, bool othersOn);
+    // On a screen larger than the design size the list grows downwards and
+    // by a third of the extra width, the door's fields and settings take the
+    // rest; Save and Back stay at the bottom right.
+    void AnchorControls();
+
+    std::unique_ptr<TGrowAnchors> m_Grow;
 };

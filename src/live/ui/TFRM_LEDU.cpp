@@ -159,9 +159,13 @@ int TFRM_LED::BuildControls()
 
         if (g_Config) {
             m_Text->setFont(QFont(Q(g_Config->FontNamePath), std::max(1, g_Config->FontSizePath / 5)));
+            // 0, 0 is what a first start stores: no place of the operator's.
             int primary = 0;
-            move(TScreenPlace::KeepReachable(QPoint(g_Config->LedLeft, g_Config->LedTop), size(), Areas(primary),
-                                             primary));
+            const std::vector<QRect> areas = Areas(primary);
+            const bool stored = g_Config->LedLeft != 0 || g_Config->LedTop != 0;
+            move(stored ? TScreenPlace::KeepReachable(QPoint(g_Config->LedLeft, g_Config->LedTop), size(), areas,
+                                                      primary)
+                        : TScreenPlace::FirstPlace(size(), areas, primary));
         }
         return 1;
     } catch (const std::exception&) {
@@ -374,7 +378,7 @@ void TFRM_LED::WriteLine()
 {
     const u32 p = TProjectionCounts::HalfEvenPercent(m_Signed, m_Expected);
     SetLine(m_PendingName + QLatin1Char(' ') + Q(plxui::Lang(&TLanguage::FRM_LED_Text16)) + QLatin1Char('\n') +
-            Cap(&TLanguage::FRM_LED_Text17, "签到率") + QLatin1Char(' ') + QString::number(p) + QLatin1Char('%'));
+            Cap(&TLanguage::FRM_LED_Text17, "已到") + QString::number(p) + QLatin1Char('%'));
 }
 
 void TFRM_LED::WriteKeys(QLabel* const* counts, QLabel* const* percents, int keys, const u32* values,

@@ -6,6 +6,7 @@
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TProjectionCodesU.h"
+#include "TProcFormU.h"
 #include "TProposalOptU.h"
 #include "TScreenPlaceU.h"
 #include "TSignCodesU.h"
@@ -40,7 +41,11 @@ std::function<int()> TFRM_MiniCtrl::ScreenWidth = [] {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
 };
-std::function<void()> TFRM_MiniCtrl::RunDetailSave = [] { plxui::ShowFormModal(W_SaveSignDetailProc); };
+std::function<void()> TFRM_MiniCtrl::RunDetailSave = [] {
+    // Leaving the tab saves without being asked: only a failure is told.
+    TProcForm::MarkNextShowUnasked(W_SaveSignDetailProc);
+    plxui::ShowFormModal(W_SaveSignDetailProc);
+};
 
 namespace {
 constexpr int kButtonWide = 175;
@@ -150,6 +155,9 @@ QWidget* TFRM_MiniCtrl::CountRows(QWidget* parent, QLabel** captions, QLabel** v
             l->setWordWrap(false);
             l->setMaximumHeight(rowHeight);
             l->setProperty("plxBasePt", fontSize);
+            // A panel behind another is laid out only when it comes to the
+            // front: its texts are fitted again to the width they get then.
+            l->installEventFilter(this);
             return l;
         };
         captions[i] = make("MiniCaption");
@@ -158,7 +166,7 @@ QWidget* TFRM_MiniCtrl::CountRows(QWidget* parent, QLabel** captions, QLabel** v
         grid->addWidget(captions[i], i, 0);
         grid->addWidget(values[i], i, 1);
         grid->setRowStretch(i, 1);
-        SetLabel(values[i], QString::fromLatin1(i == 0 || rows == 3 ? value : "50"));
+        SetLabel(values[i], QString::fromLatin1(value));
     }
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(rows, 0);
@@ -270,9 +278,10 @@ QWidget* TFRM_MiniCtrl::BuildVoteTab()
     // The three count panels lie on top of each other, one in front.
     auto* counts = new QWidget(tab);
     m_CountStack = new QStackedLayout(counts);
-    m_KeyPanel = CountRows(counts, m_KeyCaptions, m_KeyValues, 3, 60, 10, "0");
-    m_VotePanel = CountRows(counts, m_VoteCaptions, m_VoteValues, 4, 50, 12, "100");
-    m_RatePanel = CountRows(counts, m_RateCaptions, m_RateValues, 6, 30, 12, "100");
+    // No counts until a vote has run.
+    m_KeyPanel = CountRows(counts, m_KeyCaptions, m_KeyValues, 3, 60, 10, "");
+    m_VotePanel = CountRows(counts, m_VoteCaptions, m_VoteValues, 4, 50, 12, "");
+    m_RatePanel = CountRows(counts, m_RateCaptions, m_RateValues, 6, 30, 12, "");
     for (QWidget* p : {m_KeyPanel, m_VotePanel, m_RatePanel})
         m_CountStack->addWidget(p);
     lay->addWidget(counts, 1);
@@ -509,6 +518,11 @@ bool TFRM_MiniCtrl::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseMove:
     case QEvent::Enter:
         FormMouseMove();
+        break;
+    case QEvent::Resize:
+        // A count label: its text fitted to its new width, from its base font.
+        if (auto* l = qobject_cast<QLabel*>(o); l && l->property("plxBasePt").isValid())
+            SetLabel(l, l->text());
         break;
     default:
         break;

@@ -18,6 +18,7 @@
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -237,6 +238,13 @@ void TFRM_OnlyOutPut::ShowWindow()
     if (!isVisible())
         show();
     raise();
+    // The windows that stay on top (the quick control panel, the status
+    // window) stay in front of the screen, also where it covers the only
+    // monitor and the window manager puts it above them.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w != this && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            w->raise();
 }
 
 void TFRM_OnlyOutPut::keyPressEvent(QKeyEvent* e)

@@ -21,11 +21,16 @@
 #include "VaruU.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <exception>
 #include <functional>
@@ -363,11 +368,33 @@ int TFRM_AllReport::RefillMemberTasks()
                   {m_bsCBFarSign});
 }
 
+std::function<QRect()> TFRM_AllReport::WorkArea = [] {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+};
+
+int TFRM_AllReport::FitTabs(const QRect& area)
+{
+    // The tab bar's own need, and what the window adds around the bar.
+    const int tabs = m_bsSheetFarSignEx->tabBar()->sizeHint().width();
+    const int around = width() - m_bsSheetFarSignEx->width() + 4;
+    const int want = std::min(tabs + around, area.width());
+    if (want <= width())
+        return 0;
+    resize(want, height());
+    return 1;
+}
+
 void TFRM_AllReport::showEvent(QShowEvent* e)
 {
     TPlxForm::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        // Every tab in sight where the screen allows: the English captions
+        // need more than the design width.
+        if (WorkArea)
+            FitTabs(WorkArea());
         plxui::CentreOnScreen(this);
+    }
 }
 
 bool TFRM_AllReport::WndProc(TWinMsgEvent& msg)

@@ -13,7 +13,10 @@
 #include "TPlxFormU.h"
 #include "TReportConU.h"
 
+#include <QRect>
+
 #include <array>
+#include <functional>
 #include <string>
 
 class QComboBox;
@@ -58,6 +61,12 @@ public:
     QPushButton* ExportButton(int tab) const;
     // The pick list of a detail tab; null for the others.
     QComboBox* PickList(int tab) const;
+
+    // The work area of the screen the window opens on (tests set another).
+    static std::function<QRect()> WorkArea;
+    // Widens the window, within the area, until every tab shows in the tab
+    // bar; never narrower than it is. 1 widened, 0 not.
+    int FitTabs(const QRect& area);
 
     QTabWidget* m_bsSheetFarSignEx = nullptr;   // the page control
     QComboBox* m_bsCBSign = nullptr;

@@ -231,6 +231,10 @@ int TSeatCard::ShowAt(int x, int y)
     m_ShownOnce = true;
     show();
     raise();
+    // In front and active, also when it was open already and the press on
+    // the map brought the map's window forward: the card moves to the new
+    // seat where the operator sees it, and Esc reaches it.
+    activateWindow();
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "TOneMemberU.h"
 #include "TOneSeatU.h"
 #include "TPendingStoreU.h"
+#include "TProcFormU.h"
 #include "TSeatMapBoxU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
@@ -114,9 +115,12 @@ int FillCombo(QComboBox* cb, TStore* store)
 
 TFRM_SignControl::TDoorPanel TFRM_SignControl::DoorPanel;
 
-std::function<void()> TFRM_SignControl::RunDetailSave = [] {
-    if (QWidget* w = plxui::FormOf(W_SaveSignDetailProc))
+std::function<void(bool)> TFRM_SignControl::RunDetailSave = [](bool asked) {
+    if (QWidget* w = plxui::FormOf(W_SaveSignDetailProc)) {
+        if (!asked)
+            TProcForm::MarkNextShowUnasked(W_SaveSignDetailProc);
         TCheckListDlg::ShowModalFn(w);
+    }
 };
 
 int TFRM_SignControl::KeyTaskPosition() const
@@ -312,7 +316,7 @@ int TFRM_SignControl::ShowNotSigned()
 int TFRM_SignControl::SaveProgress()
 {
     if (RunDetailSave)
-        RunDetailSave();
+        RunDetailSave(true);
     return 1;
 }
 

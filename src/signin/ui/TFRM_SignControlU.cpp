@@ -291,8 +291,9 @@ void TFRM_SignControl::closeEvent(QCloseEvent* e)
     if (FRM_ShowSeat)
         FRM_ShowSeat->close();
     TPlxForm::closeEvent(e);
+    // What the closing window leaves is saved; only a failure is told.
     if (RunDetailSave)
-        RunDetailSave();
+        RunDetailSave(false);
 }
 
 // --- control states ---------------------------------------------------------

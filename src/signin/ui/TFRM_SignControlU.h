@@ -95,8 +95,10 @@ public:
     int KeyTaskPosition() const;
     int RemoteTaskPosition() const;
 
-    // Runs the save of the sign details (the progress window, modal).
-    static std::function<void()> RunDetailSave;
+    // Runs the save of the sign details (the progress window, modal). asked:
+    // the operator's Save, confirmed when done; otherwise (the window
+    // closing) only a failure is told.
+    static std::function<void(bool asked)> RunDetailSave;
 
     // The door display of the remote panel, set by the door server when it
     // is part of the program (unset, the panel stays white): Redraw on the
