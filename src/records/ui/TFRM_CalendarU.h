@@ -8,6 +8,7 @@
 //
 // Editor states: browse (nothing pending), new (a placeholder row captioned
 // "新建" stands at the end of the list) and edit (the row m_EditIndex).
+#include "TEditRowsU.h"
 #include "TOneConfCaldrU.h"
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
@@ -74,6 +75,8 @@ public:
     TConfCaldrVector m_CaldrList;
     int m_NewIndex = -1;
     int m_EditIndex = -1;
+    // The editing states' steps, on m_LstCaldr, m_NewIndex and m_EditIndex.
+    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstCaldr, m_NewIndex, m_EditIndex};
 
     QGroupBox* m_GrpList = nullptr;
     TFRM_MemberGupListView* m_LstCaldr = nullptr;
