@@ -60,15 +60,11 @@ std::function<bool(QColor&)> TFRM_SignByMemSet::ChooseColour = [](QColor& colour
 
 TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
-    setWindowTitle(QStringLiteral("远程签到设置"));
-    try {
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_SignByMemSet, QStringLiteral("远程签到设置"), [this] {
         BuildControls();
         SetBrowseMode();
         ApplyLanguage();
-    } catch (const std::exception&) {
-    }
-    plxwnd::Register(W_SignByMemSet, this);
+    });
 }
 
 TFRM_SignByMemSet::~TFRM_SignByMemSet()
@@ -78,13 +74,10 @@ TFRM_SignByMemSet::~TFRM_SignByMemSet()
 
 int TFRM_SignByMemSet::BuildControls()
 {
-    TSkinUnit::Apply(g_SkinUnit1, this);
-    resize(1024, 700);
-    setWindowState(Qt::WindowMaximized);
+    plxui::SkinMaximised(this, 1024, 700);
 
     auto button = [&](QWidget* parent, const char* text, auto action) {
-        auto* b = new QPushButton(QString::fromUtf8(text), parent);
-        b->setAutoDefault(false);
+        auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
@@ -100,15 +93,8 @@ int TFRM_SignByMemSet::BuildControls()
     };
 
     // --- left column
-    m_LeftPanel = new QScrollArea(this);
-    m_LeftPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_LeftPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_LeftPanel->setWidgetResizable(true);
-    auto* content = new QWidget(m_LeftPanel);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(2, 2, 2, 2);
-    stack->setSpacing(3);
-    m_LeftPanel->setWidget(content);
+    QVBoxLayout* stack = BuildLeftPanel();
+    QWidget* content = stack->parentWidget();
 
     m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
     m_grpTasks->setFixedHeight(315);

@@ -60,17 +60,12 @@ std::function<bool(QColor&)> TFRM_SignSet::ChooseColour = [](QColor& colour) {
 
 TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
-    try {
-        setWindowTitle(QStringLiteral("按键签到设置"));
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_SignSet, QStringLiteral("按键签到设置"), [this] {
         BuildControls();
         SetBrowseMode();
         SetLanguageTexts();
         AnchorControls();
-    } catch (const std::exception&) {
-        // used as far as it was built
-    }
-    plxwnd::Register(W_SignSet, this);
+    });
 }
 
 TFRM_SignSet::~TFRM_SignSet()
@@ -81,13 +76,10 @@ TFRM_SignSet::~TFRM_SignSet()
 int TFRM_SignSet::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -103,16 +95,9 @@ int TFRM_SignSet::BuildControls()
         };
 
         // --- left column: a scrolled panel of stacked groups
-        m_LeftPanel = new QScrollArea(this);
+        QVBoxLayout* stack = BuildLeftPanel();
+        QWidget* content = stack->parentWidget();
         m_LeftPanel->setGeometry(kMargin, kMargin, kLeftW, kPanelH);
-        m_LeftPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_LeftPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_LeftPanel->setWidgetResizable(true);
-        auto* content = new QWidget(m_LeftPanel);
-        auto* stack = new QVBoxLayout(content);
-        stack->setContentsMargins(2, 2, 2, 2);
-        stack->setSpacing(3);
-        m_LeftPanel->setWidget(content);
 
         // task list
         m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);

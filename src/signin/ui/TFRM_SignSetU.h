@@ -57,8 +57,6 @@ public:
     // none pending), 0 the operator keeps it.
     int AskSavePending();
     int SaveTask();
-    int AddNewRow();
-    int RemoveNewRow();
     int OnNotBySeatChange(bool ticked);
     int ChooseSwatchColour(int swatch);
     // The task the editors describe, with the given state and signed count.
