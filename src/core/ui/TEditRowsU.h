@@ -56,6 +56,16 @@ public:
     bool Pending() const { return NewRow >= 0 || EditRow >= 0; }
     bool IsPendingRow(int row) const { return row >= 0 && (row == NewRow || row == EditRow); }
 
+    // Tick all or untick all on a list with rows and nothing pending: the
+    // edit and delete buttons follow the ticks.
+    void FollowTickAll(bool ticked, QWidget* editButton, QWidget* deleteButton) const
+    {
+        if (m_List->RowCount() > 0 && !Pending()) {
+            editButton->setEnabled(ticked);
+            deleteButton->setEnabled(ticked);
+        }
+    }
+
     // The operator leaves the pending entry for another row: dropPending
     // asks (1 dropped or none pending, 0 kept, -1 failed). True when the
     // other row may be shown; else the pending entry's row is selected again.

@@ -97,12 +97,7 @@ int TFRM_Calendar::BuildControls()
             if (m_LstCaldr->Selected() >= 0)
                 EditSelected();
         };
-        m_LstCaldr->OnTickAll = [this](bool ticked) {
-            if (m_LstCaldr->RowCount() > 0 && m_NewIndex < 0 && m_EditIndex < 0) {
-                m_BtnEdit->setEnabled(ticked);
-                m_BtnDelete->setEnabled(ticked);
-            }
-        };
+        m_LstCaldr->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_BtnEdit, m_BtnDelete); };
         lv->addWidget(m_LstCaldr, 1);
         auto* listButtons = new QHBoxLayout();
         lv->addLayout(listButtons);

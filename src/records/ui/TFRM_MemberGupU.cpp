@@ -141,12 +141,7 @@ int TFRM_MemberGup::BuildControls()
                 EditGroup();
         };
         m_LstGroups->OnDeleteKey = [this] { DeleteGroups(); };
-        m_LstGroups->OnTickAll = [this](bool ticked) {
-            if (m_LstGroups->RowCount() > 0 && m_NewRow == -1 && m_EditRow == -1) {
-                m_BtnDelete->setEnabled(ticked);
-                m_BtnEdit->setEnabled(ticked);
-            }
-        };
+        m_LstGroups->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_BtnEdit, m_BtnDelete); };
         gv->addWidget(m_LstGroups, 1);
         auto* gb = new QHBoxLayout();
         gv->addLayout(gb);

@@ -96,36 +96,7 @@ int TFRM_SignByMemSet::BuildControls()
     QVBoxLayout* stack = BuildLeftPanel();
     QWidget* content = stack->parentWidget();
 
-    m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
-    m_grpTasks->setFixedHeight(315);
-    stack->addWidget(m_grpTasks);
-    auto* tv = new QVBoxLayout(m_grpTasks);
-    tv->setContentsMargins(6, 16, 6, 6);
-    m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
-    m_lvTasks->setFixedHeight(255);
-    m_lvTasks->AddColumn("", 80);
-    m_lvTasks->AddColumn("", 140);
-    m_lvTasks->AddColumn("", 100);
-    m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
-    m_lvTasks->OnClick = [this] { OnTaskClick(); };
-    m_lvTasks->OnDblClick = [this] {
-        if (m_lvTasks->Selected() >= 0)
-            EditTask();
-    };
-    m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
-    tv->addWidget(m_lvTasks);
-    auto* tb = new QHBoxLayout();
-    tb->setSpacing(6);
-    tv->addLayout(tb);
-    m_btnNew = button(m_grpTasks, "新建", [this] { NewTask(); });
-    m_btnEdit = button(m_grpTasks, "编辑", [this] { EditTask(); });
-    m_btnDelete = button(m_grpTasks, "删除", [this] { DeleteTask(); });
-    m_btnCancel = button(m_grpTasks, "取消", [this] { CancelEdit(); });
-    for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
-        b->setMinimumWidth(65);
-        tb->addWidget(b);
-    }
-    tb->addStretch(1);
+    BuildTaskGroup(content, stack, 315, 255, {{"", 80}, {"", 140}, {"", 100}}, [this] { CancelEdit(); });
 
     m_grpBasic = new TRollGroup(QStringLiteral("签到任务基本信息"), 123, content);
     stack->addWidget(m_grpBasic);

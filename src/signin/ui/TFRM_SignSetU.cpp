@@ -100,46 +100,13 @@ int TFRM_SignSet::BuildControls()
         m_LeftPanel->setGeometry(kMargin, kMargin, kLeftW, kPanelH);
 
         // task list
-        m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
-        m_grpTasks->setFixedHeight(265);
-        stack->addWidget(m_grpTasks);
-        auto* tv = new QVBoxLayout(m_grpTasks);
-        tv->setContentsMargins(6, 16, 6, 6);
-        m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
-        m_lvTasks->setFixedHeight(210);
-        m_lvTasks->AddColumn("编号", 80);
-        m_lvTasks->AddColumn("名称", 140);
-        m_lvTasks->AddColumn("状态", 100);
-        m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
-        m_lvTasks->OnClick = [this] { OnTaskClick(); };
-        m_lvTasks->OnDblClick = [this] {
-            if (m_lvTasks->Selected() >= 0)
-                EditTask();
-        };
-        m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
-        m_lvTasks->OnTickAll = [this](bool ticked) {
-            if (m_lvTasks->RowCount() > 0 && m_NewRow == -1 && m_EditRow == -1) {
-                m_btnEdit->setEnabled(ticked);
-                m_btnDelete->setEnabled(ticked);
-            }
-        };
-        tv->addWidget(m_lvTasks);
-        auto* tb = new QHBoxLayout();
+        QHBoxLayout* tb = BuildTaskGroup(content, stack, 265, 210, {{"编号", 80}, {"名称", 140}, {"状态", 100}},
+                                         [this] { AskSavePending(); });
         tb->setContentsMargins(9, 0, 0, 0);
-        tb->setSpacing(6);
-        tv->addLayout(tb);
-        m_btnNew = button(m_grpTasks, "新建", [this] { NewTask(); });
-        m_btnEdit = button(m_grpTasks, "编辑", [this] { EditTask(); });
-        m_btnDelete = button(m_grpTasks, "删除", [this] { DeleteTask(); });
-        m_btnCancel = button(m_grpTasks, "取消", [this] { AskSavePending(); });
-        for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
-            b->setMinimumWidth(65);
-            tb->addWidget(b);
-        }
+        m_lvTasks->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_btnEdit, m_btnDelete); };
         m_btnEdit->setEnabled(false);
         m_btnDelete->setEnabled(false);
         m_btnCancel->setEnabled(false);
-        tb->addStretch(1);
 
         // basic information
         m_grpBasic = new TRollGroup(QStringLiteral("签到基本信息"), 123, content);

@@ -49,10 +49,10 @@ public:
     int RefreshTaskList();
     int RefreshAgendaCombo();
     int ShowTask();
-    int OnTaskClick();
-    int NewTask();
-    int EditTask();
-    int DeleteTask();
+    int OnTaskClick() override;
+    int NewTask() override;
+    int EditTask() override;
+    int DeleteTask() override;
     // Has the operator drop a pending new or edited entry: 1 dropped (or
     // none pending), 0 the operator keeps it.
     int AskSavePending();

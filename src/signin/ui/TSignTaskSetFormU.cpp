@@ -1,6 +1,7 @@
 #include "TSignTaskSetFormU.h"
 
 #include "TConfCaldrOptU.h"
+#include "TFormBuildU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TRollGroupU.h"
 #include "TLanguageU.h"
@@ -13,9 +14,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -268,6 +272,45 @@ QVBoxLayout* TSignTaskSetForm::BuildLeftPanel()
     stack->setSpacing(3);
     m_LeftPanel->setWidget(content);
     return stack;
+}
+
+QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int groupH, int listH,
+                                              const std::vector<std::pair<const char*, int>>& columns,
+                                              const std::function<void()>& cancel)
+{
+    m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
+    m_grpTasks->setFixedHeight(groupH);
+    stack->addWidget(m_grpTasks);
+    auto* tv = new QVBoxLayout(m_grpTasks);
+    tv->setContentsMargins(6, 16, 6, 6);
+    m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
+    m_lvTasks->setFixedHeight(listH);
+    for (const auto& [caption, width] : columns)
+        m_lvTasks->AddColumn(caption, width);
+    m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
+    m_lvTasks->OnClick = [this] { OnTaskClick(); };
+    m_lvTasks->OnDblClick = [this] {
+        if (m_lvTasks->Selected() >= 0)
+            EditTask();
+    };
+    m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
+    tv->addWidget(m_lvTasks);
+    auto* tb = new QHBoxLayout();
+    tb->setSpacing(6);
+    tv->addLayout(tb);
+    auto button = [&](const char* text, const std::function<void()>& action) {
+        QPushButton* b = plxui::FormButton(m_grpTasks, QString::fromUtf8(text));
+        connect(b, &QPushButton::clicked, this, action);
+        b->setMinimumWidth(65);
+        tb->addWidget(b);
+        return b;
+    };
+    m_btnNew = button("新建", [this] { NewTask(); });
+    m_btnEdit = button("编辑", [this] { EditTask(); });
+    m_btnDelete = button("删除", [this] { DeleteTask(); });
+    m_btnCancel = button("取消", cancel);
+    tb->addStretch(1);
+    return tb;
 }
 
 void TSignTaskSetForm::BuildTitleEditor()

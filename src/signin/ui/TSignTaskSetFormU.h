@@ -16,12 +16,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QFontComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +44,12 @@ public:
     virtual void SetBrowseMode() = 0;
     virtual void SetNewMode() = 0;
     virtual void SetEditMode() = 0;
+
+    // The task operations that the task list and its buttons call.
+    virtual int OnTaskClick() = 0;
+    virtual int NewTask() = 0;
+    virtual int EditTask() = 0;
+    virtual int DeleteTask() = 0;
 
     // The colour of a swatch (0..5: background, title, text, expected,
     // arrived, absent) as a stored colour (0x00BBGGRR).
@@ -118,6 +126,13 @@ protected:
     // The left column: a scrolled panel (m_LeftPanel) whose content stacks
     // the groups one under the other; answers that stack.
     QVBoxLayout* BuildLeftPanel();
+    // The task list group (m_grpTasks: m_lvTasks groupH and listH high, with
+    // columns of their captions and design widths; the new, edit, delete and
+    // cancel buttons under it, cancel calling cancel), added to stack.
+    // Answers the buttons' row.
+    QHBoxLayout* BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int groupH, int listH,
+                                const std::vector<std::pair<const char*, int>>& columns,
+                                const std::function<void()>& cancel);
     // The title group (m_grpTitle) with its editor (m_meTitle): Song font,
     // no wrapping, every line centred as the projection page shows it.
     void BuildTitleEditor();
