@@ -3,6 +3,7 @@
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,6 +25,14 @@ void BuildForm(QWidget* w, TWndId id, const QString& title, const std::function<
         // used as far as it was built
     }
     plxwnd::Register(id, w);
+}
+
+bool MayClose(QCloseEvent* e, int dropped)
+{
+    if (dropped > 0)
+        return true;
+    e->ignore();
+    return false;
 }
 
 void SkinMaximised(QWidget* w, int designW, int designH)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -33,6 +34,11 @@ void UnregisterForm(TWndId id, TForm* self, TForm*& global)
 // ends build and the window is used as far as it was built. Then the
 // window is registered as id.
 void BuildForm(QWidget* w, TWndId id, const QString& title, const std::function<void()>& build);
+
+// Whether a window with a pending entry may close: dropped is what asking
+// the operator to drop the entry answered (1 dropped or none pending). A
+// close the entry keeps is ignored.
+bool MayClose(QCloseEvent* e, int dropped);
 
 // Puts the window skin (g_SkinUnit1) on w, gives it its design size and
 // marks it maximized, as the main working windows open.

@@ -534,11 +534,8 @@ int TFRM_Calendar::QueueDelete()
 
 void TFRM_Calendar::closeEvent(QCloseEvent* e)
 {
-    if (CancelEntry() <= 0) {
-        e->ignore();
-        return;
-    }
-    TPlxForm::closeEvent(e);
+    if (plxui::MayClose(e, CancelEntry()))
+        TPlxForm::closeEvent(e);
 }
 
 bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)

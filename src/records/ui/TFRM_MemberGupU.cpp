@@ -752,11 +752,8 @@ void TFRM_MemberGup::showEvent(QShowEvent* e)
 
 void TFRM_MemberGup::closeEvent(QCloseEvent* e)
 {
-    if (CancelEdit() <= 0) {
-        e->ignore();
-        return;
-    }
-    TPlxForm::closeEvent(e);
+    if (plxui::MayClose(e, CancelEdit()))
+        TPlxForm::closeEvent(e);
 }
 
 bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)

@@ -374,9 +374,6 @@ int TFRM_SignByMemSet::PickColour(int swatch)
 
 void TFRM_SignByMemSet::closeEvent(QCloseEvent* e)
 {
-    if (CancelEdit() <= 0) {
-        e->ignore();
-        return;
-    }
-    TSignTaskSetForm::closeEvent(e);
+    if (plxui::MayClose(e, CancelEdit()))
+        TSignTaskSetForm::closeEvent(e);
 }

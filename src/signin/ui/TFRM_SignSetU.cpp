@@ -486,9 +486,6 @@ void TFRM_SignSet::resizeEvent(QResizeEvent* e)
 
 void TFRM_SignSet::closeEvent(QCloseEvent* e)
 {
-    if (AskSavePending() <= 0) {
-        e->ignore();
-        return;
-    }
-    TSignTaskSetForm::closeEvent(e);
+    if (plxui::MayClose(e, AskSavePending()))
+        TSignTaskSetForm::closeEvent(e);
 }
