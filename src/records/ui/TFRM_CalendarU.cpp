@@ -2,6 +2,7 @@
 
 #include "RecordsFormsU.h"
 #include "TConfCaldrOptU.h"
+#include "TConferenceFieldsU.h"
 #include "TFRM_CalendarDateEditU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
@@ -262,12 +263,7 @@ int TFRM_Calendar::ShowSelected()
     const TOneConfCaldr& e = m_CaldrList[size_t(sel)];
     m_EdtNumber->setText(Q(e.I001));
     m_EdtName->setText(Q(e.I002));
-    m_MemTitle->setPlainText(Q(e.I004));
-    m_EdtPlace->setText(Q(e.I005));
-    m_EdtAttendees->setText(Q(e.I006));
-    m_DtpStart->SetValue(e.I007, e.I007Text);
-    m_DtpEnd->SetValue(e.I008, e.I008Text);
-    m_MemDescription->setPlainText(Q(e.I009));
+    ConferenceFields().Show(e.I004, e.I005, e.I006, e.I007, e.I007Text, e.I008, e.I008Text, e.I009);
     return 1;
 }
 
@@ -275,13 +271,13 @@ int TFRM_Calendar::ClearEditor()
 {
     m_EdtNumber->clear();
     m_EdtName->clear();
-    m_MemTitle->clear();
-    m_EdtPlace->clear();
-    m_EdtAttendees->clear();
-    m_MemDescription->clear();
-    m_DtpStart->SetToday();
-    m_DtpEnd->SetToday();
+    ConferenceFields().Clear();
     return 1;
+}
+
+TConferenceFields TFRM_Calendar::ConferenceFields() const
+{
+    return {m_MemTitle, m_EdtPlace, m_EdtAttendees, m_DtpStart, m_DtpEnd, m_MemDescription};
 }
 
 bool TFRM_Calendar::IsPlaceholderRow(int row) const

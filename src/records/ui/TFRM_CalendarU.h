@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TFRM_CalendarDateEdit;
 class TFRM_MemberGupListView;
+struct TConferenceFields;
 
 class TFRM_Calendar : public TPlxForm {
     Q_OBJECT
@@ -113,6 +114,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The editor's fields that the conference information holds as well.
+    TConferenceFields ConferenceFields() const;
     void SetEditorReadOnly(bool numberReadOnly, bool othersReadOnly);
     void FollowTicks();
     bool IsPlaceholderRow(int row) const;

@@ -1,6 +1,7 @@
 #include "TFRM_ConferenceInfoU.h"
 
 #include "RecordsFormsU.h"
+#include "TConferenceFieldsU.h"
 #include "TConferenceInfoOptU.h"
 #include "TFRM_CalendarDateEditU.h"
 #include "TFormBuildU.h"
@@ -267,13 +268,13 @@ int TFRM_ConferenceInfo::SetCaptions()
 
 int TFRM_ConferenceInfo::ClearFields()
 {
-    m_MemTitle->clear();
-    m_EdtPlace->clear();
-    m_EdtAttendees->clear();
-    m_MemDescription->clear();
-    m_DtpStart->SetToday();
-    m_DtpEnd->SetToday();
+    ConferenceFields().Clear();
     return 1;
+}
+
+TConferenceFields TFRM_ConferenceInfo::ConferenceFields() const
+{
+    return {m_MemTitle, m_EdtPlace, m_EdtAttendees, m_DtpStart, m_DtpEnd, m_MemDescription};
 }
 
 int TFRM_ConferenceInfo::ShowInfo()
@@ -287,12 +288,8 @@ int TFRM_ConferenceInfo::ShowInfo()
         g_ConferenceInfoOpt->Items.CopyAll(records);
 
         for (const TOneConferenceInfo& r : records) {
-            m_MemTitle->setPlainText(Q(r.Title));
-            m_EdtPlace->setText(Q(r.Place));
-            m_EdtAttendees->setText(Q(r.Attendees));
-            m_DtpStart->SetValue(r.StartDate, r.StartDateText);
-            m_DtpEnd->SetValue(r.EndDate, r.EndDateText);
-            m_MemDescription->setPlainText(Q(r.Description));
+            ConferenceFields().Show(r.Title, r.Place, r.Attendees, r.StartDate, r.StartDateText, r.EndDate,
+                                    r.EndDateText, r.Description);
             m_SpnWarn->setValue(double(r.SignWarnPercent));   // kept within 1 to 100
             if (r.VoteDisplay == TOneConferenceInfo::kVoteAuto)
                 m_RdoAuto->setChecked(true);
