@@ -3,11 +3,38 @@
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <exception>
 
 namespace plxui {
+void BuildForm(QWidget* w, TWndId id, const QString& title, const std::function<void()>& build)
+{
+    try {
+        w->setWindowTitle(title);
+        w->setAttribute(Qt::WA_StyledBackground, true);
+        build();
+    } catch (const std::exception&) {
+        // used as far as it was built
+    }
+    plxwnd::Register(id, w);
+}
+
+bool MayClose(QCloseEvent* e, int dropped)
+{
+    if (dropped > 0)
+        return true;
+    e->ignore();
+    return false;
+}
+
 void SkinMaximised(QWidget* w, int designW, int designH)
 {
     TSkinUnit::Apply(g_SkinUnit1, w);
@@ -27,6 +54,15 @@ void FormField(QWidget* w, const QFont& font)
 {
     w->setFont(font);
     TSkinUnit::Apply(g_SkinUnit2, w);
+}
+
+void FormTitleEdit(QPlainTextEdit* e, const QFont& font)
+{
+    FormField(e, font);
+    QTextOption centred = e->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    e->document()->setDefaultTextOption(centred);
+    e->setFixedHeight(QFontMetrics(font).lineSpacing() * 2 + 16);
 }
 
 QGroupBox* FormGroup(QWidget* parent, const QString& title, const QFont& font)

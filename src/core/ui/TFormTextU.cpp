@@ -59,4 +59,17 @@ void Put(int code)
     if (g_MsgCon)
         g_MsgCon->PutMsg(code, 0);
 }
+
+bool AnswerReply(std::initializer_list<TReply> replies, int msg)
+{
+    for (const TReply& r : replies) {
+        if (r.Msg != msg)
+            continue;
+        Box(r.Kind, r.Text);
+        if (r.Then != 0)
+            Put(r.Then);
+        return true;
+    }
+    return false;
+}
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <string>
 
 class TLanguage;
@@ -46,4 +47,17 @@ bool Confirmed(TText text, plxmsg::TKind kind = plxmsg::TKind::Confirmation);
 // Puts a request (code, no data) on the program's queue; nothing while
 // there is no queue.
 void Put(int code);
+
+// A worker's reply that a window answers with a message box: the reply's
+// code, the box's kind and text, and the request put next (0: none), as the
+// reload that follows a saved change.
+struct TReply {
+    int Msg;
+    plxmsg::TKind Kind;
+    TText Text;
+    int Then = 0;
+};
+// Answers msg when it is one of replies: its box, then its request; false
+// for any other message.
+bool AnswerReply(std::initializer_list<TReply> replies, int msg);
 }

@@ -2,6 +2,7 @@
 
 #include "RecordsFormsU.h"
 #include "TConfCaldrOptU.h"
+#include "TConferenceFieldsU.h"
 #include "TFRM_CalendarDateEditU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,16 +47,11 @@ std::string TFRM_Calendar::NewRowCaption()
 
 TFRM_Calendar::TFRM_Calendar(QWidget* parent) : TPlxForm(parent)
 {
-    try {
-        setWindowTitle(QStringLiteral("会议日程"));
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_Calendar, QStringLiteral("会议日程"), [this] {
         BuildControls();
         SetBrowseMode();
         SetCaptions();
-    } catch (const std::exception&) {
-        // used as far as it was built
-    }
-    plxwnd::Register(W_Calendar, this);
+    });
 }
 
 TFRM_Calendar::~TFRM_Calendar()
@@ -103,12 +98,7 @@ int TFRM_Calendar::BuildControls()
             if (m_LstCaldr->Selected() >= 0)
                 EditSelected();
         };
-        m_LstCaldr->OnTickAll = [this](bool ticked) {
-            if (m_LstCaldr->RowCount() > 0 && m_NewIndex < 0 && m_EditIndex < 0) {
-                m_BtnEdit->setEnabled(ticked);
-                m_BtnDelete->setEnabled(ticked);
-            }
-        };
+        m_LstCaldr->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_BtnEdit, m_BtnDelete); };
         lv->addWidget(m_LstCaldr, 1);
         auto* listButtons = new QHBoxLayout();
         lv->addLayout(listButtons);
@@ -137,14 +127,8 @@ int TFRM_Calendar::BuildControls()
         field(m_EdtName, 11);
         m_LblTitle = label(m_GrpEditor, "会议标题：", Qt::AlignTop);
         m_MemTitle = new QPlainTextEdit(m_GrpEditor);
-        field(m_MemTitle, 14);
+        plxui::FormTitleEdit(m_MemTitle, SongTi(14));
         m_MemTitle->setLineWrapMode(QPlainTextEdit::NoWrap);
-        {
-            QTextOption centred = m_MemTitle->document()->defaultTextOption();
-            centred.setAlignment(Qt::AlignHCenter);
-            m_MemTitle->document()->setDefaultTextOption(centred);
-        }
-        m_MemTitle->setFixedHeight(QFontMetrics(SongTi(14)).lineSpacing() * 2 + 16);
         m_LblPlace = label(m_GrpEditor, "会议地点：");
         m_EdtPlace = new QLineEdit(m_GrpEditor);
         field(m_EdtPlace, 14);
@@ -249,15 +233,8 @@ int TFRM_Calendar::CopyAgenda()
 {
     try {
         m_CaldrList.clear();
-        if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-            return 1;
-        try {
-            m_CaldrList.assign(g_ConfCaldrOpt->Items.begin(), g_ConfCaldrOpt->Items.end());
-        } catch (...) {
-            g_ConfCaldrOpt->UnlockItems();
-            throw;
-        }
-        g_ConfCaldrOpt->UnlockItems();
+        if (g_ConfCaldrOpt)
+            g_ConfCaldrOpt->Items.CopyAll(m_CaldrList);
         return 1;
     } catch (const std::exception&) {
         m_CaldrList.clear();
@@ -268,20 +245,10 @@ int TFRM_Calendar::CopyAgenda()
 int TFRM_Calendar::FillList()
 {
     try {
-        const int n = int(m_CaldrList.size());
-        const int r = m_LstCaldr->RowCount();
-        for (int k = 0; k < std::min(n, r); ++k) {
+        plxui::FollowRows(m_LstCaldr, int(m_CaldrList.size()), [this](int k) {
             const TOneConfCaldr& e = m_CaldrList[size_t(k)];
-            m_LstCaldr->SetCaption(k, e.I001);
-            m_LstCaldr->SetSubItem(k, 0, e.I002);
-            m_LstCaldr->SetSubItem(k, 1, e.ListTitle());
-        }
-        for (int k = r; k < n; ++k) {
-            const TOneConfCaldr& e = m_CaldrList[size_t(k)];
-            m_LstCaldr->AddRow(e.I001, {e.I002, e.ListTitle()});
-        }
-        for (int k = r - 1; k >= n; --k)
-            m_LstCaldr->DeleteRow(k);
+            return plxui::TRowText{e.I001, {e.I002, e.ListTitle()}};
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -296,12 +263,7 @@ int TFRM_Calendar::ShowSelected()
     const TOneConfCaldr& e = m_CaldrList[size_t(sel)];
     m_EdtNumber->setText(Q(e.I001));
     m_EdtName->setText(Q(e.I002));
-    m_MemTitle->setPlainText(Q(e.I004));
-    m_EdtPlace->setText(Q(e.I005));
-    m_EdtAttendees->setText(Q(e.I006));
-    m_DtpStart->SetValue(e.I007, e.I007Text);
-    m_DtpEnd->SetValue(e.I008, e.I008Text);
-    m_MemDescription->setPlainText(Q(e.I009));
+    ConferenceFields().Show(e.I004, e.I005, e.I006, e.I007, e.I007Text, e.I008, e.I008Text, e.I009);
     return 1;
 }
 
@@ -309,13 +271,13 @@ int TFRM_Calendar::ClearEditor()
 {
     m_EdtNumber->clear();
     m_EdtName->clear();
-    m_MemTitle->clear();
-    m_EdtPlace->clear();
-    m_EdtAttendees->clear();
-    m_MemDescription->clear();
-    m_DtpStart->SetToday();
-    m_DtpEnd->SetToday();
+    ConferenceFields().Clear();
     return 1;
+}
+
+TConferenceFields TFRM_Calendar::ConferenceFields() const
+{
+    return {m_MemTitle, m_EdtPlace, m_EdtAttendees, m_DtpStart, m_DtpEnd, m_MemDescription};
 }
 
 bool TFRM_Calendar::IsPlaceholderRow(int row) const
@@ -399,12 +361,10 @@ void TFRM_Calendar::ListClick()
 {
     try {
         const int sel = m_LstCaldr->Selected();
-        if (sel < 0 || sel == m_NewIndex || sel == m_EditIndex)
+        if (sel < 0 || m_Rows.IsPendingRow(sel))
             return;
-        if (CancelEntry() <= 0) {
-            m_LstCaldr->Select(m_NewIndex >= 0 ? m_NewIndex : m_EditIndex);
+        if (!m_Rows.Leave([this] { return CancelEntry(); }))
             return;
-        }
         ShowSelected();
         FollowTicks();
     } catch (const std::exception&) {
@@ -414,14 +374,7 @@ void TFRM_Calendar::ListClick()
 int TFRM_Calendar::NewEntry()
 {
     try {
-        if (m_EditIndex >= 0 || m_NewIndex >= 0)
-            return 0;
-        SetNewMode();
-        m_NewIndex = m_LstCaldr->AddRow(NewRowCaption(), {"", ""});
-        m_LstCaldr->Select(m_NewIndex);
-        if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
-            m_EdtNumber->setFocus();
-        return 1;
+        return m_Rows.BeginNew([this] { SetNewMode(); }, NewRowCaption(), {"", ""}, m_EdtNumber);
     } catch (const std::exception&) {
         return -1;
     }
@@ -430,16 +383,11 @@ int TFRM_Calendar::NewEntry()
 int TFRM_Calendar::EditSelected()
 {
     try {
-        if (m_NewIndex >= 0)
-            return 0;
-        const int sel = m_LstCaldr->Selected();
         // Only the row of a stored entry can be edited.
-        if (sel < 0 || sel >= int(m_CaldrList.size())) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg101);
+        const int sel = m_LstCaldr->Selected();
+        const int row = sel < int(m_CaldrList.size()) ? sel : -1;
+        if (m_Rows.BeginEdit(row, &TLanguage::Msg101, [this] { SetEditMode(); }) <= 0)
             return 0;
-        }
-        SetEditMode();
-        m_EditIndex = sel;
         if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
             m_EdtNumber->setFocus();
         return 1;
@@ -537,17 +485,8 @@ int TFRM_Calendar::DeleteChecked()
 int TFRM_Calendar::CancelEntry()
 {
     try {
-        if (m_NewIndex >= 0) {
-            if (!Confirmed(&TLanguage::Msg111))
-                return 0;
-            m_NewIndex = -1;
-        }
-        RemoveNewRow();
-        if (m_EditIndex >= 0) {
-            if (!Confirmed(&TLanguage::Msg112))
-                return 0;
-            m_EditIndex = -1;
-        }
+        if (!m_Rows.Drop(&TLanguage::Msg111, &TLanguage::Msg112, [this](int) { RemoveNewRow(); }))
+            return 0;
         ClearEditor();
         SetBrowseMode();
         return 1;
@@ -591,11 +530,8 @@ int TFRM_Calendar::QueueDelete()
 
 void TFRM_Calendar::closeEvent(QCloseEvent* e)
 {
-    if (CancelEntry() <= 0) {
-        e->ignore();
-        return;
-    }
-    TPlxForm::closeEvent(e);
+    if (plxui::MayClose(e, CancelEntry()))
+        TPlxForm::closeEvent(e);
 }
 
 bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
@@ -607,34 +543,22 @@ bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
             ReloadAgenda();
             ShowSelected();
             return true;
-        case plxrec::kStepCaldrFail:                  // 0x8171
-        case plxrec::Failed(plxrec::kCaldrLoad):      // 0x8174
-            Box(plxmsg::TKind::Error, &TLanguage::Msg100);
-            return true;
-        case plxrec::Done(plxrec::kCaldrInsert):      // 0x8176
-            Box(plxmsg::TKind::Information, &TLanguage::Msg78);
-            Put(plxrec::kCaldrLoad);
-            return true;
-        case plxrec::Failed(plxrec::kCaldrInsert):    // 0x8177
-            Box(plxmsg::TKind::Error, &TLanguage::Msg79);
-            return true;
-        case plxrec::Done(plxrec::kCaldrUpdate):      // 0x8179
-            Box(plxmsg::TKind::Information, &TLanguage::Msg82);
-            Put(plxrec::kCaldrLoad);
-            return true;
-        case plxrec::Failed(plxrec::kCaldrUpdate):    // 0x817A
-            Box(plxmsg::TKind::Error, &TLanguage::Msg83);
-            return true;
-        case plxrec::Done(plxrec::kCaldrRemove):      // 0x817C
-            Box(plxmsg::TKind::Information, &TLanguage::Msg80);
-            Put(plxrec::kCaldrLoad);
-            return true;
-        case plxrec::Failed(plxrec::kCaldrRemove):    // 0x817D
-            Box(plxmsg::TKind::Error, &TLanguage::Msg81);
-            return true;
         default:
             break;
         }
+        using plxmsg::TKind;
+        using plxrec::Done;
+        using plxrec::Failed;
+        if (plxui::AnswerReply({{plxrec::kStepCaldrFail, TKind::Error, &TLanguage::Msg100},
+                                {Failed(plxrec::kCaldrLoad), TKind::Error, &TLanguage::Msg100},
+                                {Done(plxrec::kCaldrInsert), TKind::Information, &TLanguage::Msg78, plxrec::kCaldrLoad},
+                                {Failed(plxrec::kCaldrInsert), TKind::Error, &TLanguage::Msg79},
+                                {Done(plxrec::kCaldrUpdate), TKind::Information, &TLanguage::Msg82, plxrec::kCaldrLoad},
+                                {Failed(plxrec::kCaldrUpdate), TKind::Error, &TLanguage::Msg83},
+                                {Done(plxrec::kCaldrRemove), TKind::Information, &TLanguage::Msg80, plxrec::kCaldrLoad},
+                                {Failed(plxrec::kCaldrRemove), TKind::Error, &TLanguage::Msg81}},
+                               msg.Msg))
+            return true;
     } catch (const std::exception&) {
     }
     return TPlxForm::WndProc(msg);

@@ -8,6 +8,7 @@
 //
 // Editor states: browse (nothing pending), new (a placeholder row captioned
 // "新建" stands at the end of the list) and edit (the row m_EditIndex).
+#include "TEditRowsU.h"
 #include "TOneConfCaldrU.h"
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
@@ -21,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TFRM_CalendarDateEdit;
 class TFRM_MemberGupListView;
+struct TConferenceFields;
 
 class TFRM_Calendar : public TPlxForm {
     Q_OBJECT
@@ -74,6 +76,8 @@ public:
     TConfCaldrVector m_CaldrList;
     int m_NewIndex = -1;
     int m_EditIndex = -1;
+    // The editing states' steps, on m_LstCaldr, m_NewIndex and m_EditIndex.
+    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstCaldr, m_NewIndex, m_EditIndex};
 
     QGroupBox* m_GrpList = nullptr;
     TFRM_MemberGupListView* m_LstCaldr = nullptr;
@@ -110,6 +114,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The editor's fields that the conference information holds as well.
+    TConferenceFields ConferenceFields() const;
     void SetEditorReadOnly(bool numberReadOnly, bool othersReadOnly);
     void FollowTicks();
     bool IsPlaceholderRow(int row) const;

@@ -1,6 +1,7 @@
 #include "TFRM_ConferenceInfoU.h"
 
 #include "RecordsFormsU.h"
+#include "TConferenceFieldsU.h"
 #include "TConferenceInfoOptU.h"
 #include "TFRM_CalendarDateEditU.h"
 #include "TFormBuildU.h"
@@ -28,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -61,15 +61,10 @@ void MinimiseApplication()
 
 TFRM_ConferenceInfo::TFRM_ConferenceInfo(QWidget* parent) : TPlxForm(parent)
 {
-    try {
-        setWindowTitle(QStringLiteral("会议参数设置"));
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_ConferenceInfo, QStringLiteral("会议参数设置"), [this] {
         BuildControls();
         SetCaptions();
-    } catch (const std::exception&) {
-        // used as far as it was built
-    }
-    plxwnd::Register(W_ConferenceInfo, this);
+    });
 }
 
 TFRM_ConferenceInfo::~TFRM_ConferenceInfo()
@@ -106,13 +101,7 @@ int TFRM_ConferenceInfo::BuildControls()
 
         m_LblTitle = label(m_GrpMain, "会议标题：");
         m_MemTitle = new QPlainTextEdit(m_GrpMain);
-        field(m_MemTitle);
-        {
-            QTextOption centred = m_MemTitle->document()->defaultTextOption();
-            centred.setAlignment(Qt::AlignHCenter);
-            m_MemTitle->document()->setDefaultTextOption(centred);
-        }
-        m_MemTitle->setFixedHeight(QFontMetrics(fieldFont).lineSpacing() * 2 + 16);
+        plxui::FormTitleEdit(m_MemTitle, fieldFont);
         grid->addWidget(m_LblTitle, 0, 0);
         grid->addWidget(m_MemTitle, 0, 1, 1, 3);
 
@@ -279,13 +268,13 @@ int TFRM_ConferenceInfo::SetCaptions()
 
 int TFRM_ConferenceInfo::ClearFields()
 {
-    m_MemTitle->clear();
-    m_EdtPlace->clear();
-    m_EdtAttendees->clear();
-    m_MemDescription->clear();
-    m_DtpStart->SetToday();
-    m_DtpEnd->SetToday();
+    ConferenceFields().Clear();
     return 1;
+}
+
+TConferenceFields TFRM_ConferenceInfo::ConferenceFields() const
+{
+    return {m_MemTitle, m_EdtPlace, m_EdtAttendees, m_DtpStart, m_DtpEnd, m_MemDescription};
 }
 
 int TFRM_ConferenceInfo::ShowInfo()
@@ -296,23 +285,11 @@ int TFRM_ConferenceInfo::ShowInfo()
             return 1;
         // Copy under the store's lock; the fields are filled afterwards.
         std::vector<TOneConferenceInfo> records;
-        if (g_ConferenceInfoOpt->LockItems() != 0)
-            return 1;
-        try {
-            records.assign(g_ConferenceInfoOpt->Items.begin(), g_ConferenceInfoOpt->Items.end());
-        } catch (...) {
-            g_ConferenceInfoOpt->UnlockItems();
-            throw;
-        }
-        g_ConferenceInfoOpt->UnlockItems();
+        g_ConferenceInfoOpt->Items.CopyAll(records);
 
         for (const TOneConferenceInfo& r : records) {
-            m_MemTitle->setPlainText(Q(r.Title));
-            m_EdtPlace->setText(Q(r.Place));
-            m_EdtAttendees->setText(Q(r.Attendees));
-            m_DtpStart->SetValue(r.StartDate, r.StartDateText);
-            m_DtpEnd->SetValue(r.EndDate, r.EndDateText);
-            m_MemDescription->setPlainText(Q(r.Description));
+            ConferenceFields().Show(r.Title, r.Place, r.Attendees, r.StartDate, r.StartDateText, r.EndDate,
+                                    r.EndDateText, r.Description);
             m_SpnWarn->setValue(double(r.SignWarnPercent));   // kept within 1 to 100
             if (r.VoteDisplay == TOneConferenceInfo::kVoteAuto)
                 m_RdoAuto->setChecked(true);
@@ -438,21 +415,19 @@ bool TFRM_ConferenceInfo::WndProc(TWinMsgEvent& msg)
         case plxrec::Done(plxrec::kConfInfoLoad):    // 0x8124 reloaded
             ShowInfo();
             return true;
-        case plxrec::Failed(plxrec::kConfInfoLoad):  // 0x8125
-        case plxrec::kStepConfInfoFail:              // 0x8129
-            Box(plxmsg::TKind::Error, &TLanguage::Msg29);
-            return true;
-        case plxrec::Done(plxrec::kConfInfoSave):    // 0x8127
-            Box(plxmsg::TKind::Information, &TLanguage::Msg30);
-            if (g_MsgCon)
-                g_MsgCon->PutMsg(plxrec::kConfInfoLoad, 0);
-            return true;
-        case plxrec::Failed(plxrec::kConfInfoSave):  // 0x8128
-            Box(plxmsg::TKind::Error, &TLanguage::Msg31);
-            return true;
         default:
             break;
         }
+        using plxmsg::TKind;
+        using plxrec::Done;
+        using plxrec::Failed;
+        if (plxui::AnswerReply({{Failed(plxrec::kConfInfoLoad), TKind::Error, &TLanguage::Msg29},
+                                {plxrec::kStepConfInfoFail, TKind::Error, &TLanguage::Msg29},
+                                {Done(plxrec::kConfInfoSave), TKind::Information, &TLanguage::Msg30,
+                                 plxrec::kConfInfoLoad},
+                                {Failed(plxrec::kConfInfoSave), TKind::Error, &TLanguage::Msg31}},
+                               msg.Msg))
+            return true;
     } catch (const std::exception&) {
     }
     return TPlxForm::WndProc(msg);

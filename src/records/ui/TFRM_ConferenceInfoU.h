@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class TFRM_CalendarDateEdit;
 class TOneConferenceInfo;
+struct TConferenceFields;
 
 class TFRM_ConferenceInfo : public TPlxForm {
     Q_OBJECT
@@ -87,4 +88,8 @@ public:
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The fields that an agenda entry holds as well.
+    TConferenceFields ConferenceFields() const;
 };

@@ -79,17 +79,12 @@ std::string TFRM_MemberGup::MemberHint(const TOneMember& m)
 
 TFRM_MemberGup::TFRM_MemberGup(QWidget* parent) : TPlxForm(parent)
 {
-    try {
-        setWindowTitle(QStringLiteral("人员分组"));
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_MemberGup, QStringLiteral("人员分组"), [this] {
         BuildControls();
         SetIdleState();
         FillFilterKinds();
         ApplyCaptions();
-    } catch (const std::exception&) {
-        // used as far as it was built
-    }
-    plxwnd::Register(W_MemberGup, this);
+    });
 }
 
 TFRM_MemberGup::~TFRM_MemberGup()
@@ -146,12 +141,7 @@ int TFRM_MemberGup::BuildControls()
                 EditGroup();
         };
         m_LstGroups->OnDeleteKey = [this] { DeleteGroups(); };
-        m_LstGroups->OnTickAll = [this](bool ticked) {
-            if (m_LstGroups->RowCount() > 0 && m_NewRow == -1 && m_EditRow == -1) {
-                m_BtnDelete->setEnabled(ticked);
-                m_BtnEdit->setEnabled(ticked);
-            }
-        };
+        m_LstGroups->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_BtnEdit, m_BtnDelete); };
         gv->addWidget(m_LstGroups, 1);
         auto* gb = new QHBoxLayout();
         gv->addLayout(gb);
@@ -342,15 +332,8 @@ int TFRM_MemberGup::CopyMembers()
     m_MemberCopyUnmade = false;
     try {
         copy.clear();
-        if (!g_MemberVectorOpt || g_MemberVectorOpt->LockItems() != 0)
-            return 1;
-        try {
-            copy.assign(g_MemberVectorOpt->Items.begin(), g_MemberVectorOpt->Items.end());
-        } catch (...) {
-            g_MemberVectorOpt->UnlockItems();
-            throw;
-        }
-        g_MemberVectorOpt->UnlockItems();
+        if (g_MemberVectorOpt)
+            g_MemberVectorOpt->Items.CopyAll(copy);
         return 1;
     } catch (const std::exception&) {
         copy.clear();
@@ -398,15 +381,8 @@ int TFRM_MemberGup::CopyDetails()
 {
     try {
         m_DetailCopy.clear();
-        if (!g_MemberGupOpt || g_MemberGupOpt->LockDetails() != 0)
-            return 1;
-        try {
-            m_DetailCopy.assign(g_MemberGupOpt->Details.begin(), g_MemberGupOpt->Details.end());
-        } catch (...) {
-            g_MemberGupOpt->UnlockDetails();
-            throw;
-        }
-        g_MemberGupOpt->UnlockDetails();
+        if (g_MemberGupOpt)
+            g_MemberGupOpt->Details.CopyAll(m_DetailCopy);
         return 1;
     } catch (const std::exception&) {
         m_DetailCopy.clear();
@@ -445,16 +421,9 @@ int TFRM_MemberGup::RefreshGroups()
 int TFRM_MemberGup::ShowGroups()
 {
     try {
-        const int n = int(m_GroupCopy.size());
-        const int r = m_LstGroups->RowCount();
-        for (int i = 0; i < std::min(n, r); ++i) {
-            m_LstGroups->SetCaption(i, m_GroupCopy[size_t(i)].J001);
-            m_LstGroups->SetSubItem(i, 0, m_GroupCopy[size_t(i)].J002);
-        }
-        for (int i = r; i < n; ++i)
-            m_LstGroups->AddRow(m_GroupCopy[size_t(i)].J001, {m_GroupCopy[size_t(i)].J002});
-        for (int i = r - 1; i >= n; --i)
-            m_LstGroups->DeleteRow(i);
+        plxui::FollowRows(m_LstGroups, int(m_GroupCopy.size()), [this](int i) {
+            return plxui::TRowText{m_GroupCopy[size_t(i)].J001, {m_GroupCopy[size_t(i)].J002}};
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -516,15 +485,10 @@ int TFRM_MemberGup::SelectGroup()
         if (sel < 0)
             return 0;
         EnableDetailButtons(true);
-        if (sel == m_NewRow || sel == m_EditRow)
+        if (m_Rows.IsPendingRow(sel))
             return 1;
-        if (CancelEdit() <= 0) {
-            if (m_NewRow != -1)
-                m_LstGroups->Select(m_NewRow);
-            if (m_EditRow != -1)
-                m_LstGroups->Select(m_EditRow);
+        if (!m_Rows.Leave([this] { return CancelEdit(); }))
             return 0;
-        }
         ShowSelectedGroup();
         const bool ticked = m_LstGroups->Checked(sel);
         m_BtnDelete->setEnabled(ticked);
@@ -533,11 +497,6 @@ int TFRM_MemberGup::SelectGroup()
     } catch (const std::exception&) {
         return -1;
     }
-}
-
-int TFRM_MemberGup::AddNewRow()
-{
-    return m_LstGroups->AddRow(NewRowCaption(), {""});
 }
 
 int TFRM_MemberGup::RemoveNewRow()
@@ -551,14 +510,7 @@ int TFRM_MemberGup::RemoveNewRow()
 int TFRM_MemberGup::NewGroup()
 {
     try {
-        if (m_EditRow != -1 || m_NewRow != -1)
-            return 0;
-        SetNewState();
-        m_NewRow = AddNewRow();
-        m_LstGroups->Select(m_NewRow);
-        if (m_EdtNumber->isEnabled() && m_EdtNumber->isVisible())
-            m_EdtNumber->setFocus();
-        return 1;
+        return m_Rows.BeginNew([this] { SetNewState(); }, NewRowCaption(), {""}, m_EdtNumber);
     } catch (const std::exception&) {
         return -1;
     }
@@ -567,16 +519,7 @@ int TFRM_MemberGup::NewGroup()
 int TFRM_MemberGup::EditGroup()
 {
     try {
-        if (m_NewRow != -1)
-            return 0;
-        const int sel = SelectedGroupRow();
-        if (sel < 0) {
-            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg127));
-            return 0;
-        }
-        SetEditState();
-        m_EditRow = sel;
-        return 1;
+        return m_Rows.BeginEdit(SelectedGroupRow(), &TLanguage::Msg127, [this] { SetEditState(); });
     } catch (const std::exception&) {
         return -1;
     }
@@ -585,17 +528,8 @@ int TFRM_MemberGup::EditGroup()
 int TFRM_MemberGup::CancelEdit()
 {
     try {
-        if (m_NewRow != -1) {
-            if (!Confirmed(&TLanguage::Msg93))
-                return 0;
-            m_NewRow = -1;
-        }
-        RemoveNewRow();
-        if (m_EditRow != -1) {
-            if (!Confirmed(&TLanguage::Msg94))
-                return 0;
-            m_EditRow = -1;
-        }
+        if (!m_Rows.Drop(&TLanguage::Msg93, &TLanguage::Msg94, [this](int) { RemoveNewRow(); }))
+            return 0;
         SetIdleState();
         return 1;
     } catch (const std::exception&) {
@@ -818,18 +752,13 @@ void TFRM_MemberGup::showEvent(QShowEvent* e)
 
 void TFRM_MemberGup::closeEvent(QCloseEvent* e)
 {
-    if (CancelEdit() <= 0) {
-        e->ignore();
-        return;
-    }
-    TPlxForm::closeEvent(e);
+    if (plxui::MayClose(e, CancelEdit()))
+        TPlxForm::closeEvent(e);
 }
 
 bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
 {
     try {
-        auto error = [](TText text) { Box(plxmsg::TKind::Error, Lang(text)); };
-        auto info = [](TText text) { Box(plxmsg::TKind::Information, Lang(text)); };
         switch (msg.Msg) {
         case plxrec::kStepMemberDone:                       // 0x813E
         case plxrec::Done(plxrec::kMemberLoad):             // 0x8141
@@ -845,55 +774,35 @@ bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
             RefreshGroups();
             ShowSelectedGroup();
             return true;
-        case plxrec::kStepGupFail:                          // 0x8180
-        case plxrec::Failed(plxrec::kGupLoad):              // 0x8183
-            error(&TLanguage::Msg123);
-            return true;
         case plxrec::kStepGupDetailsDone:                   // 0x818E
         case plxrec::Done(plxrec::kGupLoadDetails):         // 0x8191
             CopyDetails();
             ShowGroupDetails();
             return true;
-        case plxrec::kStepGupDetailsFail:                   // 0x818F
-        case plxrec::Failed(plxrec::kGupLoadDetails):       // 0x8192
-            error(&TLanguage::Msg124);
-            return true;
-        case plxrec::Done(plxrec::kGupInsert):              // 0x8185
-            info(&TLanguage::Msg78);
-            Put(plxrec::kGupLoad);
-            return true;
-        case plxrec::Failed(plxrec::kGupInsert):            // 0x8186
-            error(&TLanguage::Msg79);
-            return true;
-        case plxrec::Done(plxrec::kGupUpdate):              // 0x8188
-            info(&TLanguage::Msg82);
-            Put(plxrec::kGupLoad);
-            return true;
-        case plxrec::Failed(plxrec::kGupUpdate):            // 0x8189
-            error(&TLanguage::Msg83);
-            return true;
-        case plxrec::Done(plxrec::kGupRemove):              // 0x818B
-            info(&TLanguage::Msg80);
-            Put(plxrec::kGupLoad);
-            return true;
-        case plxrec::Failed(plxrec::kGupRemove):            // 0x818C
-            error(&TLanguage::Msg81);
-            return true;
         case plxrec::Done(plxrec::kGupSaveDetails):         // 0x8194
-            Put(plxrec::kGupLoadDetails);
-            return true;
-        case plxrec::Failed(plxrec::kGupSaveDetails):       // 0x8195
-            error(&TLanguage::Msg58);
-            return true;
         case plxrec::Done(plxrec::kGupRemoveDetails):       // 0x8197
             Put(plxrec::kGupLoadDetails);
-            return true;
-        case plxrec::Failed(plxrec::kGupRemoveDetails):     // 0x8198
-            error(&TLanguage::Msg81);
             return true;
         default:
             break;
         }
+        using plxmsg::TKind;
+        using plxrec::Done;
+        using plxrec::Failed;
+        if (plxui::AnswerReply({{plxrec::kStepGupFail, TKind::Error, &TLanguage::Msg123},
+                                {Failed(plxrec::kGupLoad), TKind::Error, &TLanguage::Msg123},
+                                {plxrec::kStepGupDetailsFail, TKind::Error, &TLanguage::Msg124},
+                                {Failed(plxrec::kGupLoadDetails), TKind::Error, &TLanguage::Msg124},
+                                {Done(plxrec::kGupInsert), TKind::Information, &TLanguage::Msg78, plxrec::kGupLoad},
+                                {Failed(plxrec::kGupInsert), TKind::Error, &TLanguage::Msg79},
+                                {Done(plxrec::kGupUpdate), TKind::Information, &TLanguage::Msg82, plxrec::kGupLoad},
+                                {Failed(plxrec::kGupUpdate), TKind::Error, &TLanguage::Msg83},
+                                {Done(plxrec::kGupRemove), TKind::Information, &TLanguage::Msg80, plxrec::kGupLoad},
+                                {Failed(plxrec::kGupRemove), TKind::Error, &TLanguage::Msg81},
+                                {Failed(plxrec::kGupSaveDetails), TKind::Error, &TLanguage::Msg58},
+                                {Failed(plxrec::kGupRemoveDetails), TKind::Error, &TLanguage::Msg81}},
+                               msg.Msg))
+            return true;
     } catch (const std::exception&) {
     }
     return TPlxForm::WndProc(msg);

@@ -11,6 +11,7 @@
 // store's requests on the queue; the replies come back as window messages.
 // Editing states: idle, new (a placeholder row "新建" at the end of the group
 // list, m_NewRow) and edit (the group row m_EditRow).
+#include "TEditRowsU.h"
 #include "TOneMemberGupU.h"
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
@@ -73,7 +74,6 @@ public:
     int CancelEdit();
     int SaveGroup();
     int DeleteGroups();
-    int AddNewRow();
     int RemoveNewRow();
     int SaveDetails();
     int DeleteDetails();
@@ -121,6 +121,8 @@ public:
     TMemberGupVector m_DetailCopy;
     int m_NewRow = -1;
     int m_EditRow = -1;
+    // The editing states' steps, on m_LstGroups, m_NewRow and m_EditRow.
+    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstGroups, m_NewRow, m_EditRow};
 
     QGroupBox* m_GrpGroups = nullptr;
     TFRM_MemberGupListView* m_LstGroups = nullptr;

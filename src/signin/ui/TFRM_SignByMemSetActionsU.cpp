@@ -35,7 +35,6 @@ using plxui::Q;
 using plxui::S;
 
 using plxui::Box;
-using plxui::Confirmed;
 using plxui::Put;
 using plxui::TText;
 
@@ -78,34 +77,11 @@ int TFRM_SignByMemSet::RefreshTaskList()
     try {
         if (!g_SignByMemOpt || g_SignByMemOpt->LockTasks() != 0)
             return 0;
-        std::vector<std::array<std::string, 3>> rows;
+        std::vector<plxui::TRowText> rows;
         for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
-            rows.push_back({t.F001, t.F002, StateText(t.F003)});
+            rows.push_back({t.F001, {t.F002, StateText(t.F003)}});
         g_SignByMemOpt->UnlockTasks();
-        const bool keepNew = m_NewRow >= 0;
-        const bool newSelected = keepNew && m_lvTasks->Selected() == m_NewRow;
-        if (keepNew) {
-            m_lvTasks->DeleteRow(m_NewRow);
-            m_NewRow = -1;
-        }
-        const int have = m_lvTasks->RowCount();
-        const int n = int(rows.size());
-        for (int i = 0; i < n; ++i) {
-            if (i < have) {
-                m_lvTasks->SetCaption(i, rows[size_t(i)][0]);
-                m_lvTasks->SetSubItem(i, 0, rows[size_t(i)][1]);
-                m_lvTasks->SetSubItem(i, 1, rows[size_t(i)][2]);
-            } else {
-                m_lvTasks->AddRow(rows[size_t(i)][0], {rows[size_t(i)][1], rows[size_t(i)][2]});
-            }
-        }
-        for (int i = have - 1; i >= n; --i)
-            m_lvTasks->DeleteRow(i);
-        if (keepNew) {
-            m_NewRow = m_lvTasks->AddRow(NewRowCaption(), {""});
-            if (newSelected)
-                m_lvTasks->Select(m_NewRow);
-        }
+        ShowTaskRows(rows, {NewRowCaption(), {""}});
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -158,29 +134,14 @@ int TFRM_SignByMemSet::ShowTask()
 
 int TFRM_SignByMemSet::OnTaskClick()
 {
-    const int r = m_lvTasks->Selected();
-    if (r == m_NewRow || r == m_EditRow)
+    if (MayShowClickedRow(m_lvTasks->Selected(), [this] { return CancelEdit(); }) <= 0)
         return 0;
-    if (CancelEdit() <= 0) {
-        if (m_NewRow >= 0)
-            m_lvTasks->Select(m_NewRow);
-        if (m_EditRow >= 0)
-            m_lvTasks->Select(m_EditRow);
-        return 0;
-    }
-    return r >= 0 ? ShowTask() : 0;
+    return ShowTask();
 }
 
 int TFRM_SignByMemSet::NewTask()
 {
-    if (m_EditRow >= 0 || m_NewRow >= 0)
-        return 0;
-    SetNewMode();
-    m_NewRow = m_lvTasks->AddRow(NewRowCaption(), {""});
-    m_lvTasks->Select(m_NewRow);
-    if (m_edNumber->isVisible())
-        m_edNumber->setFocus();
-    return 1;
+    return m_Rows.BeginNew([this] { SetNewMode(); }, NewRowCaption(), {""}, m_edNumber);
 }
 
 int TFRM_SignByMemSet::EditTask()
@@ -203,55 +164,32 @@ TOneSign TFRM_SignByMemSet::TaskFromEditors() const
 int TFRM_SignByMemSet::SaveTask()
 {
     try {
+        if (!m_Rows.Pending())
+            return 0;
         const bool isNew = m_NewRow >= 0;
-        const bool isEdit = !isNew && m_EditRow >= 0;
-        if (!isNew && !isEdit)
-            return 0;
-        const std::string id = Trim(S(m_edNumber->text()));
-        if (id.empty()) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg143);
-            return 0;
-        }
-        if (isNew) {
-            bool taken = false;
+        auto taken = [](const std::string& id) {
+            bool found = false;
             if (g_SignByMemOpt && g_SignByMemOpt->LockTasks() == 0) {
                 for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
-                    taken = taken || t.F001 == id;
+                    found = found || t.F001 == id;
                 g_SignByMemOpt->UnlockTasks();
             }
-            if (taken) {
-                Box(plxmsg::TKind::Warning, &TLanguage::Msg144);
-                return 0;
-            }
-        }
-        if (Trim(S(m_edName->text())).empty()) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg145);
-            return 0;
-        }
-        if (m_cbSource->currentIndex() < 0) {
+            return found;
+        };
+        auto sourceChosen = [this] {
+            if (m_cbSource->currentIndex() >= 0)
+                return true;
             Box(plxmsg::TKind::Warning, &TLanguage::Msg146);
-            return 0;
-        }
-        if (!CaptionsFilled())
+            return false;
+        };
+        if (!TaskEntryValid(taken, sourceChosen))
             return 0;
         if (!g_SignByMemOpt)
             return -1;
-        if (isNew) {
-            if (!g_SignByMemOpt->m_PendingInserts.Append(TaskFromEditors()))
-                return -1;
-            if (m_NewRow < m_lvTasks->RowCount())
-                m_lvTasks->DeleteRow(m_NewRow);
-            m_NewRow = -1;
-            Put(plxremote::kTaskInsert);
-        } else {
-            // The store keeps an edited task's state and signed count.
-            if (!g_SignByMemOpt->m_PendingUpdates.Append(TaskFromEditors()))
-                return -1;
-            m_EditRow = -1;
-            Put(plxremote::kTaskUpdate);
-        }
-        SetBrowseMode();
-        return 1;
+        // The store keeps an edited task's state and signed count.
+        if (isNew)
+            return QueueSavedTask(g_SignByMemOpt->m_PendingInserts, TaskFromEditors(), plxremote::kTaskInsert);
+        return QueueSavedTask(g_SignByMemOpt->m_PendingUpdates, TaskFromEditors(), plxremote::kTaskUpdate);
     } catch (const std::exception&) {
         return -1;
     }
@@ -260,38 +198,16 @@ int TFRM_SignByMemSet::SaveTask()
 int TFRM_SignByMemSet::DeleteTask()
 {
     try {
-        if (m_NewRow >= 0 || m_EditRow >= 0)
+        if (!ConfirmDeleteTasks())
             return 0;
-        if (m_lvTasks->CheckedCount() == 0) {
-            Box(plxmsg::TKind::Information, &TLanguage::Msg50);
-            return 0;
-        }
-        if (!Confirmed(&TLanguage::Msg141))
-            return 0;
-        TSignVector gone;
         if (!g_SignByMemOpt || g_SignByMemOpt->LockTasks() != 0)
             return -1;
-        for (int r = 0; r < m_lvTasks->RowCount(); ++r) {
-            if (!m_lvTasks->Checked(r))
-                continue;
-            const std::string id = Trim(m_lvTasks->Caption(r));
-            for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
-                if (t.F001 == id) {
-                    TOneSign c;
-                    c.Assign(t);
-                    gone.push_back(std::move(c));
-                    break;
-                }
-        }
+        TSignVector gone = TickedTasks(g_SignByMemOpt->m_Tasks.Raw());
         g_SignByMemOpt->UnlockTasks();
         if (!g_SignByMemOpt->m_PendingRemoves.AppendAll(std::move(gone)))
             return -1;
         Put(plxremote::kTaskRemove);
-        m_edNumber->clear();
-        m_edName->clear();
-        for (int r = m_lvTasks->RowCount() - 1; r >= 0; --r)
-            if (m_lvTasks->Checked(r))
-                m_lvTasks->DeleteRow(r);
+        DropDeletedRows();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -414,6 +330,7 @@ bool TFRM_SignByMemSet::WndProc(TWinMsgEvent& msg)
 {
     try {
         using namespace plxremote;
+        using plxmsg::TKind;
         switch (msg.Msg) {
         case 0x8170:   // agenda loaded
         case 0x8173:   // agenda reloaded
@@ -427,36 +344,16 @@ bool TFRM_SignByMemSet::WndProc(TWinMsgEvent& msg)
         case kTaskLoad + 1:       // 0x81DF
             RefreshTaskList();
             break;
-        case kTaskInsert + 1:
-            Box(plxmsg::TKind::Information, &TLanguage::Msg133);
-            Put(kTaskLoad);
-            break;
-        case kTaskInsert + 2:
-            Box(plxmsg::TKind::Error, &TLanguage::Msg134);
-            Put(kTaskLoad);
-            break;
-        case kTaskUpdate + 1:
-            Box(plxmsg::TKind::Information, &TLanguage::Msg135);
-            Put(kTaskLoad);
-            break;
-        case kTaskUpdate + 2:
-            Box(plxmsg::TKind::Error, &TLanguage::Msg136);
-            break;
-        case kTaskRemove + 1:
-            Box(plxmsg::TKind::Information, &TLanguage::Msg137);
-            Put(kTaskLoad);
-            break;
-        case kTaskRemove + 2:
-            Box(plxmsg::TKind::Error, &TLanguage::Msg138);
-            Put(kTaskLoad);
-            break;
-        case kMembersSave + 1:
-            Box(plxmsg::TKind::Information, &TLanguage::Msg139);
-            break;
-        case kMembersSave + 2:
-            Box(plxmsg::TKind::Error, &TLanguage::Msg140);
-            break;
         default:
+            plxui::AnswerReply({{kTaskInsert + 1, TKind::Information, &TLanguage::Msg133, kTaskLoad},
+                                {kTaskInsert + 2, TKind::Error, &TLanguage::Msg134, kTaskLoad},
+                                {kTaskUpdate + 1, TKind::Information, &TLanguage::Msg135, kTaskLoad},
+                                {kTaskUpdate + 2, TKind::Error, &TLanguage::Msg136},
+                                {kTaskRemove + 1, TKind::Information, &TLanguage::Msg137, kTaskLoad},
+                                {kTaskRemove + 2, TKind::Error, &TLanguage::Msg138, kTaskLoad},
+                                {kMembersSave + 1, TKind::Information, &TLanguage::Msg139},
+                                {kMembersSave + 2, TKind::Error, &TLanguage::Msg140}},
+                               msg.Msg);
             break;
         }
     } catch (const std::exception&) {

@@ -60,15 +60,11 @@ std::function<bool(QColor&)> TFRM_SignByMemSet::ChooseColour = [](QColor& colour
 
 TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
-    setWindowTitle(QStringLiteral("远程签到设置"));
-    try {
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_SignByMemSet, QStringLiteral("远程签到设置"), [this] {
         BuildControls();
         SetBrowseMode();
         ApplyLanguage();
-    } catch (const std::exception&) {
-    }
-    plxwnd::Register(W_SignByMemSet, this);
+    });
 }
 
 TFRM_SignByMemSet::~TFRM_SignByMemSet()
@@ -78,13 +74,10 @@ TFRM_SignByMemSet::~TFRM_SignByMemSet()
 
 int TFRM_SignByMemSet::BuildControls()
 {
-    TSkinUnit::Apply(g_SkinUnit1, this);
-    resize(1024, 700);
-    setWindowState(Qt::WindowMaximized);
+    plxui::SkinMaximised(this, 1024, 700);
 
     auto button = [&](QWidget* parent, const char* text, auto action) {
-        auto* b = new QPushButton(QString::fromUtf8(text), parent);
-        b->setAutoDefault(false);
+        auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
@@ -100,46 +93,10 @@ int TFRM_SignByMemSet::BuildControls()
     };
 
     // --- left column
-    m_LeftPanel = new QScrollArea(this);
-    m_LeftPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_LeftPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_LeftPanel->setWidgetResizable(true);
-    auto* content = new QWidget(m_LeftPanel);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(2, 2, 2, 2);
-    stack->setSpacing(3);
-    m_LeftPanel->setWidget(content);
+    QVBoxLayout* stack = BuildLeftPanel();
+    QWidget* content = stack->parentWidget();
 
-    m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
-    m_grpTasks->setFixedHeight(315);
-    stack->addWidget(m_grpTasks);
-    auto* tv = new QVBoxLayout(m_grpTasks);
-    tv->setContentsMargins(6, 16, 6, 6);
-    m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
-    m_lvTasks->setFixedHeight(255);
-    m_lvTasks->AddColumn("", 80);
-    m_lvTasks->AddColumn("", 140);
-    m_lvTasks->AddColumn("", 100);
-    m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
-    m_lvTasks->OnClick = [this] { OnTaskClick(); };
-    m_lvTasks->OnDblClick = [this] {
-        if (m_lvTasks->Selected() >= 0)
-            EditTask();
-    };
-    m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
-    tv->addWidget(m_lvTasks);
-    auto* tb = new QHBoxLayout();
-    tb->setSpacing(6);
-    tv->addLayout(tb);
-    m_btnNew = button(m_grpTasks, "新建", [this] { NewTask(); });
-    m_btnEdit = button(m_grpTasks, "编辑", [this] { EditTask(); });
-    m_btnDelete = button(m_grpTasks, "删除", [this] { DeleteTask(); });
-    m_btnCancel = button(m_grpTasks, "取消", [this] { CancelEdit(); });
-    for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
-        b->setMinimumWidth(65);
-        tb->addWidget(b);
-    }
-    tb->addStretch(1);
+    BuildTaskGroup(content, stack, 315, 255, {{"", 80}, {"", 140}, {"", 100}}, [this] { CancelEdit(); });
 
     m_grpBasic = new TRollGroup(QStringLiteral("签到任务基本信息"), 123, content);
     stack->addWidget(m_grpBasic);
@@ -417,9 +374,6 @@ int TFRM_SignByMemSet::PickColour(int swatch)
 
 void TFRM_SignByMemSet::closeEvent(QCloseEvent* e)
 {
-    if (CancelEdit() <= 0) {
-        e->ignore();
-        return;
-    }
-    TSignTaskSetForm::closeEvent(e);
+    if (plxui::MayClose(e, CancelEdit()))
+        TSignTaskSetForm::closeEvent(e);
 }

@@ -48,10 +48,10 @@ public:
     int RefreshTaskList();
     int FillAgendaCombo();
     int ShowTask();
-    int OnTaskClick();
-    int NewTask();
-    int EditTask();
-    int DeleteTask();
+    int OnTaskClick() override;
+    int NewTask() override;
+    int EditTask() override;
+    int DeleteTask() override;
     // 1 abandoned (or nothing pending), 0 the operator keeps the entry.
     int CancelEdit();
     int SaveTask();

@@ -31,10 +31,7 @@ using plxui::Q;
 using plxui::S;
 
 using plxui::Box;
-using plxui::Confirmed;
-using plxui::Lang;
 using plxui::Put;
-using plxui::TText;
 
 namespace {
 // Holds a list lock for a scope; Held tells whether it was obtained.
@@ -74,36 +71,15 @@ std::string TFRM_SignSet::StateText(int state)
 int TFRM_SignSet::RefreshTaskList()
 {
     try {
-        THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
-        if (!hold.Held)
-            return 0;
-        const TSignVector& tasks = g_SignBySeatOpt->m_Tasks.Raw();
-        // A new-task row being entered stays, at the end of the list.
-        const bool keepNew = m_NewRow >= 0;
-        const bool newSelected = keepNew && m_lvTasks->Selected() == m_NewRow;
-        if (keepNew) {
-            m_lvTasks->DeleteRow(m_NewRow);
-            m_NewRow = -1;
+        std::vector<plxui::TRowText> rows;
+        {
+            THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
+            if (!hold.Held)
+                return 0;
+            for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
+                rows.push_back({t.F001, {t.F002, StateText(t.F003)}});
         }
-        const int rows = m_lvTasks->RowCount();
-        const int n = int(tasks.size());
-        for (int i = 0; i < n; ++i) {
-            const TOneSign& t = tasks[size_t(i)];
-            if (i < rows) {
-                m_lvTasks->SetCaption(i, t.F001);
-                m_lvTasks->SetSubItem(i, 0, t.F002);
-                m_lvTasks->SetSubItem(i, 1, StateText(t.F003));
-            } else {
-                m_lvTasks->AddRow(t.F001, {t.F002, StateText(t.F003)});
-            }
-        }
-        for (int i = rows - 1; i >= n; --i)
-            m_lvTasks->DeleteRow(i);
-        if (keepNew) {
-            m_NewRow = AddNewRow();
-            if (newSelected)
-                m_lvTasks->Select(m_NewRow);
-        }
+        ShowTaskRows(rows, {NewRowCaption(), {"", ""}});
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -169,15 +145,8 @@ int TFRM_SignSet::OnTaskClick()
 {
     try {
         const int r = m_lvTasks->Selected();
-        if (r < 0 || r == m_NewRow || r == m_EditRow)
+        if (MayShowClickedRow(r, [this] { return AskSavePending(); }) <= 0)
             return 0;
-        if (AskSavePending() <= 0) {
-            if (m_NewRow >= 0)
-                m_lvTasks->Select(m_NewRow);
-            else if (m_EditRow >= 0)
-                m_lvTasks->Select(m_EditRow);
-            return 0;
-        }
         ShowTask();
         const bool ticked = m_lvTasks->Checked(r);
         m_btnEdit->setEnabled(ticked);
@@ -188,30 +157,10 @@ int TFRM_SignSet::OnTaskClick()
     }
 }
 
-int TFRM_SignSet::AddNewRow()
-{
-    return m_lvTasks->AddRow(NewRowCaption(), {"", ""});
-}
-
-int TFRM_SignSet::RemoveNewRow()
-{
-    const int last = m_lvTasks->RowCount() - 1;
-    if (m_NewRow >= 0 && m_NewRow <= last)
-        m_lvTasks->DeleteRow(m_NewRow);
-    return 1;
-}
-
 int TFRM_SignSet::NewTask()
 {
     try {
-        if (m_EditRow >= 0 || m_NewRow >= 0)
-            return 0;
-        SetNewMode();
-        m_NewRow = AddNewRow();
-        m_lvTasks->Select(m_NewRow);
-        if (m_edNumber->isVisible())
-            m_edNumber->setFocus();
-        return 1;
+        return m_Rows.BeginNew([this] { SetNewMode(); }, NewRowCaption(), {"", ""}, m_edNumber);
     } catch (const std::exception&) {
         return -1;
     }
@@ -253,52 +202,30 @@ TOneSign TFRM_SignSet::TaskFromEditors(int state, int signedCount) const
 int TFRM_SignSet::SaveTask()
 {
     try {
+        if (!m_Rows.Pending())
+            return 0;
         const bool isNew = m_NewRow >= 0;
-        const bool isEdit = !isNew && m_EditRow >= 0;
-        if (!isNew && !isEdit)
-            return 0;
-        const std::string id = TPendingStore::Trim(S(m_edNumber->text()));
-        if (id.empty()) {
-            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg143));
-            return 0;
-        }
-        if (isNew) {
-            bool taken = false;
-            for (int r = 0; r < m_lvTasks->RowCount() && !taken; ++r)
-                taken = r != m_NewRow && TPendingStore::Trim(m_lvTasks->Caption(r)) == id;
+        auto taken = [this](const std::string& id) {
+            for (int r = 0; r < m_lvTasks->RowCount(); ++r)
+                if (r != m_NewRow && TPendingStore::Trim(m_lvTasks->Caption(r)) == id)
+                    return true;
             THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
             if (hold.Held)
                 for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
-                    taken = taken || t.F001 == id;
-            if (taken) {
-                Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg144));
-                return 0;
-            }
-        }
-        if (TPendingStore::Trim(S(m_edName->text())).empty()) {
-            Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg145));
-            return 0;
-        }
-        if (!CaptionsFilled())
+                    if (t.F001 == id)
+                        return true;
+            return false;
+        };
+        if (!TaskEntryValid(taken))
             return 0;
         if (!g_SignBySeatOpt)
             return -1;
-        if (isNew) {
-            // A new task starts idle with nothing signed.
-            if (!g_SignBySeatOpt->m_PendingInserts.Append(TaskFromEditors(1, 0)))
-                return -1;
-            RemoveNewRow();
-            m_NewRow = -1;
-            Put(plxsign::kTaskInsert);
-        } else {
-            // The store keeps an edited task's state and signed count as stored.
-            if (!g_SignBySeatOpt->m_PendingUpdates.Append(TaskFromEditors(1, m_ShownSignedCount)))
-                return -1;
-            m_EditRow = -1;
-            Put(plxsign::kTaskUpdate);
-        }
-        SetBrowseMode();
-        return 1;
+        // A new task starts idle with nothing signed; the store keeps an
+        // edited task's state and signed count as stored.
+        if (isNew)
+            return QueueSavedTask(g_SignBySeatOpt->m_PendingInserts, TaskFromEditors(1, 0), plxsign::kTaskInsert);
+        return QueueSavedTask(g_SignBySeatOpt->m_PendingUpdates, TaskFromEditors(1, m_ShownSignedCount),
+                              plxsign::kTaskUpdate);
     } catch (const std::exception&) {
         return -1;
     }
@@ -307,13 +234,7 @@ int TFRM_SignSet::SaveTask()
 int TFRM_SignSet::DeleteTask()
 {
     try {
-        if (m_NewRow >= 0 || m_EditRow >= 0)
-            return 0;   // not while an entry is pending
-        if (m_lvTasks->CheckedCount() == 0) {
-            Box(plxmsg::TKind::Information, Lang(&TLanguage::Msg50));
-            return 0;
-        }
-        if (!Confirmed(&TLanguage::Msg141))
+        if (!ConfirmDeleteTasks())
             return 0;
         // The ticked rows name their tasks by id; a row whose id the store no
         // longer holds is only taken off the list.
@@ -322,18 +243,7 @@ int TFRM_SignSet::DeleteTask()
             THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
             if (!hold.Held)
                 return -1;
-            for (int r = 0; r < m_lvTasks->RowCount(); ++r) {
-                if (!m_lvTasks->Checked(r))
-                    continue;
-                const std::string id = TPendingStore::Trim(m_lvTasks->Caption(r));
-                for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
-                    if (t.F001 == id) {
-                        TOneSign c;
-                        c.Assign(t);
-                        gone.push_back(std::move(c));
-                        break;
-                    }
-            }
+            gone = TickedTasks(g_SignBySeatOpt->m_Tasks.Raw());
         }
         if (!g_SignBySeatOpt->m_PendingDeletes.AppendAll(std::move(gone)))
             return -1;
@@ -341,12 +251,8 @@ int TFRM_SignSet::DeleteTask()
         // which also drops the deleted tasks' seat lists; nothing is cleared
         // here that the reload could not restore.
         Put(plxsign::kTaskRemove);
-        m_edNumber->clear();
-        m_edName->clear();
         m_lvDetails->ClearRows();
-        for (int r = m_lvTasks->RowCount() - 1; r >= 0; --r)
-            if (m_lvTasks->Checked(r))
-                m_lvTasks->DeleteRow(r);
+        DropDeletedRows();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -357,8 +263,7 @@ bool TFRM_SignSet::WndProc(TWinMsgEvent& msg)
 {
     try {
         using namespace plxsign;
-        auto error = [](TText text) { Box(plxmsg::TKind::Error, Lang(text)); };
-        auto info = [](TText text) { Box(plxmsg::TKind::Information, Lang(text)); };
+        using plxmsg::TKind;
         switch (msg.Msg) {
         case 0x8170:   // agenda loaded
         case 0x8173:   // agenda reloaded
@@ -372,36 +277,22 @@ bool TFRM_SignSet::WndProc(TWinMsgEvent& msg)
         case kTaskLoad + 1:       // 0x81D0
             RefreshTaskList();
             break;
-        case kTaskInsert + 1:
-            info(&TLanguage::Msg133);
-            Put(kTaskLoad);
-            break;
-        case kTaskInsert + 2:
-            error(&TLanguage::Msg134);
-            break;
-        case kTaskUpdate + 1:
-            info(&TLanguage::Msg135);
-            Put(kTaskLoad);
-            break;
-        case kTaskUpdate + 2:
-            error(&TLanguage::Msg136);
-            break;
         case kTaskRemove + 1:
-            info(&TLanguage::Msg137);
+            Box(plxmsg::TKind::Information, &TLanguage::Msg137);
             Put(kTaskLoad);
             ShowTaskSeats();
-            break;
-        case kTaskRemove + 2:
-            error(&TLanguage::Msg138);
-            Put(kTaskLoad);
-            break;
-        case kTaskSeatsFailed:    // 0x81EC
-            error(&TLanguage::Msg140);
             break;
         case kDetailsRemoveEnd:   // 0x82EB: the removal job is done
             ShowTaskSeats();
             break;
         default:
+            plxui::AnswerReply({{kTaskInsert + 1, TKind::Information, &TLanguage::Msg133, kTaskLoad},
+                                {kTaskInsert + 2, TKind::Error, &TLanguage::Msg134},
+                                {kTaskUpdate + 1, TKind::Information, &TLanguage::Msg135, kTaskLoad},
+                                {kTaskUpdate + 2, TKind::Error, &TLanguage::Msg136},
+                                {kTaskRemove + 2, TKind::Error, &TLanguage::Msg138, kTaskLoad},
+                                {kTaskSeatsFailed, TKind::Error, &TLanguage::Msg140}},   // 0x81EC
+                               msg.Msg);
             break;
         }
     } catch (const std::exception&) {

@@ -60,17 +60,12 @@ std::function<bool(QColor&)> TFRM_SignSet::ChooseColour = [](QColor& colour) {
 
 TFRM_SignSet::TFRM_SignSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
-    try {
-        setWindowTitle(QStringLiteral("按键签到设置"));
-        setAttribute(Qt::WA_StyledBackground, true);
+    plxui::BuildForm(this, W_SignSet, QStringLiteral("按键签到设置"), [this] {
         BuildControls();
         SetBrowseMode();
         SetLanguageTexts();
         AnchorControls();
-    } catch (const std::exception&) {
-        // used as far as it was built
-    }
-    plxwnd::Register(W_SignSet, this);
+    });
 }
 
 TFRM_SignSet::~TFRM_SignSet()
@@ -81,13 +76,10 @@ TFRM_SignSet::~TFRM_SignSet()
 int TFRM_SignSet::BuildControls()
 {
     try {
-        TSkinUnit::Apply(g_SkinUnit1, this);
-        resize(kDesignW, kDesignH);
-        setWindowState(Qt::WindowMaximized);
+        plxui::SkinMaximised(this, kDesignW, kDesignH);
 
         auto button = [&](QWidget* parent, const char* text, auto action) {
-            auto* b = new QPushButton(QString::fromUtf8(text), parent);
-            b->setAutoDefault(false);
+            auto* b = plxui::FormButton(parent, QString::fromUtf8(text));
             connect(b, &QPushButton::clicked, this, action);
             return b;
         };
@@ -103,58 +95,18 @@ int TFRM_SignSet::BuildControls()
         };
 
         // --- left column: a scrolled panel of stacked groups
-        m_LeftPanel = new QScrollArea(this);
+        QVBoxLayout* stack = BuildLeftPanel();
+        QWidget* content = stack->parentWidget();
         m_LeftPanel->setGeometry(kMargin, kMargin, kLeftW, kPanelH);
-        m_LeftPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_LeftPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_LeftPanel->setWidgetResizable(true);
-        auto* content = new QWidget(m_LeftPanel);
-        auto* stack = new QVBoxLayout(content);
-        stack->setContentsMargins(2, 2, 2, 2);
-        stack->setSpacing(3);
-        m_LeftPanel->setWidget(content);
 
         // task list
-        m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
-        m_grpTasks->setFixedHeight(265);
-        stack->addWidget(m_grpTasks);
-        auto* tv = new QVBoxLayout(m_grpTasks);
-        tv->setContentsMargins(6, 16, 6, 6);
-        m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
-        m_lvTasks->setFixedHeight(210);
-        m_lvTasks->AddColumn("编号", 80);
-        m_lvTasks->AddColumn("名称", 140);
-        m_lvTasks->AddColumn("状态", 100);
-        m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
-        m_lvTasks->OnClick = [this] { OnTaskClick(); };
-        m_lvTasks->OnDblClick = [this] {
-            if (m_lvTasks->Selected() >= 0)
-                EditTask();
-        };
-        m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
-        m_lvTasks->OnTickAll = [this](bool ticked) {
-            if (m_lvTasks->RowCount() > 0 && m_NewRow == -1 && m_EditRow == -1) {
-                m_btnEdit->setEnabled(ticked);
-                m_btnDelete->setEnabled(ticked);
-            }
-        };
-        tv->addWidget(m_lvTasks);
-        auto* tb = new QHBoxLayout();
+        QHBoxLayout* tb = BuildTaskGroup(content, stack, 265, 210, {{"编号", 80}, {"名称", 140}, {"状态", 100}},
+                                         [this] { AskSavePending(); });
         tb->setContentsMargins(9, 0, 0, 0);
-        tb->setSpacing(6);
-        tv->addLayout(tb);
-        m_btnNew = button(m_grpTasks, "新建", [this] { NewTask(); });
-        m_btnEdit = button(m_grpTasks, "编辑", [this] { EditTask(); });
-        m_btnDelete = button(m_grpTasks, "删除", [this] { DeleteTask(); });
-        m_btnCancel = button(m_grpTasks, "取消", [this] { AskSavePending(); });
-        for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
-            b->setMinimumWidth(65);
-            tb->addWidget(b);
-        }
+        m_lvTasks->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_btnEdit, m_btnDelete); };
         m_btnEdit->setEnabled(false);
         m_btnDelete->setEnabled(false);
         m_btnCancel->setEnabled(false);
-        tb->addStretch(1);
 
         // basic information
         m_grpBasic = new TRollGroup(QStringLiteral("签到基本信息"), 123, content);
@@ -534,9 +486,6 @@ void TFRM_SignSet::resizeEvent(QResizeEvent* e)
 
 void TFRM_SignSet::closeEvent(QCloseEvent* e)
 {
-    if (AskSavePending() <= 0) {
-        e->ignore();
-        return;
-    }
-    TSignTaskSetForm::closeEvent(e);
+    if (plxui::MayClose(e, AskSavePending()))
+        TSignTaskSetForm::closeEvent(e);
 }

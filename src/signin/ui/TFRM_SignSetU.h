@@ -49,16 +49,14 @@ public:
     int RefreshTaskList();
     int RefreshAgendaCombo();
     int ShowTask();
-    int OnTaskClick();
-    int NewTask();
-    int EditTask();
-    int DeleteTask();
+    int OnTaskClick() override;
+    int NewTask() override;
+    int EditTask() override;
+    int DeleteTask() override;
     // Has the operator drop a pending new or edited entry: 1 dropped (or
     // none pending), 0 the operator keeps it.
     int AskSavePending();
     int SaveTask();
-    int AddNewRow();
-    int RemoveNewRow();
     int OnNotBySeatChange(bool ticked);
     int ChooseSwatchColour(int swatch);
     // The task the editors describe, with the given state and signed count.

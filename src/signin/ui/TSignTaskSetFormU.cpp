@@ -1,6 +1,7 @@
 #include "TSignTaskSetFormU.h"
 
 #include "TConfCaldrOptU.h"
+#include "TFormBuildU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TRollGroupU.h"
 #include "TLanguageU.h"
@@ -13,10 +14,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTextOption>
@@ -135,32 +140,17 @@ TOneSign TSignTaskSetForm::TaskFromDisplay(const std::string& number, const std:
 
 int TSignTaskSetForm::StartEditTask(plxui::TText noSelection)
 {
-    if (m_NewRow >= 0)
-        return 0;
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0) {
-        plxui::Box(plxmsg::TKind::Warning, noSelection);
-        return 0;
-    }
-    SetEditMode();
-    m_EditRow = sel;
-    return 1;
+    return m_Rows.BeginEdit(m_lvTasks->Selected(), noSelection, [this] { SetEditMode(); });
 }
 
 int TSignTaskSetForm::DropPendingEntry()
 {
-    if (m_NewRow >= 0) {
-        if (!plxui::Confirmed(&TLanguage::Msg111))
-            return 0;
-        if (m_NewRow < m_lvTasks->RowCount())
-            m_lvTasks->DeleteRow(m_NewRow);
-        m_NewRow = -1;
-    }
-    if (m_EditRow >= 0) {
-        if (!plxui::Confirmed(&TLanguage::Msg112))
-            return 0;
-        m_EditRow = -1;
-    }
+    auto removeRow = [this](int row) {
+        if (row >= 0 && row < m_lvTasks->RowCount())
+            m_lvTasks->DeleteRow(row);
+    };
+    if (!m_Rows.Drop(&TLanguage::Msg111, &TLanguage::Msg112, removeRow))
+        return 0;
     SetBrowseMode();
     return 1;
 }
@@ -174,6 +164,153 @@ bool TSignTaskSetForm::CaptionsFilled() const
             return false;
         }
     return true;
+}
+
+void TSignTaskSetForm::ShowTaskRows(const std::vector<plxui::TRowText>& rows, const plxui::TRowText& placeholder)
+{
+    const bool keepNew = m_NewRow >= 0;
+    const bool newSelected = keepNew && m_lvTasks->Selected() == m_NewRow;
+    if (keepNew) {
+        m_lvTasks->DeleteRow(m_NewRow);
+        m_NewRow = -1;
+    }
+    plxui::FollowRows(m_lvTasks, int(rows.size()), [&rows](int i) { return rows[size_t(i)]; });
+    if (keepNew) {
+        m_NewRow = m_lvTasks->AddRow(placeholder.Caption, placeholder.SubItems);
+        if (newSelected)
+            m_lvTasks->Select(m_NewRow);
+    }
+}
+
+int TSignTaskSetForm::MayShowClickedRow(int row, const std::function<int()>& dropPending)
+{
+    if (row < 0 || m_Rows.IsPendingRow(row))
+        return 0;
+    return m_Rows.Leave(dropPending) ? 1 : 0;
+}
+
+bool TSignTaskSetForm::TaskEntryValid(const std::function<bool(const std::string& id)>& taken,
+                                      const std::function<bool()>& more) const
+{
+    auto refuse = [](plxui::TText warning) {
+        plxui::Box(plxmsg::TKind::Warning, warning);
+        return false;
+    };
+    const std::string id = TPendingStore::Trim(S(m_edNumber->text()));
+    if (id.empty())
+        return refuse(&TLanguage::Msg143);
+    if (m_NewRow >= 0 && taken(id))
+        return refuse(&TLanguage::Msg144);
+    if (TPendingStore::Trim(S(m_edName->text())).empty())
+        return refuse(&TLanguage::Msg145);
+    if (more && !more())
+        return false;
+    return CaptionsFilled();
+}
+
+int TSignTaskSetForm::QueueSavedTask(TRecordList<TOneSign>& pending, TOneSign task, int code)
+{
+    if (!pending.Append(std::move(task)))
+        return -1;
+    if (m_NewRow >= 0) {
+        if (m_NewRow < m_lvTasks->RowCount())
+            m_lvTasks->DeleteRow(m_NewRow);
+        m_NewRow = -1;
+    } else {
+        m_EditRow = -1;
+    }
+    plxui::Put(code);
+    SetBrowseMode();
+    return 1;
+}
+
+bool TSignTaskSetForm::ConfirmDeleteTasks() const
+{
+    if (m_Rows.Pending())
+        return false;
+    if (m_lvTasks->CheckedCount() == 0) {
+        plxui::Box(plxmsg::TKind::Information, &TLanguage::Msg50);
+        return false;
+    }
+    return plxui::Confirmed(&TLanguage::Msg141);
+}
+
+TSignVector TSignTaskSetForm::TickedTasks(const TSignVector& stored) const
+{
+    TSignVector ticked;
+    for (int r = 0; r < m_lvTasks->RowCount(); ++r) {
+        if (!m_lvTasks->Checked(r))
+            continue;
+        const std::string id = TPendingStore::Trim(m_lvTasks->Caption(r));
+        for (const TOneSign& t : stored)
+            if (t.F001 == id) {
+                TOneSign c;
+                c.Assign(t);
+                ticked.push_back(std::move(c));
+                break;
+            }
+    }
+    return ticked;
+}
+
+void TSignTaskSetForm::DropDeletedRows()
+{
+    m_edNumber->clear();
+    m_edName->clear();
+    m_lvTasks->DeleteCheckedRows();
+}
+
+QVBoxLayout* TSignTaskSetForm::BuildLeftPanel()
+{
+    m_LeftPanel = new QScrollArea(this);
+    m_LeftPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_LeftPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_LeftPanel->setWidgetResizable(true);
+    auto* content = new QWidget(m_LeftPanel);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(2, 2, 2, 2);
+    stack->setSpacing(3);
+    m_LeftPanel->setWidget(content);
+    return stack;
+}
+
+QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int groupH, int listH,
+                                              const std::vector<std::pair<const char*, int>>& columns,
+                                              const std::function<void()>& cancel)
+{
+    m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
+    m_grpTasks->setFixedHeight(groupH);
+    stack->addWidget(m_grpTasks);
+    auto* tv = new QVBoxLayout(m_grpTasks);
+    tv->setContentsMargins(6, 16, 6, 6);
+    m_lvTasks = new TFRM_MemberGupListView(m_grpTasks);
+    m_lvTasks->setFixedHeight(listH);
+    for (const auto& [caption, width] : columns)
+        m_lvTasks->AddColumn(caption, width);
+    m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
+    m_lvTasks->OnClick = [this] { OnTaskClick(); };
+    m_lvTasks->OnDblClick = [this] {
+        if (m_lvTasks->Selected() >= 0)
+            EditTask();
+    };
+    m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
+    tv->addWidget(m_lvTasks);
+    auto* tb = new QHBoxLayout();
+    tb->setSpacing(6);
+    tv->addLayout(tb);
+    auto button = [&](const char* text, const std::function<void()>& action) {
+        QPushButton* b = plxui::FormButton(m_grpTasks, QString::fromUtf8(text));
+        connect(b, &QPushButton::clicked, this, action);
+        b->setMinimumWidth(65);
+        tb->addWidget(b);
+        return b;
+    };
+    m_btnNew = button("新建", [this] { NewTask(); });
+    m_btnEdit = button("编辑", [this] { EditTask(); });
+    m_btnDelete = button("删除", [this] { DeleteTask(); });
+    m_btnCancel = button("取消", cancel);
+    tb->addStretch(1);
+    return tb;
 }
 
 void TSignTaskSetForm::BuildTitleEditor()

@@ -6,19 +6,24 @@
 // Both kinds of task are TOneSign records with the same column meanings;
 // each window keeps its own layout, store, seats or delegates, codes and the
 // columns only it edits.
+#include "TEditRowsU.h"
 #include "TFormTextU.h"
 #include "TOneSignU.h"
 #include "TPlxFormU.h"
+#include "TRecordListU.h"
 
 #include <QColor>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QFontComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +45,12 @@ public:
     virtual void SetNewMode() = 0;
     virtual void SetEditMode() = 0;
 
+    // The task operations that the task list and its buttons call.
+    virtual int OnTaskClick() = 0;
+    virtual int NewTask() = 0;
+    virtual int EditTask() = 0;
+    virtual int DeleteTask() = 0;
+
     // The colour of a swatch (0..5: background, title, text, expected,
     // arrived, absent) as a stored colour (0x00BBGGRR).
     int SwatchColour(int swatch) const;
@@ -54,6 +65,8 @@ public:
 
     int m_NewRow = -1;
     int m_EditRow = -1;
+    // The editing states' steps, on m_lvTasks, m_NewRow and m_EditRow.
+    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_lvTasks, m_NewRow, m_EditRow};
 
     // left column
     QScrollArea* m_LeftPanel = nullptr;
@@ -110,6 +123,16 @@ protected:
     // come from the window.
     TOneSign TaskFromDisplay(const std::string& number, const std::string& name, int state,
                              const std::string& agendaId, int notBySeat, int expected, int signedCount) const;
+    // The left column: a scrolled panel (m_LeftPanel) whose content stacks
+    // the groups one under the other; answers that stack.
+    QVBoxLayout* BuildLeftPanel();
+    // The task list group (m_grpTasks: m_lvTasks groupH and listH high, with
+    // columns of their captions and design widths; the new, edit, delete and
+    // cancel buttons under it, cancel calling cancel), added to stack.
+    // Answers the buttons' row.
+    QHBoxLayout* BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int groupH, int listH,
+                                const std::vector<std::pair<const char*, int>>& columns,
+                                const std::function<void()>& cancel);
     // The title group (m_grpTitle) with its editor (m_meTitle): Song font,
     // no wrapping, every line centred as the projection page shows it.
     void BuildTitleEditor();
@@ -127,6 +150,31 @@ protected:
     int DropPendingEntry();
     // Every count caption filled; else the warning for the first empty one.
     bool CaptionsFilled() const;
+    // The task list shows rows (the store's tasks in their order); a
+    // placeholder row being entered stays at the end (and selected), made
+    // again as placeholder.
+    void ShowTaskRows(const std::vector<plxui::TRowText>& rows, const plxui::TRowText& placeholder);
+    // A row click: 1 when the row's task is to be shown; 0 for no row, the
+    // pending entry's row, or when the operator keeps the pending entry
+    // (dropPending answers as DropPendingEntry).
+    int MayShowClickedRow(int row, const std::function<int()>& dropPending);
+    // The checks of the entered task before it is saved, in their order,
+    // each with its warning: a number, for a new task one that taken does not
+    // know, a name, what the window checks besides (more), the count captions.
+    bool TaskEntryValid(const std::function<bool(const std::string& id)>& taken,
+                        const std::function<bool()>& more = {}) const;
+    // Hands the saved task to the store's pending list (inserts for a new
+    // task, whose placeholder row goes; updates for an edited one) and puts
+    // code; back in browse mode. 1 done, -1 when the list refused it.
+    int QueueSavedTask(TRecordList<TOneSign>& pending, TOneSign task, int code);
+    // Delete: true when nothing is pending, tasks are ticked (else a
+    // notice) and the operator confirms.
+    bool ConfirmDeleteTasks() const;
+    // Copies of the stored tasks that the ticked rows name (by trimmed id).
+    TSignVector TickedTasks(const TSignVector& stored) const;
+    // After a delete was queued: the number and name emptied and the ticked
+    // rows taken off the list.
+    void DropDeletedRows();
     // The display style the radio buttons choose (1 text, 2 pie, 3 bar, 0 none).
     int ChosenStyle() const;
 };
