@@ -127,6 +127,19 @@ protected:
         return out;
     }
     static std::string Line(QLabel* l) { return l->text().toStdString(); }
+    // The window's reader on the given port, with a link on a clock the test
+    // moves; the port and the link become the program's.
+    TVirtualRFTimers* UsePort(TRFComControl& port, int number, int baud)
+    {
+        port.SetComParam(number, baud, 8, "None", 1.0f);
+        auto timers = std::make_unique<TVirtualRFTimers>();
+        TVirtualRFTimers* clock = timers.get();
+        delete g_RFComConOpt;
+        g_RFComConOpt = new TRFComConOpt(m_Codec, *g_MsgCon, &port, std::move(timers));
+        port.SetLink(g_RFComConOpt, g_MsgCon);
+        g_RFComControl = &port;
+        return clock;
+    }
 
     plxtest::TTempDir m_Dir;
     plxmsg::TRecorder m_Boxes;
@@ -337,13 +350,7 @@ TEST_P(SaveCard, TheStatusLineTellsTheReadersState)
 {
     setenv("PLENVOX_COM18", "/nonexistent/tty-card-reader", 1);
     TRFComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(18, 9600, 8, "None", 1.0f);
-    auto timers = std::make_unique<TVirtualRFTimers>();
-    TVirtualRFTimers* clock = timers.get();
-    delete g_RFComConOpt;
-    g_RFComConOpt = new TRFComConOpt(m_Codec, *g_MsgCon, &port, std::move(timers));
-    port.SetLink(g_RFComConOpt, g_MsgCon);
-    g_RFComControl = &port;
+    TVirtualRFTimers* clock = UsePort(port, 18, 9600);
     const std::string missing = LangOr(&TLanguage::FRM_SaveCard_New_Text10, "读卡器：找不到串口 %1");
     auto expected = [&](std::string text) { return text.replace(text.find("%1"), 2, "18"); };
 
@@ -495,13 +502,7 @@ TEST_P(SaveCard, ACardLaidOnTheReaderIsIssuedThenReplaced)
     ASSERT_TRUE(sim.Start());
     setenv("PLENVOX_COM14", sim.SlavePath().c_str(), 1);
     TRFComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(14, 115200, 8, "None", 1.0f);
-    auto timers = std::make_unique<TVirtualRFTimers>();
-    TVirtualRFTimers* clock = timers.get();
-    delete g_RFComConOpt;
-    g_RFComConOpt = new TRFComConOpt(m_Codec, *g_MsgCon, &port, std::move(timers));
-    port.SetLink(g_RFComConOpt, g_MsgCon);
-    g_RFComControl = &port;
+    TVirtualRFTimers* clock = UsePort(port, 14, 115200);
     TRFReaderOpt reader;
     g_RFReaderOpt = &reader;
     RegisterCardReaderHandlers();

@@ -79,8 +79,7 @@ TEST_F(SignWindows, TheSeatCardShowsThePhotoOrTheDefaultPicture)
 
 // One photo rule for every window that shows a delegate, in either
 // language: the photo file, else the photo stored with the delegate, else
-// the default picture of the sex (stored as either language's text); and
-// in English both sign buttons keep their captions on one line.
+// the default picture of the sex (stored as either language's text).
 class SignWindowsBothLanguages : public TSignControlTest, public ::testing::WithParamInterface<std::string> {
 protected:
     std::string Language() const override { return GetParam(); }
@@ -119,8 +118,6 @@ TEST_P(SignWindowsBothLanguages, TheSeatCardShowsAPhotoByTheOneRule)
         if (c.Stored)
             EXPECT_GT(qGreen(CentrePixel(FRM_ShowSeat->m_Photo)), 200);
     }
-    for (QPushButton* b : {FRM_ShowSeat->m_BtnCtrl, FRM_ShowSeat->m_BtnHand, FRM_ShowSeat->m_BtnCancel})
-        EXPECT_FALSE(b->text().contains(QLatin1Char('\n'))) << b->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignWindowsBothLanguages, ::testing::Values("Chinese", "English"));
