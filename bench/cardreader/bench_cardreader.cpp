@@ -280,27 +280,32 @@ void BM_PollingAroundTheClose(benchmark::State& state)
                 posted = std::chrono::steady_clock::now();
             });
             probe.start();
+            auto run = [&] {
+                QEventLoop loop;
+                QTimer::singleShot(kPhase, &loop, &QEventLoop::quit);
+                loop.exec();
+            };
             const int before = reads();
             const double cpu0 = ThreadCpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - t0 < kPhase)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            run();
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             uiBusy = (ThreadCpuSeconds() - cpu0) / wall;
             shownRate = (reads() - before) / wall;
             probe.stop();
             link.StopReader();
-            const int atClose = reads();
+            // Frames the port is handed after the close (one already on the
+            // line may still reach the reader).
+            const int atClose = port.Writes();
             const auto t1 = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - t1 < kPhase)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            closedRate = (reads() - atClose) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+            run();
+            closedRate = (port.Writes() - atClose) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         }
     }
     state.counters["reads/s shown"] = shownRate;
     state.counters["UI busy shown"] = uiBusy;
     state.counters["worst UI wait ms"] = worstEventMs;
-    state.counters["reads/s after close (goal 0)"] = closedRate;
+    state.counters["writes/s after close (goal 0)"] = closedRate;
     state.counters["port open after close"] = port.IsOpen() ? 1 : 0;
     g_RFComConOpt = nullptr;
     g_RFComControl = nullptr;
