@@ -350,6 +350,7 @@ TEST(CardReaderLink, ThePortOpensWithTheWindowAndNeverOnTheCentralUnitsPort)
     TComControl centralUnit(nullptr);
     centralUnit.Device().SetPort(9);
     g_ComControl = &centralUnit;
+    ASSERT_TRUE(rig.Sim.WaitForCount(rig.Port->Writes()));   // what was written while open is in
     const int written = rig.Sim.ReceivedCount();
     rig.Link->StartReader();
     EXPECT_FALSE(rig.Port->IsOpen());
