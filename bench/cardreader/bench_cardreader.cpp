@@ -13,6 +13,13 @@
 // time per card is the wall time from laying a card on the reader to the
 // window showing the next delegate; the last card numbers are written when
 // the run ends.
+//
+// Around the close: the card window's polling against a reader that answers
+// at once, on the program's own timers and four workers. While the window
+// is shown: read-card commands a second, the UI thread's busy share (its CPU
+// time over the wall time) and the worst delay of an event posted to the UI
+// thread (what a click waits); after the close: read-card commands a second
+// (the goal is 0) and whether the port is closed.
 #include "BenchMainU.h"
 #include "BenchProjectU.h"
 #include "CardReaderFormsU.h"
@@ -38,6 +45,9 @@
 #include "VaruU.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <sys/resource.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -223,6 +233,84 @@ void BM_IssueCards(benchmark::State& state)
     g_RFComControl = nullptr;
 }
 BENCHMARK(BM_IssueCards)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double ThreadCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_PollingAroundTheClose(benchmark::State& state)
+{
+    TMsgCon queue;
+    TRfSim sim;
+    if (!sim.Start()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    setenv("PLENVOX_COM3", sim.SlavePath().c_str(), 1);
+    TRFCodeUnit codec;
+    TRFComControl port(nullptr, nullptr, &queue);
+    port.SetComParam(3, 115200, 8, "None", 1.0f);
+    TRFComConOpt link(codec, queue, &port, std::make_unique<TQtRFTimers>());
+    port.SetLink(&link, &queue);
+    g_RFComConOpt = &link;
+    g_RFComControl = &port;
+    RegisterCardReaderHandlers();
+    const auto kPhase = std::chrono::seconds(2);
+    double shownRate = 0, closedRate = 0, uiBusy = 0, worstEventMs = 0;
+    {
+        TThreadCon pool(queue, false, 4);
+        for (auto _ : state) {
+            auto reads = [&] { return sim.CountOf(TRfSim::ReadCardCommand()); };
+            port.OpenCom();
+            link.StartReader();
+            if (!port.IsOpen()) {
+                state.SkipWithError("port did not open");
+                break;
+            }
+            // An event posted every 10 ms: how long it waits for the UI thread.
+            auto posted = std::chrono::steady_clock::now();
+            QTimer probe;
+            probe.setInterval(10);
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                worstEventMs = std::max(worstEventMs, std::chrono::duration<double, std::milli>(
+                                                          std::chrono::steady_clock::now() - posted).count() - 10.0);
+                posted = std::chrono::steady_clock::now();
+            });
+            probe.start();
+            auto run = [&] {
+                QEventLoop loop;
+                QTimer::singleShot(kPhase, &loop, &QEventLoop::quit);
+                loop.exec();
+            };
+            const int before = reads();
+            const double cpu0 = ThreadCpuSeconds();
+            const auto t0 = std::chrono::steady_clock::now();
+            run();
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            uiBusy = (ThreadCpuSeconds() - cpu0) / wall;
+            shownRate = (reads() - before) / wall;
+            probe.stop();
+            link.StopReader();
+            // Frames the port is handed after the close (one already on the
+            // line may still reach the reader).
+            const int atClose = port.Writes();
+            const auto t1 = std::chrono::steady_clock::now();
+            run();
+            closedRate = (port.Writes() - atClose) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        }
+    }
+    state.counters["reads/s shown"] = shownRate;
+    state.counters["UI busy shown"] = uiBusy;
+    state.counters["worst UI wait ms"] = worstEventMs;
+    state.counters["writes/s after close (goal 0)"] = closedRate;
+    state.counters["port open after close"] = port.IsOpen() ? 1 : 0;
+    g_RFComConOpt = nullptr;
+    g_RFComControl = nullptr;
+}
+BENCHMARK(BM_PollingAroundTheClose)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 int main(int argc, char** argv)

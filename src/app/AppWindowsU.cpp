@@ -124,7 +124,7 @@ void CreateAppWindows()
 
     g_CoreUiLinks.OpenLinks = [] {
         CentralUnitOpenOnShow();
-        CardReaderOpenOnShow();
+        // The card reader's port opens with the card-issuing window.
         DoorServerStartOnShow();
     };
     g_SettingsLinks.StartDoorServer = [] { return DoorServerStart(); };

@@ -10,7 +10,6 @@
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -61,6 +60,9 @@ int OnCardRead(TMsgProcessThread*, int, Data data)
     std::unique_ptr<tagRFCardInfo> card(reinterpret_cast<tagRFCardInfo*>(data));
     if (!card)
         return -1;
+    // Read after the window closed: nobody is issued a card any more.
+    if (g_RFComConOpt && g_RFComConOpt->Stopped())
+        return 0;
     auto holder = std::make_unique<TOneMember>();
     int found = -1;
     try {
@@ -80,8 +82,6 @@ int OnCardRead(TMsgProcessThread*, int, Data data)
         card.release();
     return found == 0 ? 1 : -1;
 }
-
-std::atomic<bool> g_Shown{false};
 }
 
 void RegisterCardReaderHandlers()
@@ -94,11 +94,4 @@ void RegisterCardReaderHandlers()
     RegisterMsgHandler(plxrf::kSendNext, &OnSendNext);
     RegisterMsgHandler(plxrf::kBytesReceived, &OnBytesReceived);
     RegisterMsgHandler(plxrf::kCardRead, &OnCardRead);
-}
-
-int CardReaderOpenOnShow()
-{
-    if (g_RFComControl ? !g_RFComControl->TakeFirstShow() : g_Shown.exchange(true))
-        return 0;
-    return g_RFComControl && g_RFComControl->OpenCom() > 0 ? 1 : -1;
 }

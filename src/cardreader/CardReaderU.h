@@ -7,14 +7,10 @@
 //   0x8165  queue a read-card frame; 0x8168 write the head (nothing puts them)
 //   0x8166  answer a card with the two feedback frames
 //   0x8169  bytes from the reader arrived: scan the ring
-//   0x816A  a card was read: look it up and tell the card-issuing window,
+//   0x816A  a card was read while the card-issuing window is shown (a card
+//           read after its close is dropped): look it up and tell the window,
 //           0x816B (held; lParam the holder), 0x816C (free) or 0x8167 (the
 //           look-up failed); wParam the card. The window frees both records;
 //           when there is no such window they are freed here.
 // Call before the worker pool starts.
 void RegisterCardReaderHandlers();
-
-// The main window's first show: opens the card reader's port. Runs once;
-// later calls do nothing and answer 0. 1, or -1 when the port could not be
-// opened (already reported to the operator).
-int CardReaderOpenOnShow();

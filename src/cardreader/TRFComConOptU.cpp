@@ -66,18 +66,53 @@ void TRFComConOpt::SetState(int state)
 
 void TRFComConOpt::StartReader()
 {
-    SetState(1);
-    m_Timers->Start(kStepTimer, kStepMs, false);
-    m_Timers->Start(kFirstStepTimer, kFirstStepMs, true);
-    m_Timers->Start(kWatchdogTimer, kWatchdogMs, false);
+    ClearQueue();
+    m_PendingFeedback2 = 0;
+    m_ShownAt = m_Timers->Now();
+    m_LastReplyAt = kNever;
+    // The port is the window's: opened with it (its failure shown once per
+    // showing), closed with it.
+    if (TRFComControl* port = Port()) {
+        port->BeginShowing();
+        port->OpenForReader();
+    }
+    {
+        std::lock_guard<std::mutex> g(m_StateMutex);
+        m_State = 1;
+        m_StepBase = m_WatchdogBase = m_ShownAt;
+        m_Timers->Start(kStepTimer, kStepMs, true);
+        m_Timers->Start(kFirstStepTimer, kFirstStepMs, true);
+        m_Timers->Start(kWatchdogTimer, kWatchdogMs, true);
+    }
 }
 
 void TRFComConOpt::StopReader()
 {
-    SetState(0);
-    m_Timers->Stop(kStepTimer);
-    m_Timers->Stop(kFirstStepTimer);
-    m_Timers->Stop(kWatchdogTimer);
+    {
+        // With the state: a reply handled meanwhile sees 0 and starts nothing.
+        std::lock_guard<std::mutex> g(m_StateMutex);
+        m_State = 0;
+        for (int id : {kStepTimer, kFirstStepTimer, kWatchdogTimer, kFeedbackTimer})
+            m_Timers->Stop(id);
+    }
+    m_PendingFeedback2 = 0;
+    ClearQueue();
+    if (TRFComControl* port = Port())
+        port->CloseCom();
+}
+
+void TRFComConOpt::ClearQueue()
+{
+    TOSMutexLock lock(m_SendMutex);
+    if (lock.Held())
+        while (m_SendBuf->Count() > 0)
+            m_SendBuf->PopHead();
+}
+
+std::int64_t TRFComConOpt::QuietMs()
+{
+    const std::int64_t last = m_LastReplyAt.load();
+    return m_Timers->Now() - (last == kNever ? m_ShownAt.load() : last);
 }
 
 // --- receive side -----------------------------------------------------------------
@@ -145,7 +180,7 @@ int TRFComConOpt::QueuePoll()
 {
     try {
         TOSMutexLock lock(m_SendMutex);
-        if (!lock.Held())
+        if (!lock.Held() || GetState() <= 0)
             return 0;
         return AppendReadCell();
     } catch (...) {
@@ -159,6 +194,8 @@ int TRFComConOpt::SendNext()
         TOSMutexLock lock(m_SendMutex);
         if (!lock.Held())
             return 0;
+        if (GetState() <= 0)
+            return 1;   // the window is closed: the reader is told nothing
         tagRFSendCell* head = m_SendBuf->Head();
         if (!head)
             return 1;
@@ -189,8 +226,13 @@ int TRFComConOpt::OnReply(const tagMsgItem* reply)
 
 int TRFComConOpt::OnReply(int kind)
 {
-    m_Timers->Stop(kStepTimer);
-    m_Timers->Stop(kWatchdogTimer);
+    // A reply after the window closed is dropped: it writes nothing, wakes
+    // no timer and asks for no feedback.
+    if (GetState() <= 0)
+        return 0;
+    // The step and the watchdog begin their intervals anew from here (their
+    // handlers look at this time; nothing is queued to the timers' thread).
+    m_LastReplyAt = m_Timers->Now();
     int r = 0;
     try {
         TOSMutexLock lock(m_SendMutex);
@@ -215,11 +257,6 @@ int TRFComConOpt::OnReply(int kind)
     } catch (...) {
         r = -1;
     }
-    // Only while the window is shown: a late reply does not wake the polling.
-    if (GetState() > 0) {
-        m_Timers->Start(kStepTimer, kStepMs, false);
-        m_Timers->Start(kWatchdogTimer, kWatchdogMs, false);
-    }
     return r;
 }
 
@@ -227,7 +264,7 @@ int TRFComConOpt::InsertBehindHead(TEncoder encode)
 {
     try {
         TOSMutexLock lock(m_SendMutex);
-        if (!lock.Held() || m_SendBuf->Count() >= kMaxCells)
+        if (!lock.Held() || GetState() <= 0 || m_SendBuf->Count() >= kMaxCells)
             return 0;
         m_SendBuf->InsertBehindHead(MakeCell(encode, plxrf::kStatus00));
         return 1;
@@ -250,9 +287,14 @@ int TRFComConOpt::QueueFeedback()
 {
     // The second feedback is due kFeedbackGapMs after the first is queued:
     // its timer runs before the first can be written.
-    ++m_PendingFeedback2;
-    if (!m_Timers->Active(kFeedbackTimer))
-        m_Timers->Start(kFeedbackTimer, kFeedbackGapMs, true);
+    {
+        std::lock_guard<std::mutex> g(m_StateMutex);
+        if (m_State <= 0)
+            return 0;
+        ++m_PendingFeedback2;
+        if (!m_Timers->Active(kFeedbackTimer))
+            m_Timers->Start(kFeedbackTimer, kFeedbackGapMs, true);
+    }
     const int r = InsertFeedback1();
     return r > 0 ? 1 : r;
 }
@@ -267,23 +309,48 @@ int TRFComConOpt::TimerStep()
 
 void TRFComConOpt::OnFirstStepTimer()
 {
-    TimerStep();
     m_Timers->Stop(kFirstStepTimer);
+    if (GetState() > 0)
+        TimerStep();
+}
+
+bool TRFComConOpt::Rearm(int id, int interval, std::int64_t& base)
+{
+    std::lock_guard<std::mutex> g(m_StateMutex);
+    if (m_State <= 0)
+        return false;   // closed meanwhile: the timer stays stopped
+    const std::int64_t now = m_Timers->Now();
+    const std::int64_t last = m_LastReplyAt.load();
+    if (last != kNever && last > base)
+        base = last;
+    if (now - base < interval) {
+        // A reply came within the interval: wait for its full interval.
+        m_Timers->Start(id, int(base + interval - now), true);
+        return false;
+    }
+    base = now;
+    m_Timers->Start(id, interval, true);
+    return true;
 }
 
 void TRFComConOpt::OnStepTimer()
 {
-    TimerStep();
+    if (Rearm(kStepTimer, kStepMs, m_StepBase))
+        TimerStep();
 }
 
 void TRFComConOpt::OnWatchdog()
 {
+    if (!Rearm(kWatchdogTimer, kWatchdogMs, m_WatchdogBase))
+        return;
     if (TRFComControl* port = Port())
         port->Reopen();
 }
 
 void TRFComConOpt::OnFeedbackTimer()
 {
+    if (GetState() <= 0)
+        return;
     for (int n = m_PendingFeedback2.exchange(0); n > 0; --n)
         InsertFeedback2();
 }

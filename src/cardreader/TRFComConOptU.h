@@ -12,10 +12,20 @@
 // behind the head of the queue. A frame leaves the queue when its reply
 // arrives, or on the first write attempt after its third write.
 //
+// The window's show opens the reader's port and its close closes it (see
+// TRFComControl). Closing stops the conversation for good: the queue is
+// emptied, nothing is queued or written in state 0, and a reply that
+// arrives after the close is dropped (it neither wakes a timer nor asks for
+// feedback).
+//
+// A reply only notes its time: the step and the watchdog are one-shot
+// timers that their own handlers set again, for the rest of the interval
+// when a reply came within it, so a reader answering thousands of times a
+// second puts nothing on the timers' (UI) thread.
+//
 // The send queue is bounded: at most kMaxReadCells read-card frames and
 // kMaxCells frames in all wait, so a silent reader does not make it grow
-// for as long as the window stays open. A reply that arrives after the
-// window has closed (state 0) starts neither the step nor the watchdog.
+// for as long as the window stays open.
 //
 // Timers: TRFTimers, the UI thread's timers in the program, a clock the test
 // moves in tests; the timer handlers are plain methods.
@@ -31,6 +41,8 @@
 #include "TRFTimersU.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -63,11 +75,16 @@ public:
     // shown, 0 after it closed; only a state above 0 polls.
     int GetState();
     void SetState(int state);
+    // The window has closed (state 0): what the reader said is dropped.
+    bool Stopped() { return GetState() == 0; }
 
-    // The card-issuing window's show and close: the state and the three
-    // timers of the polling.
+    // The card-issuing window's show and close: the state, the three timers
+    // of the polling, the send queue and the port.
     void StartReader();
     void StopReader();
+    // Milliseconds since the last reply (since the show when none came).
+    std::int64_t QuietMs();
+    bool Replied() const { return m_LastReplyAt.load() != kNever; }
 
     // --- receive side (ring mutex) -------------------------------------
     // 1 when every byte went into the ring, 0 when some did not fit or the
@@ -86,7 +103,7 @@ public:
     // mutex was not obtained.
     int SendNext();
     // A reply of the given kind (worker of 0x8164). 1, 0 when the mutex was
-    // not obtained (the timers are restarted all the same).
+    // not obtained or the window is closed (the reply is dropped).
     int OnReply(const tagMsgItem* reply);
     int OnReply(int kind);
     // The first feedback frame now, the second kFeedbackGapMs later (worker
@@ -126,6 +143,12 @@ private:
     int WriteFrame(const unsigned char* bytes, int count);
     TRFComControl* Port() const;
     void OnTimer(int id);
+    void ClearQueue();
+    // A one-shot step or watchdog fired: sets it again and answers whether
+    // its interval passed without a reply (base: when it last began).
+    bool Rearm(int id, int interval, std::int64_t& base);
+
+    static constexpr std::int64_t kNever = INT64_MIN;
 
     const TRFCodeUnit& m_Codec;
     TMsgCon& m_Queue;
@@ -139,4 +162,8 @@ private:
     std::unique_ptr<TOneRFSendBuf> m_SendBuf;
     std::unique_ptr<TOneRFRevBuf> m_RevBuf;
     std::atomic<int> m_PendingFeedback2{0};
+    std::atomic<std::int64_t> m_ShownAt{0};
+    std::atomic<std::int64_t> m_LastReplyAt{kNever};
+    std::int64_t m_StepBase = 0;       // state mutex
+    std::int64_t m_WatchdogBase = 0;   // state mutex
 };

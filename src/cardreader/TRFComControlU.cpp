@@ -2,6 +2,7 @@
 
 #include "CardReaderTextsU.h"
 #include "CardReaderTypesU.h"
+#include "TComControlU.h"
 #include "TConfigU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -13,6 +14,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -35,7 +37,7 @@ TRFComControl::TRFComControl(TConfig* config, TRFComConOpt* link, TMsgCon* queue
         // The link's watchdog opens the port again; the operator hears of
         // it when that fails.
         std::fprintf(stderr, "card reader: port lost: %s\n", reason.c_str());
-        m_FailureShown = false;
+        m_State = psClosed;
     };
     if (m_Config)
         SetComParam(m_Config->RFComPortNo, m_Config->RFBaud, m_Config->RFByteSize, m_Config->RFParity,
@@ -66,12 +68,20 @@ TMsgCon* TRFComControl::Queue() const
 void TRFComControl::Refuse(const std::string& text)
 {
     std::fprintf(stderr, "card reader: %s\n", text.c_str());
+    {
+        std::lock_guard<std::mutex> g(m_ProblemMutex);
+        m_SettingsProblem += (m_SettingsProblem.empty() ? "" : " ") + text;
+    }
     plxmsg::Show(plxmsg::TKind::Warning, rftext::Caption(), text, plxmsg::mbOK);
 }
 
 int TRFComControl::SetComParam(int port, int baud, int byteSize, const std::string& parity, float stopBits)
 {
     try {
+        {
+            std::lock_guard<std::mutex> g(m_ProblemMutex);
+            m_SettingsProblem.clear();
+        }
         m_Device->SetPort(port);
         int all = SetByteSize(byteSize) > 0;
         all &= SetBaud(baud) > 0;
@@ -130,6 +140,17 @@ int TRFComControl::SetStopBits(float stopBits)
     return 1;
 }
 
+int TRFComControl::PortNo() const
+{
+    return m_Device->Port();
+}
+
+std::string TRFComControl::SettingsProblem() const
+{
+    std::lock_guard<std::mutex> g(m_ProblemMutex);
+    return m_SettingsProblem;
+}
+
 int TRFComControl::Open(bool reportAlways)
 {
     std::string error;
@@ -137,10 +158,21 @@ int TRFComControl::Open(bool reportAlways)
         TOSMutexLock lock(m_PortMutex);
         if (!lock.Held())
             return -1;
+        if (m_Device->IsOpen())
+            return 1;
+        // Both links on one line would take each other's bytes: the
+        // central unit's port is not even tried.
+        if (g_ComControl && g_ComControl->Device().Port() == m_Device->Port()) {
+            m_State = psCentralUnit;
+            return -1;
+        }
         if (m_Device->Open(&error)) {
-            m_FailureShown = false;
+            m_State = psOpen;
+            m_Paused = false;
             return 1;
         }
+        const int why = m_Device->LastOpenError();
+        m_State = why == EBUSY ? psInUse : (why == ENOENT || why == ENODEV || why == ENXIO) ? psMissing : psFailed;
     }
     std::fprintf(stderr, "card reader: %s\n", error.c_str());
     if (reportAlways || !m_FailureShown) {
@@ -155,6 +187,11 @@ int TRFComControl::OpenCom()
     return Open(true);
 }
 
+int TRFComControl::OpenForReader()
+{
+    return Open(false);
+}
+
 int TRFComControl::CloseCom()
 {
     try {
@@ -162,6 +199,7 @@ int TRFComControl::CloseCom()
         if (!lock.Held())
             return -1;
         m_Device->Close();
+        m_State = psClosed;
         return 1;
     } catch (...) {
         return -1;
@@ -199,6 +237,7 @@ void TRFComControl::OnCommNotify()
     if (room <= 0) {
         // The bytes wait in the device until a scan has made room.
         m_Device->SetReadPaused(true);
+        m_Paused = true;
         queue->PutMsg(plxrf::kBytesReceived, 0);
         return;
     }
@@ -211,6 +250,10 @@ void TRFComControl::OnCommNotify()
 
 void TRFComControl::ResumeReading()
 {
+    // Only a port that stopped reading is told: a scan after every reply
+    // puts nothing on the UI thread.
+    if (!m_Paused.exchange(false))
+        return;
     // The notifier belongs to the UI thread: the port is told there (and
     // not at all once this object is gone).
     QObject* context = m_Context.get();

@@ -10,14 +10,20 @@
 // system's serial lines: they are refused with a message and the old setting
 // stays. Rates that are not standard line speeds are set as custom speeds.
 //
-// A port that cannot be opened is reported to the operator once: later
-// attempts of the watchdog that fail as well are only written to stderr,
-// until the port has opened again.
+// The port is opened when the card-issuing window is shown and closed when
+// it closes (TRFComConOpt::StartReader / StopReader). The port that the
+// central unit uses is never opened: the reader's state says so instead.
+// A port that cannot be opened is reported with a box once per showing of
+// the window: the watchdog's later attempts that fail as well are written to
+// stderr, and the window's status line tells the reader's state (State()).
+// A setting refused (4 data bits, 1.5 stop bits) is told with a box and kept
+// for the window's status line (SettingsProblem()) until the next settings.
 #include "TComControlU.h"
 #include "TOSMutexU.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class QObject;
@@ -65,8 +71,22 @@ public:
     // 1 set; 0 for 4 (refused with a message) or a size outside 4..8.
     int SetByteSize(int byteSize);
 
-    // Opens the port; 1, or -1 after reporting that it cannot be opened.
+    // Opens the port; 1, or -1 after reporting that it cannot be opened
+    // (the central unit's port: not tried, no box).
     int OpenCom();
+    // The window's show: the next failure to open is reported with a box
+    // again (once in this showing).
+    void BeginShowing() { m_FailureShown = false; }
+    // Opens the port for the window (a box only at the first failure of the
+    // showing). 1, or -1.
+    int OpenForReader();
+
+    // What the port is doing, for the window's status line.
+    enum TPortState { psClosed, psOpen, psMissing, psInUse, psCentralUnit, psFailed };
+    TPortState State() const { return m_State.load(); }
+    int PortNo() const;
+    // The texts of the settings refused by the last SetComParam ("" none).
+    std::string SettingsProblem() const;
     int CloseCom();
     // CloseCom, then OpenCom (the watchdog of the link). 1 opened, -1 not.
     int Reopen();
@@ -84,10 +104,6 @@ public:
     int Reopens() const { return m_Reopens.load(); }
     int Writes() const { return m_Writes.load(); }
 
-    // True the first time it is asked: the main window's first show opens
-    // this port once, however often the window is shown.
-    bool TakeFirstShow() { return !m_ShownOnce.exchange(true); }
-
 private:
     TRFComConOpt* Link() const;
     TMsgCon* Queue() const;
@@ -103,5 +119,8 @@ private:
     std::atomic<bool> m_FailureShown{false};
     std::atomic<int> m_Reopens{0};
     std::atomic<int> m_Writes{0};
-    std::atomic<bool> m_ShownOnce{false};
+    std::atomic<TPortState> m_State{psClosed};
+    std::atomic<bool> m_Paused{false};   // the port stopped reading for want of room
+    mutable std::mutex m_ProblemMutex;
+    std::string m_SettingsProblem;
 };

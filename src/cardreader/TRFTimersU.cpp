@@ -37,11 +37,18 @@ QTimer* TQtRFTimers::Timer(int id)
 
 void TQtRFTimers::Start(int id, int ms, bool singleShot)
 {
+    std::uint64_t stops = 0;
     {
         std::lock_guard<std::mutex> g(m_Mutex);
         m_Active[id] = true;
+        stops = m_Stops[id];
     }
-    auto run = [this, id, ms, singleShot] {
+    auto run = [this, id, ms, singleShot, stops] {
+        {
+            std::lock_guard<std::mutex> g(m_Mutex);
+            if (m_Stops[id] != stops)
+                return;   // stopped after this start was asked for
+        }
         QTimer* t = Timer(id);
         t->setSingleShot(singleShot);
         t->start(ms);
@@ -57,6 +64,7 @@ void TQtRFTimers::Stop(int id)
     {
         std::lock_guard<std::mutex> g(m_Mutex);
         m_Active[id] = false;
+        ++m_Stops[id];
     }
     auto run = [this, id] {
         auto it = m_Timers.find(id);
@@ -74,6 +82,11 @@ bool TQtRFTimers::Active(int id) const
     std::lock_guard<std::mutex> g(m_Mutex);
     auto it = m_Active.find(id);
     return it != m_Active.end() && it->second;
+}
+
+std::int64_t TQtRFTimers::Now() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_Epoch).count();
 }
 
 void TVirtualRFTimers::Start(int id, int ms, bool singleShot)

@@ -8,6 +8,7 @@
 // fires. Start and Stop may be called from any thread; the handler always
 // runs on the thread that owns the timers (the UI thread in the program, the
 // thread that moves the clock in a test).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,13 +23,17 @@ public:
     virtual void Start(int id, int ms, bool singleShot) = 0;
     virtual void Stop(int id) = 0;
     virtual bool Active(int id) const = 0;
+    // Milliseconds on the timers' clock (a steady clock in the program).
+    virtual std::int64_t Now() const = 0;
     // Runs when a timer fires, with its id.
     std::function<void(int id)> OnFire;
 };
 
 // The program's timers: one QTimer per id on the thread that made this
 // object. Calls from other threads are queued to that thread; Active answers
-// at once from the state the last call asked for.
+// at once from the state the last call asked for, and a queued start that a
+// later Stop overtook (from any thread) is dropped, so a timer stopped on
+// the owning thread stays stopped.
 class TQtRFTimers : public TRFTimers {
 public:
     TQtRFTimers();
@@ -36,12 +41,15 @@ public:
     void Start(int id, int ms, bool singleShot) override;
     void Stop(int id) override;
     bool Active(int id) const override;
+    std::int64_t Now() const override;
 
 private:
     QTimer* Timer(int id);
     mutable std::mutex m_Mutex;
     std::map<int, QTimer*> m_Timers;
     std::map<int, bool> m_Active;
+    std::map<int, std::uint64_t> m_Stops;   // Stop calls per id
+    std::chrono::steady_clock::time_point m_Epoch = std::chrono::steady_clock::now();
     QTimer* m_Anchor;   // lives on the owning thread; queued calls go through it
 };
 
@@ -55,7 +63,7 @@ public:
     bool Active(int id) const override;
 
     // Milliseconds since the clock was made.
-    std::int64_t Now() const;
+    std::int64_t Now() const override;
     // Moves the clock by ms (or to the given time), firing what falls due.
     void Advance(std::int64_t ms);
     void AdvanceTo(std::int64_t time);

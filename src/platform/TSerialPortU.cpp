@@ -182,6 +182,7 @@ bool TSerialPort::Open(std::string* error)
         return true;
     std::string path = DevicePath(m_Port);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    m_OpenError = fd < 0 ? errno : 0;
     if (fd < 0) {
         if (error)
             *error = Errno(path.c_str(), errno);
@@ -191,6 +192,7 @@ bool TSerialPort::Open(std::string* error)
     if (ioctl(fd, TCGETS2, &t) != 0) {
         int err = errno;
         ::close(fd);
+        m_OpenError = err;
         if (error)
             *error = Errno(path.c_str(), err);
         return false;
@@ -200,6 +202,7 @@ bool TSerialPort::Open(std::string* error)
     // would take the other's bytes.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        m_OpenError = EBUSY;
         if (error)
             *error = path + ": the port is in use";
         return false;

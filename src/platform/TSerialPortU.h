@@ -57,6 +57,10 @@ public:
     bool Open(std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return m_Fd.load() >= 0; }
+    // Why the last Open failed: the errno of the device (EBUSY when another
+    // port of this program or another program holds it); 0 after an Open
+    // that succeeded.
+    int LastOpenError() const { return m_OpenError; }
     // True once the device went away under an open port (read error,
     // end of file, hang-up); cleared by the next Open.
     bool IsLost() const { return m_Lost.load(); }
@@ -111,6 +115,7 @@ private:
     int m_ParityIndex = -1;
     int m_StopBitsIndex = -1;
     bool m_ReadPaused = false;
+    int m_OpenError = 0;
     bool m_InNotification = false;
 
     TLineSettings m_Applied;

@@ -178,13 +178,19 @@ int TMemberVectorOpt::Insert(std::vector<std::string>* taken)
     return r;
 }
 
-int TMemberVectorOpt::Update()
+int TMemberVectorOpt::Update(std::vector<std::string>* gone)
 {
+    std::vector<std::string> missing;
+    int r = -1;
     try {
-        return TS::WriteEach<TOneMember>(EditList, [this](const TOneMember& m) {
-            // A delegate removed meanwhile is not written again.
-            if (TS::Checked(MemberExists(m.D001)) == 0)
+        TPendingStore::TWriteReport rep;
+        r = TS::WriteEach<TOneMember>(EditList, [&](const TOneMember& m) {
+            // A delegate removed meanwhile is not written again, and the
+            // change is no success.
+            if (TS::Checked(MemberExists(m.D001)) == 0) {
+                missing.push_back(m.D001);
                 return;
+            }
             TSqlQuery& q = TS::Statement(
                 "update D04 set D002 = :D002, D003 = :D003, D004 = :D004, D005 = :D005, D006 = :D006, "
                 "D007 = :D007, D008 = :D008, D009 = :D009, D010 = :D010, D011 = :D011, D012 = :D012, "
@@ -193,10 +199,17 @@ int TMemberVectorOpt::Update()
             q.ParamByName("D001").SetString(m.D001);
             BindTexts(q, m);
             q.ExecSQL();
-        });
+        }, {}, &rep);
+        if (rep.PutBack)
+            missing.clear();   // nothing was looked at for good: the changes wait again
     } catch (...) {
-        return -1;
+        r = -1;
     }
+    if (r > 0 && !missing.empty())
+        r = -1;
+    if (gone)
+        *gone = std::move(missing);
+    return r;
 }
 
 int TMemberVectorOpt::Remove()

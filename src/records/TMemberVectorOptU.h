@@ -63,9 +63,9 @@ public:
     // the numbers refused because they exist go to taken.
     int Insert(std::vector<std::string>* taken = nullptr);
     // Drain EditList: D002..D017, D019, D020 of the rows with the delegate's
-    // number (D001 and D018 are kept); a number no longer in D04 is skipped.
-    // 1, or -1.
-    int Update();
+    // number (D001 and D018 are kept); a number no longer in D04 is skipped
+    // and goes to gone. 1, or -1 (also when a delegate was gone).
+    int Update(std::vector<std::string>* gone = nullptr);
     // Drain DelList: the delegate's D04 rows and its group links (K11); a
     // number no longer in D04 is skipped. Puts 0x82F4 (count), 0x82F5 per
     // delegate and 0x82F6 at the end, also after a failure. 1, or -1.

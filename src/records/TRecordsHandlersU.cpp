@@ -60,10 +60,13 @@ int OnMemberInsert(TMsgProcessThread*, int code, std::uintptr_t)
     return 1;
 }
 
+// A failure carries the number of delegates that no longer exist (wParam).
 int OnMemberUpdate(TMsgProcessThread*, int code, std::uintptr_t)
 {
-    return Reply(g_MemberVectorOpt, code, [](TMemberVectorOpt& s) { return s.Update(); },
-                 {W_Members}, {W_Members});
+    std::vector<std::string> gone;
+    const int r = plxstore::Run(g_MemberVectorOpt, [&](TMemberVectorOpt& s) { return s.Update(&gone); });
+    plxwnd::Post(W_Members, r > 0 ? plxrec::Done(code) : plxrec::Failed(code), r > 0 ? 0 : WPARAM(gone.size()));
+    return 1;
 }
 
 int OnMemberRemove(TMsgProcessThread*, int code, std::uintptr_t)

@@ -1,13 +1,15 @@
 // The card reader and the door terminals in the running program: their
 // objects and windows made at start-up, the door terminals loaded by the
-// login's ninth step, the card reader's port opened when the main window is
-// first shown, the door editor opened from the menu, and a card laid on the
+// login's ninth step, the card reader's port left closed by the main window
+// and opened by the card-issuing window (never on the central unit's port),
+// the door editor opened from the menu, and a card laid on the
 // simulated reader issued to a delegate through the program's own timers,
 // workers and stores.
 #include "AppWindowsU.h"
 #include "CardReaderFormsU.h"
 #include "CoreFormsU.h"
 #include "DoorsFormsU.h"
+#include "TComControlU.h"
 #include "TConfigU.h"
 #include "TDoorInfoOptU.h"
 #include "TFRM_DoorInfoU.h"
@@ -30,6 +32,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -76,7 +79,7 @@ TEST(StartUp, DoorTerminalsAndTheCardReaderAreReadyAfterLogin)
         q.ExecSQL();
     }
     ShowMainWindow();
-    EXPECT_TRUE(g_RFComControl->IsOpen());
+    EXPECT_FALSE(g_RFComControl->IsOpen()) << "the port waits for the card-issuing window";
     FRM_MainForm->N7->trigger();
     EXPECT_TRUE(FRM_DoorInfo->isVisible());
     g_MsgCon->PutMsg(0x819F);
@@ -103,11 +106,24 @@ TEST(StartUp, DoorTerminalsAndTheCardReaderAreReadyAfterLogin)
     FRM_SaveCard->ShowIssueLayout();
     sim.LayCard("00000000C0DE0001");
     FRM_SaveCard->show();
+    EXPECT_TRUE(g_RFComControl->IsOpen());
     ASSERT_TRUE(plxtest::WaitUntil([&] { return cardOfA1() == "00000000C0DE0001"; }));
     // The reader was answered with both feedbacks.
     ASSERT_TRUE(plxtest::WaitUntil([&] { return sim.CountOf(TRfSim::FeedbackCommand(0x03)) == 1; }));
     FRM_SaveCard->close();
     EXPECT_EQ(g_RFComConOpt->GetState(), 0);
+    EXPECT_FALSE(g_RFComControl->IsOpen());
+
+    // The reader set to the central unit's port (the default settings give
+    // both port 1): the window says so, no box, the port is not touched.
+    boxes.Boxes.clear();
+    g_RFComControl->SetComParam(g_ComControl->Device().Port(), 9600, 8, "None", 1.0f);
+    FRM_SaveCard->show();
+    EXPECT_EQ(g_RFComControl->State(), TRFComControl::psCentralUnit);
+    EXPECT_NE(FRM_SaveCard->m_LabReader->text().toStdString().find(std::to_string(g_ComControl->Device().Port())),
+              std::string::npos);
+    FRM_SaveCard->close();
+    EXPECT_TRUE(boxes.Boxes.empty());
 
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);

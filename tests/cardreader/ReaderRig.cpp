@@ -44,7 +44,7 @@ int RecordCard(TMsgProcessThread*, int, std::uintptr_t data)
 }
 }
 
-TReaderRig::TReaderRig(int port, int workers)
+TReaderRig::TReaderRig(int port, int workers, std::unique_ptr<TRFTimers> timers)
 {
     plxtest::EnsureApp();
     std::string err;
@@ -53,9 +53,12 @@ TReaderRig::TReaderRig(int port, int workers)
     setenv(("PLENVOX_COM" + std::to_string(port)).c_str(), Sim.SlavePath().c_str(), 1);
     Port = std::make_unique<TRFComControl>(nullptr, nullptr, &Queue);
     Port->SetComParam(port, 115200, 8, "None", 1.0f);
-    auto clock = std::make_unique<TVirtualRFTimers>();
-    Clock = clock.get();
-    Link = std::make_unique<TRFComConOpt>(Codec, Queue, Port.get(), std::move(clock));
+    if (!timers) {
+        auto clock = std::make_unique<TVirtualRFTimers>();
+        Clock = clock.get();
+        timers = std::move(clock);
+    }
+    Link = std::make_unique<TRFComConOpt>(Codec, Queue, Port.get(), std::move(timers));
     Port->SetLink(Link.get(), &Queue);
     RegisterCardReaderHandlers();   // also the deleters of the records a scan puts
     if (workers > 0) {

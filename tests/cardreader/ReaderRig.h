@@ -36,13 +36,14 @@ public:
     // port: the port number the link opens (PLENVOX_COM<port> points at the
     // simulator). workers > 0 starts a pool on the rig's queue and makes the
     // rig's link, port and queue the program's globals while it lives.
-    explicit TReaderRig(int port = 9, int workers = 0);
+    // timers: the link's timers (null: a clock the test moves, Clock).
+    explicit TReaderRig(int port = 9, int workers = 0, std::unique_ptr<TRFTimers> timers = nullptr);
     ~TReaderRig();
 
     TMsgCon Queue;
     TRFCodeUnit Codec;
     TRfSim Sim;
-    TVirtualRFTimers* Clock = nullptr;   // owned by the link
+    TVirtualRFTimers* Clock = nullptr;   // owned by the link; null with other timers
     std::unique_ptr<TRFComControl> Port;
     std::unique_ptr<TRFComConOpt> Link;
 

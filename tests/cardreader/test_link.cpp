@@ -1,15 +1,21 @@
 // The card-reader link against the simulated reader over a pseudo-terminal:
-// the polling while the issuing window is shown, replies against the head of
-// the send queue, the feedback to a card, a silent reader's timing on a clock
-// the test moves, garbled and garbage bytes, and a port that cannot be opened.
+// the polling while the issuing window is shown and its end at the close,
+// replies against the head of the send queue, the feedback to a card, a
+// silent reader's timing on a clock the test moves, garbled and garbage
+// bytes, the port opened with the window (never the central unit's), a port
+// that cannot be opened, and the reader's state the window shows.
+#include "CardReaderTextsU.h"
 #include "ReaderRig.h"
+#include "TComControlU.h"
 #include "TMsgBoxU.h"
 #include "TSerialPortU.h"
 #include "TestSupport.h"
+#include "VaruU.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 using rftest::TCardLog;
@@ -81,8 +87,8 @@ TEST(CardReaderLink, AnAnsweringReaderIsPolledAsFastAsItAnswers)
     EXPECT_EQ(rig.Port->Reopens(), 0);
     EXPECT_LE(int(rig.Link->QueuedCells().size()), 2);
 
-    // The window closes: the answers still come in, but ask nothing more,
-    // and a late answer starts neither the step nor the watchdog.
+    // The window closes: an answer still on its way asks nothing more, and
+    // a late answer starts neither the step nor the watchdog.
     rig.Link->StopReader();
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.Link->QueuedCells().empty(); }));
     const int written = rig.Port->Writes();
@@ -92,6 +98,74 @@ TEST(CardReaderLink, AnAnsweringReaderIsPolledAsFastAsItAnswers)
     rig.Clock->Advance(60000);
     EXPECT_EQ(rig.Port->Reopens(), 0);
     EXPECT_EQ(rig.Port->Writes(), written);
+}
+
+// On the program's own timers, with the reader answering at once: the close
+// ends the conversation at once and for good, whatever was on its way
+// (replies being scanned, timers started by the workers).
+TEST(CardReaderLink, ClosingTheWindowStopsTheConversationForGood)
+{
+    TReaderRig rig(9, 4, std::make_unique<TQtRFTimers>());
+    rig.Link->StartReader();
+    ASSERT_TRUE(rig.Port->IsOpen()) << "the window's show opens the port";
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 300; }));
+    rig.Link->StopReader();
+    EXPECT_EQ(rig.Link->GetState(), 0);
+    EXPECT_FALSE(rig.Port->IsOpen()) << "the close leaves the port quiet";
+    EXPECT_TRUE(rig.Link->QueuedCells().empty());
+    const int written = rig.Port->Writes();
+    rig.PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(rig.Port->Writes(), written);
+    for (int t : {TRFComConOpt::kStepTimer, TRFComConOpt::kFirstStepTimer, TRFComConOpt::kWatchdogTimer,
+                  TRFComConOpt::kFeedbackTimer})
+        EXPECT_FALSE(rig.Link->Timers().Active(t)) << t;
+    // A late reply, even a card, is dropped: nothing queued, no feedback.
+    const int queued = rig.Queue.Count();
+    EXPECT_EQ(rig.Link->OnReply(plxrf::kCard), 0);
+    EXPECT_EQ(rig.Link->QueuePoll(), 0);
+    EXPECT_EQ(rig.Link->QueueFeedback(), 0);
+    EXPECT_EQ(rig.Link->SendNext(), 1);
+    EXPECT_TRUE(rig.Link->QueuedCells().empty());
+    EXPECT_EQ(rig.Queue.Count(), queued);
+    EXPECT_EQ(rig.Port->Writes(), written);
+}
+
+// A reply only notes its time: nothing goes to the timers' thread per
+// reply, and the step and the watchdog still begin their intervals anew
+// from the last reply.
+TEST(CardReaderLink, RepliesLeaveTheTimersAloneButDelayTheStepAndTheWatchdog)
+{
+    struct TCounting : TVirtualRFTimers {
+        std::atomic<int> Calls{0};
+        void Start(int id, int ms, bool once) override { ++Calls; TVirtualRFTimers::Start(id, ms, once); }
+        void Stop(int id) override { ++Calls; TVirtualRFTimers::Stop(id); }
+    };
+    {
+        auto timers = std::make_unique<TCounting>();
+        TCounting* counting = timers.get();
+        TReaderRig rig(9, 4, std::move(timers));
+        rig.Link->StartReader();
+        counting->AdvanceTo(TRFComConOpt::kFirstStepMs);
+        const int before = counting->Calls;
+        ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 200; }));
+        EXPECT_LE(counting->Calls - before, 2) << "timer calls while the reader answered 200 times";
+    }
+    TReaderRig rig(9, 0);
+    rig.Sim.SetSilent(true);
+    rig.Link->StartReader();
+    rig.Clock->AdvanceTo(1500);
+    ASSERT_EQ(rig.Port->Writes(), 1);
+    ASSERT_EQ(rig.Link->OnReply(plxrf::kStatus0E), 1);   // written again at once
+    ASSERT_EQ(rig.Port->Writes(), 2);
+    rig.Clock->AdvanceTo(3499);
+    EXPECT_EQ(rig.Port->Writes(), 2) << "the step waits 2 s from the reply";
+    rig.Clock->AdvanceTo(3500);
+    EXPECT_EQ(rig.Port->Writes(), 3);
+    rig.Clock->AdvanceTo(11499);
+    EXPECT_EQ(rig.Port->Reopens(), 0) << "the watchdog waits 10 s from the reply";
+    rig.Clock->AdvanceTo(11500);
+    EXPECT_EQ(rig.Port->Reopens(), 1);
+    EXPECT_EQ(rig.Link->QuietMs(), 10000);
 }
 
 TEST(CardReaderLink, ACardIsReportedOnceAndAnsweredWithBothFeedbacks)
@@ -209,13 +283,18 @@ TEST(CardReaderLink, APortThatCannotBeOpenedIsReportedOnce)
         EXPECT_EQ(port.Reopen(), -1);
     EXPECT_EQ(boxes.Boxes.size(), 1u);
 
-    // Once it opened, a new failure is reported again, once.
+    // Not even when it opened in between: the box comes once per showing of
+    // the card window (the window's status line tells the rest).
     TRfSim sim;
     ASSERT_TRUE(sim.Start());
     setenv("PLENVOX_COM12", sim.SlavePath().c_str(), 1);
     EXPECT_EQ(port.Reopen(), 1);
     setenv("PLENVOX_COM12", "/nonexistent/tty-card-reader", 1);
     EXPECT_EQ(port.Reopen(), -1);
+    EXPECT_EQ(port.Reopen(), -1);
+    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    port.BeginShowing();
+    EXPECT_EQ(port.OpenForReader(), -1);
     EXPECT_EQ(port.Reopen(), -1);
     EXPECT_EQ(boxes.Boxes.size(), 2u);
     unsetenv("PLENVOX_COM12");
@@ -244,6 +323,92 @@ TEST(CardReaderLink, APortInUseIsNotOpenedTwice)
     EXPECT_NE(why.find("in use"), std::string::npos);
     reader.CloseCom();
     unsetenv("PLENVOX_COM13");
+}
+
+// The window's show opens the reader's port and its close closes it; the
+// central unit's port is never tried; the state the window shows follows.
+TEST(CardReaderLink, ThePortOpensWithTheWindowAndNeverOnTheCentralUnitsPort)
+{
+    plxmsg::TRecorder boxes;
+    TReaderRig rig(9, 0);
+    EXPECT_FALSE(rig.Port->IsOpen()) << "nothing opens the port before the window shows";
+    auto state = [&] { return rftext::ReaderState(*rig.Port, rig.Link->QuietMs()); };
+
+    rig.Link->StartReader();
+    EXPECT_TRUE(rig.Port->IsOpen());
+    bool problem = true;
+    EXPECT_EQ(rftext::ReaderState(*rig.Port, rig.Link->QuietMs(), &problem), "读卡器就绪");
+    EXPECT_FALSE(problem);
+    rig.Sim.SetSilent(true);
+    rig.Clock->AdvanceTo(7400);
+    EXPECT_EQ(state(), "读卡器已 7 秒无应答");
+    rig.Link->StopReader();
+    EXPECT_FALSE(rig.Port->IsOpen());
+    EXPECT_EQ(rig.Port->State(), TRFComControl::psClosed);
+
+    // The central unit on the same port: not tried, no box, said instead.
+    TComControl centralUnit(nullptr);
+    centralUnit.Device().SetPort(9);
+    g_ComControl = &centralUnit;
+    ASSERT_TRUE(rig.Sim.WaitForCount(rig.Port->Writes()));   // what was written while open is in
+    const int written = rig.Sim.ReceivedCount();
+    rig.Link->StartReader();
+    EXPECT_FALSE(rig.Port->IsOpen());
+    EXPECT_EQ(rig.Port->State(), TRFComControl::psCentralUnit);
+    rig.Clock->Advance(3 * TRFComConOpt::kWatchdogMs);
+    EXPECT_FALSE(rig.Port->IsOpen());
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_EQ(state(), "读卡器：串口 9 是主机串口，未打开。请在读卡串口设置中选择读卡器的串口。");
+    rig.Link->StopReader();
+    g_ComControl = nullptr;
+    EXPECT_EQ(rig.Sim.ReceivedCount(), written);
+
+    // A port that is missing: one box per showing, the state kept current
+    // while the watchdog tries again.
+    setenv("PLENVOX_COM9", "/nonexistent/tty-card-reader", 1);
+    const int reopens = rig.Port->Reopens();
+    rig.Link->StartReader();
+    EXPECT_EQ(rig.Port->State(), TRFComControl::psMissing);
+    EXPECT_EQ(state(), "读卡器：找不到串口 9");
+    rig.Clock->Advance(3 * TRFComConOpt::kWatchdogMs);
+    EXPECT_EQ(rig.Port->Reopens() - reopens, 3);
+    EXPECT_EQ(state(), "读卡器：找不到串口 9");
+    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    rig.Link->StopReader();
+    rig.Link->StartReader();
+    EXPECT_EQ(boxes.Boxes.size(), 2u);
+    rig.Link->StopReader();
+
+    // Held by another program (or another port of this one).
+    setenv("PLENVOX_COM9", rig.Sim.SlavePath().c_str(), 1);
+    TSerialPort other;
+    other.SetPort(9);
+    ASSERT_TRUE(other.Open());
+    rig.Link->StartReader();
+    EXPECT_EQ(rig.Port->State(), TRFComControl::psInUse);
+    EXPECT_EQ(state(), "读卡器：串口 9 正被其他程序使用");
+    rig.Link->StopReader();
+}
+
+// A setting the port cannot take (read from config.ini at start) is kept
+// for the window's status line, not only written to the console.
+TEST(CardReaderLink, ARefusedSettingIsPartOfTheReadersState)
+{
+    plxmsg::TRecorder boxes;
+    TReaderRig rig(9, 0);
+    EXPECT_EQ(rig.Port->SetComParam(9, 9600, 4, "None", 1.5f), 0);
+    const std::string problem = rig.Port->SettingsProblem();
+    EXPECT_NE(problem.find(rftext::NoFourDataBits()), std::string::npos);
+    EXPECT_NE(problem.find(rftext::NoOneAndHalfStopBits()), std::string::npos);
+    rig.Link->StartReader();
+    bool bad = false;
+    const std::string state = rftext::ReaderState(*rig.Port, 0, &bad);
+    EXPECT_EQ(state.find(problem), 0u);
+    EXPECT_TRUE(bad);
+    rig.Link->StopReader();
+    // Good settings clear it.
+    EXPECT_EQ(rig.Port->SetComParam(9, 9600, 8, "None", 1.0f), 1);
+    EXPECT_EQ(rig.Port->SettingsProblem(), "");
 }
 
 TEST(CardReaderLink, SettersKeepWhatTheyCannotSet)

@@ -3,6 +3,9 @@
 // that could not be made (never taken for a free card).
 #include "CardReaderTypesU.h"
 #include "CardReaderU.h"
+#include "TMsgConU.h"
+#include "TRFCodeUnitU.h"
+#include "TRFComConOptU.h"
 #include "ProjectFileFixture.h"
 #include "TOneMemberU.h"
 #include "TRFReaderOptU.h"
@@ -109,5 +112,20 @@ TEST_F(CardLookup, TheWindowHearsHeldFreeOrFailed)
     EXPECT_EQ(failed.Code, plxrf::kLookupFailed);
     EXPECT_EQ(failed.Card, "00112233AABBCCDD");
     EXPECT_FALSE(failed.Holder);
+}
+
+// A card read just before the window closed reaches nobody once it has.
+TEST_F(CardLookup, ACardReadAfterTheCloseIsDropped)
+{
+    TMsgCon queue;
+    TRFCodeUnit codec;
+    TRFComConOpt link(codec, queue, nullptr, nullptr);
+    g_RFComConOpt = &link;
+    link.StartReader();
+    EXPECT_EQ(Read("00112233AABBCCDD").Code, plxrf::kCardHeld);
+    link.StopReader();
+    EXPECT_EQ(Read("00112233AABBCCDD").Code, 0);
+    EXPECT_EQ(Read("0000000000000001").Code, 0);
+    g_RFComConOpt = nullptr;
 }
 }

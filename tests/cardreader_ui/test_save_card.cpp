@@ -28,6 +28,7 @@
 #include "TThreadConU.h"
 #include "ProjectFileFixture.h"
 #include "TestSupport.h"
+#include "TFormTextU.h"
 #include "TextFit.h"
 #include "UiGlobals.h"
 #include "VaruU.h"
@@ -42,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+using plxui::LangOr;
 
 namespace {
 class SaveCard : public ::testing::TestWithParam<std::string> {
@@ -124,6 +127,19 @@ protected:
         return out;
     }
     static std::string Line(QLabel* l) { return l->text().toStdString(); }
+    // The window's reader on the given port, with a link on a clock the test
+    // moves; the port and the link become the program's.
+    TVirtualRFTimers* UsePort(TRFComControl& port, int number, int baud)
+    {
+        port.SetComParam(number, baud, 8, "None", 1.0f);
+        auto timers = std::make_unique<TVirtualRFTimers>();
+        TVirtualRFTimers* clock = timers.get();
+        delete g_RFComConOpt;
+        g_RFComConOpt = new TRFComConOpt(m_Codec, *g_MsgCon, &port, std::move(timers));
+        port.SetLink(g_RFComConOpt, g_MsgCon);
+        g_RFComControl = &port;
+        return clock;
+    }
 
     plxtest::TTempDir m_Dir;
     plxmsg::TRecorder m_Boxes;
@@ -260,10 +276,135 @@ TEST_P(SaveCard, TheReaderRunsWhileTheWindowIsShown)
     EXPECT_EQ(g_RFComConOpt->GetState(), 0);
     for (int t : {TRFComConOpt::kStepTimer, TRFComConOpt::kFirstStepTimer, TRFComConOpt::kWatchdogTimer})
         EXPECT_FALSE(m_Clock->Active(t));
-    // A card that comes after the close brings the window up again.
+    // A reply that comes after the close is dropped: the window stays
+    // closed, the reader stopped, and nobody is given the card.
+    W().SetMember(Member("1"));
     W().OnCardFree(Card("00112233AABBCCDD"));
-    EXPECT_TRUE(W().isVisible());
-    EXPECT_EQ(g_RFComConOpt->GetState(), 1);
+    W().OnCardHeld(Card("CAFE000000000007"), new TOneMember(Member("7", "CAFE000000000007")));
+    W().OnLookupFailed(Card("00112233AABBCCDD"));
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_EQ(g_RFComConOpt->GetState(), 0);
+    EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyIssue);
+    EXPECT_TRUE(TakePairs().empty());
+    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_EQ(NextRequests(), 0);
+}
+
+// The look-up shows holders and changes nobody: Replace, Previous and Next
+// are off (and do nothing when called), a looked-up holder is no holder a
+// later Replace takes a card from, and each look-up opens empty.
+TEST_P(SaveCard, TheLookUpChangesNoDelegateAndOpensEmpty)
+{
+    // An issuing session leaves a card number, a holder and a failure.
+    W().SetStartMode(0);
+    W().SetMember(Member("1"));
+    W().ShowIssueLayout();
+    W().show();
+    W().OnCardFree(Card("0000000000000001"));
+    W().OnCardHeld(Card("CAFE000000000007"), new TOneMember(Member("7", "CAFE000000000007")));
+    W().OnLookupFailed(Card("x"));
+    W().close();
+    TakePairs();
+    TakeQueued();
+
+    W().SetLookupMode(1);
+    W().ShowLookupLayout();
+    W().show();
+    EXPECT_EQ(Line(W().m_LabStatus), "");
+    const std::string cardCaption = LangOr(&TLanguage::FRM_Members_text49, "卡号");
+    EXPECT_EQ(Line(W().m_PnlLookup->CardLine()), cardCaption);
+    EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), LangOr(&TLanguage::FRM_Members_text47, "姓名"));
+    for (QPushButton* b : {W().m_BtnPrevious, W().m_BtnNext, W().m_BtnReplace})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_TRUE(W().m_BtnAbandon->isEnabled());
+
+    // Delegate 2 holds the looked-up card; the window last issued to 1.
+    W().OnCardHeld(Card("0000000000000002"), new TOneMember(Member("2", "0000000000000002")));
+    EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyLookup);
+    EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), "代表2");
+    EXPECT_EQ(W().ReplaceCard(), 0);
+    W().RequestNext();
+    W().RequestPrevious();
+    EXPECT_TRUE(TakePairs().empty());
+    EXPECT_TRUE(TakeQueued().empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_Members.Received().empty());
+    // Abandon empties the look-up and stays in it.
+    W().Abandon();
+    EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyLookup);
+    EXPECT_EQ(Line(W().m_PnlLookup->CardLine()), cardCaption);
+    W().close();
+
+    // Issuing again: the looked-up holder gives no card to anybody.
+    W().SetStartMode(0);
+    W().SetMember(Member("1"));
+    EXPECT_TRUE(W().m_BtnReplace->isEnabled());
+    EXPECT_EQ(W().ReplaceCard(), 0);
+    EXPECT_TRUE(TakePairs().empty());
+}
+
+// The reader's state is the window's second status line, kept current while
+// the window is shown; the box of a port that cannot be opened comes once a
+// showing.
+TEST_P(SaveCard, TheStatusLineTellsTheReadersState)
+{
+    setenv("PLENVOX_COM18", "/nonexistent/tty-card-reader", 1);
+    TRFComControl port(nullptr, nullptr, g_MsgCon);
+    TVirtualRFTimers* clock = UsePort(port, 18, 9600);
+    const std::string missing = LangOr(&TLanguage::FRM_SaveCard_New_Text10, "读卡器：找不到串口 %1");
+    auto expected = [&](std::string text) { return text.replace(text.find("%1"), 2, "18"); };
+
+    W().show();
+    EXPECT_EQ(Line(W().m_LabReader), expected(missing));
+    EXPECT_EQ(m_Boxes.Boxes.size(), 1u);
+    clock->Advance(3 * TRFComConOpt::kWatchdogMs);
+    W().RefreshReaderStatus();
+    EXPECT_EQ(Line(W().m_LabReader), expected(missing));
+    EXPECT_EQ(m_Boxes.Boxes.size(), 1u) << "the watchdog's tries ask nothing";
+    W().close();
+    W().show();
+    EXPECT_EQ(m_Boxes.Boxes.size(), 2u) << "once again at the next showing";
+    W().close();
+
+    // The reader answered once, then went silent.
+    TRfSim sim;
+    ASSERT_TRUE(sim.Start());
+    setenv("PLENVOX_COM18", sim.SlavePath().c_str(), 1);
+    W().show();
+    EXPECT_EQ(Line(W().m_LabReader), LangOr(&TLanguage::FRM_SaveCard_New_Text8, "读卡器就绪"));
+    g_RFComConOpt->OnReply(plxrf::kStatus0E);
+    clock->Advance(4200);
+    W().RefreshReaderStatus();
+    std::string silent = LangOr(&TLanguage::FRM_SaveCard_New_Text9, "读卡器已 %1 秒无应答");
+    EXPECT_EQ(Line(W().m_LabReader), silent.replace(silent.find("%1"), 2, "4"));
+    plxtest::Shot(&W(), std::string("savecard_reader_") + (GetParam() == "Chinese" ? "zh" : "en"));
+    W().close();
+    EXPECT_FALSE(port.IsOpen());
+    g_RFComControl = nullptr;
+    unsetenv("PLENVOX_COM18");
+}
+
+// In English every caption of the window is English, and the look-up is
+// not captioned as an assignment.
+TEST_P(SaveCard, EveryCaptionSpeaksTheWindowsLanguage)
+{
+    if (GetParam() != "English")
+        GTEST_SKIP() << "the English texts";
+    EXPECT_EQ(W().m_GrpHolder->title().toStdString(), "Held by");
+    EXPECT_EQ(W().m_GrpLookup->title().toStdString(), "Card holder");
+    EXPECT_NE(W().m_GrpLookup->title(), W().m_GrpAssign->title());
+    W().show();
+    for (QWidget* w : W().findChildren<QWidget*>()) {
+        QString text;
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        else if (auto* b = qobject_cast<QPushButton*>(w))
+            text = b->text();
+        for (QChar c : text)
+            EXPECT_FALSE(c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) << text.toStdString();
+    }
     W().close();
 }
 
@@ -361,13 +502,7 @@ TEST_P(SaveCard, ACardLaidOnTheReaderIsIssuedThenReplaced)
     ASSERT_TRUE(sim.Start());
     setenv("PLENVOX_COM14", sim.SlavePath().c_str(), 1);
     TRFComControl port(nullptr, nullptr, g_MsgCon);
-    port.SetComParam(14, 115200, 8, "None", 1.0f);
-    auto timers = std::make_unique<TVirtualRFTimers>();
-    TVirtualRFTimers* clock = timers.get();
-    delete g_RFComConOpt;
-    g_RFComConOpt = new TRFComConOpt(m_Codec, *g_MsgCon, &port, std::move(timers));
-    port.SetLink(g_RFComConOpt, g_MsgCon);
-    g_RFComControl = &port;
+    TVirtualRFTimers* clock = UsePort(port, 14, 115200);
     TRFReaderOpt reader;
     g_RFReaderOpt = &reader;
     RegisterCardReaderHandlers();
@@ -392,6 +527,13 @@ TEST_P(SaveCard, ACardLaidOnTheReaderIsIssuedThenReplaced)
         ASSERT_TRUE(plxtest::WaitUntil([&] { return CardsStored() == "1=C0FFEE0000000002 2= 7= "; }));
         W().close();
         EXPECT_EQ(g_RFComConOpt->GetState(), 0);
+        EXPECT_FALSE(port.IsOpen());
+        // A card read just before the close reaches nobody.
+        g_MsgCon->PutMsg(plxrf::kCardRead, std::uintptr_t(Card("C0FFEE0000000009")));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return g_MsgCon->Count() == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(W().isVisible());
+        EXPECT_TRUE(g_MemberVectorOpt->CardList.empty());
     }
     port.CloseCom();
     g_RFComControl = nullptr;
@@ -410,6 +552,11 @@ TEST_P(SaveCard, TheSettingsWindowReopensTheReadersPort)
     g_RFComControl = &port;
     plxcardui::LinkWindows();
     ASSERT_TRUE(g_SettingsLinks.CloseCardReader && g_SettingsLinks.ReopenCardReader);
+    // While the card window is closed the values are taken, the port stays
+    // closed; while it is shown the port opens again with them.
+    EXPECT_EQ(g_SettingsLinks.ReopenCardReader(16, 56000, 7, "Odd", 2.0f), 1);
+    EXPECT_FALSE(port.IsOpen());
+    g_RFComConOpt->SetState(1);
     EXPECT_EQ(g_SettingsLinks.ReopenCardReader(16, 56000, 7, "Odd", 2.0f), 1);
     ASSERT_TRUE(port.IsOpen());
     EXPECT_EQ(port.Device().Port(), 16);

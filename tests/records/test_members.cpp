@@ -57,12 +57,19 @@ TEST_F(MemberStore, UpdateWritesEverythingButNumberAndCard)
     edited.D012 = "主席";
     m_Members->EditList.Append(edited);
     m_Members->EditList.Append(Member("missing", "nobody"));
-    EXPECT_EQ(m_Members->Update(), 1);
+    // A delegate deleted meanwhile (another operator, the import) is not
+    // written, and the change is no success: the window says so.
+    std::vector<std::string> gone;
+    EXPECT_EQ(m_Members->Update(&gone), -1);
+    EXPECT_EQ(gone, std::vector<std::string>{"missing"});
     auto rows = Rows("select * from D04");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["D002"], "new");
     EXPECT_EQ(rows[0]["D012"], "主席");
     EXPECT_EQ(rows[0]["D018"], "CARD-1");
+    m_Members->EditList.Append(edited);
+    EXPECT_EQ(m_Members->Update(&gone), 1);
+    EXPECT_TRUE(gone.empty());
 }
 
 TEST_F(MemberStore, RemoveDeletesGroupLinksKeepsOtherTablesAndReportsProgress)
@@ -284,8 +291,9 @@ TEST_F(MemberStore, EveryWriteChecksTheNumberFirst)
     EXPECT_EQ(rows[0]["D018"], "CARD-1");
     EXPECT_EQ(rows[1]["D002"], "new");
 
+    // A change to a delegate that is gone is not written and is no success.
     m_Members->EditList.Append(Member("gone", "changed"));
-    EXPECT_EQ(m_Members->Update(), 1);
+    EXPECT_EQ(m_Members->Update(), -1);
     TakeQueued();
     m_Members->DelList.Append(Member("gone"));
     m_Members->DelList.Append(Member("2"));

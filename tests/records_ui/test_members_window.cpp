@@ -444,6 +444,14 @@ TEST_F(MembersTest, SaveReplies)
         }
         EXPECT_EQ(TakeQueued(), c.Reloads ? std::vector<int>{plxrec::kMemberLoad} : std::vector<int>{});
     }
+    // A change to a delegate that was deleted meanwhile: said, and the list
+    // shows what is stored.
+    m_Boxes.Boxes.clear();
+    SendMessage(&w, plxrec::Failed(plxrec::kMemberUpdate), 1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_MembersNew_Msg3);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberLoad});
 }
 
 // What the store refused is said: a number another delegate has, and the

@@ -5,6 +5,7 @@
 #include "SeatsFixture.h"
 #include "SignControlFixture.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TFRM_MembersPhotoU.h"
 #include "TFRM_PicViewU.h"
 #include "TFRM_SignByMemSetU.h"
 #include "TRollGroupU.h"
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 
 #include <fstream>
+#include <iterator>
 
 using namespace signctl;
 
@@ -74,6 +76,51 @@ TEST_F(SignWindows, TheSeatCardShowsThePhotoOrTheDefaultPicture)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_Rig->Queue.Count(), 0);
 }
+
+// One photo rule for every window that shows a delegate, in either
+// language: the photo file, else the photo stored with the delegate, else
+// the default picture of the sex (stored as either language's text).
+class SignWindowsBothLanguages : public TSignControlTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(SignWindowsBothLanguages, TheSeatCardShowsAPhotoByTheOneRule)
+{
+    std::filesystem::create_directories(g_PhotoPath);
+    const std::string jpeg = m_Dir.File("stored.jpg");
+    ASSERT_TRUE(SeatsFixture::WriteJpeg(jpeg, 40, 50, 0x00FF00));
+    std::ifstream in(jpeg, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TOneMember m;
+    m.D001 = "M0001";
+    m.D002 = "张三";
+    struct TCase {
+        const char* Sex;
+        const char* Photo;   // D020
+        bool Stored;         // D017 holds a picture
+        std::string Shown;
+    } cases[] = {
+        {"男", "", false, g_AppPath + "Images/Pic_Men.bmp"},
+        {"Male", "", false, g_AppPath + "Images/Pic_Men.bmp"},
+        {"女", "", false, g_AppPath + "Images/Pic_Women.bmp"},
+        {"Female", "missing.jpg", false, g_AppPath + "Images/Pic_Women.bmp"},
+        {"男", "", true, TFRM_MembersPhoto::kStoredPhoto},
+        {"男", "missing.jpg", true, TFRM_MembersPhoto::kStoredPhoto},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Sex) + " " + c.Photo + (c.Stored ? " stored" : ""));
+        m.D003 = c.Sex;
+        m.D020 = c.Photo;
+        m.D017 = c.Stored ? bytes : std::string();
+        ASSERT_EQ(FRM_ShowSeat->SetSeat("0001", "1", m), 1);
+        EXPECT_EQ(FRM_ShowSeat->m_PhotoShown, c.Shown);
+        if (c.Stored)
+            EXPECT_GT(qGreen(CentrePixel(FRM_ShowSeat->m_Photo)), 200);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SignWindowsBothLanguages, ::testing::Values("Chinese", "English"));
 
 // A background picture that does not exist leaves the card whole; the
 // conference title arrives with the load's message.

@@ -3,6 +3,7 @@
 #include "SettingsFormsU.h"
 #include "TFRM_MembersCardLinksU.h"
 #include "TFRM_SaveCardU.h"
+#include "TRFComConOptU.h"
 #include "TRFComControlU.h"
 #include "VaruU.h"
 
@@ -30,6 +31,9 @@ void LinkWindows()
             return -1;
         if (g_RFComControl->SetComParam(port, baud, byteSize, parity, stopBits) <= 0)
             return 0;   // a value the port cannot take was refused (and said)
+        // The port is the card-issuing window's: opened only while it is shown.
+        if (!g_RFComConOpt || g_RFComConOpt->GetState() <= 0)
+            return 1;
         return g_RFComControl->OpenCom();
     };
 }

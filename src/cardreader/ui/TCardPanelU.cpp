@@ -42,7 +42,7 @@ TCardPanel::TCardPanel(QWidget* parent, const std::string& background) : QWidget
     m_PhotoFrame->setGeometry(10, 85, 85, 102);
     m_Photo = new TFRM_MembersImage(m_PhotoFrame);
     m_Photo->setGeometry(0, 0, 85, 102);
-    m_Photo->SetImage(TFRM_MembersPhoto::LoadPicture(g_AppPath + "Images/Pic_Men.bmp"));
+    ShowDefaultPhoto();
 
     auto line = [this](int top) {
         auto* l = new QLabel(this);
@@ -73,11 +73,25 @@ void TCardPanel::SetTitle(const std::string& title)
     plxui::SetFittedText(m_Title, Q(title), kLinePoints, kLineMinPoints);
 }
 
+void TCardPanel::ShowDefaultPhoto()
+{
+    m_Photo->SetImage(TFRM_MembersPhoto::LoadPicture(g_AppPath + "Images/Pic_Men.bmp"));
+}
+
 void TCardPanel::SetCaptions(const std::string& name, const std::string& delegation, const std::string& card)
 {
-    SetLine(m_Name, name);
-    SetLine(m_Delegation, delegation);
-    SetLine(m_Card, card);
+    m_Captions[0] = name;
+    m_Captions[1] = delegation;
+    m_Captions[2] = card;
+    ShowEmpty();
+}
+
+void TCardPanel::ShowEmpty()
+{
+    SetLine(m_Name, m_Captions[0]);
+    SetLine(m_Delegation, m_Captions[1]);
+    SetLine(m_Card, m_Captions[2]);
+    ShowDefaultPhoto();
 }
 
 void TCardPanel::ShowMember(const TOneMember& m)
@@ -85,10 +99,7 @@ void TCardPanel::ShowMember(const TOneMember& m)
     SetLine(m_Name, m.D002);
     SetLine(m_Delegation, m.D004.empty() ? m.D011 : m.D004);
     SetLine(m_Card, m.D018);
-    QImage photo = TFRM_MembersPhoto::DelegatePhoto(m, g_PhotoPath);
-    if (photo.isNull())
-        photo = TFRM_MembersPhoto::LoadPicture(TFRM_MembersPhoto::DefaultPhotoPath(g_AppPath, m.D003));
-    m_Photo->SetImage(photo);
+    m_Photo->SetImage(TFRM_MembersPhoto::PhotoOrDefault(m, g_PhotoPath, g_AppPath));
 }
 
 void TCardPanel::ShowCardNumber(const std::string& card)

@@ -29,6 +29,8 @@ public:
     // (the default picture by sex when the delegate has none).
     void ShowMember(const TOneMember& m);
     void ShowCardNumber(const std::string& card);
+    // Back to its look at creation: the captions and the default picture.
+    void ShowEmpty();
 
     QLabel* TitleLine() const { return m_Title; }
     QLabel* NameLine() const { return m_Name; }
@@ -41,6 +43,7 @@ protected:
 
 private:
     static void SetLine(QLabel* l, const std::string& text);
+    void ShowDefaultPhoto();
 
     TFRM_MembersImage* m_Back = nullptr;
     QLabel* m_Title = nullptr;
@@ -49,4 +52,5 @@ private:
     QLabel* m_Name = nullptr;
     QLabel* m_Delegation = nullptr;
     QLabel* m_Card = nullptr;
+    std::string m_Captions[3];
 };

@@ -1,6 +1,7 @@
 #include "TFRM_SaveCardU.h"
 
 #include "CardReaderFormsU.h"
+#include "CardReaderTextsU.h"
 #include "CardReaderTypesU.h"
 #include "TCardPanelU.h"
 #include "TConferenceInfoOptU.h"
@@ -12,6 +13,7 @@
 #include "TLanguageU.h"
 #include "TMemberVectorOptU.h"
 #include "TRFComConOptU.h"
+#include "TRFComControlU.h"
 #include "TRecordsCodesU.h"
 #include "TSkinUnitU.h"
 #include "TUiUtilU.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <exception>
 
@@ -32,8 +35,10 @@ using plxui::Put;
 namespace {
 constexpr int kGroupW = 310, kGroupH = 222;
 constexpr int kButtonsTop = 242, kButtonW = 150, kButtonH = 30, kButtonGap = 40;
-// The held-by group's caption has no language text.
+constexpr int kStatusH = 22;
+constexpr int kReaderRefreshMs = 1000;
 const char* const kHeldByCaption = "已经分配给";
+const char* const kLookupCaption = "持卡人";
 }
 
 TFRM_SaveCard::TFRM_SaveCard(QWidget* parent)
@@ -97,6 +102,12 @@ int TFRM_SaveCard::BuildControls()
         m_LabStatus = new QLabel(this);
         m_LabStatus->setGeometry(10, kButtonsTop + kButtonH + 4, kClientW - 20, 22);
         m_LabStatus->setStyleSheet("QLabel { color: #c00000; }");
+        // The card reader's state, kept current while the window is shown.
+        m_LabReader = new QLabel(this);
+        m_LabReader->setGeometry(10, kButtonsTop + kButtonH + 4 + kStatusH, kClientW - 20, kStatusH);
+        m_ReaderTimer = new QTimer(this);
+        m_ReaderTimer->setInterval(kReaderRefreshMs);
+        connect(m_ReaderTimer, &QTimer::timeout, this, [this] { RefreshReaderStatus(); });
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -108,7 +119,8 @@ int TFRM_SaveCard::SetCaptions()
     try {
         setWindowTitle(Q(LangOr(&TLanguage::FRM_SaveCard_text1, "开始发卡")));
         m_GrpAssign->setTitle(Q(LangOr(&TLanguage::FRM_SaveCard_text2, "准备分配给")));
-        m_GrpLookup->setTitle(Q(LangOr(&TLanguage::FRM_SaveCard_text2, "准备分配给")));
+        m_GrpLookup->setTitle(Q(LangOr(&TLanguage::FRM_SaveCard_New_Text7, kLookupCaption)));
+        m_GrpHolder->setTitle(Q(LangOr(&TLanguage::FRM_SaveCard_New_Text6, kHeldByCaption)));
         m_GrpReplace->setTitle(Q(LangOr(&TLanguage::FRM_SaveCard_text7, "准备替换到")));
         m_BtnPrevious->setText(Q(LangOr(&TLanguage::FRM_SaveCard_text3, "上一位")));
         m_BtnNext->setText(Q(LangOr(&TLanguage::FRM_SaveCard_text4, "下一位")));
@@ -179,13 +191,33 @@ int TFRM_SaveCard::SetStartMode(unsigned char batch)
 {
     m_Batch = batch;
     m_Lookup = 0;
+    // A holder read in an earlier session (or looked up) gives no card.
+    m_Holder.reset();
+    EnableButtons();
     return 1;
 }
 
 int TFRM_SaveCard::SetLookupMode(unsigned char lookup)
 {
     m_Lookup = lookup;
+    m_Holder.reset();
+    EnableButtons();
     return 1;
+}
+
+void TFRM_SaveCard::EnableButtons()
+{
+    // The look-up shows a holder only: nothing there moves a card or steps
+    // the delegate window.
+    for (QPushButton* b : {m_BtnPrevious, m_BtnNext, m_BtnReplace})
+        b->setEnabled(!m_Lookup);
+}
+
+void TFRM_SaveCard::ClearLookup()
+{
+    m_LookupMember = TOneMember();
+    m_PnlLookup->ShowEmpty();
+    ShowStatus(std::string());
 }
 
 void TFRM_SaveCard::SetHolder(const TOneMember& holder)
@@ -252,10 +284,15 @@ void TFRM_SaveCard::BringUp()
     activateWindow();
 }
 
+bool TFRM_SaveCard::TakesReplies() const
+{
+    return !g_RFComConOpt || !g_RFComConOpt->Stopped();
+}
+
 void TFRM_SaveCard::OnCardFree(tagRFCardInfo* card)
 {
     std::unique_ptr<tagRFCardInfo> own(card);
-    if (!own)
+    if (!own || !TakesReplies())
         return;
     BringUp();
     ShowStatus(std::string());
@@ -289,17 +326,18 @@ void TFRM_SaveCard::OnCardHeld(tagRFCardInfo* card, TOneMember* holder)
 {
     std::unique_ptr<tagRFCardInfo> ownCard(card);
     std::unique_ptr<TOneMember> ownHolder(holder);
-    if (!ownHolder)
+    if (!ownHolder || !TakesReplies())
         return;
     BringUp();
     ShowStatus(std::string());
-    SetHolder(*ownHolder);
     if (m_Lookup) {
+        // Shown only: the looked-up holder is not one a Replace takes from.
         ShowLookupLayout();
         SetLookupMember(*ownHolder);
         ShowCardNumber(ownHolder->D018);
         return;
     }
+    SetHolder(*ownHolder);
     if (m_Current.D001 != ownHolder->D001) {
         ShowHolderLayout();
         return;
@@ -313,6 +351,8 @@ void TFRM_SaveCard::OnCardHeld(tagRFCardInfo* card, TOneMember* holder)
 void TFRM_SaveCard::OnLookupFailed(tagRFCardInfo* card)
 {
     std::unique_ptr<tagRFCardInfo> own(card);
+    if (!TakesReplies())
+        return;
     BringUp();
     ShowStatus(LangOr(&TLanguage::FRM_SaveCard_New_Text4, "查询卡号失败，请重新放卡。"));
 }
@@ -321,18 +361,21 @@ void TFRM_SaveCard::OnLookupFailed(tagRFCardInfo* card)
 
 void TFRM_SaveCard::RequestPrevious()
 {
-    plxwnd::Post(W_Members, plxrf::kPreviousMember);
+    if (!m_Lookup)
+        plxwnd::Post(W_Members, plxrf::kPreviousMember);
 }
 
 void TFRM_SaveCard::RequestNext()
 {
-    plxwnd::Post(W_Members, plxrf::kNextMember);
+    if (!m_Lookup)
+        plxwnd::Post(W_Members, plxrf::kNextMember);
 }
 
 int TFRM_SaveCard::ReplaceCard()
 {
     try {
-        if (!m_Holder)
+        // The look-up does not show the delegate a card would go to.
+        if (!m_Holder || m_Lookup)
             return 0;
         const std::string card = m_Holder->D018;
         if (!m_Holder->D001.empty() && !m_Current.D001.empty() && m_Holder->D001 != m_Current.D001
@@ -364,8 +407,12 @@ int TFRM_SaveCard::ReplaceCard()
 
 void TFRM_SaveCard::Abandon()
 {
-    ShowIssueLayout();
     m_Holder.reset();
+    if (m_Lookup) {
+        ClearLookup();   // the look-up stays, empty
+        return;
+    }
+    ShowIssueLayout();
 }
 
 int TFRM_SaveCard::RefreshTitle()
@@ -383,17 +430,39 @@ int TFRM_SaveCard::RefreshTitle()
 
 // ---------------------------------------------------------------- window
 
+void TFRM_SaveCard::RefreshReaderStatus()
+{
+    bool problem = false;
+    std::string text;
+    if (g_RFComControl && g_RFComConOpt && g_RFComConOpt->GetState() > 0)
+        text = rftext::ReaderState(*g_RFComControl, g_RFComConOpt->QuietMs(), &problem);
+    m_LabReader->setStyleSheet(problem ? "QLabel { color: #c00000; }" : "QLabel { color: #006000; }");
+    plxui::SetElidedText(m_LabReader, Q(text));
+}
+
 void TFRM_SaveCard::showEvent(QShowEvent* e)
 {
     TPlxForm::showEvent(e);
-    if (!e->spontaneous() && g_RFComConOpt)
+    if (e->spontaneous())
+        return;
+    // A new session: no message of the last one, an empty look-up.
+    ShowStatus(std::string());
+    if (m_Lookup)
+        ClearLookup();
+    EnableButtons();
+    if (g_RFComConOpt)
         g_RFComConOpt->StartReader();
+    RefreshReaderStatus();
+    m_ReaderTimer->start();
 }
 
 void TFRM_SaveCard::hideEvent(QHideEvent* e)
 {
     TPlxForm::hideEvent(e);
-    if (!e->spontaneous() && g_RFComConOpt)
+    if (e->spontaneous())
+        return;
+    m_ReaderTimer->stop();
+    if (g_RFComConOpt)
         g_RFComConOpt->StopReader();
 }
 

@@ -18,7 +18,16 @@
 //    forgets the holder, so a second press does nothing;
 //  - in batch issuing a delegate who has just been given a card gets no
 //    second one: the window waits for the next delegate (at the last
-//    delegate of the list it says so instead of replacing the card).
+//    delegate of the list it says so instead of replacing the card);
+//  - the look-up changes no delegate: Replace, Previous and Next are
+//    disabled there, a looked-up holder never becomes the holder a Replace
+//    takes the card from, and each look-up opens empty;
+//  - a reply that arrives after the window has closed is dropped: it
+//    neither brings the window up nor issues a card.
+//
+// The second status line tells the card reader's state (ready, silent for
+// some seconds, its port missing or in use, the central unit's port, a
+// setting refused), kept current once a second while the window is shown.
 #include "TOneConferenceInfoU.h"
 #include "TOneMemberU.h"
 #include "TPlxFormU.h"
@@ -29,6 +38,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class TCardPanel;
 class TFRM_MembersImage;
 struct tagRFCardInfo;
@@ -37,7 +47,7 @@ class TFRM_SaveCard : public TPlxForm {
     Q_OBJECT
 public:
     static constexpr int kClientW = 781;
-    static constexpr int kClientH = 300;
+    static constexpr int kClientH = 326;
     enum TLayout { lyIssue, lyHolder, lyLookup };
 
     explicit TFRM_SaveCard(QWidget* parent = nullptr);
@@ -75,6 +85,8 @@ public:
     // 0x815B once; 0 (nothing put) when they could not be appended.
     int QueueCardPairs(TMemberVector pairs);
     int RefreshTitle();
+    // The card reader's state into its status line.
+    void RefreshReaderStatus();
     void ShowCardNumber(const std::string& card);
     void SetHolder(const TOneMember& holder);
     void SetLookupMember(const TOneMember& m);
@@ -109,6 +121,8 @@ public:
     QPushButton* m_BtnReplace = nullptr;
     QPushButton* m_BtnAbandon = nullptr;
     QLabel* m_LabStatus = nullptr;
+    QLabel* m_LabReader = nullptr;
+    QTimer* m_ReaderTimer = nullptr;
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
@@ -116,6 +130,11 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // False after the window closed (the reader stopped): a late reply is
+    // dropped.
+    bool TakesReplies() const;
+    void EnableButtons();
+    void ClearLookup();
     void BringUp();
     void ShowMember();
     void SetLayout(TLayout layout);

@@ -65,15 +65,35 @@ QImage TFRM_MembersPhoto::LoadPhotoFromStream(const std::string& bytes)
     return plxjpeg::Decode(bytes);
 }
 
-QImage TFRM_MembersPhoto::DelegatePhoto(const TOneMember& m, const std::string& photoFolder)
+QImage TFRM_MembersPhoto::DelegatePhoto(const TOneMember& m, const std::string& photoFolder, std::string* source)
 {
-    QImage img = LoadPicture(PhotoPathOf(photoFolder, m.D020));
-    if (!img.isNull())
+    const std::string file = PhotoPathOf(photoFolder, m.D020);
+    QImage img = LoadPicture(file);
+    if (!img.isNull()) {
+        if (source)
+            *source = file;
         return img;
+    }
     std::string bytes = m.D017;
     if (bytes.empty() && g_MemberVectorOpt && !m.D001.empty())
         g_MemberVectorOpt->ReadPhotoBytes(m.D001, bytes);
-    return LoadPhotoFromStream(bytes);
+    img = LoadPhotoFromStream(bytes);
+    if (source)
+        *source = img.isNull() ? std::string() : std::string(kStoredPhoto);
+    return img;
+}
+
+QImage TFRM_MembersPhoto::PhotoOrDefault(const TOneMember& m, const std::string& photoFolder,
+                                         const std::string& appPath, std::string* source)
+{
+    QImage img = DelegatePhoto(m, photoFolder, source);
+    if (!img.isNull())
+        return img;
+    const std::string fallback = DefaultPhotoPath(appPath, m.D003);
+    img = LoadPicture(fallback);
+    if (source)
+        *source = img.isNull() ? std::string() : fallback;
+    return img;
 }
 
 bool TFRM_MembersPhoto::IsMale(const std::string& sex)

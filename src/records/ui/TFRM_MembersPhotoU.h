@@ -37,8 +37,15 @@ public:
     // The delegate's own photo by the rule above: the D020 file, else the
     // D017 bytes (the record's own, or the stored ones read from the
     // delegate store by number when the record carries none). A null image
-    // when the delegate has no photo that reads.
-    static QImage DelegatePhoto(const TOneMember& m, const std::string& photoFolder);
+    // when the delegate has no photo that reads. source: as PhotoOrDefault.
+    static QImage DelegatePhoto(const TOneMember& m, const std::string& photoFolder, std::string* source = nullptr);
+    // What a window shows as the delegate's photo: DelegatePhoto, else the
+    // default picture of the delegate's sex (DefaultPhotoPath). source (when
+    // given) names what was shown: the photo file, kStoredPhoto for the
+    // stored bytes, or the default picture's file.
+    static constexpr const char* kStoredPhoto = "D017";
+    static QImage PhotoOrDefault(const TOneMember& m, const std::string& photoFolder, const std::string& appPath,
+                                 std::string* source = nullptr);
     // The male sex: the language text Global_Text1, or the male text of
     // either shipped language.
     static bool IsMale(const std::string& sex);

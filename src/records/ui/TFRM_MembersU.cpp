@@ -1628,7 +1628,14 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             Put(plxrec::kMemberLoad);
             return true;
         case plxrec::Failed(plxrec::kMemberUpdate):
-            Box(plxmsg::TKind::Error, &TLanguage::Msg60);
+            // Another operator or an import removed the delegate meanwhile.
+            if (msg.WParam > 0) {
+                Box(plxmsg::TKind::Warning,
+                    LangOr(&TLanguage::FRM_MembersNew_Msg3, "该代表已不存在（已被删除），修改未保存！"));
+                Put(plxrec::kMemberLoad);
+            } else {
+                Box(plxmsg::TKind::Error, &TLanguage::Msg60);
+            }
             return true;
         case plxrec::Done(plxrec::kMemberRemove):
             Put(plxrec::kMemberLoad);

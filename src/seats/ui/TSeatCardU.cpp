@@ -173,8 +173,17 @@ int TSeatCard::ShowMember(const TOneMember& m)
         plxui::SetElidedText(m_Name, Q(m.D002));
         plxui::SetElidedText(m_Delegation, Q(TPendingStore::Trim(m.D004).empty() ? m.D011 : m.D004));
         plxui::SetElidedText(m_Position, Q(m.D012));
-        if (LoadPhoto(TFRM_MembersPhoto::PhotoPathOf(g_PhotoPath, m.D020)) <= 0)
-            LoadDefaultPhoto(m.D003);
+        // The rule every window shows a delegate's photo by: the photo file,
+        // the stored photo, the default picture of the sex.
+        std::string source;
+        const QImage img = TFRM_MembersPhoto::PhotoOrDefault(m, g_PhotoPath, g_AppPath, &source);
+        if (img.isNull()) {
+            m_Photo->clear();
+            m_PhotoShown.clear();
+            return 1;
+        }
+        m_Photo->setPixmap(QPixmap::fromImage(img));
+        m_PhotoShown = source;
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -194,9 +203,7 @@ int TSeatCard::LoadPhoto(const std::string& path)
 
 int TSeatCard::LoadDefaultPhoto(const std::string& sex)
 {
-    const bool male = g_Language && sex == g_Language->Global_Text1;
-    const std::string path = g_AppPath + (male ? "Images/Pic_Men.bmp" : "Images/Pic_Women.bmp");
-    if (ShowPicture(path))
+    if (ShowPicture(TFRM_MembersPhoto::DefaultPhotoPath(g_AppPath, sex)))
         return 1;
     m_Photo->clear();
     m_PhotoShown.clear();

@@ -6,9 +6,10 @@
 // the seat, with a row of buttons below. A card derives from it, adds its
 // buttons to the button group (three columns) and its caption.
 //
-// Photos: a delegate's photo is the plain file name D020 inside the photo
-// folder (a name with a folder part is never followed); a photo that is
-// missing or unreadable gives the default picture for the delegate's sex.
+// Photos: by the one rule of TFRM_MembersPhoto::PhotoOrDefault: the plain
+// file name D020 inside the photo folder (a name with a folder part is never
+// followed), else the photo stored with the delegate, else the default
+// picture for the delegate's sex (read alike in both languages).
 // A missing picture file leaves its place empty; the card is always built
 // whole.
 //
@@ -45,7 +46,7 @@ public:
     int ShowMember(const TOneMember& member);
     // 1 shown, 0 no such file (or no plain name), -1 failure.
     int LoadPhoto(const std::string& path);
-    // Pic_Men.bmp when the sex is the language's male text, else Pic_Women.bmp.
+    // Pic_Men.bmp for the male sex (TFRM_MembersPhoto::IsMale), else Pic_Women.bmp.
     int LoadDefaultPhoto(const std::string& sex);
     int ShowConferenceTitle();
     // Opens the card for a press at (x, y) (screen pixels) / at the pointer.
