@@ -6,6 +6,7 @@
 #include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
+#include "TSignTaskHandlersU.h"
 #include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
@@ -40,29 +41,6 @@ int OnTaskLoad(TMsgProcessThread*, int code, std::uintptr_t)
 {
     return Reply(code, [](TSignByMemOpt& s) { return s.LoadTasks(); },
                  {W_SignByMemSet, W_SignControl, W_Proposal, W_AllReport}, {W_SignByMemSet});
-}
-
-int OnTaskInsert(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    return Reply(code, [](TSignByMemOpt& s) { return s.InsertTask(); }, {W_SignByMemSet}, {W_SignByMemSet});
-}
-
-int OnTaskUpdate(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    return Reply(code, [](TSignByMemOpt& s) { return s.UpdateTask(); }, {W_SignByMemSet}, {W_SignByMemSet});
-}
-
-// The lists are reloaded either way, so that they show what the database
-// holds; the reply tells whether the write went too.
-int OnTaskRemove(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    return Reply(code,
-                 [](TSignByMemOpt& s) {
-                     const int removed = s.RemoveTask();
-                     const int reloaded = s.LoadTaskMembers();
-                     return (removed > 0 && reloaded > 0) ? 1 : -1;
-                 },
-                 {W_SignByMemSet}, {W_SignByMemSet});
 }
 
 int OnMembersSave(TMsgProcessThread*, int code, std::uintptr_t)
@@ -218,9 +196,10 @@ int RelayDetails(TMsgProcessThread*, int code, std::uintptr_t data)
 void RegisterRemoteSignHandlers()
 {
     RegisterMsgHandler(kTaskLoad, OnTaskLoad);
-    RegisterMsgHandler(kTaskInsert, OnTaskInsert);
-    RegisterMsgHandler(kTaskUpdate, OnTaskUpdate);
-    RegisterMsgHandler(kTaskRemove, OnTaskRemove);
+    using TTasks = plxsign::TTaskHandlers<TSignByMemOpt, g_SignByMemOpt, W_SignByMemSet, &TSignByMemOpt::LoadTaskMembers>;
+    RegisterMsgHandler(kTaskInsert, TTasks::Insert);
+    RegisterMsgHandler(kTaskUpdate, TTasks::Update);
+    RegisterMsgHandler(kTaskRemove, TTasks::Remove);
     RegisterMsgHandler(kMembersSave, OnMembersSave);
     RegisterMsgHandler(kStart, OnStart);
     RegisterMsgHandler(kContinue, OnContinue);

@@ -43,27 +43,12 @@ int TSignByMemOpt::TaskExists(const std::string& id)
 
 int TSignByMemOpt::InsertTask()
 {
-    try {
-        return TS::WriteEach<TOneSign>(m_PendingInserts, [this](const TOneSign& t) {
-            const int exists = TaskExists(t.F001);
-            if (exists < 0)
-                throw EDatabaseError("cannot look the task up");
-            if (exists == 1)
-                throw EDatabaseError("a task with this id exists");   // not written, reported
-            kTaskTable.Insert(t);
-        });
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.InsertPending(m_PendingInserts, true);
 }
 
 int TSignByMemOpt::UpdateTask()
 {
-    try {
-        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) { kTaskTable.Update(t); });
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.UpdatePending(m_PendingUpdates);
 }
 
 int TSignByMemOpt::RemoveTask()

@@ -100,27 +100,12 @@ int TSignBySeatOpt::TaskExists(const std::string& id)
 
 int TSignBySeatOpt::InsertTask()
 {
-    try {
-        return TS::WriteEach<TOneSign>(m_PendingInserts, [this](const TOneSign& t) {
-            const int exists = TaskExists(t.F001);
-            if (exists < 0)
-                throw EDatabaseError("cannot look the task up");
-            if (exists == 1)
-                return;   // an id that is stored already is not written twice
-            kTaskTable.Insert(t);
-        });
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.InsertPending(m_PendingInserts, false);
 }
 
 int TSignBySeatOpt::UpdateTask()
 {
-    try {
-        return TS::WriteEach<TOneSign>(m_PendingUpdates, [](const TOneSign& t) { kTaskTable.Update(t); });
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return kTaskTable.UpdatePending(m_PendingUpdates);
 }
 
 int TSignBySeatOpt::RemoveTask()

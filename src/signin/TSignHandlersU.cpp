@@ -6,6 +6,7 @@
 #include "TSignBySeatOptU.h"
 #include "TSignCodesU.h"
 #include "TSignSeatMapLinkU.h"
+#include "TSignTaskHandlersU.h"
 #include "TStoreRequestU.h"
 #include "TWndRegistryU.h"
 #include "VaruU.h"
@@ -37,29 +38,6 @@ int OnTaskLoad(TMsgProcessThread*, int code, std::uintptr_t)
 {
     return Reply(code, [](TSignBySeatOpt& s) { return s.LoadTasks(); },
                  {W_SignSet, W_SignControl, W_Proposal, W_MiniCtrl, W_AllReport}, {W_SignSet});
-}
-
-int OnTaskInsert(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    return Reply(code, [](TSignBySeatOpt& s) { return s.InsertTask(); }, {W_SignSet}, {W_SignSet});
-}
-
-int OnTaskUpdate(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    return Reply(code, [](TSignBySeatOpt& s) { return s.UpdateTask(); }, {W_SignSet}, {W_SignSet});
-}
-
-// The reply tells whether the tasks went; the seat lists are reloaded either
-// way, so that those of the deleted tasks disappear.
-int OnTaskRemove(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    return Reply(code,
-                 [](TSignBySeatOpt& s) {
-                     const int removed = s.RemoveTask();
-                     const int reloaded = s.LoadTaskSeats();
-                     return (removed > 0 && reloaded > 0) ? 1 : -1;
-                 },
-                 {W_SignSet}, {W_SignSet});
 }
 
 void FreeTextBuffer(int, std::uintptr_t data)
@@ -148,19 +126,22 @@ int Abandon(TSignBySeatOpt& s)
 // expected count, which sets the limit, is computed: until then every press
 // is refused, so no press of another unit can slip in between the reset and
 // the opening, and no accepted press is drawn unsigned again by the map's
-// reset.
-int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
+// reset. Continue keeps the task's signed seats and draws them again.
+int StartOrContinue(bool start)
 {
     try {
         TSignBySeatOpt* s = g_SignBySeatOpt;
         if (!s)
             return -1;
         int n = 0;
-        if (s->StartSign() < 0 || s->OpenTaskUnits() < 0)
+        if (start ? (s->StartSign() < 0 || s->OpenTaskUnits() < 0) : s->ContinueSign() < 0)
             return Abandon(*s);
         auto map = plxsign::SignSeatMap();
         map->LoadTaskMembers();
-        map->ResetSeatStates();
+        if (start)
+            map->ResetSeatStates();
+        else
+            map->RestoreSignedSeats();
         if (s->GetExpectedCount(n) < 0)
             return Abandon(*s);
         if (g_ComConOpt) {
@@ -174,29 +155,14 @@ int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
     }
 }
 
+int OnStartSign(TMsgProcessThread*, int, std::uintptr_t)
+{
+    return StartOrContinue(true);
+}
+
 int OnContinueSign(TMsgProcessThread*, int, std::uintptr_t)
 {
-    try {
-        TSignBySeatOpt* s = g_SignBySeatOpt;
-        if (!s)
-            return -1;
-        int n = 0;
-        if (s->ContinueSign() < 0)
-            return Abandon(*s);
-        auto map = plxsign::SignSeatMap();
-        map->LoadTaskMembers();
-        map->RestoreSignedSeats();
-        if (s->GetExpectedCount(n) < 0)
-            return Abandon(*s);
-        if (g_ComConOpt) {
-            g_ComConOpt->SendSignPrelude();
-            g_ComConOpt->SendSignStart(n);
-        }
-        PostRunning();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return StartOrContinue(false);
 }
 
 int OnEndSign(TMsgProcessThread*, int, std::uintptr_t)
@@ -241,9 +207,10 @@ int OnHandSignRefresh(TMsgProcessThread*, int, std::uintptr_t)
 void RegisterSigninHandlers()
 {
     RegisterMsgHandler(kTaskLoad, OnTaskLoad);
-    RegisterMsgHandler(kTaskInsert, OnTaskInsert);
-    RegisterMsgHandler(kTaskUpdate, OnTaskUpdate);
-    RegisterMsgHandler(kTaskRemove, OnTaskRemove);
+    using TTasks = plxsign::TTaskHandlers<TSignBySeatOpt, g_SignBySeatOpt, W_SignSet, &TSignBySeatOpt::LoadTaskSeats>;
+    RegisterMsgHandler(kTaskInsert, TTasks::Insert);
+    RegisterMsgHandler(kTaskUpdate, TTasks::Update);
+    RegisterMsgHandler(kTaskRemove, TTasks::Remove);
     RegisterMsgHandler(kSeatsSave, OnSeatsSave);
     TMsgCon::SetPayloadDeleter(kSeatsSave, FreeTextBuffer);
     for (int code : {kSeatsSaveBegin, kSeatsSaveStep, kSeatsSaveEnd, kDetailsRemoveBegin, kDetailsRemoveStep,

@@ -94,6 +94,34 @@ void TSignTaskTable::Delete(const std::string& id) const
     q.ExecSQL();
 }
 
+int TSignTaskTable::InsertPending(TRecordList<TOneSign>& pending, bool existingFails) const
+{
+    try {
+        return TPendingStore::WriteEach<TOneSign>(pending, [this, existingFails](const TOneSign& t) {
+            const int exists = Exists(t.F001);
+            if (exists < 0)
+                throw EDatabaseError("cannot look the task up");
+            if (exists == 1) {
+                if (existingFails)
+                    throw EDatabaseError("a task with this id exists");   // not written, reported
+                return;
+            }
+            Insert(t);
+        });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignTaskTable::UpdatePending(TRecordList<TOneSign>& pending) const
+{
+    try {
+        return TPendingStore::WriteEach<TOneSign>(pending, [this](const TOneSign& t) { Update(t); });
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 int TSignTaskTable::WriteStates(const std::vector<std::pair<std::string, int>>& states) const
 {
     if (states.empty())

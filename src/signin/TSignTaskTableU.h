@@ -4,6 +4,7 @@
 // column meanings; one TSignTaskTable, given the table and its column
 // letter, reads, binds and writes the rows of either.
 #include "TOneSignU.h"
+#include "TRecordListU.h"
 
 #include <string>
 #include <utility>
@@ -32,6 +33,13 @@ public:
     void Update(const TOneSign& t) const;
     // Deletes the task row with this id (as given).
     void Delete(const std::string& id) const;
+
+    // The stores' pending new and changed tasks, written each behind its
+    // own savepoint (TPendingStore::WriteEach): 1 all written, -1 a failure.
+    // A new task whose id is stored already is not written twice; with
+    // existingFails it also counts as a failure the operator is told of.
+    int InsertPending(TRecordList<TOneSign>& pending, bool existingFails) const;
+    int UpdatePending(TRecordList<TOneSign>& pending) const;
 
     // Writes each task's state (column 3) in one transaction: 1 written
     // (or nothing to write), else the failure.
