@@ -1,6 +1,8 @@
 #include "TReportTextU.h"
 
 #include "TConfigU.h"
+#include "TDBConU.h"
+#include "TSqlQueryU.h"
 #include "VaruU.h"
 
 #include <algorithm>
@@ -30,5 +32,12 @@ std::string_view TrimView(std::string_view s)
 std::string Trim(const std::string& s)
 {
     return std::string(TrimView(s));
+}
+
+std::string DatabaseFailure(const TSqlQuery& q, const std::string& fallback)
+{
+    const std::string why =
+        TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(), q.ConnectionString(), EnglishInUse());
+    return why.empty() ? fallback : why;
 }
 }

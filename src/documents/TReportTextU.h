@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class TSqlQuery;
+
 namespace plxreports {
 bool EnglishInUse();
 inline std::string UiText(const std::string& zh, const std::string& en)
@@ -12,6 +14,9 @@ inline std::string UiText(const std::string& zh, const std::string& en)
     return EnglishInUse() ? en : zh;
 }
 std::string Trim(const std::string& s);
+// The database's account of the query's failed statement, in the interface
+// language; fallback when the database gives none.
+std::string DatabaseFailure(const TSqlQuery& q, const std::string& fallback);
 // Trim without a copy.
 std::string_view TrimView(std::string_view s);
 }

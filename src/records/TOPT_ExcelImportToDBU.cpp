@@ -433,11 +433,7 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                 }
                 return true;
             } catch (const std::exception& e) {
-                // The database's account of the failure, in the interface language.
-                std::string reason = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(),
-                                                             q.ConnectionString(), plxreports::EnglishInUse());
-                if (reason.empty())
-                    reason = e.what();
+                const std::string reason = plxreports::DatabaseFailure(q, e.what());
                 why = i < members.size() ? UiText("写入代表 ", "writing delegate ") + members[i].D001 +
                                                UiText(" 时出错：", " failed: ") + reason
                                          : reason;
@@ -445,11 +441,8 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
             }
         });
     } catch (const std::exception& e) {
-        const TSqlQuery& q = g_DBCon->Query();
-        why = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(), q.ConnectionString(),
-                                      plxreports::EnglishInUse());
-        if (why.empty())
-            why = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
+        why = plxreports::DatabaseFailure(
+            g_DBCon->Query(), UiText("数据库写入失败", std::string("the database could not be written: ") + e.what()));
         result = -1;
     }
     g_DBCon->ResetQuery();

@@ -233,11 +233,8 @@ int TSeatImportOpt::ImportSeats(const std::string& file)
                 }
                 return true;
             } catch (const std::exception& e) {
-                // The database's account of the failure, in the interface language.
-                std::string reason = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(),
-                                                             q.ConnectionString(), plxreports::EnglishInUse());
-                if (reason.empty())
-                    reason = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
+                const std::string reason = plxreports::DatabaseFailure(
+                    q, UiText("数据库写入失败", std::string("the database could not be written: ") + e.what()));
                 why = i < seats.size() ? UiText("写入座位 ", "writing seat ") + seats[i].L001 +
                                              UiText(" 时出错：", " failed: ") + reason
                                        : reason;
@@ -245,11 +242,8 @@ int TSeatImportOpt::ImportSeats(const std::string& file)
             }
         });
     } catch (const std::exception& e) {
-        const TSqlQuery& q = g_DBCon->Query();
-        why = TDBCon::DescribeFailure(q.LastErrorCode(), q.LastErrorMessage(), q.ConnectionString(),
-                                      plxreports::EnglishInUse());
-        if (why.empty())
-            why = UiText("数据库写入失败", std::string("the database could not be written: ") + e.what());
+        why = plxreports::DatabaseFailure(
+            g_DBCon->Query(), UiText("数据库写入失败", std::string("the database could not be written: ") + e.what()));
         result = -1;
     }
     g_DBCon->ResetQuery();
