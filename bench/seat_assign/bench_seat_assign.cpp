@@ -36,10 +36,12 @@ struct TProject {
 
     int Seats = kSeats;
 
-    explicit TProject(int seats = kSeats) : Seats(seats)
+    // Each project has a folder of its own: the shared 4,000-seat project and
+    // a scaled one of the same size live side by side.
+    explicit TProject(int seats = kSeats, const std::string& name = "shared") : Seats(seats)
     {
         Dir = (std::filesystem::temp_directory_path()
-               / ("plx_bench_seat_assign_" + std::to_string(getpid()) + "_" + std::to_string(seats)))
+               / ("plx_bench_seat_assign_" + std::to_string(getpid()) + "_" + name + "_" + std::to_string(seats)))
                   .string()
             + "/";
         std::filesystem::create_directories(Dir);
@@ -115,7 +117,7 @@ void BM_LoadAllItemsScale(benchmark::State& state)
 {
     const int seats = int(state.range(0));
     double peak = 0, kept = 0, total = 0;
-    auto p = std::make_unique<TProject>(seats);
+    auto p = std::make_unique<TProject>(seats, "scale");
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TSeatWithMemOpt>();
