@@ -3,7 +3,9 @@
 #include "TPendingStoreU.h"
 #include "TSqlQueryU.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,6 +19,41 @@ void BindItem(TSqlQuery& q, const TOneProjectFile& f)
     q.ParamByName("C005").SetInteger(f.C005);
     q.ParamByName("C006").SetInteger(f.C006);
 }
+
+// The shared connection maps the project file, and every page read through
+// the map stays in the program's resident memory for as long as the file is
+// mapped: read that way, the material (a megabyte an item) would be in
+// memory twice, in the items and in the mapped pages of the file. While one
+// of these lives the connection reads with the map off; its own limit is
+// put back afterwards (a new map, none of whose pages is resident yet), so
+// every other read keeps the map. Used under the database lock, between
+// statements.
+class TReadPastMap {
+public:
+    TReadPastMap() : m_Q(TS::Statement("PRAGMA mmap_size"))
+    {
+        m_Q.Open();
+        m_Kept = m_Q.Eof() ? 0 : m_Q.Fields(0).AsInt64();
+        if (m_Kept > 0)
+            m_Q.ExecScript("PRAGMA mmap_size=0");
+    }
+    ~TReadPastMap()
+    {
+        if (m_Kept <= 0)
+            return;
+        try {
+            m_Q.ExecScript("PRAGMA mmap_size=" + std::to_string(m_Kept));
+        } catch (...) {
+            // the reads go on unmapped, which is slower only
+        }
+    }
+    TReadPastMap(const TReadPastMap&) = delete;
+    TReadPastMap& operator=(const TReadPastMap&) = delete;
+
+private:
+    TSqlQuery& m_Q;   // the shared query, on the connection whose map it is
+    std::int64_t m_Kept = 0;
+};
 }
 
 int TProjectFileOpt::CountRows()
@@ -62,6 +99,7 @@ int TProjectFileOpt::LoadAll()
 {
     try {
         return TS::Load<TOneProjectFile>(Items, [](TProjectFileVector& rows) {
+            const TReadPastMap unmapped;
             TSqlQuery& q = TS::Statement("select C001, C002, C003, C004, C005, C006 from C03 order by C001");
             q.Open();
             rows.reserve(size_t(q.RecordCount()));

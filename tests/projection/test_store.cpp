@@ -7,6 +7,7 @@
 #include "TFileOpsU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
+#include "TPendingStoreU.h"
 #include "TWndRegistryU.h"
 #include "TProjectFileOptU.h"
 #include "TProjectionCodesU.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -30,6 +33,32 @@ std::string Bytes(size_t n, unsigned seed)
     for (char& c : s)
         c = char(rng() & 0xFF);
     return s;
+}
+
+// Resident kilobytes of this process's mappings of path (/proc/self/smaps).
+long MappedResidentKB(const std::string& path)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool ours = false;
+    long kb = 0;
+    while (std::getline(smaps, line)) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
+            // a mapping's first line: range, rights, offset, device, inode, name
+            std::string rights, offset, device, inode, name;
+            fields >> rights >> offset >> device >> inode;
+            std::getline(fields >> std::ws, name);
+            ours = name == path;
+        } else if (ours && first == "Rss:") {
+            long n = 0;
+            fields >> n;
+            kb += n;
+        }
+    }
+    return kb;
 }
 
 class Store : public ::testing::Test {
@@ -154,6 +183,44 @@ TEST_F(Store, ContentTitleAndColumnsSurviveALoadExactly)
     v[0].C003 = std::string("changed");
     EXPECT_EQ(copy.C003, picture);
     EXPECT_EQ(v[0].C003, std::string("changed"));
+}
+
+TEST_F(Store, ContentIsHeldOnceNotAlsoInTheMappedFile)
+{
+    // 8 MB of material: what the load reads stays in the items only; the
+    // pages of the project file it read through are not kept resident.
+    constexpr int kItems = 16;
+    constexpr size_t kBytes = 512 * 1024;
+    std::vector<std::string> contents;
+    for (int i = 0; i < kItems; ++i) {
+        contents.push_back(Bytes(kBytes, unsigned(100 + i)));
+        ASSERT_TRUE(m_Store.AddList.Append(Item("p" + std::to_string(i), contents.back(), 1)));
+    }
+    ASSERT_EQ(m_Store.Insert(), 1);
+    auto mapLimit = [] {
+        TSqlQuery& q = TPendingStore::Statement("PRAGMA mmap_size");
+        q.Open();
+        return q.Fields(0).AsInt64();
+    };
+    const std::int64_t limit = mapLimit();
+
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        TProjectFileVector v = Loaded();
+        ASSERT_EQ(v.size(), size_t(kItems));
+        for (int i = 0; i < kItems; ++i)
+            EXPECT_TRUE(v[size_t(i)].C003 == contents[size_t(i)]) << "item " << i + 1;
+        EXPECT_LT(MappedResidentKB(m_File), long(kItems * kBytes / 1024 / 4));
+        // Every other read of the connection keeps its map as it was.
+        EXPECT_EQ(mapLimit(), limit);
+    };
+    check("first load");
+    // An edited item is saved and loaded with its new content, the others
+    // as they were.
+    contents[3] = Bytes(kBytes + 1000, 999);
+    ASSERT_TRUE(m_Store.EditList.Append(TOneProjectFile(4, "edited", contents[3], 0, 1, 1)));
+    ASSERT_EQ(m_Store.Update(), 1);
+    check("load after an edit");
 }
 
 TEST_F(Store, AMoveRewritesTheRowsWhoseContentsChangePlaces)
