@@ -3,6 +3,7 @@
 #include "TPendingStoreU.h"
 #include "TSqlQueryU.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -100,12 +101,18 @@ int TProjectFileOpt::LoadAll()
     try {
         return TS::Load<TOneProjectFile>(Items, [](TProjectFileVector& rows) {
             const TReadPastMap unmapped;
-            TSqlQuery& q = TS::Statement("select C001, C002, C003, C004, C005, C006 from C03 order by C001");
+            // Read in the table's order and put in the order of C001 here:
+            // sorted by the engine, every item's content would go through its
+            // sorter (a further copy of all of it, and temporary files).
+            TSqlQuery& q = TS::Statement("select C001, C002, C003, C004, C005, C006 from C03 order by rowid");
             q.Open();
             rows.reserve(size_t(q.RecordCount()));
             for (q.First(); !q.Eof(); q.Next())
                 rows.emplace_back(q.Fields(0).AsInteger(), TS::Trim(q.Fields(1).AsString()), q.TakeBlob(2),
                                   q.Fields(3).AsInteger(), q.Fields(4).AsInteger(), q.Fields(5).AsInteger());
+            // Equal numbers (never written by this store) stay in the table's order.
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const TOneProjectFile& a, const TOneProjectFile& b) { return a.C001 < b.C001; });
         });
     } catch (...) {
         return -1;

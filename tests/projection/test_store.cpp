@@ -223,6 +223,21 @@ TEST_F(Store, ContentIsHeldOnceNotAlsoInTheMappedFile)
     check("load after an edit");
 }
 
+TEST_F(Store, ItemsLoadInTheOrderOfTheirNumbersNotOfTheRows)
+{
+    Add({"a", "b", "c", "d"});
+    // Numbers that run against the rows' own order (a file written
+    // elsewhere, or moves): the list follows the numbers.
+    TSqlQuery q;
+    q.SetConnectionString(m_File);
+    q.ExecScript("update C03 set C001 = 5 - C001");
+    TProjectFileVector v = Loaded();
+    std::vector<std::pair<int, std::string>> got;
+    for (const TOneProjectFile& f : v)
+        got.emplace_back(f.C001, f.C002 + "/" + f.C003.Get());
+    EXPECT_EQ(got, (TRows{{1, "d/content d"}, {2, "c/content c"}, {3, "b/content b"}, {4, "a/content a"}}));
+}
+
 TEST_F(Store, AMoveRewritesTheRowsWhoseContentsChangePlaces)
 {
     Add({"1", "2", "3", "4", "5"});
