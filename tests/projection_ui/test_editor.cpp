@@ -207,14 +207,20 @@ TEST_F(Editor, SaveChecksAndFailedStoreRequests)
     ASSERT_TRUE(WaitForRows(2));
     EXPECT_EQ(L()->SubItem(1, 0), "third");
 
-    // An edit keeps the number and changes the title.
+    // An edit keeps the number and changes the title and the content; the
+    // item shows its new content from the reloaded list.
     Click(0);
     ASSERT_EQ(W()->EditItem(), 1);
     EXPECT_EQ(W()->NewItem(), 0);   // never both
     W()->m_EdtTitle->setText("first, changed");
+    W()->m_RichText->setPlainText("text, changed");
     ASSERT_EQ(W()->SaveItem(), 1);
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg82)));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->SubItem(0, 0) == "first, changed"; }));
+    Click(1);
+    EXPECT_EQ(W()->m_RichText->toPlainText(), "text");
+    Click(0);
+    EXPECT_EQ(W()->m_RichText->toPlainText(), "text, changed");
 
     // Edit with nothing selected.
     L()->Select(-1);
