@@ -223,7 +223,10 @@ TFigures RunProgram(int argc, char** argv, const std::string& dir, int restSecon
     }
     f.RestMB = MB(StatusKB("VmRSS"));
     f.PeakMB = MB(StatusKB("VmHWM"));
-    f.HeapMB = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    // In use on the heap, blocks the allocator mapped on their own (large
+    // ones, such as a megabyte of projection material) included.
+    const struct mallinfo2 heap = mallinfo2();
+    f.HeapMB = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
     if (stopAtRest) {
         std::printf("%-10s rest %.1f MB, heap used %.1f MB\n", "", f.RestMB, f.HeapMB);
         std::fflush(stdout);
