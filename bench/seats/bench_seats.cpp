@@ -168,7 +168,8 @@ void BM_SaveAllAndReload(benchmark::State& state)
     TUndoOpt undo;
     auto map = MakePlan(undo, state.range(0) != 0);
     auto reloaded = std::make_unique<TEditArrange>(AssetsDir() + "Images/");
-    double save = 0, loadStore = 0, loadMap = 0;
+    double save = 0, loadStore = 0, loadMap = 0, firstSave = 0;
+    int round = 0;
     using TClock = std::chrono::steady_clock;
     auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     for (auto _ : state) {
@@ -187,6 +188,8 @@ void BM_SaveAllAndReload(benchmark::State& state)
         auto t3 = TClock::now();
         if (!ok)
             state.SkipWithError("save or reload failed");
+        if (round++ == 0)
+            firstSave = ms(t1 - t0);   // into the empty table: every row written
         save += ms(t1 - t0);
         loadStore += ms(t2 - t1);
         loadMap += ms(t3 - t2);
@@ -197,6 +200,10 @@ void BM_SaveAllAndReload(benchmark::State& state)
     }
     const double n = double(state.iterations());
     state.counters["save_ms"] = save / n;
+    // The first save writes every row; the later ones hand over the same plan
+    // again, whose rows the save finds stored and leaves as they are.
+    state.counters["first_save_ms"] = firstSave;
+    state.counters["resave_ms"] = n > 1 ? (save - firstSave) / (n - 1) : 0;
     state.counters["store_load_ms"] = loadStore / n;
     state.counters["map_load_ms"] = loadMap / n;
     state.counters["seats"] = double(store.Items.Count());
