@@ -6,6 +6,13 @@
 // pictures. Targets: redraw under 50 ms, hit test under 0.1 ms, save and
 // reload under 1 s.
 //
+// BM_RawBlobFloor: what the save and reload of BM_SaveAllAndReload/1 cannot
+// go below on this machine, the bare database calls for the same bytes: one
+// transaction inserting 4,000 rows of five 10,854-byte blobs into an empty
+// table of a fresh file (with the program's connection settings), then two
+// reads of every row, each keeping every blob in a string of its own (as the
+// store and a map hold them), the older set freed after the newer is read.
+//
 // BM_RedrawSeats/N: the full redraw of plans of 4,000, 10,000 (the import's
 // cap) and 40,000 seats with the default pictures, 80 a row: the picture
 // grows with the rows, so the time must grow with the seats drawn and no
@@ -22,12 +29,16 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <sqlite3.h>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 using plxbench::TProject;
@@ -168,7 +179,8 @@ void BM_SaveAllAndReload(benchmark::State& state)
     TUndoOpt undo;
     auto map = MakePlan(undo, state.range(0) != 0);
     auto reloaded = std::make_unique<TEditArrange>(AssetsDir() + "Images/");
-    double save = 0, loadStore = 0, loadMap = 0;
+    double save = 0, loadStore = 0, loadMap = 0, firstSave = 0;
+    int round = 0;
     using TClock = std::chrono::steady_clock;
     auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     for (auto _ : state) {
@@ -187,6 +199,8 @@ void BM_SaveAllAndReload(benchmark::State& state)
         auto t3 = TClock::now();
         if (!ok)
             state.SkipWithError("save or reload failed");
+        if (round++ == 0)
+            firstSave = ms(t1 - t0);   // into the empty table: every row written
         save += ms(t1 - t0);
         loadStore += ms(t2 - t1);
         loadMap += ms(t3 - t2);
@@ -197,6 +211,10 @@ void BM_SaveAllAndReload(benchmark::State& state)
     }
     const double n = double(state.iterations());
     state.counters["save_ms"] = save / n;
+    // The first save writes every row; the later ones hand over the same plan
+    // again, whose rows the save finds stored and leaves as they are.
+    state.counters["first_save_ms"] = firstSave;
+    state.counters["resave_ms"] = n > 1 ? (save - firstSave) / (n - 1) : 0;
     state.counters["store_load_ms"] = loadStore / n;
     state.counters["map_load_ms"] = loadMap / n;
     state.counters["seats"] = double(store.Items.Count());
@@ -205,6 +223,70 @@ void BM_SaveAllAndReload(benchmark::State& state)
     g_SeatOpt = nullptr;
 }
 BENCHMARK(BM_SaveAllAndReload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RawBlobFloor(benchmark::State& state)
+{
+    TProject project;   // its folder, on the disk the project files are on
+    const std::string file = project.Dir + "floor.db";
+    const std::string picture = Picture(60, 60, 0xFF2060C0);
+    using TClock = std::chrono::steady_clock;
+    auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double write = 0, read = 0;
+    for (auto _ : state) {
+        ::unlink(file.c_str());
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+            state.SkipWithError("cannot open the file");
+            sqlite3_close(db);
+            break;
+        }
+        sqlite3_exec(db, "PRAGMA cache_spill=16384; PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "create table L12 (L001 char(20), L017 Image, L018 Image, L019 Image, L020 Image, L021 Image)",
+                     nullptr, nullptr, nullptr);
+        auto t0 = TClock::now();
+        bool ok = sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt* ins = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "insert into L12 values (?, ?, ?, ?, ?, ?)", -1, &ins, nullptr) == SQLITE_OK;
+        for (int i = 0; ok && i < kSeats; ++i) {
+            const std::string id = std::to_string(i + 1);
+            sqlite3_bind_text(ins, 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
+            for (int k = 0; k < 5; ++k)
+                sqlite3_bind_blob(ins, 2 + k, picture.data(), int(picture.size()), SQLITE_STATIC);
+            ok = sqlite3_step(ins) == SQLITE_DONE;
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        ok = ok && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+        auto t1 = TClock::now();
+        std::vector<std::string> held;
+        for (int pass = 0; ok && pass < 2; ++pass) {
+            std::vector<std::string> next;
+            next.reserve(size_t(kSeats) * 5);
+            sqlite3_stmt* sel = nullptr;
+            ok = sqlite3_prepare_v2(db, "select * from L12", -1, &sel, nullptr) == SQLITE_OK;
+            while (ok && sqlite3_step(sel) == SQLITE_ROW)
+                for (int k = 1; k <= 5; ++k)
+                    next.emplace_back(static_cast<const char*>(sqlite3_column_blob(sel, k)),
+                                      size_t(sqlite3_column_bytes(sel, k)));
+            sqlite3_finalize(sel);
+            held.swap(next);
+        }
+        auto t2 = TClock::now();
+        sqlite3_close(db);
+        if (!ok || held.size() != size_t(kSeats) * 5) {
+            state.SkipWithError("the floor's writes or reads failed");
+            break;
+        }
+        write += ms(t1 - t0);
+        read += ms(t2 - t1) / 2;
+    }
+    const double n = double(state.iterations());
+    state.counters["write_ms"] = write / n;
+    state.counters["read_ms"] = read / n;
+    state.counters["MB"] = double(picture.size()) * 5 * kSeats / 1e6;
+    state.SetLabel("floor of BM_SaveAllAndReload/1: write as its first save, read as each load");
+}
+BENCHMARK(BM_RawBlobFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)

@@ -30,7 +30,7 @@ int TSeatOpt::LoadAll()
 {
     try {
         return TS::Load<TOneSeat>(Items, [](TSeatVector& rows) {
-            rows = TSeatRows::ReadEach(TS::Statement(TSeatRows::SelectAll()));
+            rows = TSeatRows::ReadSorted();
         });
     } catch (...) {
         return -1;
@@ -103,13 +103,7 @@ int TSeatOpt::SaveAll()
         std::string dbError;
         int r = TS::RunTransaction([&] {
             try {
-                TS::Statement("delete from L12").ExecSQL();
-                for (const TOneSeat& s : batch) {
-                    TSqlQuery& q = TS::Statement(TSeatRows::InsertSql());
-                    TSeatRows::Bind(q, s);
-                    q.ExecSQL();
-                    TS::PutMsg(plxseats::kSaveStep);
-                }
+                TSeatRows::ReplaceTable(batch, [] { TS::PutMsg(plxseats::kSaveStep); });
                 return true;
             } catch (const std::exception& e) {
                 dbError = e.what();

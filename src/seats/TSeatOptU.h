@@ -11,7 +11,8 @@
 //
 // The hall-plan editor saves by putting a copy of every seat of its plan
 // into AddList and showing the seat-save window, which queues 0x81BD;
-// SaveAll then rewrites the whole table. Readers (the key sign-in settings
+// SaveAll then makes the table hold exactly that plan, writing only the rows
+// of the seats that changed since the file was last written. Readers (the key sign-in settings
 // window) take LockItems, copy what they need and UnlockItems at once; the
 // order of Items changes only when the whole list is replaced by a load.
 //
@@ -37,12 +38,13 @@ public:
     int Remove();
     // Drain AddList and replace every row of L12 by its seats, in one
     // transaction: afterwards L12 holds exactly those seats, or (on any
-    // failure) exactly what it held before. A seat with a text longer than
-    // its column refuses the whole save before anything is written. Puts
-    // 0x8251 (count), 0x8252 after each seat written and 0x8253 when the
-    // save is committed; no 0x8253 after a failure. The drained seats are
-    // never put back (the editor hands over its whole plan with every save).
-    // 1, or -1.
+    // failure) exactly what it held before. A row that already holds a
+    // seat's exact values is left as it is (TSeatRows::ReplaceTable). A
+    // seat with a text longer than its column refuses the whole save before
+    // anything is written. Puts 0x8251 (count), 0x8252 after each seat
+    // (written or found stored) and 0x8253 when the save is committed; no
+    // 0x8253 after a failure. The drained seats are never put back (the
+    // editor hands over its whole plan with every save). 1, or -1.
     int SaveAll();
 
     // Inside the caller's database lock: 1 when L12 holds a row whose L001

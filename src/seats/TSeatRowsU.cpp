@@ -3,8 +3,12 @@
 #include "TPendingStoreU.h"
 #include "TSqlQueryU.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 using TS = TPendingStore;
@@ -45,6 +49,47 @@ const char* TSeatRows::UpdateSql()
 }
 
 namespace {
+// The columns Bind writes as texts and as integers, with the seat's field.
+constexpr std::pair<int, std::string TOneSeat::*> kTextColumns[] = {
+    {1, &TOneSeat::L001},  {2, &TOneSeat::L002},  {4, &TOneSeat::L004},  {9, &TOneSeat::L009},
+    {10, &TOneSeat::L010}, {11, &TOneSeat::L011}, {12, &TOneSeat::L012}, {22, &TOneSeat::L022}};
+constexpr std::pair<int, int TOneSeat::*> kIntColumns[] = {
+    {3, &TOneSeat::L003},  {5, &TOneSeat::L005},  {6, &TOneSeat::L006},  {7, &TOneSeat::L007},
+    {8, &TOneSeat::L008},  {13, &TOneSeat::L013}, {14, &TOneSeat::L014}, {15, &TOneSeat::L015},
+    {16, &TOneSeat::L016}, {23, &TOneSeat::L023}, {24, &TOneSeat::L024}, {25, &TOneSeat::L025},
+    {26, &TOneSeat::L026}, {27, &TOneSeat::L027}, {28, &TOneSeat::L028}, {29, &TOneSeat::L029},
+    {30, &TOneSeat::L030}, {31, &TOneSeat::L031}, {32, &TOneSeat::L032}, {33, &TOneSeat::L033}};
+
+// A column value as the database orders it: nulls, then numbers by value,
+// then texts and then blobs byte by byte (the columns have no collation).
+struct TOrderKey {
+    int Rank = 0;
+    bool IsInt = false;
+    std::int64_t Int = 0;
+    double Num = 0;
+    std::string Bytes;
+
+    explicit TOrderKey(const TSqlValue& v)
+    {
+        using K = TSqlValue::TKind;
+        switch (v.Kind()) {
+        case K::Null: Rank = 0; break;
+        case K::Integer: Rank = 1; IsInt = true; Int = v.AsInt64(); Num = double(Int); break;
+        case K::Float: Rank = 1; Num = v.AsFloat(); break;
+        case K::Text: Rank = 2; Bytes = v.AsBlob(); break;
+        case K::Blob: Rank = 3; Bytes = v.AsBlob(); break;
+        }
+    }
+    bool operator<(const TOrderKey& o) const
+    {
+        if (Rank != o.Rank)
+            return Rank < o.Rank;
+        if (Rank == 1)
+            return IsInt && o.IsInt ? Int < o.Int : Num < o.Num;
+        return Bytes < o.Bytes;   // unsigned bytes, then length, as memcmp orders them
+    }
+};
+
 // The positions of L001..L033 in the query's columns (index 1..33).
 struct TSeatColumns {
     int c[34];
@@ -65,6 +110,28 @@ struct TSeatColumns {
             *s.Picture(state) = q.TakeBlob(c[17 + state]);   // null: empty bytes
         return s;
     }
+    // Whether the current row holds exactly what Bind writes for the seat:
+    // each column of the type Bind gives it and with the same bytes.
+    bool Holds(const TSqlQuery& q, const TOneSeat& s) const
+    {
+        using K = TSqlValue::TKind;
+        for (const auto& [n, field] : kTextColumns) {
+            const TSqlValue& v = q.Fields(c[n]);
+            if (v.Kind() != K::Text || v.AsBlob() != s.*field)
+                return false;
+        }
+        for (const auto& [n, field] : kIntColumns) {
+            const TSqlValue& v = q.Fields(c[n]);
+            if (v.Kind() != K::Integer || v.AsInt64() != s.*field)
+                return false;
+        }
+        for (int state = 0; state < 5; ++state) {
+            const TSqlValue& v = q.Fields(c[17 + state]);
+            if (v.Kind() != K::Blob || v.AsBlob() != *s.Picture(state))
+                return false;
+        }
+        return true;
+    }
 };
 }
 
@@ -80,42 +147,106 @@ TSeatVector TSeatRows::Read(TSqlQuery& q)
     return out;
 }
 
-TSeatVector TSeatRows::ReadEach(TSqlQuery& q)
+TSeatVector TSeatRows::ReadSorted()
 {
-    TSeatVector out;
+    std::vector<std::pair<TOrderKey, TOneSeat>> keyed;
+    TSqlQuery& q = TS::Statement("select * from L12");
     std::optional<TSeatColumns> cols;
     q.OpenEach([&] {
         if (!cols)
             cols.emplace(q);
-        out.push_back(cols->Read(q));
+        TOrderKey key(q.Fields(cols->c[1]));
+        keyed.emplace_back(std::move(key), cols->Read(q));
     });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    TSeatVector out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed)
+        out.push_back(std::move(k.second));
     return out;
+}
+
+namespace {
+void BindColumns(TSqlQuery& q, const TOneSeat& s)
+{
+    for (const auto& [n, field] : kTextColumns)
+        q.ParamByName(Col(n)).SetString(s.*field);
+    for (const auto& [n, field] : kIntColumns)
+        q.ParamByName(Col(n)).SetInteger(s.*field);
+}
 }
 
 void TSeatRows::Bind(TSqlQuery& q, const TOneSeat& s)
 {
-    const std::pair<int, const std::string*> texts[] = {{1, &s.L001},  {2, &s.L002},  {4, &s.L004},
-                                                       {9, &s.L009},  {10, &s.L010}, {11, &s.L011},
-                                                       {12, &s.L012}, {22, &s.L022}};
-    for (const auto& [n, t] : texts)
-        q.ParamByName(Col(n)).SetString(*t);
-    const std::pair<int, int> ints[] = {{3, s.L003},  {5, s.L005},  {6, s.L006},  {7, s.L007},  {8, s.L008},
-                                        {13, s.L013}, {14, s.L014}, {15, s.L015}, {16, s.L016}, {23, s.L023},
-                                        {24, s.L024}, {25, s.L025}, {26, s.L026}, {27, s.L027}, {28, s.L028},
-                                        {29, s.L029}, {30, s.L030}, {31, s.L031}, {32, s.L032}, {33, s.L033}};
-    for (const auto& [n, v] : ints)
-        q.ParamByName(Col(n)).SetInteger(v);
+    BindColumns(q, s);
     for (int state = 0; state < 5; ++state)
         q.ParamByName(kPictureParams[state]).SetBlob(*s.Picture(state));
+}
+
+void TSeatRows::BindMoving(TSqlQuery& q, TOneSeat& s)
+{
+    BindColumns(q, s);
+    for (int state = 0; state < 5; ++state)
+        q.ParamByName(kPictureParams[state]).SetBlob(std::move(*s.Picture(state)));
+}
+
+void TSeatRows::ReplaceTable(TSeatVector& seats, const std::function<void()>& step)
+{
+    // The seats not yet matched with a stored row, by their ID as written.
+    std::unordered_map<std::string, std::vector<std::size_t>> byId;
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        byId[seats[i].L001].push_back(i);
+    std::vector<char> kept(seats.size(), 0);
+    std::vector<std::int64_t> stale;
+    {
+        // Every row with its row ID, in the table's own order.
+        TSqlQuery& q = TS::Statement("select rowid as PlxRowId, * from L12");
+        std::optional<TSeatColumns> cols;
+        int rowIdCol = -1;
+        q.OpenEach([&] {
+            if (!cols) {
+                cols.emplace(q);
+                rowIdCol = TS::ColumnIndex(q, "PlxRowId");
+            }
+            const TSqlValue& id = q.Fields(cols->c[1]);
+            if (id.Kind() == TSqlValue::TKind::Text) {
+                auto it = byId.find(id.AsBlob());
+                if (it != byId.end()) {
+                    auto& waiting = it->second;
+                    for (auto w = waiting.begin(); w != waiting.end(); ++w) {
+                        if (cols->Holds(q, seats[*w])) {
+                            kept[*w] = 1;
+                            waiting.erase(w);
+                            return;
+                        }
+                    }
+                }
+            }
+            stale.push_back(q.Fields(rowIdCol).AsInt64());
+        });
+    }
+    for (std::int64_t rowId : stale) {
+        TSqlQuery& q = TS::Statement("delete from L12 where rowid = :PlxRowId");
+        q.ParamByName("PlxRowId").SetInteger(rowId);
+        q.ExecSQL();
+    }
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        if (!kept[i]) {
+            TSqlQuery& q = TS::Statement(InsertSql());
+            BindMoving(q, seats[i]);
+            q.ExecSQL();
+        }
+        if (step)
+            step();
+    }
 }
 
 bool TSeatRows::ReadTable(TSeatVector& out)
 {
     out.clear();
     TSeatVector rows;
-    bool ok = TS::ReadLocked([&] {
-        rows = ReadEach(TS::Statement(SelectAll()));
-    });
+    bool ok = TS::ReadLocked([&] { rows = ReadSorted(); });
     if (ok)
         out.swap(rows);
     return ok;

@@ -447,6 +447,46 @@ TEST_F(SeatMapPainter, MissingDefaultPicturesLeaveSeatsWithCaptionAndBox)
     EXPECT_EQ(bare.LoadPictureFile(bare.Stream(1), m_ProjectFile), -1);   // not a BMP
 }
 
+// A plan saved through the seat store and read back by a map shows every
+// seat's own picture of its state at once; saved again with one picture
+// changed (the other rows left as stored), a reload shows the new picture
+// and the others as before, never an earlier picture of the same seat.
+TEST_F(SeatMapPainter, APlanSavedAndReloadedShowsEachSeatsOwnPictures)
+{
+    struct Colour {
+        unsigned Rgb;
+        QRgb Pixel;
+    };
+    const Colour blue{0x0000FF, 0xFF0000FFu}, green{0x00FF00, 0xFF00FF00u}, red{0xFF0000, 0xFFFF0000u},
+        yellow{0xFFFF00, 0xFFFFFF00u};
+    TSeatVector plan;
+    for (int i = 0; i < 3; ++i) {
+        TOneSeat s = Bare(i * 100, 0, 40, 30, 1, i + 1);   // normal, active, request
+        s.L001 = "000" + std::to_string(3 - i);             // stored in the other order
+        for (int st = 0; st < 5; ++st)
+            *s.Picture(st) = Bmp(4, 3, st == s.L008 ? (i == 0 ? blue : i == 1 ? green : red).Rgb : yellow.Rgb);
+        plan.push_back(s);
+    }
+    auto saveAndReload = [&] {
+        ASSERT_TRUE(m_Seats->AddList.AppendAll(plan));
+        ASSERT_EQ(m_Seats->SaveAll(), 1);
+        ASSERT_EQ(m_Map->LoadSeats(), 1);
+    };
+    saveAndReload();
+    {
+        const QImage& img = Paint();
+        EXPECT_EQ(Ink(img, blue.Pixel, QRect(0, 0, 40, 30)), QRect(0, 0, 40, 30));
+        EXPECT_EQ(Ink(img, green.Pixel, QRect(100, 0, 40, 30)), QRect(100, 0, 40, 30));
+        EXPECT_EQ(Ink(img, red.Pixel, QRect(200, 0, 40, 30)), QRect(200, 0, 40, 30));
+    }
+    plan[1].L019 = Bmp(4, 3, yellow.Rgb);   // the active picture of the middle seat
+    saveAndReload();
+    const QImage& img = Paint();
+    EXPECT_EQ(Ink(img, blue.Pixel, QRect(0, 0, 40, 30)), QRect(0, 0, 40, 30));
+    EXPECT_EQ(Ink(img, yellow.Pixel, QRect(100, 0, 40, 30)), QRect(100, 0, 40, 30));
+    EXPECT_EQ(Ink(img, red.Pixel, QRect(200, 0, 40, 30)), QRect(200, 0, 40, 30));
+}
+
 TEST_F(SeatMapPainter, TheMapsLoadStepReadsSeatsAndHallPlan)
 {
     Exec("insert into L12 (L001) values ('0001')");
