@@ -1,8 +1,12 @@
 #pragma once
 // The picture files of the delegate editor: reading a photo or background
 // (BMP, JPEG or PNG, found by content, not by name), storing a chosen photo
-// in the photo folder, and the one rule by which every window shows a
-// delegate's photo.
+// in the photo folder, and the one rule by which every window and the door
+// sign-in display show a delegate's photo. Pictures only (QImage), no
+// widgets: the windows and the door display below them share it.
+//
+// The rule may read the stored photo bytes, which takes the database lock:
+// call it with no other lock held.
 //
 // A delegate's photo is the file named by D020 in the photo folder when it
 // exists and reads as a picture; else the picture bytes of D017 (read as a
