@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <map>
+#include <utility>
 
 using TS = TPendingStore;
 
@@ -69,7 +70,7 @@ int TDoorDisplay::LoadDoors()
         if (!hold.Held())
             return -1;
         m_Doors.swap(doors);
-        m_Pictures.clear();   // read anew with the next sign-ins
+        m_Pictures = {};   // read anew with the next sign-ins
         return read ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
@@ -140,22 +141,22 @@ int TDoorDisplay::RefreshOnce()
         });
         // The pictures, before the display lock (the stored photos are read
         // under the database lock).
-        TPictures known;
+        TPictures pictures;
         {
             TOSMutexLock hold(m_Mutex);
             if (!hold.Held())
                 return -1;
-            known = m_Pictures;
+            pictures = m_Pictures;
         }
         std::vector<const TOneMember*> members;
         for (const auto& [door, signs] : byDoor)
             for (const TOneMemTime& t : signs.Members)
                 members.push_back(&t.Member);
-        TPictures pictures = ReadPictures(members, known);
+        ReadPictures(members, pictures);
         TOSMutexLock hold(m_Mutex);
         if (!hold.Held())
             return -1;
-        m_Pictures.swap(pictures);
+        std::swap(m_Pictures, pictures);   // the old ones go after the lock
         // The first door of a number takes its sign-ins; a blank or unknown
         // number shows nowhere. The online flags stay as they are now.
         std::map<std::string, bool> given;
@@ -178,21 +179,21 @@ int TDoorDisplay::RefreshOnce()
     }
 }
 
-TDoorDisplay::TPictures TDoorDisplay::ReadPictures(const std::vector<const TOneMember*>& members,
-                                                   const TPictures& known)
+void TDoorDisplay::ReadPictures(const std::vector<const TOneMember*>& members, TPictures& pictures)
 {
-    TPictures pictures;
+    std::map<std::string, TPicture> byMember;
     for (const TOneMember* m : members) {
-        if (pictures.count(m->D001))
+        if (byMember.count(m->D001))
             continue;
-        auto it = known.find(m->D001);
-        if (it != known.end() && it->second.PhotoName == m->D020 && it->second.Sex == m->D003)
-            pictures.emplace(m->D001, it->second);
-        else
-            pictures.emplace(m->D001,
-                             TPicture{m->D020, m->D003, TFRM_MembersPhoto::PhotoOrDefault(*m, g_PhotoPath, g_AppPath)});
+        auto it = pictures.ByMember.find(m->D001);
+        if (it != pictures.ByMember.end() && it->second.PhotoName == m->D020 && it->second.Sex == m->D003) {
+            byMember.emplace(m->D001, it->second);
+            continue;
+        }
+        const QImage img = TFRM_MembersPhoto::PhotoOrDefault(*m, g_PhotoPath, g_AppPath, nullptr, &pictures.Defaults);
+        byMember.emplace(m->D001, TPicture{m->D020, m->D003, img});
     }
-    return pictures;
+    pictures.ByMember.swap(byMember);
 }
 
 int TDoorDisplay::SetOnlineFlags(const std::function<bool(const std::string&)>& connected)
@@ -294,8 +295,8 @@ void TDoorDisplay::DrawMember(QPainter& p, const QRect& cell, const TOneMemTime&
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0, 255, 0));
     p.drawRect(cell.adjusted(0, 0, -1, -1));
-    auto it = m_Pictures.find(m.Member.D001);
-    if (it != m_Pictures.end() && !it->second.Image.isNull())
+    auto it = m_Pictures.ByMember.find(m.Member.D001);
+    if (it != m_Pictures.ByMember.end() && !it->second.Image.isNull())
         p.drawImage(QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(cell.right() - 1, cell.bottom() - 20)),
                     it->second.Image);
     const QFont f = Arial(14, 19);

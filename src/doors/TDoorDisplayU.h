@@ -83,22 +83,27 @@ private:
     void DrawBand(QPainter& p, int i, const TOneDoorMemTime& d);
     void DrawLamp(QPainter& p, int i, const TOneDoorMemTime& d);
     void DrawMember(QPainter& p, const QRect& cell, const TOneMemTime& m);
-    // The picture of every delegate of the sign-ins, from those known
-    // (kept where the photo name and sex are the same) or read anew. No
-    // lock held.
+    // The pictures of the delegates shown, by delegate number, and the
+    // default pictures by file (read once, shared by every delegate who
+    // shows one).
     struct TPicture {
         std::string PhotoName, Sex;
         QImage Image;
     };
-    using TPictures = std::map<std::string, TPicture>;   // by delegate number
-    static TPictures ReadPictures(const std::vector<const TOneMember*>& members, const TPictures& known);
+    struct TPictures {
+        std::map<std::string, TPicture> ByMember;
+        std::map<std::string, QImage> Defaults;   // TFRM_MembersPhoto::TDefaultPictures
+    };
+    // The picture of every one of the delegates, from those known (kept
+    // where the photo name and sex are the same) or read anew. No lock held.
+    static void ReadPictures(const std::vector<const TOneMember*>& members, TPictures& pictures);
     // The bitmap, made white the first time it is needed. Under the lock.
     QImage& Canvas();
 
     TOSMutex m_Mutex;
     QImage m_Bitmap;   // null until there is something to draw
     std::vector<TOneDoorMemTime> m_Doors;
-    TPictures m_Pictures;   // of the delegates in m_Doors
+    TPictures m_Pictures;   // of the delegates of m_Doors' sign-ins
     std::atomic<bool> m_Refreshing{false};
     std::atomic<bool> m_RefreshAgain{false};
 };

@@ -24,6 +24,7 @@
 #include "TOneMemberU.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 class TFRM_MembersPhoto {
@@ -46,10 +47,13 @@ public:
     // What a window shows as the delegate's photo: DelegatePhoto, else the
     // default picture of the delegate's sex (DefaultPhotoPath). source (when
     // given) names what was shown: the photo file, kStoredPhoto for the
-    // stored bytes, or the default picture's file.
+    // stored bytes, or the default picture's file. defaults (when given)
+    // keeps the default pictures read, by file, for a caller that shows
+    // many delegates (one copy of each in memory).
     static constexpr const char* kStoredPhoto = "D017";
+    using TDefaultPictures = std::map<std::string, QImage>;
     static QImage PhotoOrDefault(const TOneMember& m, const std::string& photoFolder, const std::string& appPath,
-                                 std::string* source = nullptr);
+                                 std::string* source = nullptr, TDefaultPictures* defaults = nullptr);
     // The male sex: the language text Global_Text1, or the male text of
     // either shipped language.
     static bool IsMale(const std::string& sex);
