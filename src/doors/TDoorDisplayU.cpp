@@ -1,18 +1,18 @@
 #include "TDoorDisplayU.h"
 
 #include "TDoorInfoOptU.h"
-#include "TJpegU.h"
+#include "TFRM_MembersPhotoU.h"
 #include "TLanguageU.h"
 #include "TPendingStoreU.h"
 #include "TSignByMemOptU.h"
 #include "VaruU.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <exception>
 #include <map>
+#include <utility>
 
 using TS = TPendingStore;
 
@@ -39,12 +39,6 @@ QFont Arial(int points, int room)
 int BandTop(int i)
 {
     return TDoorDisplay::kBand * i + 10;
-}
-
-bool PlainName(const std::string& name)
-{
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != "..";
 }
 }
 
@@ -76,6 +70,7 @@ int TDoorDisplay::LoadDoors()
         if (!hold.Held())
             return -1;
         m_Doors.swap(doors);
+        m_Pictures = {};   // read anew with the next sign-ins
         return read ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
@@ -144,9 +139,24 @@ int TDoorDisplay::RefreshOnce()
                 byDoor[door].Members.emplace_back(&m, door, q.FieldByName("S004").AsString());
             }
         });
+        // The pictures, before the display lock (the stored photos are read
+        // under the database lock).
+        TPictures pictures;
+        {
+            TOSMutexLock hold(m_Mutex);
+            if (!hold.Held())
+                return -1;
+            pictures = m_Pictures;
+        }
+        std::vector<const TOneMember*> members;
+        for (const auto& [door, signs] : byDoor)
+            for (const TOneMemTime& t : signs.Members)
+                members.push_back(&t.Member);
+        ReadPictures(members, pictures);
         TOSMutexLock hold(m_Mutex);
         if (!hold.Held())
             return -1;
+        std::swap(m_Pictures, pictures);   // the old ones go after the lock
         // The first door of a number takes its sign-ins; a blank or unknown
         // number shows nowhere. The online flags stay as they are now.
         std::map<std::string, bool> given;
@@ -167,6 +177,23 @@ int TDoorDisplay::RefreshOnce()
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+void TDoorDisplay::ReadPictures(const std::vector<const TOneMember*>& members, TPictures& pictures)
+{
+    std::map<std::string, TPicture> byMember;
+    for (const TOneMember* m : members) {
+        if (byMember.count(m->D001))
+            continue;
+        auto it = pictures.ByMember.find(m->D001);
+        if (it != pictures.ByMember.end() && it->second.PhotoName == m->D020 && it->second.Sex == m->D003) {
+            byMember.emplace(m->D001, it->second);
+            continue;
+        }
+        const QImage img = TFRM_MembersPhoto::PhotoOrDefault(*m, g_PhotoPath, g_AppPath, nullptr, &pictures.Defaults);
+        byMember.emplace(m->D001, TPicture{m->D020, m->D003, img});
+    }
+    pictures.ByMember.swap(byMember);
 }
 
 int TDoorDisplay::SetOnlineFlags(const std::function<bool(const std::string&)>& connected)
@@ -268,9 +295,10 @@ void TDoorDisplay::DrawMember(QPainter& p, const QRect& cell, const TOneMemTime&
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0, 255, 0));
     p.drawRect(cell.adjusted(0, 0, -1, -1));
-    const QImage pic = Picture(m.Member);
-    if (!pic.isNull())
-        p.drawImage(QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(cell.right() - 1, cell.bottom() - 20)), pic);
+    auto it = m_Pictures.ByMember.find(m.Member.D001);
+    if (it != m_Pictures.ByMember.end() && !it->second.Image.isNull())
+        p.drawImage(QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(cell.right() - 1, cell.bottom() - 20)),
+                    it->second.Image);
     const QFont f = Arial(14, 19);
     p.setFont(f);
     p.setPen(Qt::black);
@@ -281,23 +309,6 @@ void TDoorDisplay::DrawMember(QPainter& p, const QRect& cell, const TOneMemTime&
     const int w = fm.horizontalAdvance(name);
     p.drawText(QPoint(cell.left() + (cell.width() - w) / 2, cell.bottom() - 20 + fm.ascent()), name);
     p.restore();
-}
-
-QImage TDoorDisplay::Picture(const TOneMember& m)
-{
-    if (PlainName(TS::Trim(m.D020))) {
-        const std::string path = g_PhotoPath + TS::Trim(m.D020);
-        if (QFile::exists(Q(path))) {
-            QImage img(Q(path));
-            if (img.isNull())
-                img = plxjpeg::LoadFile(path);
-            if (!img.isNull())
-                return img;
-        }
-    }
-    const std::string male = g_Language ? g_Language->Global_Text1 : std::string("男");
-    const char* file = m.D003 == male ? "Images/Pic_Men.bmp" : "Images/Pic_Women.bmp";
-    return QImage(Q(g_AppPath + file));
 }
 
 void TDoorDisplay::Paint(QPainter& p, const QRect& rect)

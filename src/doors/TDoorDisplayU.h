@@ -11,6 +11,13 @@
 // no operation holds it together with another lock except SetOnlineFlags,
 // which asks the door server (whose own lock is taken last).
 //
+// A delegate's picture follows the one photo rule of every window
+// (TFRM_MembersPhoto::PhotoOrDefault: the photo file, the stored photo, the
+// default picture of the sex). Reading the stored photo takes the database
+// lock, so the pictures are read by the refresh before it takes the display
+// lock, and kept by delegate for the drawing; a delegate already shown with
+// the same photo name and sex keeps the picture read before.
+//
 // The online flags belong to the door server's view of the connections: a
 // refresh of the sign-ins never puts back flags it read before its query,
 // and a reload of the doors leaves them offline until the next online
@@ -23,6 +30,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,13 +83,27 @@ private:
     void DrawBand(QPainter& p, int i, const TOneDoorMemTime& d);
     void DrawLamp(QPainter& p, int i, const TOneDoorMemTime& d);
     void DrawMember(QPainter& p, const QRect& cell, const TOneMemTime& m);
-    QImage Picture(const TOneMember& m);
+    // The pictures of the delegates shown, by delegate number, and the
+    // default pictures by file (read once, shared by every delegate who
+    // shows one).
+    struct TPicture {
+        std::string PhotoName, Sex;
+        QImage Image;
+    };
+    struct TPictures {
+        std::map<std::string, TPicture> ByMember;
+        std::map<std::string, QImage> Defaults;   // TFRM_MembersPhoto::TDefaultPictures
+    };
+    // The picture of every one of the delegates, from those known (kept
+    // where the photo name and sex are the same) or read anew. No lock held.
+    static void ReadPictures(const std::vector<const TOneMember*>& members, TPictures& pictures);
     // The bitmap, made white the first time it is needed. Under the lock.
     QImage& Canvas();
 
     TOSMutex m_Mutex;
     QImage m_Bitmap;   // null until there is something to draw
     std::vector<TOneDoorMemTime> m_Doors;
+    TPictures m_Pictures;   // of the delegates of m_Doors' sign-ins
     std::atomic<bool> m_Refreshing{false};
     std::atomic<bool> m_RefreshAgain{false};
 };

@@ -70,8 +70,11 @@ TEST_F(DoorFaults, ABurstOfSignInsNeverHoldsUpTheTaskTokensAndTheDoorsShowTheSto
     m_Opt->OnResendTimer();
     EXPECT_TRUE(Pump(
         [&] {
+            // Every door's answer taken before the next tick (else that tick
+            // writes the end token again in place of the count).
+            const auto doors = m_Opt->Doors();
             return std::all_of(sims.begin(), sims.end(), [](TDoorSim* s) { return s->CountOf("ACK_ENDSIGN") == 1; }) &&
-                   m_Opt->Doors()[kDoors - 1].Replies.size() == 1;   // answered
+                   std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Replies.size() == 1; });
         },
         10000));
     m_Opt->OnResendTimer();

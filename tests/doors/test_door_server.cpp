@@ -46,6 +46,9 @@ TEST_F(DoorServer, ARemoteTaskStartedContinuedAndEndedReachesEveryDoor)
     ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
     m_Opt->OnResendTimer();
     ASSERT_TRUE(Pump([&] { return sims[1]->CountOf("ACK_CONTISIGN") == 1; }));
+    // The server has taken the door's answer before the next tick: only the
+    // end token waits (else the tick writes the continue token again).
+    ASSERT_TRUE(Pump([&] { return m_Opt->Doors()[1].Replies.size() == 1; }));
     m_Opt->OnResendTimer();
     ASSERT_TRUE(Pump([&] { return sims[1]->CountOf("ACK_ENDSIGN") == 1; }));
     // The end token names the task that was ended.

@@ -1,13 +1,16 @@
 // The door display in the sign-in control window's door panel, in both
 // languages: lamps, names, counts and the latest seven sign-ins with their
-// photos (a JPEG under a .bmp name included), every text kept in its place
-// even when names are long, and the panel showing the display's bitmap.
+// photos (a JPEG under a .bmp name included, the stored photo where there
+// is no file, the default picture of the sex read alike in both languages),
+// every text kept in its place even when names are long, and the panel
+// showing the display's bitmap.
 #include "DoorServerU.h"
 #include "RemoteTasks.h"
 #include "SigninFormsU.h"
 #include "TDoorDisplayU.h"
 #include "TDoorPanelLinkU.h"
 #include "TFRM_SignControlU.h"
+#include "TMemberVectorOptU.h"
 #include "TSignByMemOptU.h"
 #include "TSignControlCodesU.h"
 #include "TSignTimesU.h"
@@ -17,14 +20,17 @@
 #include "UiGlobals.h"
 #include "VaruU.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 class DoorPanel : public ::testing::TestWithParam<std::string> {
@@ -53,8 +59,9 @@ protected:
     void Exec(const std::string& sql, const plxtest::TRow& params = {}) { plxtest::ExecSql(m_Project, sql, params); }
 
     // Three doors (the first with a long name), a running task and sign-ins:
-    // nine at door 1, two at door 2, one at an unknown door.
-    void Fill()
+    // nine at door 1, two at door 2, one at an unknown door. change runs on
+    // the project before the display reads it.
+    void Fill(const std::function<void()>& change = {})
     {
         const std::string longName = GetParam() == "English" ? "North Entrance Main Registration Desk" : "北区主入口贵宾签到处第一通道";
         const char* names[] = {longName.c_str(), "南门", "West"};
@@ -79,6 +86,8 @@ protected:
         plxtest::InsertRows(m_Project, "D04", members);
         plxtest::InsertRows(m_Project, "S18", log);
         plxtest::AddRemoteTasks(*m_Remote, {plxtest::RemoteTask("T1", "入场")});
+        if (change)
+            change();
         if (HasFatalFailure())
             return;
         ASSERT_EQ(m_Remote->SetTaskState(0, 2), 1);
@@ -160,6 +169,45 @@ TEST_P(DoorPanel, TheSignInControlWindowPaintsTheDisplayOnItsDoorCodes)
     EXPECT_TRUE(w.m_RemotePanel->isVisible());
     plxtest::Shot(&w, "door_panel_" + GetParam());
     w.grab().save(QString::fromStdString("/tmp/door_panel_window_" + GetParam() + ".png"));
+}
+
+// The one photo rule of every window: the photo file, else the photo stored
+// with the delegate, else the default picture of the sex, where a sex
+// stored as "男" is male in English too.
+TEST_P(DoorPanel, TheDelegatesPictureFollowsThePhotoRuleOfEveryWindow)
+{
+    TMemberVectorOpt members;   // the stored photos are read through it
+    g_MemberVectorOpt = &members;
+    QImage red(20, 24, QImage::Format_RGB32);
+    red.fill(QColor(220, 0, 0));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "BMP"));
+    // Door 1 shows M9 .. M3, newest first: M7 third, M5 fifth, M4 sixth.
+    Fill([&] {
+        Exec("update D04 set D017 = X'" + bmp.toHex().toStdString() +
+             "', D020 = 'gone.bmp', D003 = '男' where D001 = 'M7'");
+        Exec("update D04 set D003 = '女' where D001 = 'M4'");
+        Exec("update D04 set D003 = '男' where D001 = 'M5'");
+    });
+    ASSERT_EQ(m_Display->Redraw(), 1);
+    const QImage img = m_Display->Bitmap();
+    g_MemberVectorOpt = nullptr;
+    auto photo = [](int k) { return QRect(QPoint(10 + 107 * k + 1, 10 + 25 + 1), QPoint(10 + 107 * k + 101, 10 + 167 - 20)); };
+    const QColor stored = img.pixelColor(photo(2).center());
+    EXPECT_GT(stored.red(), 180) << "no file: the stored photo";
+    EXPECT_LT(stored.green(), 40);
+    // The default pictures, drawn as the display draws a photo.
+    auto shows = [&](int k, const char* file) {
+        QImage want = img.copy();
+        QPainter p(&want);
+        p.drawImage(photo(k), QImage(QString::fromStdString(g_AppPath + file)));
+        p.end();
+        return img.copy(photo(k)) == want.copy(photo(k));
+    };
+    EXPECT_TRUE(shows(4, "Images/Pic_Men.bmp")) << "男 is male in either language";
+    EXPECT_TRUE(shows(5, "Images/Pic_Women.bmp"));
+    EXPECT_FALSE(shows(4, "Images/Pic_Women.bmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DoorPanel, ::testing::Values("Chinese", "English"));

@@ -57,10 +57,13 @@ protected:
         for (auto [unit, name] : seats) {
             ASSERT_EQ(w->MapMouseDown((unit - 1) % 80 * 70 + 40, (unit - 1) / 80 * 70 + 40), 1);
             plxtest::ExpectTextsFit(card, std::string("card ") + name + Tag());
+            plxtest::ExpectButtonsOnOneLine(card, std::string("card ") + name + Tag());
             plxtest::Shot(card, std::string("mic_card_") + name + Tag());
         }
         card->ShowPair(plxmic::kPairWait);
         plxtest::ExpectTextsFit(card, "card wait" + Tag());
+        plxtest::ExpectButtonsOnOneLine(card, "card wait" + Tag());
+        EXPECT_LE(card->width(), 1024 - 40) << "the card keeps room on a screen of 1024 x 768";
         plxtest::Shot(card, "mic_card_wait" + Tag());
         card->hide();
 

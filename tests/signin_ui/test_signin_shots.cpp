@@ -87,6 +87,7 @@ TEST_P(SignShots, TheSignInWindows)
     ASSERT_EQ(W()->SeatClick(10 + 13 * kPitch + 30, 40), 1);
     plxui::SetElidedText(FRM_ShowSeat->m_Delegation, QStringLiteral("国际友好交流协会代表团成员"));
     Look(FRM_ShowSeat, "showseat");
+    plxtest::ExpectButtonsOnOneLine(FRM_ShowSeat, "showseat_" + GetParam());
     FRM_ShowSeat->hide();
     ASSERT_EQ(W()->ShowNotSigned(), 1);
     EXPECT_EQ(FRM_MemUnSign->m_List->rowCount(), 300 - 12);

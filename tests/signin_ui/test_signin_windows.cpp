@@ -10,12 +10,14 @@
 #include "TFRM_SignByMemSetU.h"
 #include "TRollGroupU.h"
 #include "TSignByMemCodesU.h"
+#include "TextFit.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -118,6 +120,29 @@ TEST_P(SignWindowsBothLanguages, TheSeatCardShowsAPhotoByTheOneRule)
         if (c.Stored)
             EXPECT_GT(qGreen(CentrePixel(FRM_ShowSeat->m_Photo)), 200);
     }
+}
+
+// Each caption of the card stands whole on one line, the card widening as
+// its captions need and staying well inside a screen of 1024 x 768.
+TEST_P(SignWindowsBothLanguages, TheSeatCardsCaptionsStandWholeOnOneLine)
+{
+    TOneMember m;
+    m.D001 = "M0001";
+    m.D002 = "张三";
+    ASSERT_EQ(FRM_ShowSeat->SetSeat("0001", "1", m), 1);
+    FRM_ShowSeat->ShowAt(100, 100);
+    if (GetParam() == "English")
+        EXPECT_EQ(FRM_ShowSeat->m_BtnCtrl->text().left(16).toStdString(), "Sign in via unit");
+    plxtest::ExpectTextsFit(FRM_ShowSeat, "showseat_" + GetParam());
+    plxtest::ExpectButtonsOnOneLine(FRM_ShowSeat, "showseat_" + GetParam());
+    const int font = FRM_ShowSeat->m_BtnCancel->font().pointSize();
+    for (QPushButton* b : {FRM_ShowSeat->m_BtnCtrl, FRM_ShowSeat->m_BtnHand})
+        EXPECT_EQ(b->font().pointSize(), font) << b->text().toStdString() << ": in the card's own font";
+    EXPECT_LE(FRM_ShowSeat->frameGeometry().width(), 1024 - 40);
+    EXPECT_TRUE(FRM_ShowSeat->rect().contains(FRM_ShowSeat->m_Group->geometry()));
+    plxtest::Shot(FRM_ShowSeat, "showseat_card_" + GetParam());
+    FRM_ShowSeat->grab().save(QString::fromStdString("/tmp/sp_showseat_" + GetParam() + ".png"));
+    FRM_ShowSeat->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignWindowsBothLanguages, ::testing::Values("Chinese", "English"));

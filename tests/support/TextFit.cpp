@@ -143,4 +143,11 @@ void ExpectTextsFit(QWidget* w, const std::string& name)
     for (const auto& f : TextFaults(w))
         ADD_FAILURE() << name << ": " << f;
 }
+
+void ExpectButtonsOnOneLine(QWidget* w, const std::string& name)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisibleTo(w) && b->text().contains('\n'))
+            ADD_FAILURE() << name << ": " << Name(b, b->text()) << " stands on more than one line";
+}
 }

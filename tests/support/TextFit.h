@@ -14,4 +14,7 @@ namespace plxtest {
 std::vector<std::string> TextFaults(QWidget* w);
 // Adds a test failure for each fault, named after the window.
 void ExpectTextsFit(QWidget* w, const std::string& name);
+// Adds a test failure for each visible push button of the window whose
+// caption stands on more than one line.
+void ExpectButtonsOnOneLine(QWidget* w, const std::string& name);
 }

@@ -21,13 +21,16 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 
 using plxui::Q;
 
 namespace {
-constexpr int kButtonW = 90, kButtonH = 28, kButtonTop = 20;
+constexpr int kButtonH = 28, kButtonTop = 20;
+// The button group's and the upper panel's least width, and their left edge.
+constexpr int kPanelW = 315, kPanelLeft = 10;
+// The widths of the title and of the three texts on the least wide panel.
+constexpr int kTitleW = 230, kInfoW = 200;
 // What a skinned button keeps beside its text (padding and border, each side).
 constexpr int kButtonPadding = 13;
 // Keep a card this far above the work area's bottom edge.
@@ -36,7 +39,7 @@ constexpr int kBottomMargin = 30;
 QLabel* InfoLabel(QWidget* parent, int top)
 {
     auto* l = new QLabel(parent);
-    l->setGeometry(100, top, 200, 25);
+    l->setGeometry(100, top, kInfoW, 25);
     l->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(14);
@@ -71,10 +74,10 @@ void TSeatCard::BuildCard()
     setFixedSize(kWidth, kHeight);
 
     m_Outer = new QFrame(this);
-    m_Outer->setGeometry(10, 10, 315, 205);
+    m_Outer->setGeometry(kPanelLeft, 10, kPanelW, 205);
     m_Outer->setFrameShape(QFrame::StyledPanel);
     m_Background = new QLabel(m_Outer);
-    m_Background->setGeometry(0, 0, 315, 205);
+    m_Background->setGeometry(0, 0, kPanelW, 205);
     m_Background->setScaledContents(true);
     // The background picture the settings name (their default when the
     // named file is missing); a picture that cannot be read leaves it plain.
@@ -87,7 +90,7 @@ void TSeatCard::BuildCard()
         m_Background->setPixmap(pic);
 
     m_Title = new QLabel(m_Outer);
-    m_Title->setGeometry(70, 10, 230, 70);
+    m_Title->setGeometry(70, 10, kTitleW, 70);
     m_Title->setAlignment(Qt::AlignCenter);
     m_Title->setWordWrap(false);
     QFont tf(QStringLiteral("Arial"));
@@ -104,7 +107,7 @@ void TSeatCard::BuildCard()
     ShowPicture(g_AppPath + "Images/Pic_Men.bmp");
 
     m_Group = new QGroupBox(this);
-    m_Group->setGeometry(10, 225, 315, 55);
+    m_Group->setGeometry(kPanelLeft, 225, kPanelW, 55);
 }
 
 QPushButton* TSeatCard::CardButton(int column, std::function<void()> action)
@@ -113,30 +116,45 @@ QPushButton* TSeatCard::CardButton(int column, std::function<void()> action)
     b->setGeometry(10 + column * (kButtonW + 10), kButtonTop, kButtonW, kButtonH);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    m_Buttons.emplace_back(b, column);
     return b;
 }
 
 void TSeatCard::SetButtonText(QPushButton* b, const QString& text)
 {
-    QString t = text;
-    const int room = b->width() - 2 * kButtonPadding;
-    if (b->fontMetrics().horizontalAdvance(t) > room) {
-        int best = -1;
-        for (int i = 0; i < t.size(); ++i)
-            if (t[i] == QLatin1Char(' ') &&
-                (best < 0 || std::abs(i - int(t.size()) / 2) < std::abs(best - int(t.size()) / 2)))
-                best = i;
-        if (best > 0)
-            t[best] = QLatin1Char('\n');
-        b->setGeometry(b->x(), kButtonTop - 3, b->width(), 34);
+    b->setText(text);
+    LayOutButtons();
+}
+
+void TSeatCard::LayOutButtons()
+{
+    int widths[3] = {kButtonW, kButtonW, kButtonW};
+    for (auto& [b, column] : m_Buttons) {
+        b->ensurePolished();
+        const int need = b->fontMetrics().horizontalAdvance(b->text()) + 2 * kButtonPadding;
+        widths[column] = std::max(widths[column], std::min(need, kMaxButtonW));
     }
-    b->setText(t);
-    QString longest;
-    for (const QString& line : t.split(QLatin1Char('\n')))
-        if (b->fontMetrics().horizontalAdvance(line) > b->fontMetrics().horizontalAdvance(longest))
-            longest = line;
-    plxui::FitText(b, longest, room);
-    b->setText(t);
+    int x = 10;
+    for (int column = 0; column < 3; ++column) {
+        for (auto& [b, c] : m_Buttons)
+            if (c == column) {
+                b->setGeometry(x, kButtonTop, widths[column], kButtonH);
+                // Wider than the widest button: a smaller font.
+                plxui::FitText(b, b->text(), widths[column] - 2 * kButtonPadding);
+            }
+        x += widths[column] + 10;
+    }
+    const int panel = std::max(kPanelW, x);
+    m_Group->resize(panel, m_Group->height());
+    m_Outer->resize(panel, m_Outer->height());
+    m_Background->resize(panel, m_Background->height());
+    // The title and the three texts keep their left edges and their
+    // margins to the panel's right edge.
+    const int grow = panel - kPanelW;
+    m_Title->resize(kTitleW + grow, m_Title->height());
+    for (QLabel* l : {m_Name, m_Delegation, m_Position})
+        l->resize(kInfoW + grow, l->height());
+    setFixedSize(kWidth + grow, kHeight);
 }
 
 void TSeatCard::SetPlaceholders(const std::string& name, const std::string& delegation, const std::string& position)

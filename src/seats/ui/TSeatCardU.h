@@ -6,6 +6,11 @@
 // the seat, with a row of buttons below. A card derives from it, adds its
 // buttons to the button group (three columns) and its caption.
 //
+// Every caption stands on one line in its own font: a column of buttons is
+// as wide as its widest caption needs (at least kButtonW), and the button
+// group and the card widen with the row (at least kWidth), the upper
+// panel's texts with them.
+//
 // Photos: by the one rule of TFRM_MembersPhoto::PhotoOrDefault: the plain
 // file name D020 inside the photo folder (a name with a folder part is never
 // followed), else the photo stored with the delegate, else the default
@@ -23,6 +28,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -33,7 +40,11 @@ class TOneMember;
 class TSeatCard : public TPlxForm {
     Q_OBJECT
 public:
+    // The card's size with buttons of the least width.
     static constexpr int kWidth = 340, kHeight = 309;
+    static constexpr int kButtonW = 90;
+    // The widest a button grows; a longer caption gets a smaller font.
+    static constexpr int kMaxButtonW = 300;
 
     // Where a card of the given size opens for a press at the cursor: at the
     // cursor, above it when it would reach within 30 pixels of the work
@@ -74,9 +85,9 @@ protected:
     void BuildCard();
     // A button of the group's row in column 0, 1 or 2.
     QPushButton* CardButton(int column, std::function<void()> action);
-    // A caption too long for its button goes on two lines, broken at the
-    // blank nearest its middle, and in a smaller font when still too wide.
-    static void SetButtonText(QPushButton* b, const QString& text);
+    // The caption, on one line; the row and the card take the width it
+    // needs (LayOutButtons).
+    void SetButtonText(QPushButton* b, const QString& text);
     // The texts the three labels show while no delegate is shown.
     void SetPlaceholders(const std::string& name, const std::string& delegation, const std::string& position);
 
@@ -84,6 +95,12 @@ protected:
 
 private:
     bool ShowPicture(const std::string& path);
+    // Each column as wide as its widest caption (hidden buttons included,
+    // so that the card keeps its width when another pair shows), the
+    // group, the upper panel and the card as wide as the row.
+    void LayOutButtons();
+
+    std::vector<std::pair<QPushButton*, int>> m_Buttons;   // with their columns
 
     bool m_CentreFirst;
     bool m_ShownOnce = false;

@@ -1,8 +1,12 @@
 #pragma once
 // The picture files of the delegate editor: reading a photo or background
 // (BMP, JPEG or PNG, found by content, not by name), storing a chosen photo
-// in the photo folder, and the one rule by which every window shows a
-// delegate's photo.
+// in the photo folder, and the one rule by which every window and the door
+// sign-in display show a delegate's photo. Pictures only (QImage), no
+// widgets: the windows and the door display below them share it.
+//
+// The rule may read the stored photo bytes, which takes the database lock:
+// call it with no other lock held.
 //
 // A delegate's photo is the file named by D020 in the photo folder when it
 // exists and reads as a picture; else the picture bytes of D017 (read as a
@@ -20,6 +24,7 @@
 #include "TOneMemberU.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 class TFRM_MembersPhoto {
@@ -42,10 +47,13 @@ public:
     // What a window shows as the delegate's photo: DelegatePhoto, else the
     // default picture of the delegate's sex (DefaultPhotoPath). source (when
     // given) names what was shown: the photo file, kStoredPhoto for the
-    // stored bytes, or the default picture's file.
+    // stored bytes, or the default picture's file. defaults (when given)
+    // keeps the default pictures read, by file, for a caller that shows
+    // many delegates (one copy of each in memory).
     static constexpr const char* kStoredPhoto = "D017";
+    using TDefaultPictures = std::map<std::string, QImage>;
     static QImage PhotoOrDefault(const TOneMember& m, const std::string& photoFolder, const std::string& appPath,
-                                 std::string* source = nullptr);
+                                 std::string* source = nullptr, TDefaultPictures* defaults = nullptr);
     // The male sex: the language text Global_Text1, or the male text of
     // either shipped language.
     static bool IsMale(const std::string& sex);

@@ -84,13 +84,18 @@ QImage TFRM_MembersPhoto::DelegatePhoto(const TOneMember& m, const std::string& 
 }
 
 QImage TFRM_MembersPhoto::PhotoOrDefault(const TOneMember& m, const std::string& photoFolder,
-                                         const std::string& appPath, std::string* source)
+                                         const std::string& appPath, std::string* source, TDefaultPictures* defaults)
 {
     QImage img = DelegatePhoto(m, photoFolder, source);
     if (!img.isNull())
         return img;
     const std::string fallback = DefaultPhotoPath(appPath, m.D003);
-    img = LoadPicture(fallback);
+    if (!defaults)
+        img = LoadPicture(fallback);
+    else if (auto it = defaults->find(fallback); it != defaults->end())
+        img = it->second;
+    else
+        img = defaults->emplace(fallback, LoadPicture(fallback)).first->second;
     if (source)
         *source = img.isNull() ? std::string() : fallback;
     return img;
