@@ -189,25 +189,33 @@ struct TJoinTables {
 };
 
 // The rows of one agenda item as read, each as its seat's rank (high half)
-// and its delegate's number position (low half), in row order. Compact puts
-// the list in the order of the entry: each seat's first row only, by rank.
-// Rows read afterwards are appended and the list compacted again, which
-// keeps each seat's first row still.
+// and its delegate's place in MemberOfNumber (low half), in row order.
+// Compacting puts the list in the order of the entry: each seat's first row
+// only, by rank. Rows read afterwards are appended and the list is compacted
+// again, which still keeps each seat's first row.
 struct TPendingEntry {
     std::string CalId;
     std::vector<std::uint64_t> Rows;
-    bool Compacted = true;
+    size_t Compacted = 0;   // Rows up to here are compacted; those after are as read
 };
 
 class TCompactor {
 public:
     explicit TCompactor(size_t seats) : m_Seats(seats) {}
 
+    // When the rows read since the last compaction are as many as those
+    // compacted then or more, so that rows of agenda items that take turns
+    // row by row cost what the rows are, not the rows times the list.
+    void CompactSome(TPendingEntry& e)
+    {
+        if (e.Rows.size() - e.Compacted >= e.Compacted)
+            Compact(e);
+    }
+
     void Compact(TPendingEntry& e)
     {
-        if (e.Compacted)
+        if (e.Compacted == e.Rows.size())
             return;
-        e.Compacted = true;
         std::vector<std::uint64_t>& rows = e.Rows;
         if (m_Seen.empty())
             m_Seen.assign(m_Seats, 0);
@@ -239,6 +247,7 @@ public:
             }
         }
         rows.shrink_to_fit();
+        e.Compacted = rows.size();
     }
 
 private:
@@ -276,16 +285,15 @@ void ReadAssignments(const std::string* onlyId, TCalSeatMemVector& out)
         const std::string_view id = TrimmedField(q, 0, spare);
         if (entries.empty() || entries[last].CalId != id) {
             if (!entries.empty())
-                compactor.Compact(entries[last]);   // its run of rows is over
+                compactor.CompactSome(entries[last]);   // its run of rows is over
             auto e = entryOf.find(std::string(id));
             if (e == entryOf.end()) {
                 e = entryOf.emplace(std::string(id), entries.size()).first;
-                entries.push_back(TPendingEntry{std::string(id), {}, true});
+                entries.push_back(TPendingEntry{std::string(id), {}, 0});
             }
             last = e->second;
         }
         entries[last].Rows.push_back(std::uint64_t(rank) << 32 | number);
-        entries[last].Compacted = false;
     });
     entryOf.clear();
     // Entries by id (each id once); each made and its rows let go in turn.
