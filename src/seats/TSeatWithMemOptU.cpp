@@ -1,14 +1,15 @@
 #include "TSeatWithMemOptU.h"
 
+#include "TIniFileU.h"
 #include "TMemberVectorOptU.h"
 #include "TPendingStoreU.h"
 #include "TSeatWithMemCodesU.h"
 #include "TSqlQueryU.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string_view>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -34,26 +35,15 @@ void ReadMembers(std::vector<TSharedValue<TOneMember>>& members)
     });
 }
 
-// Text as the store keeps it (TS::Trim), as a view into the text.
-std::string_view Trimmed(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
 // A text column of the current row, trimmed. A text is read in place; a
 // value of another kind is converted into spare.
 std::string_view TrimmedField(const TSqlQuery& q, int i, std::string& spare)
 {
     const TSqlValue& v = q.Fields(i);
     if (v.Kind() == TSqlValue::TKind::Text)
-        return Trimmed(v.AsBlob());
+        return TrimView(v.AsBlob());
     spare = v.AsString();
-    return Trimmed(spare);
+    return TrimView(spare);
 }
 
 // Distinct keys numbered 0, 1, ... in the order they are added, found by
@@ -183,7 +173,7 @@ struct TJoinTables {
         ReadMembers(Members);
         NumberIndex = TKeyIndex(Members.size());
         for (size_t i = 0; i < Members.size(); ++i)
-            if (NumberIndex.Add(Trimmed(Members[i]->D001)) == MemberOfNumber.size())
+            if (NumberIndex.Add(TrimView(Members[i]->D001)) == MemberOfNumber.size())
                 MemberOfNumber.push_back(std::uint32_t(i));
     }
 };
