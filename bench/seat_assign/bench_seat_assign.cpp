@@ -2,14 +2,25 @@
 // seats each (200,000 rows of P15 joined with 4,000 seats and 4,000
 // delegates), and saving one agenda item of 4,000 seats in its transaction.
 //
+// BM_StartStep: the same load as the program's start runs it (load step 16
+// through the step runner, into the program's store) on the 10,000-seat
+// project; the first iteration fills an empty store, the others replace a
+// full one as opening a project again does.
+//
 // BM_LoadAllItemsScale/N: the load of 50 agenda items of N seats and N
 // delegates (4,000, 10,000 and 40,000), with the memory the load takes at
 // its peak above what the process held before it (load_peak_MB) and what
 // the loaded store keeps (store_MB). Both and the time must grow with the
-// assignments and no faster; under 1.5 s at 10,000.
+// assignments and no faster; under 1.5 s at 10,000. Each load starts from a
+// heap given back to the system (malloc_trim), as at the program's start:
+// memory freed by an earlier load or benchmark would otherwise be used again
+// unseen, and a small project would show neither its memory nor the time to
+// take it.
 #include "BenchStatusU.h"
 #include "TDBConU.h"
+#include "TLoadStepsU.h"
 #include "TMsgConU.h"
+#include "TSeatWithMemHandlersU.h"
 #include "TSeatWithMemOptU.h"
 #include "TSqlQueryU.h"
 #include "VaruU.h"
@@ -19,6 +30,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +45,8 @@ struct TProject {
     std::string File;
     TDBCon* DB = nullptr;
     TMsgCon* Queue = nullptr;
+    TDBCon* OuterDB = g_DBCon;       // the project this one stands in for while it lives
+    TMsgCon* OuterQueue = g_MsgCon;
 
     int Seats = kSeats;
 
@@ -56,8 +70,8 @@ struct TProject {
     }
     ~TProject()
     {
-        g_DBCon = nullptr;
-        g_MsgCon = nullptr;
+        g_DBCon = OuterDB;
+        g_MsgCon = OuterQueue;
         delete Queue;
         delete DB;
         std::filesystem::remove_all(Dir);
@@ -121,12 +135,15 @@ void BM_LoadAllItemsScale(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TSeatWithMemOpt>();
+        malloc_trim(0);
         plxbench::ResetPeak();   // the peak from here on
         const long before = StatusKB("VmRSS");
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        if (store->LoadAll() != 1)
+        if (store->LoadAll() != 1) {
             state.SkipWithError("load failed");
+            break;
+        }
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         peak = std::max(peak, (StatusKB("VmHWM") - before) / 1024.0);
@@ -143,14 +160,34 @@ void BM_LoadAllItemsScale(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAllItemsScale)->Arg(4000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_StartStep(benchmark::State& state)
+{
+    auto p = std::make_unique<TProject>(10000, "start");
+    auto store = std::make_unique<TSeatWithMemOpt>();
+    g_SeatWithMemOpt = store.get();
+    plxload::SetStepOperation(16, plxseatload::LoadSeatAssignments);
+    for (auto _ : state) {
+        if (!plxload::RunSingleStep(16))
+            state.SkipWithError("load step failed");
+    }
+    state.counters["assignments"] = double(store->Items.size() ? store->Items[0].Seats.size() * store->Items.size() : 0);
+    plxload::ClearStepOperations();
+    g_SeatWithMemOpt = nullptr;
+    store.reset();
+    p.reset();
+}
+BENCHMARK(BM_StartStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SaveOneItem(benchmark::State& state)
 {
     TProject& p = Project();
     TSeatWithMemOpt store;
     store.LoadAll();
     for (auto _ : state) {
-        if (store.SaveAgendaItem("07") != 1)
+        if (store.SaveAgendaItem("07") != 1) {
             state.SkipWithError("save failed");
+            break;
+        }
         state.PauseTiming();
         p.Drain();
         state.ResumeTiming();

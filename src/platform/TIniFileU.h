@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TIniFile {
@@ -78,6 +79,9 @@ private:
 };
 
 // Helpers shared by the text handling of the program.
+// Blanks and control characters removed at both ends; TrimView gives the
+// remaining part of the same text.
 std::string TrimStr(const std::string& s);
+std::string_view TrimView(std::string_view s);
 std::string LowerAscii(std::string s);
 bool SameTextAscii(const std::string& a, const std::string& b);

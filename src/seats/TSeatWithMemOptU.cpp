@@ -1,12 +1,15 @@
 #include "TSeatWithMemOptU.h"
 
+#include "TIniFileU.h"
 #include "TMemberVectorOptU.h"
 #include "TPendingStoreU.h"
 #include "TSeatWithMemCodesU.h"
 #include "TSqlQueryU.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -32,30 +35,223 @@ void ReadMembers(std::vector<TSharedValue<TOneMember>>& members)
     });
 }
 
-// What the assignments are joined with: the seats' unit IDs by seat ID and
-// the delegates by number (the first of equal keys wins). Read under the
-// caller's database lock.
+// A text column of the current row, trimmed. A text is read in place; a
+// value of another kind is converted into spare.
+std::string_view TrimmedField(const TSqlQuery& q, int i, std::string& spare)
+{
+    const TSqlValue& v = q.Fields(i);
+    if (v.Kind() == TSqlValue::TKind::Text)
+        return TrimView(v.AsBlob());
+    spare = v.AsString();
+    return TrimView(spare);
+}
+
+// Distinct keys numbered 0, 1, ... in the order they are added, found by
+// their text. The index keeps the texts of its keys side by side, and a
+// table of numbers that probes from the key's hash, so that a search reads
+// a few adjacent places rather than a record of its own per key. Before it
+// searches, Find tries the key that followed the last one found the time
+// before: rows written in the same order as earlier rows, or in the order of
+// the keys, find theirs in one comparison.
+class TKeyIndex {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    explicit TKeyIndex(size_t expected)
+    {
+        m_End.reserve(expected + 1);
+        Rehash(expected);
+    }
+
+    // The number of the key; the next number when it is new.
+    std::uint32_t Add(std::string_view key)
+    {
+        const size_t h = std::hash<std::string_view>{}(key);
+        for (size_t i = h & m_Mask;; i = (i + 1) & m_Mask) {
+            if (m_Slots[i] == 0) {
+                const auto n = std::uint32_t(Size());
+                m_Text.append(key);
+                m_End.push_back(m_Text.size());
+                m_Slots[i] = n + 1;
+                if (Size() * 2 > m_Slots.size())
+                    Rehash(Size());
+                return n;
+            }
+            if (Key(m_Slots[i] - 1) == key)
+                return m_Slots[i] - 1;
+        }
+    }
+
+    // The number of the key; kNone when there is none.
+    std::uint32_t Find(std::string_view key)
+    {
+        if (m_Next.size() != Size()) {
+            m_Next.resize(Size());
+            for (size_t n = 0; n < m_Next.size(); ++n)
+                m_Next[n] = std::uint32_t(n + 1);
+        }
+        const std::uint32_t guess = m_Last == kNone ? 0 : m_Next[m_Last];
+        std::uint32_t found = kNone;
+        if (guess < Size() && Key(guess) == key) {
+            found = guess;
+        } else {
+            const size_t h = std::hash<std::string_view>{}(key);
+            for (size_t i = h & m_Mask; m_Slots[i] != 0; i = (i + 1) & m_Mask)
+                if (Key(m_Slots[i] - 1) == key) {
+                    found = m_Slots[i] - 1;
+                    break;
+                }
+            if (found == kNone)
+                return kNone;
+            if (m_Last != kNone)
+                m_Next[m_Last] = found;
+        }
+        m_Last = found;
+        return found;
+    }
+
+    size_t Size() const { return m_End.size() - 1; }
+    std::string_view Key(std::uint32_t n) const
+    {
+        return std::string_view(m_Text).substr(m_End[n], m_End[n + 1] - m_End[n]);
+    }
+
+private:
+    // Room for n keys at most half full.
+    void Rehash(size_t n)
+    {
+        size_t size = 16;
+        while (size < n * 2 + 2)
+            size *= 2;
+        m_Slots.assign(size, 0);
+        m_Mask = size - 1;
+        for (std::uint32_t k = 0; k < Size(); ++k) {
+            size_t i = std::hash<std::string_view>{}(Key(k)) & m_Mask;
+            while (m_Slots[i] != 0)
+                i = (i + 1) & m_Mask;
+            m_Slots[i] = std::uint32_t(k + 1);
+        }
+    }
+
+    std::string m_Text;                   // the keys one after the other
+    std::vector<size_t> m_End{0};         // key n is m_Text from m_End[n] to m_End[n + 1]
+    std::vector<std::uint32_t> m_Slots;   // number + 1 of a key hashed here or before; 0 free
+    size_t m_Mask = 0;
+    std::vector<std::uint32_t> m_Next;    // per number: the number found after it the last time
+    std::uint32_t m_Last = kNone;         // the number found last
+};
+
+// What the assignments are joined with, read under the caller's database
+// lock. Seats: each distinct seat ID once, ordered by ID (the order of an
+// entry's assignments), with the unit ID of its first row in L001 order; a
+// seat's rank is its position here. Delegates: all of them by D001 (each
+// record is shared by all the assignments that seat that delegate), and each
+// distinct number once with the first delegate that has it.
 struct TJoinTables {
-    std::unordered_map<std::string, std::string> UnitOfSeat;
+    std::vector<std::pair<std::string, std::string>> Seats;   // seat ID, unit ID; by seat ID
+    TKeyIndex RankOfSeat{0};                                  // seat ID -> its place in Seats
     std::vector<TSharedValue<TOneMember>> Members;
-    std::unordered_map<std::string, size_t> MemberOfNumber;
+    std::vector<std::uint32_t> MemberOfNumber;   // per distinct number, in order of first appearance
+    TKeyIndex NumberIndex{0};                    // number -> its place in MemberOfNumber
 
     void Read()
     {
         TSqlQuery& s = TS::Statement("select L001, L002 from L12 order by L001");
-        s.OpenEach([&] { UnitOfSeat.emplace(TS::Trim(s.Fields(0).AsString()), TS::Trim(s.Fields(1).AsString())); });
+        s.OpenEach([&] { Seats.emplace_back(TS::Trim(s.Fields(0).AsString()), TS::Trim(s.Fields(1).AsString())); });
+        // By ID, the first row of equal IDs first; then only that row.
+        const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(Seats.begin(), Seats.end(), byId))
+            std::stable_sort(Seats.begin(), Seats.end(), byId);
+        Seats.erase(std::unique(Seats.begin(), Seats.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    Seats.end());
+        Seats.shrink_to_fit();
+        RankOfSeat = TKeyIndex(Seats.size());
+        for (const auto& seat : Seats)
+            RankOfSeat.Add(seat.first);
+
         ReadMembers(Members);
-        MemberOfNumber.reserve(Members.size());
+        NumberIndex = TKeyIndex(Members.size());
         for (size_t i = 0; i < Members.size(); ++i)
-            MemberOfNumber.emplace(TSeatWithMemOpt::Key(Members[i]->D001), i);
+            if (NumberIndex.Add(TrimView(Members[i]->D001)) == MemberOfNumber.size())
+                MemberOfNumber.push_back(std::uint32_t(i));
     }
+};
+
+// The rows of one agenda item as read, each as its seat's rank (high half)
+// and its delegate's place in MemberOfNumber (low half), in row order.
+// Compacting puts the list in the order of the entry: each seat's first row
+// only, by rank. Rows read afterwards are appended and the list is compacted
+// again, which still keeps each seat's first row.
+struct TPendingEntry {
+    std::string CalId;
+    std::vector<std::uint64_t> Rows;
+    size_t Compacted = 0;   // Rows up to here are compacted; those after are as read
+};
+
+class TCompactor {
+public:
+    explicit TCompactor(size_t seats) : m_Seats(seats) {}
+
+    // When the rows read since the last compaction are as many as those
+    // compacted then or more, so that rows of agenda items that take turns
+    // row by row cost what the rows are, not the rows times the list.
+    void CompactSome(TPendingEntry& e)
+    {
+        if (e.Rows.size() - e.Compacted >= e.Compacted)
+            Compact(e);
+    }
+
+    void Compact(TPendingEntry& e)
+    {
+        if (e.Compacted == e.Rows.size())
+            return;
+        std::vector<std::uint64_t>& rows = e.Rows;
+        if (m_Seen.empty())
+            m_Seen.assign(m_Seats, 0);
+        ++m_Stamp;
+        size_t kept = 0;
+        for (const std::uint64_t r : rows) {
+            const auto rank = std::uint32_t(r >> 32);
+            if (m_Seen[rank] != m_Stamp) {
+                m_Seen[rank] = m_Stamp;
+                rows[kept++] = r;
+            }
+        }
+        rows.resize(kept);
+        // The ranks are distinct now: ordering the rows orders the ranks.
+        if (!std::is_sorted(rows.begin(), rows.end())) {
+            if (kept * 8 >= m_Seats) {
+                // Many of the seats: each row to its seat's place, then the
+                // places in order.
+                if (m_Slot.empty())
+                    m_Slot.assign(m_Seats, 0);
+                for (const std::uint64_t r : rows)
+                    m_Slot[size_t(r >> 32)] = r;
+                size_t out = 0;
+                for (size_t rank = 0; rank < m_Seats; ++rank)
+                    if (m_Seen[rank] == m_Stamp)
+                        rows[out++] = m_Slot[rank];
+            } else {
+                std::sort(rows.begin(), rows.end());
+            }
+        }
+        rows.shrink_to_fit();
+        e.Compacted = rows.size();
+    }
+
+private:
+    size_t m_Seats;
+    std::vector<std::uint32_t> m_Seen;   // per rank: the stamp of the last list that had the seat
+    std::vector<std::uint64_t> m_Slot;   // per rank: its row, while a list is put in order
+    std::uint32_t m_Stamp = 0;
 };
 
 // Reads the P15 rows (all, or those of one agenda item) joined with the
 // seats and the delegates into entries: entries by agenda item, each seat's
 // assignment from its first row (in row order), seats by seat ID. The rows
-// are read one at a time in the table's order and sorted here, which costs
-// what the rows are and keeps no copy of them.
+// are read one at a time in the table's order; each is kept as two numbers
+// until its entry is made, so that the work and the memory follow the rows.
 void ReadAssignments(const std::string* onlyId, TCalSeatMemVector& out)
 {
     TJoinTables join;
@@ -64,43 +260,48 @@ void ReadAssignments(const std::string* onlyId, TCalSeatMemVector& out)
                                         : "select P001, P002, P003 from P15 order by rowid");
     if (onlyId)
         q.ParamByName("id").SetString(*onlyId);
-    TCalSeatMemVector entries;
+    std::vector<TPendingEntry> entries;
     std::unordered_map<std::string, size_t> entryOf;
+    TCompactor compactor(join.Seats.size());
     size_t last = 0;   // rows come grouped by agenda item: the entry of the row before
-    std::string seat, number;
+    std::string spare;
     q.OpenEach([&] {
-        seat = TS::Trim(q.Fields(1).AsString());
-        number = TS::Trim(q.Fields(2).AsString());
-        const auto unit = join.UnitOfSeat.find(seat);
-        const auto member = join.MemberOfNumber.find(number);
-        if (unit == join.UnitOfSeat.end() || member == join.MemberOfNumber.end())
-            return;   // the seat or the delegate no longer exists
-        std::string id = TS::Trim(q.Fields(0).AsString());
+        const std::uint32_t rank = join.RankOfSeat.Find(TrimmedField(q, 1, spare));
+        if (rank == TKeyIndex::kNone)
+            return;   // the seat no longer exists
+        const std::uint32_t number = join.NumberIndex.Find(TrimmedField(q, 2, spare));
+        if (number == TKeyIndex::kNone)
+            return;   // the delegate no longer exists
+        const std::string_view id = TrimmedField(q, 0, spare);
         if (entries.empty() || entries[last].CalId != id) {
-            auto e = entryOf.find(id);
+            if (!entries.empty())
+                compactor.CompactSome(entries[last]);   // its run of rows is over
+            auto e = entryOf.find(std::string(id));
             if (e == entryOf.end()) {
-                e = entryOf.emplace(id, entries.size()).first;
-                entries.emplace_back(std::move(id), TSeatWithMemVector{});
+                e = entryOf.emplace(std::string(id), entries.size()).first;
+                entries.push_back(TPendingEntry{std::string(id), {}, 0});
             }
             last = e->second;
         }
-        entries[last].Seats.emplace_back(seat, unit->second, join.Members[member->second], 1);
+        entries[last].Rows.push_back(std::uint64_t(rank) << 32 | number);
     });
-    // Entries by id; in an entry the seats by ID, a seat's first row first,
-    // and only that row kept.
+    entryOf.clear();
+    // Entries by id (each id once); each made and its rows let go in turn.
     std::sort(entries.begin(), entries.end(),
-              [](const TOneCalSeatMem& a, const TOneCalSeatMem& b) { return a.CalId < b.CalId; });
-    const auto bySeat = [](const TOneSeatWithMem& a, const TOneSeatWithMem& b) { return a.SeatId < b.SeatId; };
-    const auto sameSeat = [](const TOneSeatWithMem& a, const TOneSeatWithMem& b) { return a.SeatId == b.SeatId; };
-    for (TOneCalSeatMem& e : entries) {
-        TSeatWithMemVector& seats = e.Seats;
-        if (!std::is_sorted(seats.begin(), seats.end(), bySeat))
-            std::stable_sort(seats.begin(), seats.end(), bySeat);
-        seats.erase(std::unique(seats.begin(), seats.end(), sameSeat), seats.end());
-        seats.shrink_to_fit();
+              [](const TPendingEntry& a, const TPendingEntry& b) { return a.CalId < b.CalId; });
+    out.reserve(out.size() + entries.size());
+    for (TPendingEntry& e : entries) {
+        compactor.Compact(e);
+        TSeatWithMemVector seats;
+        seats.reserve(e.Rows.size());
+        for (const std::uint64_t r : e.Rows) {
+            const auto& seat = join.Seats[size_t(r >> 32)];
+            seats.emplace_back(seat.first, seat.second,
+                               join.Members[join.MemberOfNumber[size_t(r & 0xFFFFFFFFu)]], 1);
+        }
+        std::vector<std::uint64_t>().swap(e.Rows);
+        out.emplace_back(std::move(e.CalId), std::move(seats));
     }
-    for (TOneCalSeatMem& e : entries)
-        out.push_back(std::move(e));
 }
 
 // Makes seats the agenda item's assignments in items: in its entry, or in a

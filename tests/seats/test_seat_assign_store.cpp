@@ -5,6 +5,8 @@
 #include "TSeatWithMemCodesU.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,109 @@ TEST_F(SeatAssignStore, LoadJoinsSeatsAndDelegatesAndKeepsTheFirstRowOfASeat)
     EXPECT_EQ(seats[0].State, 1);
     EXPECT_EQ(seats[0].Member->D002, "Name 1");
     EXPECT_EQ(seats[0].Member->D007, "a1");
+}
+
+// The store as a plain reading of the tables gives it: the first L12 row
+// (in L001 order) of a seat ID and the first D04 row (in D001 order) of a
+// number are joined; per agenda item, each seat's first row in table order;
+// items and seats ordered by their trimmed ids. "item|seat=number/unit/name".
+TStrings Expected(SeatAssignFixture& f)
+{
+    const auto trim = [](std::string s) {
+        const size_t b = s.find_first_not_of(' ');
+        return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+    };
+    std::map<std::string, std::string> unitOf, nameOf;
+    for (auto& r : f.Rows("select L001, L002 from L12 order by L001"))
+        unitOf.emplace(trim(r["L001"]), trim(r["L002"]));
+    for (auto& r : f.Rows("select D001, D002 from D04 order by D001"))
+        nameOf.emplace(trim(r["D001"]), trim(r["D002"]));
+    std::map<std::string, std::map<std::string, std::string>> items;
+    for (auto& r : f.Rows("select P001, P002, P003 from P15 order by rowid")) {
+        const std::string seat = trim(r["P002"]), number = trim(r["P003"]);
+        if (unitOf.count(seat) && nameOf.count(number))
+            items[trim(r["P001"])].emplace(seat, number + "/" + unitOf[seat] + "/" + nameOf[number]);
+    }
+    TStrings out;
+    for (const auto& [item, seats] : items)
+        for (const auto& [seat, rest] : seats)
+            out.push_back(item + "|" + seat + "=" + rest);
+    return out;
+}
+
+TStrings Loaded(TSeatWithMemOpt& store)
+{
+    TStrings out;
+    for (const TOneCalSeatMem& e : store.Items.Raw())
+        for (const TOneSeatWithMem& a : e.Seats)
+            out.push_back(e.CalId + "|" + a.SeatId + "=" + a.Member->D001 + "/" + a.UnitId + "/" + a.Member->D002);
+    return out;
+}
+
+TEST_F(SeatAssignStore, LoadGivesEachItemsFirstRowPerSeatInIdOrderWhateverTheOrderOfTheRows)
+{
+    // A hall of 200 seats numbered without leading zeros (text order is not
+    // number order: "10" before "9"), 150 delegates, and rows in the orders
+    // a project file may hold them.
+    struct TCase {
+        const char* What;
+        std::vector<std::array<std::string, 3>> Rows;   // item, seat, delegate number
+    };
+    const auto seat = [](int i) { return std::to_string(i); };
+    const auto member = [](int i) { return "M" + std::to_string(i); };
+    std::vector<TCase> cases;
+    {
+        TCase c{"items taking turns row by row, some delegates and seats missing", {}};
+        for (int i = 1; i <= 210; ++i)
+            for (const char* item : {"03", "01", "02"})
+                c.Rows.push_back({item, seat(i), member((i * 7 + item[1]) % 160 + 1)});
+        cases.push_back(c);
+    }
+    {
+        TCase c{"most seats of an item shuffled, a few in reverse, in runs that come back", {}};
+        unsigned x = 12345;
+        for (int run = 0; run < 4; ++run) {
+            for (int k = 0; k < 60; ++k) {
+                x = x * 1103515245u + 12345u;
+                c.Rows.push_back({"01", seat(int(x >> 16) % 200 + 1), member(int(x >> 8) % 150 + 1)});
+            }
+            for (int k = 0; k < 5; ++k)
+                c.Rows.push_back({" 02", seat(190 - run * 5 - k), member(k + 1 + run)});
+        }
+        cases.push_back(c);
+    }
+    {
+        TCase c{"seats sorted by number, delegates in the same order in every item", {}};
+        for (const char* item : {"10", "9", "1"})
+            for (int i = 1; i <= 200; ++i)
+                c.Rows.push_back({item, seat(i), member((i + item[0]) % 150 + 1)});
+        cases.push_back(c);
+    }
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (const char* t : {"L12", "D04", "P15"})
+            Exec(std::string("delete from ") + t);
+        std::vector<plxtest::TRow> seats, members, rows;
+        for (int i = 1; i <= 200; ++i)
+            seats.push_back({{"L001", seat(i)}, {"L002", "U" + seat(i)}});
+        // A second row of a seat ID and of a number, with blanks: the first
+        // row in L001 / D001 order (" 7" before "7") is the one joined.
+        seats.push_back({{"L001", " 7"}, {"L002", "second"}});
+        for (int i = 1; i <= 150; ++i)
+            members.push_back({{"D001", member(i)}, {"D002", "Name " + seat(i)}});
+        members.push_back({{"D001", " M3 "}, {"D002", "second"}});
+        for (const auto& r : c.Rows)
+            rows.push_back({{"P001", r[0]}, {"P002", r[1]}, {"P003", r[2]}});
+        plxtest::InsertRows(m_ProjectFile, "L12", seats);
+        plxtest::InsertRows(m_ProjectFile, "D04", members);
+        plxtest::InsertRows(m_ProjectFile, "P15", rows);
+
+        ASSERT_EQ(m_Store->LoadAll(), 1);
+        const TStrings expected = Expected(*this);
+        ASSERT_GT(expected.size(), 100u);
+        EXPECT_EQ(Loaded(*m_Store), expected);
+    }
 }
 
 TEST_F(SeatAssignStore, AFailedLoadLeavesTheStoreAsItWas)
