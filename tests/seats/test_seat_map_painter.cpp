@@ -318,7 +318,12 @@ TEST_F(SeatMapPainter, DefaultTitlesShowWholeOnADefaultSeat)
 {
     constexpr int kColour = 0x123456;   // stored 0x00BBGGRR
     const QRgb drawn = qRgb(0x56, 0x34, 0x12);
-    TLanguage* const old = g_Language;
+    // The table is put back however the test ends: a failed assertion
+    // must not leave the later tests a language table that is gone.
+    struct TRestore {
+        TLanguage* Old = g_Language;
+        ~TRestore() { g_Language = Old; }
+    } restore;
     for (const char* language : {"Chinese", "English"}) {
         TLanguage table(plxtest::AssetsDir(), language);
         g_Language = &table;
@@ -340,8 +345,8 @@ TEST_F(SeatMapPainter, DefaultTitlesShowWholeOnADefaultSeat)
             ASSERT_FALSE(whole.isNull());
             EXPECT_EQ(Ink(img, drawn, QRect(100, 0, 60, 60)).size(), whole.size());
         }
+        g_Language = restore.Old;
     }
-    g_Language = old;
 }
 
 TEST_F(SeatMapPainter, UnitIdBoxAtTheTopLeftCorner)
