@@ -11,10 +11,10 @@
 #include <set>
 
 // A sent message's hand-back: the receiver's thread answers through the
-// latch, which wakes the sender only when it sleeps and leaves the wake-up
-// to other woken senders while there are any (TWakeLatch), so that a flood
-// of sends (a vote's key presses, each told to the output screen) does not
-// spend the UI thread's time on waking the workers.
+// latch, which costs it one store while the sender still waits actively and
+// a wake-up call only when the sender has gone to sleep (TWakeLatch), so
+// that a flood of sends (a vote's key presses, each told to the output
+// screen) spends less of the UI thread's time on waking the workers.
 struct TWinMsgEvent::TSendState {
     // Set by the one completion that counts (the reply, a discard, or the
     // cancel at shutdown); the others do nothing.
