@@ -16,6 +16,8 @@
 // one, or the turns after it wait for ever: the worker loop runs the turn a
 // handler did not use. A step must not wait for the queue, nor for a window
 // (it may run on another worker while its own waits).
+#include "TWakeLatchU.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -37,16 +39,14 @@ public:
     static void Relax();
 
 private:
-    // A turn handed in. The step and the answer live with the worker that
-    // waits; the slot is used again by a later turn once this one has run,
-    // maybe before that worker has looked (a thread that runs the steps of
-    // others may go on for long after its own).
+    // A turn handed in. The step, the answer and the latch that tells the
+    // waiting worker its step has run live with that worker; the slot is
+    // used again by a later turn once this one has run.
     struct TSlot {
         std::atomic<std::uint64_t> Turn{0};       // the turn handed in here
         const std::function<int()>* Step = nullptr;
         int* Result = nullptr;
-        std::atomic<std::uint64_t> Ran{0};        // the last turn of this slot that has run
-        std::atomic<std::uint32_t> Bell{0};       // rung after each run; its waiter sleeps on it
+        TWakeLatch* Ran = nullptr;
     };
     TSlot& SlotOf(std::uint64_t turn) { return m_Slots[turn % kSlots]; }
     // Runs the steps handed in, in turn order, while the next one is there.

@@ -1,29 +1,45 @@
 #include "TWinMsgU.h"
 
 #include "TOSMutexU.h"
+#include "TWakeLatchU.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 
+// A sent message's hand-back: the receiver's thread answers through the
+// latch, which costs it one store while the sender still waits actively and
+// a wake-up call only when the sender has gone to sleep (TWakeLatch), so
+// that a flood of sends (a vote's key presses, each told to the output
+// screen) spends less of the UI thread's time on waking the workers.
 struct TWinMsgEvent::TSendState {
-    std::mutex M;
-    std::condition_variable Cv;
-    bool Done = false;
+    // Set by the one completion that counts (the reply, a discard, or the
+    // cancel at shutdown); the others do nothing.
+    std::atomic<bool> Claimed{false};
     LRESULT Result = 0;
+    TWakeLatch Replied;
 };
 
 namespace {
+using TSendState = TWinMsgEvent::TSendState;
 constexpr int kWinMsgFirst = QEvent::User;        // 1000
 constexpr int kWinMsgLast = QEvent::MaxUser;      // 65535
 
 std::atomic<bool> g_SendsCancelled{false};
 std::mutex g_WaitingMutex;
-std::set<std::shared_ptr<TWinMsgEvent::TSendState>> g_Waiting;
+std::set<std::shared_ptr<TSendState>> g_Waiting;
+
+// The completion of a send: the first call counts.
+void Finish(TSendState& s, LRESULT result)
+{
+    if (s.Claimed.exchange(true, std::memory_order_acq_rel))
+        return;
+    s.Result = result;
+    s.Replied.Open();
+}
 }
 
 TWinMsgEvent::TWinMsgEvent(int msg, WPARAM wParam, LPARAM lParam)
@@ -51,10 +67,7 @@ WPARAM TWinMsgEvent::TakeWParam()
 
 bool TWinMsgEvent::Abandoned() const
 {
-    if (!Send)
-        return false;
-    std::lock_guard<std::mutex> g(Send->M);
-    return Send->Done;
+    return Send && Send->Claimed.load(std::memory_order_acquire);
 }
 
 void TWinMsgEvent::Complete(LRESULT result)
@@ -62,12 +75,7 @@ void TWinMsgEvent::Complete(LRESULT result)
     if (!Send)
         return;
     auto s = std::move(Send);
-    std::lock_guard<std::mutex> g(s->M);
-    if (!s->Done) {
-        s->Done = true;
-        s->Result = result;
-        s->Cv.notify_all();
-    }
+    Finish(*s, result);
 }
 
 bool TWinMsgEvent::IsWinMsg(const QEvent* e)
@@ -112,17 +120,17 @@ LRESULT SendMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam)
     auto state = std::make_shared<TWinMsgEvent::TSendState>();
     {
         std::lock_guard<std::mutex> g(g_WaitingMutex);
+        // Looked at again under the mutex: a cancel that came after the
+        // look above has released the senders it found, not this one.
+        if (g_SendsCancelled)
+            return 0;
         g_Waiting.insert(state);
     }
     auto* e = new TWinMsgEvent(msg, wParam, lParam);
     e->Send = state;
     QCoreApplication::postEvent(wnd, e);
-    LRESULT result = 0;
-    {
-        std::unique_lock<std::mutex> g(state->M);
-        state->Cv.wait(g, [&] { return state->Done; });
-        result = state->Result;
-    }
+    state->Replied.Wait();
+    const LRESULT result = state->Result;
     std::lock_guard<std::mutex> g(g_WaitingMutex);
     g_Waiting.erase(state);
     return result;
@@ -132,11 +140,8 @@ void CancelPendingSends()
 {
     g_SendsCancelled = true;
     std::lock_guard<std::mutex> g(g_WaitingMutex);
-    for (const auto& s : g_Waiting) {
-        std::lock_guard<std::mutex> sg(s->M);
-        s->Done = true;
-        s->Cv.notify_all();
-    }
+    for (const auto& s : g_Waiting)
+        Finish(*s, 0);
 }
 
 void ResumeSends()

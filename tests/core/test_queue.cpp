@@ -2,12 +2,16 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TThreadConU.h"
+#include "TWakeLatchU.h"
+#include "TWinMsgU.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -286,4 +290,84 @@ TEST_F(QueueTest, InOrderStepsRunInQueueOrderAndNothingHoldsTheTurnsUp)
         TMsgCon::SetInOrder(code, false);
         RegisterMsgHandler(code, nullptr);
     }
+}
+
+// A sent message returns the receiver's own reply to each of many senders at
+// once, whether the reply reaches its sender while it still waits actively
+// or after it has gone to sleep.
+TEST_F(QueueTest, EachSenderGetsItsOwnReply)
+{
+    plxtest::EnsureApp();
+    plxtest::TMsgSink window;
+    window.OnMsg = [](TWinMsgEvent& m) { m.Result = LRESULT(m.WParam * 3 + 1); };
+    constexpr int kSenders = 8, kSends = 300;
+    std::atomic<int> wrong{0}, done{0};
+    std::vector<std::thread> senders;
+    for (int s = 0; s < kSenders; ++s)
+        senders.emplace_back([&, s] {
+            for (int i = 0; i < kSends; ++i) {
+                const WPARAM w = WPARAM(s * kSends + i);
+                if (SendMessage(&window, 0x8304, w, 0) != LRESULT(w * 3 + 1))
+                    ++wrong;
+                // Now and then the reply comes after the sender sleeps.
+                for (int y = 0; y < (i % 3) * 50; ++y)
+                    std::this_thread::yield();
+            }
+            ++done;
+        });
+    const bool finished = plxtest::WaitUntil([&] { return done.load() == kSenders; }, std::chrono::seconds(60));
+    if (!finished)
+        CancelPendingSends();
+    for (auto& t : senders)
+        t.join();
+    ResumeSends();
+    ASSERT_TRUE(finished) << "a sender was never released";
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(window.CountOf(0x8304), kSenders * kSends);
+}
+
+// The latch behind a sent message's reply and a turn's step: every opening
+// reaches its waiter, whether it comes before the wait, while the waiter
+// spins or after it sleeps, and what the opener wrote is seen.
+TEST(WakeLatch, EveryOpeningReachesItsWaiter)
+{
+    TWakeLatch early;
+    EXPECT_TRUE(early.Open());
+    EXPECT_FALSE(early.Open()) << "a latch opens once";
+    early.Wait();
+    EXPECT_TRUE(early.IsOpen());
+
+    // Two threads hand a number back and forth through fresh latches; the
+    // opener dawdles now and then so that the waiter sleeps.
+    constexpr int kRounds = 20000;
+    struct TBox {
+        TWakeLatch Latch;
+        int Value = 0;
+    };
+    std::vector<std::unique_ptr<TBox>> there(kRounds), back(kRounds);
+    for (int i = 0; i < kRounds; ++i) {
+        there[size_t(i)] = std::make_unique<TBox>();
+        back[size_t(i)] = std::make_unique<TBox>();
+    }
+    std::atomic<int> wrong{0};
+    std::thread echo([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            there[size_t(i)]->Latch.Wait();
+            back[size_t(i)]->Value = there[size_t(i)]->Value + 1;
+            if (i % 97 == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            back[size_t(i)]->Latch.Open();
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        there[size_t(i)]->Value = 2 * i;
+        if (i % 89 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        there[size_t(i)]->Latch.Open();
+        back[size_t(i)]->Latch.Wait();
+        if (back[size_t(i)]->Value != 2 * i + 1)
+            ++wrong;
+    }
+    echo.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -574,3 +574,35 @@ TEST_P(LiveScreenIn, TheStatusLineSaysTheSharePresent)
 
 INSTANTIATE_TEST_SUITE_P(Languages, LiveScreenIn, ::testing::Values("Chinese", "English"));
 }
+
+namespace {
+using namespace live;
+using V = std::vector<std::string>;
+
+// The live counts of a flood of presses are shown once a refresh; the last
+// count after a showing waits at most half a refresh, not a whole one, for
+// its own showing (the refresh timer's handler is called directly).
+TEST_F(LiveScreen, ACountAfterAShowingWaitsAtMostHalfARefresh)
+{
+    StartVote("P1");
+    TFRM_OnlyOutPut::RefreshInterval = 16;
+    struct TRestore {
+        ~TRestore() { TFRM_OnlyOutPut::RefreshInterval = 0; }
+    } restore;
+    Out()->OneMoreVote();
+    Out()->ShowCounts();
+    EXPECT_EQ(Values(Out()->m_KeyCount), (V{"40", "1", "39"}));
+    EXPECT_FALSE(Out()->m_Refresh.isActive());
+
+    Out()->OneMoreVote();
+    ASSERT_TRUE(Out()->m_Refresh.isActive());
+    EXPECT_GT(Out()->m_Refresh.interval(), 0) << "a count right after a showing is held";
+    EXPECT_LE(Out()->m_Refresh.interval(), 8) << "but for half a refresh at most";
+    EXPECT_EQ(Values(Out()->m_KeyCount), (V{"40", "1", "39"}));
+    // Another count meanwhile is shown with it, no later than before.
+    Out()->OneMoreVote();
+    EXPECT_LE(Out()->m_Refresh.interval(), 8);
+    Out()->ShowCounts();
+    EXPECT_EQ(Values(Out()->m_KeyCount), (V{"40", "3", "37"}));
+}
+}

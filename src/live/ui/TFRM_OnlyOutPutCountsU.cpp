@@ -457,11 +457,17 @@ int TFRM_OnlyOutPut::RefreshPeriod() const
 void TFRM_OnlyOutPut::Later(int what)
 {
     m_Pending |= what;
-    if (m_Refresh.isActive())
-        return;
+    // Shown at once when nothing was shown within the last refresh;
+    // otherwise at the next refresh after the last showing, or as soon as
+    // the counts have stayed still for half a refresh, whichever comes
+    // first. A flood of presses is shown once a refresh, and its last
+    // count does not wait for a whole refresh after the showing before it.
     const int period = RefreshPeriod();
     const qint64 since = m_LastShown.isValid() ? m_LastShown.elapsed() : period;
-    m_Refresh.start(int(std::max<qint64>(0, period - since)));
+    const qint64 wait = std::min<qint64>(std::max<qint64>(0, period - since), period / 2);
+    if (m_Refresh.isActive() && wait == 0)
+        return;
+    m_Refresh.start(int(wait));
 }
 
 int TFRM_OnlyOutPut::ShowCounts()

@@ -17,10 +17,12 @@
 // The live counts (one more sign-in, one more unit pressed, the tallies
 // changed) are counted at once and shown, on the window and its two mirrors,
 // once for every burst of them: a timer shows what changed when the waiting
-// messages have been handled (ShowCounts), at once after a quiet spell and
-// at most once a screen refresh during a flood of presses (RefreshPeriod),
-// so that no count waits longer than the screen would and the workers that
-// wait for the screen to count are not held back by repaints. Only the
+// messages have been handled (ShowCounts), at once when nothing was shown
+// within the last screen refresh (RefreshPeriod), and otherwise at most once
+// a refresh during a flood of presses, the last counts of a burst as soon
+// as the counts have stayed still for half a refresh; so that no count
+// waits longer than the screen would and the workers that wait for the
+// screen to count are not held back by repaints. Only the
 // panels whose counts changed are written, and a panel behind another
 // takes its counts when it comes to the front. Every other message shows
 // what is pending first, so nothing is shown out of order.
