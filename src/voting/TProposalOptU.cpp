@@ -550,64 +550,37 @@ int TProposalOpt::CountVoters(std::uint32_t& n)
 
 int TProposalOpt::RecordKey(const tagVoteKeyRec& rec, std::uint32_t tallies[5])
 {
-    TKeyLookup found;
-    const int r = LookUpKey(rec, found);
-    return r < 0 ? r : RecordLookedUp(rec, found, tallies, false);
-}
-
-int TProposalOpt::RecordKey(const tagVoteKeyRec& rec, const TKeyLookup& found, std::uint32_t tallies[5])
-{
-    return RecordLookedUp(rec, found, tallies, true);
-}
-
-int TProposalOpt::LookUpKey(const tagVoteKeyRec& rec, TKeyLookup& found)
-{
     try {
+        std::string number;
+        int counting = 0;
         {
             THold<TRecordList<TOneProposal>> h(Items);
             if (!h.Held)
                 return -1;
             if (Number(m_Current.E001).empty() || m_Current.E003 == 3)
                 return -1;
-            found.Number = m_Current.E001;
-            found.Counting = m_Current.E007;
+            number = m_Current.E001;
+            counting = m_Current.E007;
         }
         const std::int64_t u = std::int64_t(std::uint32_t(rec.Unit));
-        found.Member.clear();
-        if (u >= 1 && u <= kMaxUnit && g_VoteCtrlArrange)
-            g_VoteCtrlArrange->UnitMemberId(unsigned(u), found.Member);
-        return 1;
-    } catch (...) {
-        return -1;
-    }
-}
-
-int TProposalOpt::RecordLookedUp(const tagVoteKeyRec& rec, const TKeyLookup& found, std::uint32_t tallies[5],
-                                 bool lookUpAgain)
-{
-    try {
-        const std::int64_t u = std::int64_t(std::uint32_t(rec.Unit));
         const int k = rec.Key;
+        std::string member;
+        if (u >= 1 && u <= kMaxUnit && g_VoteCtrlArrange)
+            g_VoteCtrlArrange->UnitMemberId(unsigned(u), member);
+
         THold<TOSMutex> h(m_VoteMutex);
         if (!h.Held)
             return 0;
         // Nothing is counted outside the open vote of this proposal: before
         // the start has reset the state, and from the first step of the end.
-        if (!m_VoteOpen)
+        if (!m_VoteOpen || m_OpenNumber != number)
             return -1;
-        if (m_OpenNumber != found.Number) {
-            if (!lookUpAgain)
-                return -1;
-            // The current proposal changed since the look-up: looked up again.
-            h.Release();
-            return RecordKey(rec, tallies);
-        }
         if (u < 1 || u > kMaxUnit)
             return 0;
         std::int32_t& slot = m_Slots[size_t(u)];
         if (slot != -1) {
             tagVoteDetail& d = m_Live[size_t(slot)];
-            if (d.Key == k || found.Counting != 0)
+            if (d.Key == k || counting != 0)
                 return 0;
             if (IsTallied(k))
                 ++m_Tallies[size_t(k - 1)];
@@ -622,7 +595,7 @@ int TProposalOpt::RecordLookedUp(const tagVoteKeyRec& rec, const TKeyLookup& fou
             sum += t;
         if (sum >= m_Limit)
             return 0;
-        m_Live.push_back({found.Number, std::to_string(u), k, found.Member});
+        m_Live.push_back({number, std::to_string(u), k, member});
         slot = std::int32_t(m_Live.size() - 1);
         if (IsTallied(k))
             ++m_Tallies[size_t(k - 1)];

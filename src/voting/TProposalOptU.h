@@ -132,20 +132,6 @@ public:
     // first press counts, limit reached); 1 first press counted; 2 the
     // unit's counted key changed. The tallies are written for 1 and 2 only.
     int RecordKey(const tagVoteKeyRec& rec, std::uint32_t tallies[5]);
-    // The same in two parts, so that what a press looks up (the running
-    // proposal and the delegate at the unit) is not looked up in the turn
-    // in which the presses are counted one at a time: LookUpKey first, then
-    // RecordKey with what it found. -1 from LookUpKey: refused (no current
-    // proposal, or one that has ended). A press whose vote is no longer the
-    // open one when it is counted is looked up again there, so the answer
-    // is RecordKey's own.
-    struct TKeyLookup {
-        std::string Number;   // E001 of the current proposal
-        int Counting = 0;     // its E007
-        std::string Member;   // D001 of the delegate at the unit, or empty
-    };
-    int LookUpKey(const tagVoteKeyRec& rec, TKeyLookup& found);
-    int RecordKey(const tagVoteKeyRec& rec, const TKeyLookup& found, std::uint32_t tallies[5]);
     int GetTallies(std::uint32_t tallies[5]);
     // Ends the running vote: closes it, the running proposal becomes ended
     // (E003 3) and current and takes the live details; its tallies and
@@ -195,7 +181,6 @@ private:
     // m_RunMutex. Same results as EndRunningProposal.
     int CloseRunningVote();
     void ResetVoteStateLocked();
-    int RecordLookedUp(const tagVoteKeyRec& rec, const TKeyLookup& found, std::uint32_t tallies[5], bool lookUpAgain);
     static void WriteTallies(const std::string& number, const std::array<std::uint32_t, 5>& t);
 
     std::recursive_mutex m_RunMutex;

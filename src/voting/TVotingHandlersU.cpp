@@ -128,13 +128,7 @@ int OnVoteKey(TMsgProcessThread* worker, int, Data data)
         if (!rec || !g_ProposalOpt)
             return -1;
         std::uint32_t tallies[5] = {};
-        // The running proposal and the unit's delegate are looked up beside
-        // the other presses; only the count itself takes the turn.
-        TProposalOpt::TKeyLookup found;
-        const int looked = g_ProposalOpt->LookUpKey(*rec, found);
-        const int r = RunInMsgTurn(worker, [&] {
-            return looked < 0 ? looked : g_ProposalOpt->RecordKey(*rec, found, tallies);
-        });
+        const int r = RunInMsgTurn(worker, [&] { return g_ProposalOpt->RecordKey(*rec, tallies); });
         if (r == 1) {
             unsigned index = 0;
             if (g_VoteCtrlArrange)

@@ -362,31 +362,6 @@ TEST_F(LiveVote, AProposalTheFileLeftRunningEndsWhenAnotherStarts)
     EXPECT_EQ(n, "A2");
 }
 
-// A press is looked up beside the others and counted in its turn: what it
-// looked up is the vote's, and a press looked up before the next vote
-// started is looked up again and counted in the vote that is open then.
-TEST_F(LiveVote, APressLookedUpBeforeItsTurnCountsInTheVoteOpenAtItsTurn)
-{
-    AddProposals({Proposal("A1"), Proposal("A2")});
-    TProposalOpt::TKeyLookup found;
-    EXPECT_EQ(m_Store->LookUpKey(tagVoteKeyRec{5, 1}, found), -1) << "no current proposal";
-    Open(0, 10);
-    ASSERT_EQ(m_Store->LookUpKey(tagVoteKeyRec{5, 1}, found), 1);
-    EXPECT_EQ(found.Number, "A1");
-    std::uint32_t t[5] = {};
-    EXPECT_EQ(m_Store->RecordKey(tagVoteKeyRec{5, 1}, found, t), 1);
-    EXPECT_EQ(m_Store->RecordKey(tagVoteKeyRec{5, 1}, found, t), 0) << "the same key again";
-    ASSERT_EQ(m_Store->LookUpKey(tagVoteKeyRec{6, 2}, found), 1);
-    ASSERT_EQ(m_Store->EndRunningProposal(), 1);
-    EXPECT_EQ(m_Store->RecordKey(tagVoteKeyRec{6, 2}, found, t), -1) << "the vote has ended";
-    Open(1, 10);
-    EXPECT_EQ(m_Store->RecordKey(tagVoteKeyRec{6, 2}, found, t), 1);
-    EXPECT_EQ(T5(t, t + 5), (T5{0, 1, 0, 0, 0}));
-    auto live = m_Store->LiveDetails();
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0], (tagVoteDetail{"A2", "6", 2, ""}));
-}
-
 // Thirty workers press at once: every unit counted once, nothing lost.
 TEST_F(LiveVote, ConcurrentPressesAreEachCountedOnce)
 {
