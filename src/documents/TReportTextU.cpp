@@ -2,6 +2,7 @@
 
 #include "TConfigU.h"
 #include "TDBConU.h"
+#include "TIniFileU.h"
 #include "TSqlQueryU.h"
 #include "VaruU.h"
 
@@ -18,20 +19,9 @@ bool EnglishInUse()
     return f.find("english") != std::string::npos;
 }
 
-std::string_view TrimView(std::string_view s)
-{
-    // Blanks and control characters at either end, as the program trims.
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::string Trim(const std::string& s)
 {
-    return std::string(TrimView(s));
+    return TrimStr(s);
 }
 
 std::string DatabaseFailure(const TSqlQuery& q, const std::string& fallback)

@@ -3,7 +3,6 @@
 // an import or export failed): the Chinese or the English wording, as the
 // language file in use is Chinese or English.
 #include <string>
-#include <string_view>
 
 class TSqlQuery;
 
@@ -17,6 +16,4 @@ std::string Trim(const std::string& s);
 // The database's account of the query's failed statement, in the interface
 // language; fallback when the database gives none.
 std::string DatabaseFailure(const TSqlQuery& q, const std::string& fallback);
-// Trim without a copy.
-std::string_view TrimView(std::string_view s);
 }

@@ -5,6 +5,7 @@
 #include "TDBSchemaU.h"
 #include "TExcelFileU.h"
 #include "TImportRelayU.h"
+#include "TImportWriteU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
@@ -399,56 +400,31 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
 
     // Write phase, under the database lock: one transaction, so the old
     // rows come back when any statement fails.
-    if (!g_DBCon || g_DBCon->Lock() != 0)
-        return Fail(UiText("数据库不可用", "the database is not available"));
     std::string why;
-    int result = -1;
-    try {
-        result = g_DBCon->InTransaction([&](TSqlQuery& q) {
-            size_t i = 0;
-            try {
-                q.Close();
-                q.ClearSQL();
-                q.SetSQL("delete from D04");
-                q.ExecSQL();
-                Put(plxreports::kImportWriteBegin, members.size());
-                for (; i < members.size(); ++i) {
-                    const TOneMember& m = members[i];
-                    q.Close();
-                    q.ClearSQL();
-                    q.SetSQL(kInsert);
-                    const std::string* v[] = {&m.D001, &m.D002, &m.D003, &m.D004, &m.D005, &m.D006, &m.D007,
-                                              &m.D008, &m.D009, &m.D010, &m.D011, &m.D012, &m.D013, &m.D014,
-                                              &m.D015, &m.D016, &m.D017, &m.D018, &m.D019, &m.D020};
-                    for (int c = 0; c < 20; ++c) {
-                        char key[5];
-                        std::snprintf(key, sizeof key, "D%03d", c + 1);
-                        if (c == 16)
-                            q.ParamByName(key).SetBlob(*v[c]);
-                        else
-                            q.ParamByName(key).SetString(*v[c]);
-                    }
-                    q.ExecSQL();
-                    Put(plxreports::kImportRowWritten);
-                }
-                return true;
-            } catch (const std::exception& e) {
-                const std::string reason = plxreports::DatabaseFailure(q, e.what());
-                why = i < members.size() ? UiText("写入代表 ", "writing delegate ") + members[i].D001 +
-                                               UiText(" 时出错：", " failed: ") + reason
-                                         : reason;
-                return false;
-            }
-        });
-    } catch (const std::exception& e) {
-        why = plxreports::DatabaseFailure(
-            g_DBCon->Query(), UiText("数据库写入失败", std::string("the database could not be written: ") + e.what()));
-        result = -1;
-    }
-    g_DBCon->ResetQuery();
-    g_DBCon->Unlock();
-    if (result != 1)
-        return Fail(why.empty() ? UiText("数据库写入失败", "the database could not be written") : why);
+    plxreports::TImportWrite write;
+    write.Table = "D04";
+    write.Rows = members.size();
+    write.Write = [&](TSqlQuery& q, size_t i) {
+        const TOneMember& m = members[i];
+        q.SetSQL(kInsert);
+        const std::string* v[] = {&m.D001, &m.D002, &m.D003, &m.D004, &m.D005, &m.D006, &m.D007,
+                                  &m.D008, &m.D009, &m.D010, &m.D011, &m.D012, &m.D013, &m.D014,
+                                  &m.D015, &m.D016, &m.D017, &m.D018, &m.D019, &m.D020};
+        for (int c = 0; c < 20; ++c) {
+            char key[5];
+            std::snprintf(key, sizeof key, "D%03d", c + 1);
+            if (c == 16)
+                q.ParamByName(key).SetBlob(*v[c]);
+            else
+                q.ParamByName(key).SetString(*v[c]);
+        }
+        q.ExecSQL();
+    };
+    write.RowName = [&](size_t i) { return UiText("写入代表 ", "writing delegate ") + members[i].D001; };
+    write.Begun = [&] { Put(plxreports::kImportWriteBegin, members.size()); };
+    write.RowWritten = [&] { Put(plxreports::kImportRowWritten); };
+    if (plxreports::WriteImport(write, why) != 1)
+        return Fail(why);
     Put(plxreports::kImportDone);
     return 1;
 }

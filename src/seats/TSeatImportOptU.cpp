@@ -2,6 +2,8 @@
 
 #include "ReportCodesU.h"
 #include "TDBConU.h"
+#include "TImportWriteU.h"
+#include "TIniFileU.h"
 #include "TMsgConU.h"
 #include "TOPT_ExcelImportToDBU.h"
 #include "TReportTextU.h"
@@ -18,7 +20,6 @@
 
 using plxreports::TSeatSheet;
 using plxreports::Trim;
-using plxreports::TrimView;
 using plxreports::UiText;
 
 namespace {
@@ -210,46 +211,20 @@ int TSeatImportOpt::ImportSeats(const std::string& file)
     Put(plxreports::kSeatImportReadDone);
 
     // Write phase, under the database lock: one transaction.
-    if (!g_DBCon || g_DBCon->Lock() != 0)
-        return Fail(UiText("数据库不可用", "the database is not available"));
     std::string why;
-    int result = -1;
-    try {
-        result = g_DBCon->InTransaction([&](TSqlQuery& q) {
-            size_t i = 0;
-            try {
-                q.Close();
-                q.ClearSQL();
-                q.SetSQL("delete from L12");
-                q.ExecSQL();
-                Put(plxreports::kSeatImportWriteBegin, seats.size());
-                for (; i < seats.size(); ++i) {
-                    q.Close();
-                    q.ClearSQL();
-                    q.SetSQL(TSeatRows::InsertSql());
-                    TSeatRows::Bind(q, seats[i]);
-                    q.ExecSQL();
-                    Put(plxreports::kSeatImportRowWritten);
-                }
-                return true;
-            } catch (const std::exception& e) {
-                const std::string reason = plxreports::DatabaseFailure(
-                    q, UiText("数据库写入失败", std::string("the database could not be written: ") + e.what()));
-                why = i < seats.size() ? UiText("写入座位 ", "writing seat ") + seats[i].L001 +
-                                             UiText(" 时出错：", " failed: ") + reason
-                                       : reason;
-                return false;
-            }
-        });
-    } catch (const std::exception& e) {
-        why = plxreports::DatabaseFailure(
-            g_DBCon->Query(), UiText("数据库写入失败", std::string("the database could not be written: ") + e.what()));
-        result = -1;
-    }
-    g_DBCon->ResetQuery();
-    g_DBCon->Unlock();
-    if (result != 1)
-        return Fail(why.empty() ? UiText("数据库写入失败", "the database could not be written") : why);
+    plxreports::TImportWrite write;
+    write.Table = "L12";
+    write.Rows = seats.size();
+    write.Write = [&](TSqlQuery& q, size_t i) {
+        q.SetSQL(TSeatRows::InsertSql());
+        TSeatRows::Bind(q, seats[i]);
+        q.ExecSQL();
+    };
+    write.RowName = [&](size_t i) { return UiText("写入座位 ", "writing seat ") + seats[i].L001; };
+    write.Begun = [&] { Put(plxreports::kSeatImportWriteBegin, seats.size()); };
+    write.RowWritten = [&] { Put(plxreports::kSeatImportRowWritten); };
+    if (plxreports::WriteImport(write, why) != 1)
+        return Fail(why);
     Put(plxreports::kSeatImportDone);
     return 1;
 }

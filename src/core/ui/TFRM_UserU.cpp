@@ -3,6 +3,7 @@
 #include "TConfigU.h"
 #include "TCoreHandlersU.h"
 #include "TFormTextU.h"
+#include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TLoginVectorOperatorU.h"
 #include "TMsgBoxU.h"
@@ -45,12 +46,7 @@ constexpr int kRightTextMax = 100;
 
 std::string Trim(const std::string& s)
 {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
+    return TrimStr(s);
 }
 
 }

@@ -10,6 +10,7 @@
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
 #include "TGbkTextU.h"
+#include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TMemberVectorOptU.h"
 #include "TMsgBoxU.h"
@@ -55,12 +56,7 @@ using plxui::Confirmed;
 namespace {
 std::string Trim(const std::string& s)
 {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
+    return TrimStr(s);
 }
 
 std::string TrimText(const QLineEdit* e)
