@@ -11,6 +11,7 @@
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -35,32 +36,16 @@ int OnUnitCommand(TMsgProcessThread*, int, Data data)
     }
 }
 
-int OnSetMode(TMsgProcessThread*, int, Data data)
+// The operator's settings go to the unit in the order they were made (in
+// order): two quick clicks on the mode and the limit must not reach the unit
+// the other way round and leave it with the first.
+template <class TRec, int (TComConOpt::*Send)(const TRec*)>
+int OnSetting(TMsgProcessThread* worker, int, Data data)
 {
-    auto* rec = reinterpret_cast<tagMicModeRec*>(data);
-    int r = -1;
-    try {
-        if (g_ComConOpt && rec)
-            r = g_ComConOpt->SendMicMode(rec) > 0 ? 1 : -1;
-    } catch (...) {
-        r = -1;
-    }
-    delete rec;
-    return r;
-}
-
-int OnSetVolume(TMsgProcessThread*, int, Data data)
-{
-    auto* rec = reinterpret_cast<tagVolumeRec*>(data);
-    int r = -1;
-    try {
-        if (g_ComConOpt && rec)
-            r = g_ComConOpt->SendVolume(rec) > 0 ? 1 : -1;
-    } catch (...) {
-        r = -1;
-    }
-    delete rec;
-    return r;
+    std::unique_ptr<TRec> rec(reinterpret_cast<TRec*>(data));
+    return RunInMsgTurn(worker, [&] {
+        return g_ComConOpt && rec && (g_ComConOpt->*Send)(rec.get()) > 0 ? 1 : -1;
+    });
 }
 
 int OnCloseAll(TMsgProcessThread*, int, Data)
@@ -115,15 +100,20 @@ int OnReportB(TMsgProcessThread* worker, int, Data)
 
 // The mode and volume reports: the record goes on to the window, which
 // frees it; it is freed here when no window takes it.
+// In order as well: a settings report resets the window's desk, which must
+// land between the unit reports before and after it, and two reports reach
+// the window in the order the unit made them.
 template <class TRec>
-int OnSettingsReport(TMsgProcessThread*, int code, Data data)
+int OnSettingsReport(TMsgProcessThread* worker, int code, Data data)
 {
     auto* rec = reinterpret_cast<TRec*>(data);
     if (!rec)
         return -1;
-    if (!plxwnd::Post(W_MicControl, code, WPARAM(data), 0))
-        delete rec;
-    return 1;
+    return RunInMsgTurn(worker, [&] {
+        if (!plxwnd::Post(W_MicControl, code, WPARAM(data), 0))
+            delete rec;
+        return 1;
+    });
 }
 
 int OnService(TMsgProcessThread*, int code, Data data)
@@ -151,8 +141,8 @@ void RegisterMicrophoneHandlers()
     RegisterMsgHandler(kCancelWait, OnUnitCommand<&TComConOpt::SendMicCancelWait>);
     RegisterMsgHandler(kChairOpen, OnUnitCommand<&TComConOpt::SendMicOpen2>);
     RegisterMsgHandler(kChairClose, OnUnitCommand<&TComConOpt::SendMicClose2>);
-    RegisterMsgHandler(kSetMode, OnSetMode);
-    RegisterMsgHandler(kSetVolume, OnSetVolume);
+    RegisterMsgHandler(kSetMode, OnSetting<tagMicModeRec, &TComConOpt::SendMicMode>);
+    RegisterMsgHandler(kSetVolume, OnSetting<tagVolumeRec, &TComConOpt::SendVolume>);
     RegisterMsgHandler(kCloseAll, OnCloseAll);
     RegisterMsgHandler(kServiceDone, OnServiceDone);
 
@@ -164,7 +154,7 @@ void RegisterMicrophoneHandlers()
     RegisterMsgHandler(kReportClosed2, OnUnitReport<kStateOff, kReportClosed2>);
     RegisterMsgHandler(kReportB, OnReportB);
     for (int code : {kReportOpened, kReportClosed, kReportWaiting, kReportWaitCancelled, kReportOpened2,
-                     kReportClosed2, kReportB})
+                     kReportClosed2, kReportB, kReportMode, kReportVolume, kSetMode, kSetVolume})
         TMsgCon::SetInOrder(code);
     RegisterMsgHandler(kReportMode, OnSettingsReport<tagMicModeRec>);
     RegisterMsgHandler(kReportVolume, OnSettingsReport<tagVolumeRec>);

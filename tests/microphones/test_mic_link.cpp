@@ -92,8 +92,8 @@ protected:
 
 TEST_F(MicLink, CommandsReachTheUnitByteForByteAndLeaveOnTheirEcho)
 {
-    // One after the other: two requests in flight at once may be handled
-    // by the workers in either order.
+    // One after the other: the settings keep their order, the unit
+    // commands that follow need not.
     Put(plxmic::kSetMode, std::uintptr_t(new tagMicModeRec{3, 2}));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Rig->Link->QueuedCells().size() == 1; }));
     Put(plxmic::kSetVolume, std::uintptr_t(new tagVolumeRec{1, 3, 4}));
@@ -166,6 +166,49 @@ TEST_F(MicLink, TheMapFollowsEveryUnitOfTheHallInAllFourModes)
 // report twice, a few frames apart (even units open, then close; odd units
 // wait, then open). Each seat ends in the state of its unit's later report,
 // and the window is told of each unit's two reports in the order they came.
+// The operator's settings leave in the order they were made, and the unit's
+// settings reports reach the window in the order they came: two quick clicks
+// (the mode, then the limit) never leave the unit or the window with the
+// first one. Many at once, so that thirty workers would reorder some.
+TEST_F(MicLink, SettingsLeaveAndTheirReportsArriveInTheOrderTheyWereMade)
+{
+    constexpr int kSettings = 120;
+    auto setting = [](int i) { return tagMicModeRec{i % 4, (i / 4) % 4}; };
+    for (int i = 0; i < kSettings; ++i)
+        Put(plxmic::kSetMode, std::uintptr_t(new tagMicModeRec(setting(i))));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Rig->Link->QueuedCells().size() == size_t(kSettings); }))
+        << m_Rig->Link->QueuedCells().size();
+    const auto cells = m_Rig->Link->QueuedCells();
+    int outOfOrder = 0;
+    for (int i = 0; i < kSettings; ++i) {
+        const tagMicModeRec r = setting(i);
+        outOfOrder += cells[size_t(i)].Frame != Bytes{0xFE, 0x01, 0x00, Bytes::value_type(r.Mode << 4 | r.MaxCode), 0xFC};
+    }
+    EXPECT_EQ(outOfOrder, 0);
+
+    std::vector<int> reported;
+    m_Window->OnMsg = [&](TWinMsgEvent& e) {
+        if (e.Msg == plxmic::kReportMode) {
+            auto* r = reinterpret_cast<tagMicModeRec*>(e.WParam);
+            reported.push_back(r->Mode << 4 | r->MaxCode);
+            delete r;
+        }
+    };
+    std::atomic<bool> written{true};
+    std::thread unit([&] {
+        for (int i = 0; i < kSettings; ++i)
+            written = written && m_Rig->Sim.SendMicMode(setting(i).Mode, setting(i).MaxCode);
+    });
+    const bool all = plxtest::WaitUntil([&] { return reported.size() == size_t(kSettings); });
+    unit.join();
+    ASSERT_TRUE(written.load());
+    ASSERT_TRUE(all) << reported.size();
+    outOfOrder = 0;
+    for (int i = 0; i < kSettings; ++i)
+        outOfOrder += reported[size_t(i)] != (setting(i).Mode << 4 | setting(i).MaxCode);
+    EXPECT_EQ(outOfOrder, 0);
+}
+
 TEST_F(MicLink, ABurstOfReportsReachesTheMapAndTheWindowInTheOrderItArrived)
 {
     constexpr int kUnits = 2000;
