@@ -9,7 +9,8 @@
 // The tag of a queued command and the data of an acknowledgement (0x821F).
 struct tagAckCode {
     std::int32_t Code = 0;    // message code
-    std::int32_t Param = 0;   // a unit number, or 0
+    std::int32_t Param = 0;   // what the frame carries: a unit number, the
+                              // 12-bit value of a mode or volume frame, or 0
 };
 
 // 0x822F: vote key k pressed at unit s.

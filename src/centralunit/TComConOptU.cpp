@@ -137,6 +137,10 @@ int TComConOpt::Queue(const TEncoder& encode, int tagCode, int tagParam, int ini
         encode(cell->Bytes.get(), count);
         cell->Length = count;
         cell->SendCount = initialCount;
+        if (tagParam == kParamOfFrame) {
+            const unsigned char* f = cell->Bytes.get();
+            tagParam = (f[2] >> 4) << 8 | f[3];
+        }
         cell->Tag = std::make_unique<tagAckCode>(tagAckCode{tagCode, tagParam});
         TOSMutexLock lock(m_SendMutex);
         if (!lock.Held())
@@ -154,10 +158,13 @@ int TComConOpt::SendQueueHead()
         TOSMutexLock lock(m_SendMutex);
         if (!lock.Held())
             return 0;
+        ++m_Ticks;
         tagSendCell* head = m_SendBuf->Head();
         if (!head)
             return 1;
         WriteFrame(head->Bytes.get(), head->Length);   // a failed write counts too
+        // Unanswered after its last write: the unit is taken to be away, so
+        // no echo is owed (its next answer acknowledges the next command).
         if (++head->SendCount >= kMaxWrites)
             m_SendBuf->PopHead();
         return 1;
@@ -166,9 +173,9 @@ int TComConOpt::SendQueueHead()
     }
 }
 
-bool TComConOpt::AckFits(const tagAckCode& head, const tagAckCode& ack)
+int TComConOpt::EchoCode(int tagCode)
 {
-    switch (head.Code) {
+    switch (tagCode) {
     case cucode::Poll:
     case cucode::SignStart:
     case cucode::SignPrelude:
@@ -184,21 +191,36 @@ bool TComConOpt::AckFits(const tagAckCode& head, const tagAckCode& ack)
     case cucode::Cmd1601:
     case cucode::MicMode:
     case cucode::Volume:
-        return ack.Code == head.Code;
     case cucode::MicOpen:
     case cucode::MicClose:
     case cucode::MicWait:
     case cucode::MicCancelWait:
-        return ack.Code == head.Code && ack.Param == head.Param;
+        return tagCode;
     case cucode::CloseAllMics:
-        return ack.Code == cucode::CloseAllAck;
+        return cucode::CloseAllAck;
     case cucode::Broadcast09:
-        return ack.Code == cucode::Broadcast09Ack;
+        return cucode::Broadcast09Ack;
     case cucode::Broadcast0A:
-        return ack.Code == cucode::Broadcast0AAck;
+        return cucode::Broadcast0AAck;
     default:
-        return false;   // the settings request and service-done wait for nothing
+        return 0;   // the settings request and service-done wait for nothing
     }
+}
+
+bool TComConOpt::AckFits(const tagAckCode& head, const tagAckCode& ack)
+{
+    // The echo names what the command carried (its unit or values, or 0).
+    const int echo = EchoCode(head.Code);
+    return echo != 0 && ack.Code == echo && ack.Param == head.Param;
+}
+
+void TComConOpt::OweEchoes(const tagAckCode& tag, int owed)
+{
+    if (owed <= 0 || EchoCode(tag.Code) == 0)
+        return;
+    if (int(m_Owed.size()) >= kMaxOwedCommands)
+        m_Owed.erase(m_Owed.begin());
+    m_Owed.push_back(TOwedEchoes{tag, owed, m_Ticks + kLateEchoTicks});
 }
 
 int TComConOpt::AckCmd(const tagAckCode* ack)
@@ -209,14 +231,36 @@ int TComConOpt::AckCmd(const tagAckCode* ack)
         TOSMutexLock lock(m_SendMutex);
         if (!lock.Held())
             return 0;
-        tagSendCell* head = m_SendBuf->Head();
-        if (head && head->Tag && AckFits(*head->Tag, *ack))
-            m_SendBuf->PopHead();
         RestartLinkTimer();
+        // Echoes are answered in the order of the writes, so one owed to a
+        // command that already left comes before any echo of the head.
+        std::erase_if(m_Owed, [this](const TOwedEchoes& o) { return o.UntilTick < m_Ticks; });
+        for (auto it = m_Owed.begin(); it != m_Owed.end(); ++it) {
+            if (AckFits(it->Tag, *ack)) {
+                if (--it->Owed <= 0)
+                    m_Owed.erase(it);
+                return 1;   // a late echo of a command already gone
+            }
+        }
+        tagSendCell* head = m_SendBuf->Head();
+        if (head && head->Tag && head->SendCount > 0 && AckFits(*head->Tag, *ack)) {
+            OweEchoes(*head->Tag, head->SendCount - 1);
+            m_SendBuf->PopHead();
+        }
         return 1;
     } catch (...) {
         return -1;
     }
+}
+
+int TComConOpt::LateEchoesOwed()
+{
+    TOSMutexLock lock(m_SendMutex);
+    int n = 0;
+    if (lock.Held())
+        for (const auto& o : m_Owed)
+            n += o.Owed;
+    return n;
 }
 
 void TComConOpt::RestartLinkTimer()
@@ -354,7 +398,8 @@ int TComConOpt::SendSignEnd()
 
 int TComConOpt::SendCtrlSign(int s)
 {
-    return Queue([this, s](unsigned char* b, int& n) { return m_Codec.EncCtrlSign(s, b, n); }, cucode::CtrlSign, 0, 0);
+    return Queue([this, s](unsigned char* b, int& n) { return m_Codec.EncCtrlSign(s, b, n); }, cucode::CtrlSign,
+                 kParamOfFrame, 0);
 }
 
 int TComConOpt::SendVotePrelude()
@@ -453,7 +498,7 @@ int TComConOpt::SendCmd826A()
 int TComConOpt::SendMicMode(int mode, int maxCode)
 {
     return Queue([this, mode, maxCode](unsigned char* b, int& n) { return m_Codec.EncMicMode(mode, maxCode, b, n); },
-                 cucode::MicMode, 0, 0);
+                 cucode::MicMode, kParamOfFrame, 0);
 }
 
 int TComConOpt::SendMicMode(const tagMicModeRec* rec)
@@ -465,7 +510,7 @@ int TComConOpt::SendVolume(int bass, int treble, int master)
 {
     return Queue([this, bass, treble, master](unsigned char* b,
                                               int& n) { return m_Codec.EncVolume(bass, treble, master, b, n); },
-                 cucode::Volume, 0, 0);
+                 cucode::Volume, kParamOfFrame, 0);
 }
 
 int TComConOpt::SendVolume(const tagVolumeRec* rec)

@@ -6,6 +6,19 @@
 // cell to the port until its acknowledgement removes it or it has been
 // written three times, so only one command is ever on the wire.
 //
+// Acknowledgements: the unit echoes every write. An echo removes the head
+// only when it echoes that very command (same code and same value: the unit
+// of a microphone command or a controlled sign-in, the values of a mode or
+// volume command) and the head has been written at least once; a command
+// still waiting for its first write is never removed. A command answered
+// after more than one write leaves echoes still to come: they are owed to
+// it, and when they arrive they are dropped instead of being taken for the
+// echo of a later command with the same frame. What is owed is forgotten
+// after kLateEchoTicks ticks (an echo lost on the line). A command that
+// leaves unanswered after its third write owes nothing: the unit is taken
+// to be away, and its first answer acknowledges the command then heading
+// the queue.
+//
 // Receive side: the port's notification appends bytes to the receive ring
 // (PushRevData) and queues 0x821E; a worker scans the ring (ProcessRevData).
 //
@@ -45,6 +58,10 @@ public:
     static constexpr int kSendPeriodMs = 250;
     static constexpr int kLinkCheckPeriodMs = 3000;
     static constexpr int kMaxWrites = 3;
+    // How many send ticks an echo still owed to a removed command is waited
+    // for, and how many removed commands are remembered at most.
+    static constexpr int kLateEchoTicks = 8;
+    static constexpr int kMaxOwedCommands = 8;
 
     // The program's instance: the global codec, microphone marks, request
     // queue and port (g_ComControl, looked up when a frame is written).
@@ -119,16 +136,27 @@ public:
     // how often its period was started again by an acknowledgement.
     bool LinkCheckTimerOn() const { return m_LinkTimerOn.load(); }
     int LinkCheckRestarts() const { return m_LinkRestarts.load(); }
+    // Echoes still owed to removed commands, summed over them.
+    int LateEchoesOwed();
     std::uint64_t RevRefused();
     TOneRevBuf& RevBuf() { return *m_RevBuf; }
 
 private:
     using TEncoder = std::function<int(unsigned char*, int&)>;
+    // The tag parameter of a command that is acknowledged by the value its
+    // frame carries (12 bits: the sub byte's high nibble, then the data).
+    static constexpr int kParamOfFrame = -1;
     int Queue(const TEncoder& encode, int tagCode, int tagParam, int initialCount);
+    // Remembers the echoes still owed to a command leaving the queue
+    // (send-queue mutex held).
+    void OweEchoes(const tagAckCode& tag, int owed);
     int WriteFrame(const unsigned char* bytes, int count);
     TComControl* Port() const;
     void RestartLinkTimer();
     void RequestRescan();
+    // The acknowledgement code an echo of the command travels with; 0 for a
+    // command the unit does not echo.
+    static int EchoCode(int tagCode);
     static bool AckFits(const tagAckCode& head, const tagAckCode& ack);
 
     const TCodeUnit& m_Codec;
@@ -144,6 +172,13 @@ private:
     QTimer* m_RescanTimer = nullptr;
     std::unique_ptr<TOneSendBuf> m_SendBuf;
     std::unique_ptr<TOneRevBuf> m_RevBuf;
+    struct TOwedEchoes {
+        tagAckCode Tag;
+        int Owed = 0;
+        long long UntilTick = 0;
+    };
+    std::vector<TOwedEchoes> m_Owed;   // oldest first; send-queue mutex
+    long long m_Ticks = 0;             // send ticks so far; send-queue mutex
     int m_LinkUp = 1;
     int m_LinkCheck = 1;
     bool m_Answered = false;      // the unit has answered a poll since the start

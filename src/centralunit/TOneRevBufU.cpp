@@ -104,7 +104,7 @@ int TOneRevBuf::TryFrame(std::uint32_t wr, int& budget)
                  ack(cucode::SignEnd);
              })))
             return r;
-        return took(C.DecCtrlSign(s = 0, B, rd, wr), [&] { ack(cucode::CtrlSign); });
+        return took(C.DecCtrlSign(s = 0, B, rd, wr), [&] { ack(cucode::CtrlSign, s); });
     case 0x12:
         return took(C.DecVoteKey(s = 0, k = 0, B, rd, wr), [&] {
             post(cucode::VoteKey, reinterpret_cast<std::uintptr_t>(new tagVoteKeyRec{s, k}));
@@ -153,7 +153,10 @@ int TOneRevBuf::TryFrame(std::uint32_t wr, int& budget)
             return r;
         if ((r = took(C.DecSpeakRequest(s = 0, B, rd, wr), [&] {
                  post(cucode::SpeakRequest, unit(s));
-                 ack(cucode::CloseAllAck);
+                 // Only the close-all command's own echo answers it; a
+                 // unit's speak request is no answer to anything.
+                 if (s == TCodeUnit::kCloseAllUnit)
+                     ack(cucode::CloseAllAck);
                  if (m_Mic.TakeOpenSent(s) == 0)
                      post(cucode::MicOpened2, unit(s));
              })))
@@ -188,12 +191,12 @@ int TOneRevBuf::TryFrame(std::uint32_t wr, int& budget)
         return took(C.DecCmd1601(B, rd, wr), [&] { ack(cucode::Cmd1601); });
     case 0x01:
         if ((r = took(C.DecMicMode(a = 0, b = 0, B, rd, wr), [&] {
-                 ack(cucode::MicMode);
+                 ack(cucode::MicMode, a << 4 | b);
                  post(cucode::MicModeReport, reinterpret_cast<std::uintptr_t>(new tagMicModeRec{a, b}));
              })))
             return r;
         return took(C.DecVolume(a = 0, b = 0, c = 0, B, rd, wr), [&] {
-            ack(cucode::Volume);
+            ack(cucode::Volume, c << 8 | b << 4 | a);
             post(cucode::VolumeReport, reinterpret_cast<std::uintptr_t>(new tagVolumeRec{a, b, c}));
         });
     default:

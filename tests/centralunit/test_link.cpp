@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -278,5 +279,57 @@ TEST(CentralUnitLink, SendTimerWritesTheHeadOnItsOwn)
     timed.SendSignEnd();
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.Sim.CountOf({0xFE, 0x03, 0x01, 0x00, 0xFC}) == 3; }));
     ASSERT_TRUE(rig.PumpUntil([&] { return timed.QueuedCells().empty(); }));
+}
+
+// A unit that echoes late: the send ticks write a command again before its
+// echo is back, so most commands get two echoes, the second arriving while
+// the next command heads the queue or has just been written. Every command
+// must still reach the unit, in the order queued (the ticks and echoes here
+// run ten times faster than the program's 250 ms and 300 +- 150 ms, with
+// the same overlap).
+TEST(CentralUnitLink, LateAndRepeatedEchoesNeverTakeACommandThatWasNotWritten)
+{
+    struct {
+        const char* Name;
+        int Count;
+        std::function<void(TComConOpt&, int)> Send;
+        std::function<TCuSim::TFrame(int)> Frame;
+    } cases[] = {
+        {"controlled sign-ins", 40, [](TComConOpt& l, int i) { l.SendCtrlSign(i + 1); },
+         [](int i) { return TCuSim::UnitFrame(0x03, i + 1, 5); }},
+        {"volumes", 40, [](TComConOpt& l, int i) { l.SendVolume(i % 5, i / 5 % 5, i / 25 % 5); },
+         [](int i) { return TCuSim::Frame(0x01, (i / 25 % 5) << 4 | 1, (i / 5 % 5) << 4 | i % 5); }},
+        {"microphone modes", 15, [](TComConOpt& l, int i) { l.SendMicMode(i % 4, i / 4 % 4); },
+         [](int i) { return TCuSim::Frame(0x01, 0x00, (i % 4) << 4 | i / 4 % 4); }},
+    };
+    for (const auto& c : cases) {
+        TLinkRig rig(7, 4);
+        rig.Sim.SetLateEchoes(15, 45, 43);
+        ASSERT_EQ(rig.Port->OpenCom(), 1);
+        for (int i = 0; i < c.Count; ++i)
+            c.Send(*rig.Link, i);
+        auto last = std::chrono::steady_clock::now();
+        ASSERT_TRUE(plxtest::WaitUntil(
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - last >= std::chrono::milliseconds(25)) {
+                    rig.Link->SendQueueHead();
+                    last = now;
+                }
+                return rig.Link->QueuedCells().empty();
+            },
+            std::chrono::seconds(60)))
+            << c.Name;
+        ASSERT_TRUE(rig.Sim.WaitForFrame(c.Frame(c.Count - 1))) << c.Name;
+        // What the unit received, each run of repeated writes taken once.
+        std::vector<TCuSim::TFrame> got;
+        for (const auto& r : rig.Sim.Received())
+            if (got.empty() || got.back() != r.Frame)
+                got.push_back(r.Frame);
+        std::vector<TCuSim::TFrame> want;
+        for (int i = 0; i < c.Count; ++i)
+            want.push_back(c.Frame(i));
+        EXPECT_EQ(got, want) << c.Name;
+    }
 }
 }

@@ -44,7 +44,7 @@ TEST(ComConOptCommands, EveryCommandQueuesItsFrameAndTag)
         {"SignStart", [](auto& l) { return l.SendSignStart(0x123); }, {0xFE, 0x03, 0x12, 0x23, 0xFC}, {0x8211, 0}, 0},
         {"SignStart 0", [](auto& l) { return l.SendSignStart(0); }, {0xFE, 0x03, 0x02, 0x00, 0xFC}, {0x8211, 0}, 0},
         {"SignEnd", [](auto& l) { return l.SendSignEnd(); }, {0xFE, 0x03, 0x01, 0x00, 0xFC}, {0x8215, 0}, 0},
-        {"CtrlSign", [](auto& l) { return l.SendCtrlSign(0x123); }, {0xFE, 0x03, 0x15, 0x23, 0xFC}, {0x821D, 0}, 0},
+        {"CtrlSign", [](auto& l) { return l.SendCtrlSign(0x123); }, {0xFE, 0x03, 0x15, 0x23, 0xFC}, {0x821D, 0x123}, 0},
         {"VotePrelude", [](auto& l) { return l.SendVotePrelude(); }, {0xFE, 0x00, 0x00, 0x02, 0xFC}, {0x822A, 0}, 0},
         {"VoteType 0", [](auto& l) { return l.SendVoteType(0); }, {0xFE, 0x02, 0x00, 0x00, 0xFC}, {0x822B, 0}, 0},
         {"VoteType 1", [](auto& l) { return l.SendVoteType(1); }, {0xFE, 0x02, 0x00, 0x01, 0xFC}, {0x822B, 0}, 0},
@@ -64,9 +64,9 @@ TEST(ComConOptCommands, EveryCommandQueuesItsFrameAndTag)
         {"ServiceDone", [](auto& l) { return l.SendServiceDone(0x123); }, {0xFE, 0x0F, 0x10, 0x23, 0xFC}, {0x8316, 0x123}, 0},
         {"Sys0100", [](auto& l) { return l.SendSys0100(); }, {0xFE, 0x00, 0x01, 0x00, 0xFC}, {0x823E, 0}, 0},
         {"Cmd826A", [](auto& l) { return l.SendCmd826A(); }, {0xFE, 0x00, 0x03, 0x00, 0xFC}, {0x826A, 0}, 3},
-        {"MicMode", [&](auto& l) { return l.SendMicMode(&mode); }, {0xFE, 0x01, 0x00, 0x32, 0xFC}, {0x8244, 0}, 0},
-        {"MicMode values", [](auto& l) { return l.SendMicMode(0, 3); }, {0xFE, 0x01, 0x00, 0x03, 0xFC}, {0x8244, 0}, 0},
-        {"Volume", [&](auto& l) { return l.SendVolume(&vol); }, {0xFE, 0x01, 0x31, 0x21, 0xFC}, {0x8267, 0}, 0},
+        {"MicMode", [&](auto& l) { return l.SendMicMode(&mode); }, {0xFE, 0x01, 0x00, 0x32, 0xFC}, {0x8244, 0x32}, 0},
+        {"MicMode values", [](auto& l) { return l.SendMicMode(0, 3); }, {0xFE, 0x01, 0x00, 0x03, 0xFC}, {0x8244, 0x03}, 0},
+        {"Volume", [&](auto& l) { return l.SendVolume(&vol); }, {0xFE, 0x01, 0x31, 0x21, 0xFC}, {0x8267, 0x321}, 0},
     };
     for (const auto& c : cases) {
         TQueueRig rig;
@@ -105,7 +105,7 @@ TEST(ComConOptAck, OnlyTheHeadsOwnAcknowledgementRemovesIt)
     } cases[] = {
         {"poll", [](auto& l) { return l.SendPoll(); }, {{0x8211, 0}, {0x826C, 0}}, {0x820F, 0}},
         {"sign start", [](auto& l) { return l.SendSignStart(9); }, {{0x8212, 0}}, {0x8211, 0}},
-        {"ctrl sign ignores the unit", [](auto& l) { return l.SendCtrlSign(9); }, {{0x8215, 0}}, {0x821D, 0}},
+        {"ctrl sign needs its unit", [](auto& l) { return l.SendCtrlSign(9); }, {{0x8215, 9}, {0x821D, 8}}, {0x821D, 9}},
         {"vote type", [](auto& l) { return l.SendVoteType(1); }, {{0x822C, 0}}, {0x822B, 0}},
         {"open needs its unit", [](auto& l) { return l.SendMicOpen(7); }, {{0x8238, 8}, {0x8239, 7}}, {0x8238, 7}},
         {"close needs its unit", [](auto& l) { return l.SendMicClose(7); }, {{0x8239, 0}}, {0x8239, 7}},
@@ -113,17 +113,18 @@ TEST(ComConOptAck, OnlyTheHeadsOwnAcknowledgementRemovesIt)
         {"cancel needs its unit", [](auto& l) { return l.SendMicCancelWait(7); }, {{0x8273, 6}}, {0x8273, 7}},
         {"second open", [](auto& l) { return l.SendMicOpen2(7); }, {{0x8238, 1}}, {0x8238, 7}},
         {"second close", [](auto& l) { return l.SendMicClose2(7); }, {{0x8239, 1}}, {0x8239, 7}},
-        {"close all by any B event", [](auto& l) { return l.SendCloseAllMics(); }, {{0x8289, 0}}, {0x8279, 1234}},
+        {"close all by its own echo", [](auto& l) { return l.SendCloseAllMics(); }, {{0x8289, 0}, {0x8279, 12}}, {0x8279, 0}},
         {"fixed 09", [](auto& l) { return l.SendBroadcast09(); }, {{0x8291, 0}}, {0x8283, 0}},
         {"fixed 0A", [](auto& l) { return l.SendBroadcast0A(); }, {{0x8293, 0}}, {0x8286, 0}},
         {"system 01", [](auto& l) { return l.SendSys0100(); }, {{0x8242, 0}}, {0x823E, 0}},
-        {"mode", [](auto& l) { return l.SendMicMode(1, 1); }, {{0x8267, 0}}, {0x8244, 0}},
-        {"volume", [](auto& l) { return l.SendVolume(1, 1, 1); }, {{0x8244, 0}}, {0x8267, 0}},
+        {"mode needs its values", [](auto& l) { return l.SendMicMode(1, 1); }, {{0x8267, 0x11}, {0x8244, 0x12}}, {0x8244, 0x11}},
+        {"volume needs its values", [](auto& l) { return l.SendVolume(1, 2, 3); }, {{0x8244, 0x321}, {0x8267, 0x123}}, {0x8267, 0x321}},
         {"vote clear", [](auto& l) { return l.SendVoteClear(); }, {{0x822E, 0}}, {0x825E, 0}},
     };
     for (const auto& c : cases) {
         TQueueRig rig;
         c.Send(rig.Link);
+        rig.Link.SendQueueHead();   // written once
         for (const auto& a : c.Ignored) {
             rig.Ack(a.Code, a.Param);
             EXPECT_EQ(rig.Count(), 1) << c.Name << ": removed by " << std::hex << a.Code << "," << a.Param;
@@ -134,9 +135,46 @@ TEST(ComConOptAck, OnlyTheHeadsOwnAcknowledgementRemovesIt)
     // Nothing removes the settings request or the service-done command.
     TQueueRig rig;
     rig.Link.SendServiceDone(3);
+    rig.Link.SendQueueHead();
     rig.Ack(0x8316, 3);
     rig.Ack(0x826A, 0);
     EXPECT_EQ(rig.Count(), 1);
+}
+
+// An echo answers a command that was written, once per write: a command not
+// yet written is never removed, and the echo of a write repeated before the
+// first echo was back comes late and is dropped rather than taken for the
+// next command with the same frame. Steps: s queues the command, t is a send tick, a its echo
+// arrives; the digit is how many cells remain queued after the step.
+TEST(ComConOptAck, EchoesRemoveOnlyAWrittenCommandOncePerWrite)
+{
+    const int forget = TComConOpt::kLateEchoTicks + 1;
+    struct {
+        const char* Name;
+        std::string Steps;
+    } cases[] = {
+        {"not written yet", "s1 a1 t1 a0"},
+        {"queued behind the head", "s1 s2 t2 a1 a1 t1 a0"},
+        {"written twice: the second echo is late", "s1 s2 t2 t2 a1 t1 a1 a0"},
+        {"late echo before the next write", "s1 s2 t2 t2 a1 a1 t1 a0"},
+        {"an echo lost on the line is forgotten", "s1 t1 t1 a0" + std::string(size_t(forget), 't') + " s1 t1 a0"},
+    };
+    for (const auto& c : cases) {
+        TQueueRig rig;
+        std::string done;
+        for (size_t i = 0; i < c.Steps.size(); ++i) {
+            const char op = c.Steps[i];
+            if (op == 's')
+                rig.Link.SendVolume(1, 2, 3);
+            else if (op == 't')
+                rig.Link.SendQueueHead();
+            else if (op == 'a')
+                rig.Ack(cucode::Volume, 0x321);
+            else if (op >= '0' && op <= '9')
+                EXPECT_EQ(rig.Count(), op - '0') << c.Name << " after " << done;
+            done += op;
+        }
+    }
 }
 
 TEST(ComConOptAck, AnAcknowledgementForACellFurtherBackIsDroppedNotKept)
@@ -144,6 +182,7 @@ TEST(ComConOptAck, AnAcknowledgementForACellFurtherBackIsDroppedNotKept)
     TQueueRig rig;
     rig.Link.SendPoll();
     rig.Link.SendSignEnd();
+    rig.Link.SendQueueHead();
     rig.Ack(0x8215);
     EXPECT_EQ(rig.Count(), 2);
     rig.Ack(0x820F);

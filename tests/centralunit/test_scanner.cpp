@@ -100,7 +100,7 @@ TEST(RevBufScan, EveryFramePutsItsCodesInOrder)
         {{0xFE, 0x03, 0x22, 0x34, 0xFC}, {Plain(0x82F9), Ack(0x8211)}},
         {{0xFE, 0x00, 0x0E, 0x00, 0xFC}, {Plain(0x826C), Ack(0x820F)}},
         {{0xFE, 0x03, 0x01, 0x00, 0xFC}, {Plain(0x82FA), Ack(0x8215)}},
-        {{0xFE, 0x03, 0x15, 0x23, 0xFC}, {Ack(0x821D, 0)}},
+        {{0xFE, 0x03, 0x15, 0x23, 0xFC}, {Ack(0x821D, 0x123)}},
         {{0xFE, 0x00, 0x00, 0x02, 0xFC}, {Ack(0x822A)}},
         {{0xFE, 0x02, 0x00, 0x00, 0xFC}, {Plain(0x82FB), Ack(0x822B)}},
         {{0xFE, 0x02, 0x00, 0x01, 0xFC}, {Plain(0x82FB), Ack(0x822B)}},
@@ -109,7 +109,7 @@ TEST(RevBufScan, EveryFramePutsItsCodesInOrder)
         {{0xFE, 0x02, 0x02, 0x00, 0xFC}, {Plain(0x82FB), Ack(0x822D)}},
         {{0xFE, 0x02, 0x01, 0x00, 0xFC}, {Plain(0x82FC), Ack(0x822E)}},
         {{0xFE, 0x11, 0x00, 0x07, 0xFC}, {Plain(0x823A, 7), Ack(0x8238, 7)}},
-        {{0xFE, 0x11, 0x0B, 0x0C, 0xFC}, {Plain(0x8278, 12), Ack(0x8279), Plain(0x82EF, 12)}},
+        {{0xFE, 0x11, 0x0B, 0x0C, 0xFC}, {Plain(0x8278, 12), Plain(0x82EF, 12)}},   // answers nothing
         {{0xFE, 0x11, 0xFB, 0xD2, 0xFC}, {Plain(0x8278, 4050), Ack(0x8279), Plain(0x82EF, 4050)}},
         {{0xFE, 0x11, 0x01, 0x07, 0xFC}, {Plain(0x823B, 7), Ack(0x8239, 7)}},
         {{0xFE, 0x11, 0x02, 0x07, 0xFC}, {Plain(0x826F, 7), Ack(0x8270, 7)}},
@@ -117,8 +117,8 @@ TEST(RevBufScan, EveryFramePutsItsCodesInOrder)
         {{0xFE, 0x00, 0x31, 0x45, 0xFC}, {Rec(0x823F, {3, 4, 5}), Ack(0x823E)}},
         {{0xFE, 0x00, 0x01, 0x00, 0xFC}, {Rec(0x823F, {0, 0, 0}), Ack(0x823E)}},
         {{0xFE, 0x16, 0x01, 0x00, 0xFC}, {Ack(0x8242)}},
-        {{0xFE, 0x01, 0x00, 0x23, 0xFC}, {Ack(0x8244), Rec(0x8261, {2, 3})}},
-        {{0xFE, 0x01, 0x41, 0x32, 0xFC}, {Ack(0x8267), Rec(0x8268, {2, 3, 4})}},
+        {{0xFE, 0x01, 0x00, 0x23, 0xFC}, {Ack(0x8244, 0x23), Rec(0x8261, {2, 3})}},
+        {{0xFE, 0x01, 0x41, 0x32, 0xFC}, {Ack(0x8267, 0x432), Rec(0x8268, {2, 3, 4})}},
         {{0xFE, 0x02, 0x07, 0x00, 0xFC}, {Ack(0x825E)}},
         {{0xFE, 0x11, 0x07, 0x07, 0xFC}, {Ack(0x8238, 7), Plain(0x82EF, 7)}},
         {{0xFE, 0x11, 0x08, 0x07, 0xFC}, {Ack(0x8239, 7), Plain(0x82F0, 7)}},
@@ -189,7 +189,7 @@ TEST(RevBufScan, OwnMicrophoneCommandsAreTakenAsEchoes)
     rig.Mic.MarkOpenSent(12);
     ExpectMessages(rig.Feed({0xFE, 0x11, 0x07, 0x0C, 0xFC}), {Ack(0x8238, 12)}, "echo of our second open");
     rig.Mic.MarkOpenSent(12);
-    ExpectMessages(rig.Feed({0xFE, 0x11, 0x0B, 0x0C, 0xFC}), {Plain(0x8278, 12), Ack(0x8279)}, "speak echo");
+    ExpectMessages(rig.Feed({0xFE, 0x11, 0x0B, 0x0C, 0xFC}), {Plain(0x8278, 12)}, "speak echo");
 
     rig.Mic.MarkWaitSent(300);
     ExpectMessages(rig.Feed({0xFE, 0x11, 0x12, 0x2C, 0xFC}), {Ack(0x8270, 300)}, "echo of our wait");
@@ -373,7 +373,7 @@ std::vector<TExpect> ReferenceScan(const Bytes& stream)
         {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecSignEnd(r, rd, wr); },
          [](auto&) { return std::vector<TExpect>{Plain(0x82FA), Ack(0x8215)}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecCtrlSign(s, r, rd, wr); o = {s}; return x; },
-         [](auto&) { return std::vector<TExpect>{Ack(0x821D)}; }},
+         [](auto& o) { return std::vector<TExpect>{Ack(0x821D, o[0])}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVotePrelude(r, rd, wr); },
          [](auto&) { return std::vector<TExpect>{Ack(0x822A)}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteType0(r, rd, wr); },
@@ -391,7 +391,11 @@ std::vector<TExpect> ReferenceScan(const Bytes& stream)
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicOpened(s, r, rd, wr); o = {s}; return x; },
          [&](auto& o) { return std::vector<TExpect>{Plain(0x823A, u(o[0])), Ack(0x8238, o[0])}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecSpeakRequest(s, r, rd, wr); o = {s}; return x; },
-         [&](auto& o) { return std::vector<TExpect>{Plain(0x8278, u(o[0])), Ack(0x8279), Plain(0x82EF, u(o[0]))}; }},
+         [&](auto& o) {
+             if (o[0] == TCodeUnit::kCloseAllUnit)
+                 return std::vector<TExpect>{Plain(0x8278, u(o[0])), Ack(0x8279), Plain(0x82EF, u(o[0]))};
+             return std::vector<TExpect>{Plain(0x8278, u(o[0])), Plain(0x82EF, u(o[0]))};
+         }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicClosed(s, r, rd, wr); o = {s}; return x; },
          [&](auto& o) { return std::vector<TExpect>{Plain(0x823B, u(o[0])), Ack(0x8239, o[0])}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicWaiting(s, r, rd, wr); o = {s}; return x; },
@@ -403,9 +407,9 @@ std::vector<TExpect> ReferenceScan(const Bytes& stream)
         {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecCmd1601(r, rd, wr); },
          [](auto&) { return std::vector<TExpect>{Ack(0x8242)}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int m = 0, x = 0; int q = c.DecMicMode(m, x, r, rd, wr); o = {m, x}; return q; },
-         [](auto& o) { return std::vector<TExpect>{Ack(0x8244), Rec(0x8261, o)}; }},
+         [](auto& o) { return std::vector<TExpect>{Ack(0x8244, o[0] << 4 | o[1]), Rec(0x8261, o)}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int a = 0, b = 0, d = 0; int x = c.DecVolume(a, b, d, r, rd, wr); o = {a, b, d}; return x; },
-         [](auto& o) { return std::vector<TExpect>{Ack(0x8267), Rec(0x8268, o)}; }},
+         [](auto& o) { return std::vector<TExpect>{Ack(0x8267, o[2] << 8 | o[1] << 4 | o[0]), Rec(0x8268, o)}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto&) { return c.DecVoteClear(r, rd, wr); },
          [](auto&) { return std::vector<TExpect>{Ack(0x825E)}; }},
         {[](auto& c, auto* r, auto& rd, auto wr, auto& o) { int s = 0; int x = c.DecMicOpened2(s, r, rd, wr); o = {s}; return x; },

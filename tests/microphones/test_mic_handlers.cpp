@@ -64,9 +64,9 @@ TEST_F(MicHandlers, EachCommandQueuesItsFrameWithItsTag)
         {"cancel wait 1", plxmic::kCancelWait, 1, {0xFE, 0x11, 0x03, 0x01, 0xFC}, {0x8273, 1}},
         {"chairman open 256", plxmic::kChairOpen, 256, {0xFE, 0x11, 0x17, 0x00, 0xFC}, {0x8238, 256}},
         {"chairman close 256", plxmic::kChairClose, 256, {0xFE, 0x11, 0x18, 0x00, 0xFC}, {0x8239, 256}},
-        {"mode 3, maximum code 2", plxmic::kSetMode, std::uintptr_t(mode), {0xFE, 0x01, 0x00, 0x32, 0xFC}, {0x8244, 0}},
+        {"mode 3, maximum code 2", plxmic::kSetMode, std::uintptr_t(mode), {0xFE, 0x01, 0x00, 0x32, 0xFC}, {0x8244, 0x32}},
         {"bass 1 treble 3 master 4", plxmic::kSetVolume, std::uintptr_t(volume), {0xFE, 0x01, 0x41, 0x31, 0xFC},
-         {0x8267, 0}},
+         {0x8267, 0x431}},
         {"close all", plxmic::kCloseAll, 0, {0xFE, 0x11, 0xFB, 0xD2, 0xFC}, {0x8289, 0}, {0x8279, 0}},
         {"service 12 done", plxmic::kServiceDone, 12, {0xFE, 0x0F, 0x00, 0x0C, 0xFC}, {0x8316, 12}, {0, 0}},
     };
@@ -77,12 +77,13 @@ TEST_F(MicHandlers, EachCommandQueuesItsFrameWithItsTag)
         EXPECT_EQ(cells[0].Frame, c.Frame) << c.Name;
         EXPECT_EQ(cells[0].Tag.Code, c.Tag.Code) << c.Name;
         EXPECT_EQ(cells[0].Tag.Param, c.Tag.Param) << c.Name;
-        // The unit's echo takes it off; a command without an echo goes
-        // after its third write.
+        // Written, the unit's echo takes it off; a command without an echo
+        // goes after its third write.
+        m_Link->SendQueueHead();
         const tagAckCode echo = c.Echo.Code == -1 ? cells[0].Tag : c.Echo;
         m_Link->AckCmd(&echo);
         if (echo.Code == 0)
-            for (int i = 0; i < 3; ++i)
+            for (int i = 1; i < 3; ++i)
                 m_Link->SendQueueHead();
         EXPECT_TRUE(m_Link->QueuedCells().empty()) << c.Name;
     }

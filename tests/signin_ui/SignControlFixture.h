@@ -305,10 +305,7 @@ protected:
     {
         auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
         return plxtest::WaitUntil([&] {
-            // One write a tick, at the send timer's period, so that each
-            // command's echo comes back before the next write (a late echo
-            // of a controlled sign-in acknowledges whichever controlled
-            // sign-in heads the queue).
+            // One write a tick, at the send timer's period.
             const auto now = std::chrono::steady_clock::now();
             if (now - last >= std::chrono::milliseconds(250)) {
                 m_Rig->Link->SendQueueHead();

@@ -34,7 +34,73 @@ TCuSim::TCuSim() : TPtyPeer([this](const unsigned char* p, int n) { OnBytes(p, n
 
 TCuSim::~TCuSim()
 {
+    StopLate();
     Stop();
+}
+
+void TCuSim::SetLateEchoes(int minMs, int maxMs, unsigned seed)
+{
+    std::lock_guard<std::mutex> g(m_LateMutex);
+    m_LateMin = minMs;
+    m_LateMax = std::max(minMs, maxMs);
+    m_LateRng.seed(seed);
+    if (m_LateMax > 0 && !m_LateThread.joinable()) {
+        m_LateStop = false;
+        m_LateThread = std::thread([this] { RunLate(); });
+    }
+}
+
+void TCuSim::StopLate()
+{
+    {
+        std::lock_guard<std::mutex> g(m_LateMutex);
+        m_LateStop = true;
+    }
+    m_LateCv.notify_all();
+    if (m_LateThread.joinable())
+        m_LateThread.join();
+}
+
+void TCuSim::Reply(std::vector<TFrame> frames)
+{
+    {
+        std::lock_guard<std::mutex> g(m_LateMutex);
+        if (m_LateMax > 0) {
+            const int span = m_LateMax - m_LateMin + 1;
+            auto due = std::chrono::steady_clock::now()
+                + std::chrono::milliseconds(m_LateMin + int(m_LateRng() % unsigned(span)));
+            // A unit answers in the order the commands came.
+            due = std::max(due, m_LateLastDue);
+            m_LateLastDue = due;
+            m_Late.emplace_back(due, std::move(frames));
+            m_LateCv.notify_all();
+            return;
+        }
+    }
+    for (const TFrame& f : frames)
+        Write(f);
+}
+
+void TCuSim::RunLate()
+{
+    std::unique_lock<std::mutex> g(m_LateMutex);
+    while (!m_LateStop) {
+        if (m_Late.empty()) {
+            m_LateCv.wait(g);
+            continue;
+        }
+        const auto due = m_Late.front().first;
+        if (std::chrono::steady_clock::now() < due) {
+            m_LateCv.wait_until(g, due);
+            continue;
+        }
+        std::vector<TFrame> frames = std::move(m_Late.front().second);
+        m_Late.pop_front();
+        g.unlock();
+        for (const TFrame& f : frames)
+            Write(f);
+        g.lock();
+    }
 }
 
 TCuSim::TFrame TCuSim::Frame(int cls, int sub, int data)
@@ -122,21 +188,18 @@ void TCuSim::OnFrame(const TFrame& f)
         echo[3] = static_cast<unsigned char>(~echo[3]);
         echo[4] = 0x00;
     }
-    Write(echo);
+    std::vector<TFrame> replies{echo};
 
     // The desk carries a microphone command out after its echo.
     if (cls == kMic && m_Desk) {
-        std::vector<TFrame> reports;
-        {
-            std::lock_guard<std::mutex> g(m_DeskMutex);
-            if (sub == 0xFB && data == 0xD2)
-                DeskCloseAll();   // its echo tells
-            else
-                reports = DeskCommand(sub & 0x0F, ((sub >> 4) & 0x0F) << 8 | data);
-        }
-        for (const TFrame& r : reports)
-            Write(r);
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        if (sub == 0xFB && data == 0xD2)
+            DeskCloseAll();   // its echo tells
+        else
+            for (TFrame& r : DeskCommand(sub & 0x0F, ((sub >> 4) & 0x0F) << 8 | data))
+                replies.push_back(std::move(r));
     }
+    Reply(std::move(replies));
 }
 
 // --- the microphone desk ------------------------------------------------------

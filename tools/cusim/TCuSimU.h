@@ -29,7 +29,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,6 +59,12 @@ public:
     void SetGarbleEchoes(bool on) { m_GarbleEchoes = on; }
     // Ignore the next n commands (no echo, as if they were lost on the line).
     void DropNext(int n) { m_DropNext = n; }
+    // Late echoes: the echo of every command (and what the desk reports
+    // after it) goes out minMs..maxMs after the command arrived, drawn at
+    // random (seeded), in the order the commands came. A program that writes
+    // again before the echo is back gets an echo for each write. 0, 0: at
+    // once.
+    void SetLateEchoes(int minMs, int maxMs, unsigned seed = 1);
     // The settings the unit reports when asked.
     void SetMicSettings(int mode, int maxCode, int bass, int treble, int master);
 
@@ -121,6 +131,10 @@ private:
     int DeskMax() const;
     void OnBytes(const unsigned char* p, int n);
     void OnFrame(const TFrame& f);
+    // Sends a command's echo and reports, now or late.
+    void Reply(std::vector<TFrame> frames);
+    void RunLate();
+    void StopLate();
 
     std::atomic<bool> m_Silent{false};
     std::atomic<bool> m_GarbleEchoes{false};
@@ -135,6 +149,16 @@ private:
     std::vector<int> m_DeskSpeakers;   // in the order they opened
     std::vector<int> m_DeskWaiting;    // in the order they asked
     std::vector<int> m_DeskChairs;
+
+    // Late echoes (under m_LateMutex).
+    std::mutex m_LateMutex;
+    std::condition_variable m_LateCv;
+    int m_LateMin = 0, m_LateMax = 0;
+    bool m_LateStop = false;
+    std::mt19937 m_LateRng;
+    std::chrono::steady_clock::time_point m_LateLastDue;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::vector<TFrame>>> m_Late;
+    std::thread m_LateThread;
 
     std::vector<unsigned char> m_Pending;   // reader thread only
     std::atomic<std::uint64_t> m_Stray{0};
