@@ -244,7 +244,7 @@ TEST_F(ProposalEditor, ASaveIsRefusedWithTheRightTextAndKeepsTheEntry)
     EXPECT_EQ(PList()->RowCount(), 1);
 }
 
-TEST_F(ProposalEditor, ANewProposalCopiesTheShownSettingsWithAnEmptyBluePage)
+TEST_F(ProposalEditor, ANewProposalCopiesTheShownSettingsWithoutItsNameTitlesOrPage)
 {
     TOneProposal a1 = Proposal("A1", 2);
     a1.E009 = "评级过程";
@@ -257,11 +257,12 @@ TEST_F(ProposalEditor, ANewProposalCopiesTheShownSettingsWithAnEmptyBluePage)
     EXPECT_EQ(FRM_FullView->PlainText(), "");
     EXPECT_EQ(FRM_FullView->TextBackground(), 0xFF0000);
     P()->m_edNumber->setText("A2");
+    P()->m_edName->setText("议案 A2");
     ASSERT_EQ(P()->SaveProposal(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->Items.Count() == 2; }));
-    EXPECT_EQ(Row("A2", "E002"), "议案 A1");
+    EXPECT_EQ(Row("A2", "E002"), "议案 A2");
     EXPECT_EQ(Row("A2", "E005"), "2");
-    EXPECT_EQ(Row("A2", "E009"), "评级过程");
+    EXPECT_EQ(Row("A2", "E009"), "");
     EXPECT_EQ(Row("A2", "E054_2"), std::to_string(0xFF0000));
     EXPECT_EQ(Row("A2", "E054").find("A1 page"), std::string::npos);
 }
@@ -291,6 +292,7 @@ TEST_F(ProposalEditor, TheTypeSetsTheKeyCaptionsAndThePassRule)
     EXPECT_TRUE(P()->m_edKey[3]->text().isEmpty());
     EXPECT_TRUE(P()->m_nePassRate->isEnabled());
     P()->m_edNumber->setText("V1");
+    P()->m_edName->setText("V1 vote");
     ASSERT_EQ(P()->SaveProposal(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->Items.Count() == 2; }));
     EXPECT_EQ(Row("V1", "E039"), "");
@@ -590,6 +592,81 @@ TEST_F(ProposalEditor, TheProjectionPageIsWrittenInTheFullViewAndSavedWithThePro
             EXPECT_TRUE(FRM_FullView->m_RichText->isReadOnly());
             FRM_FullView->hide();
         });
+}
+}
+}
+
+namespace voteui {
+namespace {
+// After a save, New starts with an empty number, name, titles and prompt
+// title (typing a number then never names the new proposal after the last
+// one) and keeps the shown proposal's settings; the pass rule is enabled
+// for a vote and greyed for the other types alike in New and in Edit. The
+// texts fit in either language.
+template <class TBase>
+class ProposalNewAndEdit : public TBase {
+protected:
+    void Run(const std::string& tag)
+    {
+        TFRM_Proposal* p = this->P();
+        p->setWindowState(Qt::WindowNoState);
+        p->resize(1024, 768);
+        p->show();
+        ASSERT_EQ(p->NewProposal(), 1);
+        p->m_edNumber->setText("11");
+        p->m_edName->setText("预算议案");
+        p->m_meProcTitle->setPlainText("预算表决");
+        p->m_meResTitle->setPlainText("预算结果");
+        p->m_edPrompt->setText("请表决");
+        p->m_rbType[0]->setChecked(true);
+        p->m_rbNamed[1]->setChecked(true);
+        ASSERT_EQ(p->SaveProposal(), 1);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->Items.Count() == 1 && this->PList()->RowCount() == 1; }));
+
+        ASSERT_EQ(p->NewProposal(), 1);
+        for (const QString& text : {p->m_edNumber->text(), p->m_edName->text(), p->m_meProcTitle->toPlainText(),
+                                    p->m_meResTitle->toPlainText(), p->m_edPrompt->text()})
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        EXPECT_TRUE(p->m_rbNamed[1]->isChecked()) << "the settings stay";
+        plxtest::ExpectTextsFit(p, "proposal new" + tag);
+
+        struct {
+            const char* Mode;
+            std::function<int()> Enter;
+        } modes[] = {
+            {"new", [&] { return p->m_NewRow >= 0 ? 1 : p->NewProposal(); }},
+            {"edit", [&] {
+                 this->PList()->Select(0);
+                 p->OnListClick();
+                 return p->EditProposal();
+             }},
+        };
+        for (const auto& m : modes) {
+            ASSERT_EQ(m.Enter(), 1) << m.Mode;
+            ASSERT_TRUE(p->m_rbType[0]->isChecked()) << m.Mode;
+            for (int type : {0, 1, 2, 0}) {
+                p->m_rbType[size_t(type)]->setChecked(true);   // the first: as entered
+                EXPECT_EQ(p->m_cbPassCompare->isEnabled(), type == 0) << m.Mode << " type " << type;
+                EXPECT_EQ(p->m_nePassRate->isEnabled(), type == 0) << m.Mode << " type " << type;
+            }
+            plxtest::ExpectTextsFit(p, std::string("proposal ") + m.Mode + tag);
+            ASSERT_EQ(p->CancelEditing(), 1) << m.Mode;
+        }
+        p->hide();
+    }
+};
+
+using ProposalNewAndEditChinese = ProposalNewAndEdit<ProposalEditor>;
+using ProposalNewAndEditEnglish = ProposalNewAndEdit<ProposalEditorEnglish>;
+
+TEST_F(ProposalNewAndEditChinese, NewStartsEmptyAndThePassRuleIsTheSameAsInEdit)
+{
+    Run("_zh");
+}
+
+TEST_F(ProposalNewAndEditEnglish, NewStartsEmptyAndThePassRuleIsTheSameAsInEdit)
+{
+    Run("_en");
 }
 }
 }

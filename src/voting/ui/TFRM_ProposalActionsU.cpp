@@ -532,16 +532,29 @@ int TFRM_Proposal::OnTickAll(bool ticked)
     return 1;
 }
 
+void TFRM_Proposal::ClearNameAndTitles()
+{
+    m_edNumber->clear();
+    m_edName->clear();
+    m_meProcTitle->clear();
+    m_meResTitle->clear();
+}
+
 int TFRM_Proposal::NewProposal()
 {
     try {
         if (m_EditRow >= 0 || m_NewRow >= 0)
             return 0;
+        m_NewRow = AddPlaceholderRow();
         EnterNewMode();
         // The captions of the ticked type, whatever the form showed before
-        // (a click on the type already ticked changes no state).
+        // (a click on the type already ticked changes no state); the new
+        // mode is set first, so the pass rule is enabled as in an edit.
         ShowKeyCaptions(Checked(m_rbType));
-        m_NewRow = AddPlaceholderRow();
+        // A new proposal takes the shown one's settings, never its number,
+        // name, titles or page.
+        ClearNameAndTitles();
+        m_edPrompt->clear();
         m_lvProposals->Select(m_NewRow);
         if (m_edNumber->isVisible())
             m_edNumber->setFocus();
@@ -736,10 +749,7 @@ int TFRM_Proposal::DeleteProposal()
         }
         PushCheckedToDelete();
         Put(plxvote::kRemove);
-        m_edNumber->clear();
-        m_edName->clear();
-        m_meProcTitle->clear();
-        m_meResTitle->clear();
+        ClearNameAndTitles();
         m_lvProposals->DeleteCheckedRows();
         return 1;
     } catch (const std::exception&) {

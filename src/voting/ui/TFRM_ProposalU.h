@@ -226,6 +226,8 @@ protected:
 
 private:
     void SetInputsEnabled(bool on);
+    // Number, name and both titles emptied (New, and after a deletion).
+    void ClearNameAndTitles();
     void FitTexts();
     // On a screen larger than the design the three columns take the full
     // height, the left one the extra width, and the proposal list the room
