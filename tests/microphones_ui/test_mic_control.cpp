@@ -13,6 +13,9 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include "TSignBySeatOptU.h"
+#include "TextFit.h"
+
 namespace micui {
 namespace {
 class MicControl : public TMicUiTest {
@@ -201,7 +204,11 @@ TEST_F(MicControl, TheSettingsAreAskedForWhileTheMaximumIsUnknownAndTheWindowSay
     EXPECT_FALSE(Card()->isVisible());
 }
 
-TEST_F(MicControl, TheAgendaItemNamesTheSeatsAndTheListsKeepTheirRows)
+// The desk opens with an agenda item chosen: the one in use (the key
+// sign-in task in hand here), else the first. A change of item names the
+// seats and every unit already listed; an agenda reload keeps the choice;
+// a show takes a new item in use and otherwise keeps the operator's choice.
+TEST_F(MicControl, TheAgendaItemInUseOrTheFirstNamesTheSeatsAndEveryListedUnit)
 {
     AddAgenda("AG1", "全体会议");
     AddAgenda("AG2", "分组会议");
@@ -209,28 +216,43 @@ TEST_F(MicControl, TheAgendaItemNamesTheSeatsAndTheListsKeepTheirRows)
     Exec("insert into D04 (D001, D002, D012) values ('X3', '代表X3', 'guest')");
     Exec("insert into P15 (P001, P002, P003) values ('AG2', '0003', 'X3')");
     Reopen();
+    auto chosen = [&] { return W()->m_cbAgenda->currentText().toStdString(); };
     ASSERT_EQ(W()->m_cbAgenda->count(), 2);
-    EXPECT_EQ(W()->m_cbAgenda->currentIndex(), -1);
-    // No item chosen: a listed unit has no name.
+    EXPECT_EQ(chosen(), "全体会议") << "nothing in use: the first";
     Report(plxmic::kReportOpened, 3);
-    EXPECT_EQ(Speaking(), (std::vector<std::string>{"3||"}));
+    Report(plxmic::kReportWaiting, 4);
+    EXPECT_EQ(Speaking(), (std::vector<std::string>{"3|代表3|position 3"}));
     ChooseAgenda(1);
     std::string name;
     g_MicCtrlArrange->GetSeatMemberName(3, name);
     EXPECT_EQ(name, "代表X3");
-    EXPECT_EQ(Speaking(), (std::vector<std::string>{"3||"}));
-    Report(plxmic::kReportWaiting, 4);
-    Report(plxmic::kReportOpened, 4);
-    EXPECT_EQ(Speaking().size(), 2u);
-    // An agenda edit refills the combo, none chosen; the map keeps its names.
-    AddAgenda("AG3", "闭幕");
+    EXPECT_EQ(Speaking(), (std::vector<std::string>{"3|代表X3|guest"}));
+    EXPECT_EQ(Waiting(), (std::vector<std::string>{"4||"})) << "nobody sits at unit 4 for this item";
+    // An agenda edit refills the combo and keeps the item chosen.
+    AddAgenda("AG0", "开幕");
     g_MsgCon->PutMsg(0x8172);
     Settle();
     EXPECT_EQ(W()->m_cbAgenda->count(), 3);
-    EXPECT_EQ(W()->m_cbAgenda->currentIndex(), -1);
-    name.clear();
-    g_MicCtrlArrange->GetSeatMemberName(3, name);
-    EXPECT_EQ(name, "代表X3");
+    EXPECT_EQ(chosen(), "分组会议");
+    EXPECT_EQ(Speaking(), (std::vector<std::string>{"3|代表X3|guest"}));
+
+    // A key sign-in task on AG1 in hand: the window shows with AG1.
+    TSignBySeatOpt tasks;
+    tasks.m_CurrentTask.F001 = "T1";
+    tasks.m_CurrentTask.F004 = "AG1";
+    g_SignBySeatOpt = &tasks;
+    W()->show();
+    Settle();
+    EXPECT_EQ(chosen(), "全体会议");
+    EXPECT_EQ(Speaking(), (std::vector<std::string>{"3|代表3|position 3"}));
+    EXPECT_EQ(Waiting(), (std::vector<std::string>{"4|代表4|position 4"}));
+    // The operator's choice stays while the same item is in use.
+    ChooseAgenda(2);
+    W()->hide();
+    W()->show();
+    EXPECT_EQ(chosen(), "分组会议");
+    W()->hide();
+    g_SignBySeatOpt = nullptr;
 }
 
 TEST_F(MicControl, ApprovingARequestOpensItsUnit)
@@ -300,6 +322,59 @@ TEST_F(MicControl, TheMapFollowsTheHallPlanAndItsSidePanelFolds)
     QCoreApplication::sendEvent(W()->m_PaintBox, &dbl);
     EXPECT_TRUE(W()->m_RightPanel->isVisible());
     W()->hide();
+}
+}
+}
+
+namespace micui {
+namespace {
+// The speaking and waiting lists share the side panel's height beyond its
+// other groups (no empty space under the panel, no scrolling), at the
+// smallest screen and a large one, and take the room a group rolled up
+// leaves; every text still fits, in either language.
+template <class TBase>
+class MicLists : public TBase {
+protected:
+    void Run(const std::string& tag)
+    {
+        this->AddAgenda("AG1", "全体会议");
+        this->AddSeats(40, "AG1", true);
+        this->Reopen();
+        TFRM_MicControl* w = this->W();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        for (QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+            w->resize(size);
+            this->Settle();
+            const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) + tag;
+            QWidget* column = w->m_RightPanel->widget();
+            const int panel = w->m_RightPanel->viewport()->height();
+            EXPECT_LE(column->height(), panel) << at;
+            EXPECT_GE(column->height(), panel - 2) << at << ": the lists leave no room unused";
+            EXPECT_GT(w->m_lvSpeak->height(), TFRM_MicControl::kListH) << at;
+            EXPECT_EQ(w->m_lvSpeak->height(), w->m_lvWait->height()) << at;
+            plxtest::ExpectTextsFit(w, "mic lists " + at);
+        }
+        const int before = w->m_lvSpeak->height();
+        w->m_grpVolume->SetRolledUp(true);
+        this->Settle();
+        EXPECT_GT(w->m_lvSpeak->height(), before + 40) << "the volumes' room goes to the lists";
+        EXPECT_GE(w->m_RightPanel->widget()->height(), w->m_RightPanel->viewport()->height() - 2);
+        w->hide();
+    }
+};
+
+using MicListsChinese = MicLists<TMicUiTest>;
+using MicListsEnglish = MicLists<TMicUiEnglish>;
+
+TEST_F(MicListsChinese, TheListsTakeThePanelsRoom)
+{
+    Run("_zh");
+}
+
+TEST_F(MicListsEnglish, TheListsTakeThePanelsRoom)
+{
+    Run("_en");
 }
 }
 }

@@ -11,6 +11,13 @@ TRollupGroup::TRollupGroup(const QString& title, int height, QWidget* parent)
     setCursor(Qt::ArrowCursor);
 }
 
+void TRollupGroup::SetFullHeight(int height)
+{
+    m_FullHeight = height;
+    if (!m_RolledUp)
+        setFixedHeight(height);
+}
+
 void TRollupGroup::SetRolledUp(bool up)
 {
     if (up == m_RolledUp)

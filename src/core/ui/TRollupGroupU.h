@@ -15,6 +15,8 @@ public:
     bool RolledUp() const { return m_RolledUp; }
     void SetRolledUp(bool up);
     int FullHeight() const { return m_FullHeight; }
+    // The height unrolled (taken at once unless rolled up).
+    void SetFullHeight(int height);
 
 signals:
     void RolledUpChanged(bool up);

@@ -14,6 +14,9 @@
 #include "TMicRulesU.h"
 #include "TMsgConU.h"
 #include "TOneMemberU.h"
+#include "TOneSignU.h"
+#include "TProposalOptU.h"
+#include "TSignBySeatOptU.h"
 #include "TRollupGroupU.h"
 #include "TSeatMapBoxU.h"
 #include "TSideStripU.h"
@@ -167,17 +170,81 @@ int TFRM_MicControl::CloseAllClick()
     return 1;
 }
 
+std::string TFRM_MicControl::AgendaInUse()
+{
+    // A vote that runs names its delegates by its proposal's item; else the
+    // key sign-in task in hand names them by its own, else the last vote.
+    TOneProposal vote;
+    if (g_ProposalOpt && g_ProposalOpt->RunningVote(vote) && !vote.E004.empty())
+        return vote.E004;
+    if (g_SignBySeatOpt) {
+        const TOneSign task = g_SignBySeatOpt->CurrentTask();
+        if (!task.F001.empty() && !task.F004.empty())
+            return task.F004;
+    }
+    if (g_ProposalOpt) {
+        const TOneProposal last = g_ProposalOpt->CurrentProposal();
+        if (!last.E004.empty())
+            return last.E004;
+    }
+    return std::string();
+}
+
+int TFRM_MicControl::AgendaIndexOf(const std::string& id) const
+{
+    for (size_t i = 0; i < m_Agenda.size(); ++i)
+        if (!id.empty() && m_Agenda[i].I001 == id)
+            return int(i);
+    return -1;
+}
+
+int TFRM_MicControl::ChooseAgendaItem(int index)
+{
+    if (index < 0 || index >= m_cbAgenda->count())
+        return 0;
+    {
+        const QSignalBlocker quiet(m_cbAgenda);
+        m_cbAgenda->setCurrentIndex(index);
+    }
+    return AgendaChange(index);
+}
+
 int TFRM_MicControl::LoadAgenda()
 {
+    const int chosen = m_cbAgenda->currentIndex();
+    const std::string kept = chosen >= 0 && size_t(chosen) < m_Agenda.size() ? m_Agenda[size_t(chosen)].I001 : "";
     m_Agenda.clear();
     if (g_ConfCaldrOpt)
         g_ConfCaldrOpt->Items.CopyAll(m_Agenda);
-    const QSignalBlocker quiet(m_cbAgenda);
-    m_cbAgenda->clear();
-    for (const TOneConfCaldr& a : m_Agenda)
-        m_cbAgenda->addItem(Q(a.I002));
-    m_cbAgenda->setCurrentIndex(-1);
+    {
+        const QSignalBlocker quiet(m_cbAgenda);
+        m_cbAgenda->clear();
+        for (const TOneConfCaldr& a : m_Agenda)
+            m_cbAgenda->addItem(Q(a.I002));
+        m_cbAgenda->setCurrentIndex(-1);
+    }
+    // The item chosen before, else the one in use, else the first.
+    int index = AgendaIndexOf(kept);
+    if (index < 0)
+        index = AgendaIndexOf(AgendaInUse());
+    if (index < 0 && !m_Agenda.empty())
+        index = 0;
+    ChooseAgendaItem(index);
     return 1;
+}
+
+int TFRM_MicControl::ChooseAgendaOnShow()
+{
+    // A new item in use is taken; otherwise the operator's choice stays. The
+    // assignments are read again either way: they may have been saved since.
+    const std::string inUse = AgendaInUse();
+    int index = m_cbAgenda->currentIndex();
+    if (!inUse.empty() && inUse != m_AgendaInUseShown && AgendaIndexOf(inUse) >= 0)
+        index = AgendaIndexOf(inUse);
+    m_AgendaInUseShown = inUse;
+    if (index < 0 && !m_Agenda.empty())
+        index = 0;
+    return ChooseAgendaItem(index);
 }
 
 int TFRM_MicControl::AgendaChange(int index)
@@ -188,10 +255,37 @@ int TFRM_MicControl::AgendaChange(int index)
         g_MicCtrlArrange->LoadAgendaMembers(m_Agenda[size_t(index)].I001);
         g_MicCtrlArrange->Redraw();
         PaintMap();
+        NameListedUnits();
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+void TFRM_MicControl::MemberTexts(const std::string& seatNo, std::vector<std::string>& texts)
+{
+    TOneMember member;
+    if (g_MicCtrlArrange && g_MicCtrlArrange->SeatMember(seatNo, member) > 0)
+        texts = {member.D002, member.D012};
+    else
+        texts = {std::string(), std::string()};
+}
+
+void TFRM_MicControl::NameListedUnits()
+{
+    if (!g_MicCtrlArrange)
+        return;
+    for (TFRM_MemberGupListView* list : {m_lvSpeak, m_lvWait})
+        for (int r = 0; r < list->RowCount(); ++r) {
+            std::string unitId, seatNo;
+            const int seat = g_MicCtrlArrange->SeatOfUnit(unsigned(plxmic::UnitOf(list->Caption(r))));
+            if (seat < 0 || g_MicCtrlArrange->SeatIds(unsigned(seat), unitId, seatNo) < 0)
+                seatNo.clear();
+            std::vector<std::string> texts;
+            MemberTexts(seatNo, texts);
+            for (size_t k = 0; k < texts.size(); ++k)
+                list->SetSubItem(r, int(k), texts[k]);
+        }
 }
 
 int TFRM_MicControl::ApproveRequest()
@@ -396,11 +490,9 @@ int TFRM_MicControl::AddRowOnce(TFRM_MemberGupListView* list, int& count, const 
     for (int r = 0; r < list->RowCount(); ++r)
         if (list->Caption(r) == unitId)
             return 0;
-    TOneMember member;
-    if (g_MicCtrlArrange && g_MicCtrlArrange->SeatMember(seatNo, member) > 0)
-        list->AddRow(unitId, {member.D002, member.D012});
-    else
-        list->AddRow(unitId, {});
+    std::vector<std::string> texts;
+    MemberTexts(seatNo, texts);
+    list->AddRow(unitId, texts);
     ++count;
     return 1;
 }

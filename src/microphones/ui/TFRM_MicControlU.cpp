@@ -49,7 +49,6 @@ constexpr int kBarW = 14, kGroupW = kPanelW - kBarW;
 // Inside a group: the left margin and the width of its controls.
 constexpr int kInX = 6, kInW = kGroupW - 2 * kInX;
 constexpr int kCaption = TRollupGroup::kCaptionHeight;
-constexpr int kListH = 90;
 constexpr int kVolumeLabelW = 46;
 constexpr int kSliderRowH = 36;
 
@@ -256,6 +255,10 @@ int TFRM_MicControl::BuildControls()
     m_lblServiceNotice->setAlignment(Qt::AlignCenter);
     m_lblServiceNotice->setStyleSheet(QStringLiteral("color: black;"));
     m_grpService->SetRolledUp(true);
+    // The lists take the room the other groups leave, whenever that changes.
+    for (TRollupGroup* g : {m_grpMax, m_grpMode, m_grpControl, m_grpSpeak, m_grpWait, m_grpVolume, m_grpService})
+        connect(g, &TRollupGroup::RolledUpChanged, this, [this] { FitLists(); });
+    m_RightPanel->installEventFilter(this);
 
     // --- the strip with the picture that hides and shows the side panel
     m_SideStrip = new TSideStrip(m_RightPanel, this);
@@ -320,8 +323,10 @@ void TFRM_MicControl::AskSettingsWhileUnknown()
 void TFRM_MicControl::showEvent(QShowEvent* e)
 {
     TPlxForm::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        ChooseAgendaOnShow();
         AskSettingsWhileUnknown();
+    }
 }
 
 void TFRM_MicControl::closeEvent(QCloseEvent* e)
@@ -331,8 +336,32 @@ void TFRM_MicControl::closeEvent(QCloseEvent* e)
     TPlxForm::closeEvent(e);
 }
 
+void TFRM_MicControl::FitLists()
+{
+    int others = 0;
+    for (TRollupGroup* g : {m_grpMax, m_grpMode, m_grpControl, m_grpVolume, m_grpService})
+        others += g->RolledUp() ? TRollupGroup::kCaptionHeight + 4 : g->FullHeight();
+    std::vector<std::pair<TRollupGroup*, TFRM_MemberGupListView*>> open;
+    for (auto [g, l] : {std::pair{m_grpSpeak, m_lvSpeak}, std::pair{m_grpWait, m_lvWait}}) {
+        if (g->RolledUp())
+            others += TRollupGroup::kCaptionHeight + 4;
+        else
+            open.emplace_back(g, l);
+    }
+    if (open.empty())
+        return;
+    const int room = m_RightPanel->height() - 2 * m_RightPanel->frameWidth() - others;
+    const int each = std::max(kListH, room / int(open.size()) - kCaption - 4);
+    for (auto [g, l] : open) {
+        l->setGeometry(2, kCaption, kGroupW - 4, each);
+        g->SetFullHeight(kCaption + each + 4);
+    }
+}
+
 bool TFRM_MicControl::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_RightPanel && e->type() == QEvent::Resize)
+        FitLists();
     if (o == m_PaintBox && e->type() == QEvent::MouseButtonDblClick) {
         m_RightPanel->show();
         return true;

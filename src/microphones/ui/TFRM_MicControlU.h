@@ -63,6 +63,10 @@ public:
     // A press at a point of the plan: the seat card for the seat there.
     int MapMouseDown(int x, int y);
     int ToggleSidePanel();
+    // The speaking and waiting lists share what the side panel has beyond
+    // its other groups (never less than their first height).
+    void FitLists();
+    static constexpr int kListH = 90;
 
     // --- the operator's commands --------------------------------------------
     // A press on a maximum radio (code 0..3) or a mode radio (0..3): the
@@ -77,8 +81,18 @@ public:
     int MasterClick();
     int QueueVolume();
     int CloseAllClick();
+    // Refills the agenda chooser: the item chosen before stays chosen, else
+    // the item in use, else the first.
     int LoadAgenda();
+    // When the window shows: the item in use, when it is a new one since the
+    // last show, else the item chosen (the first when none is).
+    int ChooseAgendaOnShow();
+    // The delegates of the chosen item name the seats and every listed unit.
     int AgendaChange(int index);
+    // The agenda item the hall is using: that of a running vote's proposal,
+    // else of the key sign-in task in hand, else of the last vote; empty
+    // when none.
+    static std::string AgendaInUse();
     // APPLY mode: the selected request's unit opened.
     int ApproveRequest();
     int ListButtonClick();
@@ -173,6 +187,12 @@ private:
     // The settings request while the maximum is still unknown.
     void AskSettingsWhileUnknown();
     void ShowSettingsNotice();
+    int AgendaIndexOf(const std::string& id) const;
+    int ChooseAgendaItem(int index);
+    // The name and position of the delegate at a seat for the chosen item.
+    static void MemberTexts(const std::string& seatNo, std::vector<std::string>& texts);
+    void NameListedUnits();
+    std::string m_AgendaInUseShown;
     int AddRowOnce(TFRM_MemberGupListView* list, int& count, const std::string& unitId, const std::string& seatNo);
     int RemoveRow(TFRM_MemberGupListView* list, int& count, const std::string& unitId);
     int CheckUnitsInSwitchList(const TFRM_MemberGupListView* list, std::vector<int>& units);
