@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using plxui::LangOr;
 
@@ -516,12 +517,22 @@ TEST_P(SaveCard, ACardLaidOnTheReaderIsIssuedThenReplaced)
         W().show();
         sim.LayCard("C0FFEE0000000002");
         clock->Advance(TRFComConOpt::kFirstStepMs);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return CardsStored() == "1= 2=C0FFEE0000000002 7= "; }));
+        // The reader answers at once: its clock moves on whenever the next
+        // read-card frame waits for its gap.
+        auto polled = [&](const std::function<bool()>& pred) {
+            return plxtest::WaitUntil([&] {
+                auto cells = g_RFComConOpt->QueuedCells();
+                if (!cells.empty() && cells[0].Kind == plxrf::kWaitReadCard && cells[0].SendCount == 0)
+                    clock->Advance(TRFComConOpt::kReadGapMs);
+                return pred();
+            });
+        };
+        ASSERT_TRUE(polled([&] { return CardsStored() == "1= 2=C0FFEE0000000002 7= "; }));
         EXPECT_EQ(Line(W().m_PnlAssign->CardLine()), "C0FFEE0000000002");
 
         W().SetMember(Member("1"));
         sim.LayCard("C0FFEE0000000002");
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return W().Layout() == TFRM_SaveCard::lyHolder; }));
+        ASSERT_TRUE(polled([&] { return W().Layout() == TFRM_SaveCard::lyHolder; }));
         EXPECT_EQ(Line(W().m_PnlHolder->NameLine()), "代表2");
         W().ReplaceCard();
         ASSERT_TRUE(plxtest::WaitUntil([&] { return CardsStored() == "1=C0FFEE0000000002 2= 7= "; }));
