@@ -16,7 +16,8 @@
 //
 // Around the close: the card window's polling against a reader that answers
 // at once, on the program's own timers and four workers. While the window
-// is shown: read-card commands a second, the UI thread's busy share (its CPU
+// is shown: read-card commands a second (at most one per 20 ms, 50 a second),
+// the UI thread's busy share (its CPU
 // time over the wall time) and the worst delay of an event posted to the UI
 // thread (what a click waits); after the close: read-card commands a second
 // (the goal is 0) and whether the port is closed.
@@ -302,7 +303,7 @@ void BM_PollingAroundTheClose(benchmark::State& state)
             closedRate = (port.Writes() - atClose) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         }
     }
-    state.counters["reads/s shown"] = shownRate;
+    state.counters["reads/s shown (goal <= 50)"] = shownRate;
     state.counters["UI busy shown"] = uiBusy;
     state.counters["worst UI wait ms"] = worstEventMs;
     state.counters["writes/s after close (goal 0)"] = closedRate;

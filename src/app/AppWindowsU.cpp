@@ -250,8 +250,12 @@ bool RunLogin()
 
 void ShowMainWindow()
 {
-    if (FRM_MainForm)
-        FRM_MainForm->show();
+    if (!FRM_MainForm)
+        return;
+    FRM_MainForm->show();
+    // The window is up: the hardware links open now, so that a port that
+    // cannot be opened is told over it.
+    FRM_MainForm->OpenLinksOnce();
 }
 
 void DestroyAppWindows()

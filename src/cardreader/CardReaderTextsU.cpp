@@ -32,6 +32,13 @@ std::string OpenFailed(int port)
     return Text(&TLanguage::TRFComControl_New_Text3, "读卡器：") + cutext::OpenFailed(port);
 }
 
+std::string PortInUse(int port)
+{
+    return WithNumber(Text(&TLanguage::TRFComControl_New_Text4,
+                           "读卡器：串口 %1 正被其他程序使用。请关闭占用该串口的程序，或在读卡串口设置中选择另一个串口。"),
+                      port);
+}
+
 std::string NoFourDataBits()
 {
     return Text(&TLanguage::TRFComControl_New_Text1, "本系统的串口不支持4位数据位，已保留原来的数据位设置。");
@@ -66,6 +73,9 @@ std::string ReaderState(const TRFComControl& port, std::int64_t quietMs, bool* p
         state = WithNumber(Text(&TLanguage::FRM_SaveCard_New_Text12,
                                 "读卡器：串口 %1 是主机串口，未打开。请在读卡串口设置中选择读卡器的串口。"),
                            number);
+        break;
+    case TRFComControl::psLost:
+        state = WithNumber(Text(&TLanguage::FRM_SaveCard_New_Text13, "读卡器：串口 %1 已断开"), number);
         break;
     case TRFComControl::psFailed:
         state = OpenFailed(number);

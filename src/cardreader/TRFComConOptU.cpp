@@ -92,7 +92,7 @@ void TRFComConOpt::StopReader()
         // With the state: a reply handled meanwhile sees 0 and starts nothing.
         std::lock_guard<std::mutex> g(m_StateMutex);
         m_State = 0;
-        for (int id : {kStepTimer, kFirstStepTimer, kWatchdogTimer, kFeedbackTimer})
+        for (int id : {kStepTimer, kFirstStepTimer, kWatchdogTimer, kFeedbackTimer, kPaceTimer})
             m_Timers->Stop(id);
     }
     m_PendingFeedback2 = 0;
@@ -104,9 +104,13 @@ void TRFComConOpt::StopReader()
 void TRFComConOpt::ClearQueue()
 {
     TOSMutexLock lock(m_SendMutex);
-    if (lock.Held())
-        while (m_SendBuf->Count() > 0)
-            m_SendBuf->PopHead();
+    if (!lock.Held())
+        return;
+    while (m_SendBuf->Count() > 0)
+        m_SendBuf->PopHead();
+    m_LastReadWriteAt = kNever;
+    m_ReadWaiting = false;
+    m_PaceRunning = false;   // stopped with the reader (StopReader), or not yet started
 }
 
 std::int64_t TRFComConOpt::QuietMs()
@@ -197,11 +201,30 @@ int TRFComConOpt::SendNext()
         if (GetState() <= 0)
             return 1;   // the window is closed: the reader is told nothing
         tagRFSendCell* head = m_SendBuf->Head();
+        m_ReadWaiting = false;
         if (!head)
             return 1;
         if (head->SendCount >= kMaxWrites) {
             m_SendBuf->PopHead();
             return 1;
+        }
+        if (head->Tag && head->Tag->code == plxrf::kWaitReadCard) {
+            // A reader that answers at once is not asked more often than
+            // once per gap: the frame waits for the pace timer.
+            const std::int64_t now = m_Timers->Now();
+            if (m_LastReadWriteAt != kNever && now - m_LastReadWriteAt < kReadGapMs) {
+                m_ReadWaiting = true;
+                if (!m_PaceRunning) {
+                    // With the state, as the close stops the timers.
+                    std::lock_guard<std::mutex> g(m_StateMutex);
+                    if (m_State > 0) {
+                        m_PaceRunning = true;
+                        m_Timers->Start(kPaceTimer, kReadGapMs, false);
+                    }
+                }
+                return 1;
+            }
+            m_LastReadWriteAt = now;
         }
         WriteFrame(head->Bytes.get(), head->Length);   // a failed write counts as a write
         ++head->SendCount;
@@ -355,6 +378,19 @@ void TRFComConOpt::OnFeedbackTimer()
         InsertFeedback2();
 }
 
+void TRFComConOpt::OnPaceTimer()
+{
+    TOSMutexLock lock(m_SendMutex);
+    if (!lock.Held())
+        return;   // the next tick tries again
+    if (m_ReadWaiting && GetState() > 0) {
+        SendNext();
+        return;
+    }
+    m_Timers->Stop(kPaceTimer);
+    m_PaceRunning = false;
+}
+
 void TRFComConOpt::OnTimer(int id)
 {
     switch (id) {
@@ -362,6 +398,7 @@ void TRFComConOpt::OnTimer(int id)
     case kStepTimer: OnStepTimer(); break;
     case kWatchdogTimer: OnWatchdog(); break;
     case kFeedbackTimer: OnFeedbackTimer(); break;
+    case kPaceTimer: OnPaceTimer(); break;
     default: break;
     }
 }

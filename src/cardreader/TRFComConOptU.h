@@ -4,7 +4,10 @@
 // While the card-issuing window is shown (state 1) the reader is asked for a
 // card with the read-card frame, and every reply to it (a card or a status)
 // queues the next read-card frame and writes the head of the send queue at
-// once, so the reader is polled as fast as it answers. A 2 s step queues one
+// once, so the reader is polled as fast as it answers, but never faster than
+// one read-card frame per kReadGapMs: a read-card frame due sooner waits for
+// the pace timer, which writes it when the gap has passed (a reader on a real
+// serial line answers more slowly than that and never waits). A 2 s step queues one
 // more read-card frame and writes the head when replies stop; a 10 s watchdog
 // closes and opens the port while the reader stays silent; both begin their
 // full interval anew at every reply. A card that was read is answered with
@@ -20,8 +23,10 @@
 //
 // A reply only notes its time: the step and the watchdog are one-shot
 // timers that their own handlers set again, for the rest of the interval
-// when a reply came within it, so a reader answering thousands of times a
-// second puts nothing on the timers' (UI) thread.
+// when a reply came within it. The pace timer repeats while read-card frames
+// wait for their gap and stops itself at its first tick that finds none, so
+// a reader answering at once costs one tick per kReadGapMs on the timers'
+// (UI) thread and no timer call per reply.
 //
 // The send queue is bounded: at most kMaxReadCells read-card frames and
 // kMaxCells frames in all wait, so a silent reader does not make it grow
@@ -53,8 +58,10 @@ class TRFComControl;
 
 class TRFComConOpt {
 public:
-    enum TTimerId { kFirstStepTimer = 1, kStepTimer = 2, kWatchdogTimer = 3, kFeedbackTimer = 4 };
+    enum TTimerId { kFirstStepTimer = 1, kStepTimer = 2, kWatchdogTimer = 3, kFeedbackTimer = 4, kPaceTimer = 5 };
     static constexpr int kFirstStepMs = 300;
+    // The least time between two read-card frames handed to the port.
+    static constexpr int kReadGapMs = 20;
     static constexpr int kStepMs = 2000;
     static constexpr int kWatchdogMs = 10000;
     static constexpr int kFeedbackGapMs = 300;
@@ -99,8 +106,9 @@ public:
     // A read-card frame at the back (none while kMaxReadCells wait): 1 queued,
     // 0 not.
     int QueuePoll();
-    // Writes the head, or drops it after its third write. 1, 0 when the
-    // mutex was not obtained.
+    // Writes the head, or drops it after its third write; a read-card frame
+    // within kReadGapMs of the last one waits for the pace timer. 1, 0 when
+    // the mutex was not obtained.
     int SendNext();
     // A reply of the given kind (worker of 0x8164). 1, 0 when the mutex was
     // not obtained or the window is closed (the reply is dropped).
@@ -121,6 +129,9 @@ public:
     void OnStepTimer();
     void OnWatchdog();
     void OnFeedbackTimer();
+    // Writes the read-card frame that waited for its gap; stops itself when
+    // none waits.
+    void OnPaceTimer();
     TRFTimers& Timers() { return *m_Timers; }
 
     // --- inspection (tests, diagnostics) --------------------------------
@@ -164,6 +175,11 @@ private:
     std::atomic<int> m_PendingFeedback2{0};
     std::atomic<std::int64_t> m_ShownAt{0};
     std::atomic<std::int64_t> m_LastReplyAt{kNever};
+    // Send-queue mutex: when the last read-card frame was written, whether the
+    // head waits for its gap, whether the pace timer runs.
+    std::int64_t m_LastReadWriteAt = kNever;
+    bool m_ReadWaiting = false;
+    bool m_PaceRunning = false;
     std::int64_t m_StepBase = 0;       // state mutex
     std::int64_t m_WatchdogBase = 0;   // state mutex
 };

@@ -34,10 +34,12 @@ TRFComControl::TRFComControl(TConfig* config, TRFComConOpt* link, TMsgCon* queue
 {
     m_Device->OnReceive = [this] { OnCommNotify(); };
     m_Device->OnLost = [this](const std::string& reason) {
-        // The link's watchdog opens the port again; the operator hears of
-        // it when that fails.
+        // The link's watchdog opens the port again; the window's status line
+        // says so meanwhile.
         std::fprintf(stderr, "card reader: port lost: %s\n", reason.c_str());
-        m_State = psClosed;
+        m_State = psLost;
+        if (OnStateChanged)
+            OnStateChanged();
     };
     if (m_Config)
         SetComParam(m_Config->RFComPortNo, m_Config->RFBaud, m_Config->RFByteSize, m_Config->RFParity,
@@ -154,6 +156,7 @@ std::string TRFComControl::SettingsProblem() const
 int TRFComControl::Open(bool reportAlways)
 {
     std::string error;
+    bool inUse = false;
     {
         TOSMutexLock lock(m_PortMutex);
         if (!lock.Held())
@@ -172,12 +175,15 @@ int TRFComControl::Open(bool reportAlways)
             return 1;
         }
         const int why = m_Device->LastOpenError();
+        inUse = why == EBUSY;
         m_State = why == EBUSY ? psInUse : (why == ENOENT || why == ENODEV || why == ENXIO) ? psMissing : psFailed;
     }
     std::fprintf(stderr, "card reader: %s\n", error.c_str());
     if (reportAlways || !m_FailureShown) {
         m_FailureShown = true;
-        plxmsg::Show(plxmsg::TKind::Warning, rftext::Caption(), rftext::OpenFailed(m_Device->Port()), plxmsg::mbOK);
+        const int port = m_Device->Port();
+        plxmsg::Show(plxmsg::TKind::Warning, rftext::Caption(),
+                     inUse ? rftext::PortInUse(port) : rftext::OpenFailed(port), plxmsg::mbOK);
     }
     return -1;
 }

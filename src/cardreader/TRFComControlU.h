@@ -14,14 +14,18 @@
 // it closes (TRFComConOpt::StartReader / StopReader). The port that the
 // central unit uses is never opened: the reader's state says so instead.
 // A port that cannot be opened is reported with a box once per showing of
-// the window: the watchdog's later attempts that fail as well are written to
-// stderr, and the window's status line tells the reader's state (State()).
+// the window (a port another program holds is said to be in use): the
+// watchdog's later attempts that fail as well are written to stderr, and the
+// window's status line tells the reader's state (State()). A port that goes
+// away while open is in the lost state at once (OnStateChanged tells the
+// window) until the watchdog opens it again or finds it missing.
 // A setting refused (4 data bits, 1.5 stop bits) is told with a box and kept
 // for the window's status line (SettingsProblem()) until the next settings.
 #include "TComControlU.h"
 #include "TOSMutexU.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,7 +86,7 @@ public:
     int OpenForReader();
 
     // What the port is doing, for the window's status line.
-    enum TPortState { psClosed, psOpen, psMissing, psInUse, psCentralUnit, psFailed };
+    enum TPortState { psClosed, psOpen, psMissing, psInUse, psCentralUnit, psFailed, psLost };
     TPortState State() const { return m_State.load(); }
     int PortNo() const;
     // The texts of the settings refused by the last SetComParam ("" none).
@@ -97,6 +101,10 @@ public:
     void OnCommNotify();
     // Lets the port read again after the ring had no room (any thread).
     void ResumeReading();
+
+    // Raised on the UI thread when the open port went away (its state is
+    // psLost by then).
+    std::function<void()> OnStateChanged;
 
     TSerialPort& Device() { return *m_Device; }
     // How often the port was opened again by Reopen, and how many frames

@@ -1,9 +1,11 @@
 // The whole start-up and shutdown sequence, in a fresh program folder.
 #include "AppWindowsU.h"
+#include "CentralUnitTextsU.h"
 #include "CoreFormsU.h"
 #include "TFRM_LoginU.h"
 #include "TFRM_MainFormU.h"
 #include "TConfigU.h"
+#include "TDialogServiceU.h"
 #include "TMsgBoxU.h"
 #include "VaruInitU.h"
 #include "VaruU.h"
@@ -11,9 +13,11 @@
 #include "TestSupport.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -81,4 +85,45 @@ TEST(StartUp, CancelledLoginStillShutsTheWorkersDown)
     DestroyAppWindows();
     // config.ini was written although the login was cancelled.
     EXPECT_TRUE(fs::exists(dir.File("config.ini")));
+}
+
+// A machine without any serial device (a newcomer's first start): the main
+// window is on the screen when the box says that the central unit's port
+// cannot be opened, and the box opens over it.
+TEST(StartUp, WithoutASerialDeviceTheMainWindowIsUpBeforeThePortsBox)
+{
+    plxtest::EnsureApp();
+    plxtest::TTempDir dir;
+    setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
+    setenv("PLENVOX_COM1", dir.File("no-serial-device").c_str(), 1);
+    MakeProgramFolder(dir, "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n");
+    VaruInit(dir.Path().c_str());
+    CreateAppWindows();
+    struct TSeen {
+        std::string Text;
+        bool MainShown = false;      // the widget and its window on the screen
+        QWidget* Owner = nullptr;
+    };
+    std::vector<TSeen> seen;
+    auto previous = plxmsg::SetResponder([&](const plxmsg::TBox& b) {
+        QWindow* native = FRM_MainForm->windowHandle();
+        seen.push_back({b.Text, FRM_MainForm->isVisible() && native && native->isVisible(), plxmsg::BoxOwner()});
+        return int(plxmsg::mrOK);
+    });
+    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever
+    ASSERT_TRUE(RunLogin());
+    ShowMainWindow();
+    const std::string text = cutext::OpenFailed(1);
+    auto box = [&] {
+        return std::find_if(seen.begin(), seen.end(), [&](const TSeen& s) { return s.Text == text; });
+    };
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return box() != seen.end(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(box()->MainShown) << "the box came before the main window";
+    EXPECT_EQ(box()->Owner, FRM_MainForm);
+    plxmsg::SetResponder(previous);
+
+    FRM_MainForm->hide();
+    EXPECT_EQ(ReleaseThreads(), 1);
+    DestroyAppWindows();
+    unsetenv("PLENVOX_COM1");
 }

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 
 using rftest::TCardLog;
@@ -75,15 +77,50 @@ TEST(CardReaderLink, RepliesRemoveOnlyTheHeadTheyAnswer)
     }
 }
 
-TEST(CardReaderLink, AnAnsweringReaderIsPolledAsFastAsItAnswers)
+// The reader has answered the last read-card frame and the next one waits
+// for its gap (queued, not yet written).
+bool NextReadWaits(TRFComConOpt& link)
+{
+    auto cells = link.QueuedCells();
+    return !cells.empty() && cells[0].Kind == plxrf::kWaitReadCard && cells[0].SendCount == 0;
+}
+
+// A reader that answers at once, on a clock the test moves: each answer
+// queues the next read-card frame, which goes out when the gap since the
+// last one has passed on the link's clock, not a moment before.
+void AskOncePerGap(TReaderRig& rig, TVirtualRFTimers& clock, int frames)
+{
+    for (int n = rig.Port->Writes(); n < frames; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(rig.PumpUntil([&] { return NextReadWaits(*rig.Link); }));
+        ASSERT_EQ(rig.Port->Writes(), n);
+        clock.Advance(TRFComConOpt::kReadGapMs - 1);
+        ASSERT_EQ(rig.Port->Writes(), n) << "asked again within the gap";
+        clock.Advance(1);
+        ASSERT_EQ(rig.Port->Writes(), n + 1);
+        ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() == n + 1; }));
+    }
+}
+
+// Processes events until pred holds, the reader's clock moving on by a gap
+// whenever the next read-card frame waits for it.
+bool PumpPolling(TReaderRig& rig, const std::function<bool()>& pred)
+{
+    return rig.PumpUntil([&] {
+        if (NextReadWaits(*rig.Link))
+            rig.Clock->Advance(TRFComConOpt::kReadGapMs);
+        return pred();
+    });
+}
+
+TEST(CardReaderLink, AnAnsweringReaderIsAskedOncePerGap)
 {
     TReaderRig rig(9, 4);
     ASSERT_EQ(rig.Port->OpenCom(), 1);
     rig.Link->StartReader();
     rig.Clock->AdvanceTo(TRFComConOpt::kFirstStepMs);
-    // Every answer asks again at once: the clock stays at 300 ms.
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 40; }));
-    EXPECT_EQ(rig.Clock->Now(), TRFComConOpt::kFirstStepMs);
+    AskOncePerGap(rig, *rig.Clock, 40);
+    EXPECT_EQ(rig.Clock->Now(), TRFComConOpt::kFirstStepMs + 39 * TRFComConOpt::kReadGapMs);
     EXPECT_EQ(rig.Port->Reopens(), 0);
     EXPECT_LE(int(rig.Link->QueuedCells().size()), 2);
 
@@ -108,7 +145,7 @@ TEST(CardReaderLink, ClosingTheWindowStopsTheConversationForGood)
     TReaderRig rig(9, 4, std::make_unique<TQtRFTimers>());
     rig.Link->StartReader();
     ASSERT_TRUE(rig.Port->IsOpen()) << "the window's show opens the port";
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 300; }));
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 30; }));
     rig.Link->StopReader();
     EXPECT_EQ(rig.Link->GetState(), 0);
     EXPECT_FALSE(rig.Port->IsOpen()) << "the close leaves the port quiet";
@@ -117,7 +154,7 @@ TEST(CardReaderLink, ClosingTheWindowStopsTheConversationForGood)
     rig.PumpUntil([] { return false; }, 500);
     EXPECT_EQ(rig.Port->Writes(), written);
     for (int t : {TRFComConOpt::kStepTimer, TRFComConOpt::kFirstStepTimer, TRFComConOpt::kWatchdogTimer,
-                  TRFComConOpt::kFeedbackTimer})
+                  TRFComConOpt::kFeedbackTimer, TRFComConOpt::kPaceTimer})
         EXPECT_FALSE(rig.Link->Timers().Active(t)) << t;
     // A late reply, even a card, is dropped: nothing queued, no feedback.
     const int queued = rig.Queue.Count();
@@ -128,6 +165,27 @@ TEST(CardReaderLink, ClosingTheWindowStopsTheConversationForGood)
     EXPECT_TRUE(rig.Link->QueuedCells().empty());
     EXPECT_EQ(rig.Queue.Count(), queued);
     EXPECT_EQ(rig.Port->Writes(), written);
+}
+
+// On the program's own timers, measured by the test's clock: a reader that
+// answers at once is asked at most once per gap (a slow machine only asks
+// less often), and a card laid on it is still read.
+TEST(CardReaderLink, AReaderThatAnswersAtOnceIsAskedAtMostOncePerGap)
+{
+    TReaderRig rig(9, 4, std::make_unique<TQtRFTimers>());
+    rig.Link->StartReader();
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 1; }));
+    const auto t0 = std::chrono::steady_clock::now();
+    const int c0 = rig.ReadCommands();
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= c0 + 25; }, 60000));
+    const int asked = rig.ReadCommands() - c0;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    // The link's clock counts whole milliseconds: two frames are at least
+    // kReadGapMs - 1 apart; one frame may have been on its way at t0.
+    EXPECT_LE(asked, ms / (TRFComConOpt::kReadGapMs - 1) + 2) << asked << " read-card frames in " << ms << " ms";
+    rig.Sim.LayCard(kCardA);
+    ASSERT_TRUE(rig.PumpUntil([&] { return TCardLog::Get().Cards().size() == 1; }));
+    EXPECT_EQ(TCardLog::Get().Cards()[0], "1122334455667788");
 }
 
 // A reply only notes its time: nothing goes to the timers' thread per
@@ -147,8 +205,8 @@ TEST(CardReaderLink, RepliesLeaveTheTimersAloneButDelayTheStepAndTheWatchdog)
         rig.Link->StartReader();
         counting->AdvanceTo(TRFComConOpt::kFirstStepMs);
         const int before = counting->Calls;
-        ASSERT_TRUE(rig.PumpUntil([&] { return rig.ReadCommands() >= 200; }));
-        EXPECT_LE(counting->Calls - before, 2) << "timer calls while the reader answered 200 times";
+        AskOncePerGap(rig, *counting, 60);
+        EXPECT_LE(counting->Calls - before, 2) << "timer calls while the reader answered 60 times";
     }
     TReaderRig rig(9, 0);
     rig.Sim.SetSilent(true);
@@ -178,13 +236,15 @@ TEST(CardReaderLink, ACardIsReportedOnceAndAnsweredWithBothFeedbacks)
     ASSERT_TRUE(rig.PumpUntil([&] { return TCardLog::Get().Cards().size() == 1; }));
     EXPECT_EQ(TCardLog::Get().Cards()[0], "1122334455667788");
     const Bytes first = TRfSim::FeedbackCommand(0x00), second = TRfSim::FeedbackCommand(0x03);
-    // (The port's notifications need the events processed while waiting.)
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.Sim.CountOf(first) == 1; }));
+    // (The port's notifications need the events processed while waiting;
+    // the feedback waits behind the next read-card frame, which waits for
+    // its gap.)
+    ASSERT_TRUE(PumpPolling(rig, [&] { return rig.Sim.CountOf(first) == 1; }));
     EXPECT_EQ(rig.Sim.CountOf(second), 0);
     rig.Clock->Advance(TRFComConOpt::kFeedbackGapMs);
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.Sim.CountOf(second) == 1; }));
+    ASSERT_TRUE(PumpPolling(rig, [&] { return rig.Sim.CountOf(second) == 1; }));
     // Each feedback is answered with status 00 and leaves the queue.
-    ASSERT_TRUE(rig.PumpUntil([&] {
+    ASSERT_TRUE(PumpPolling(rig, [&] {
         auto k = Kinds(*rig.Link);
         return std::count(k.begin(), k.end(), int(plxrf::kStatus00)) == 0;
     }));

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using plxui::LangOr;
 
@@ -205,10 +206,13 @@ TEST_P(SaveCard, ACardOfAnotherDelegateMovesOnlyWhenReplaced)
     EXPECT_TRUE(TakePairs().empty());
 
     // Replace: the old holder gives the card up and delegate 1 gets it, in
-    // that order, in one request; a second press moves nothing.
+    // that order, in one request; the window shows delegate 1 with the card;
+    // a second press moves nothing.
     ASSERT_EQ(W().ReplaceCard(), 1);
     EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyIssue);
-    EXPECT_EQ(NextRequests(), 1);
+    EXPECT_EQ(Line(W().m_PnlAssign->NameLine()), "代表1");
+    EXPECT_EQ(Line(W().m_PnlAssign->CardLine()), "CAFE000000000007");
+    EXPECT_EQ(NextRequests(), 0) << "one delegate's issuing stays with the delegate";
     W().SetMember(Member("2"));
     EXPECT_EQ(W().ReplaceCard(), 0);
     EXPECT_EQ(NextRequests(), 0);
@@ -231,6 +235,45 @@ TEST_P(SaveCard, ACardOfAnotherDelegateMovesOnlyWhenReplaced)
     EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyIssue);
     EXPECT_EQ(W().ReplaceCard(), 0);
     EXPECT_TRUE(TakePairs().empty());
+}
+
+// Replace moves the card shown with its holder and no other: once a free
+// card has been laid (and issued) the held card is off the screen and
+// Replace is off; batch issuing moves on after a Replace as after a free card.
+TEST_P(SaveCard, ReplaceMovesOnlyTheCardShownWithItsHolder)
+{
+    using TPairs = std::vector<std::pair<std::string, std::string>>;
+    for (unsigned char batch : {0, 1}) {
+        SCOPED_TRACE(int(batch));
+        W().SetStartMode(batch);
+        W().SetMember(Member("7"));
+        W().ShowIssueLayout();
+        EXPECT_FALSE(W().m_BtnReplace->isEnabled());
+        // Delegate 2 holds C2: shown with its holder, Replace on.
+        W().OnCardHeld(Card("00000000000000C2"), new TOneMember(Member("2", "00000000000000C2")));
+        ASSERT_EQ(W().Layout(), TFRM_SaveCard::lyHolder);
+        EXPECT_TRUE(W().m_BtnReplace->isEnabled());
+        // A free card C9 is laid: issued to 7, and C2 is no longer shown.
+        W().OnCardFree(Card("00000000000000C9"));
+        EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyIssue);
+        EXPECT_FALSE(W().m_BtnReplace->isEnabled());
+        EXPECT_EQ(W().ReplaceCard(), 0);
+        EXPECT_EQ(TakePairs(), (TPairs{{"7", "00000000000000C9"}}));
+        EXPECT_EQ(Line(W().m_PnlAssign->CardLine()), "00000000000000C9");
+        NextRequests();
+        TakeQueued();
+
+        // C2 laid again for delegate 1: Replace moves C2, and says so.
+        W().SetMember(Member("1"));
+        W().OnCardHeld(Card("00000000000000C2"), new TOneMember(Member("2", "00000000000000C2")));
+        ASSERT_EQ(W().ReplaceCard(), 1);
+        EXPECT_EQ(TakePairs(), (TPairs{{"2", ""}, {"1", "00000000000000C2"}}));
+        EXPECT_EQ(Line(W().m_PnlAssign->NameLine()), "代表1");
+        EXPECT_EQ(Line(W().m_PnlAssign->CardLine()), "00000000000000C2");
+        EXPECT_FALSE(W().m_BtnReplace->isEnabled());
+        EXPECT_EQ(NextRequests(), batch ? 1 : 0);
+        TakeQueued();
+    }
 }
 
 TEST_P(SaveCard, LookUpShowsTheHolderOrAFreeCardAndIssuesNothing)
@@ -338,7 +381,9 @@ TEST_P(SaveCard, TheLookUpChangesNoDelegateAndOpensEmpty)
     // Issuing again: the looked-up holder gives no card to anybody.
     W().SetStartMode(0);
     W().SetMember(Member("1"));
-    EXPECT_TRUE(W().m_BtnReplace->isEnabled());
+    W().ShowIssueLayout();
+    EXPECT_TRUE(W().m_BtnNext->isEnabled());
+    EXPECT_FALSE(W().m_BtnReplace->isEnabled());
     EXPECT_EQ(W().ReplaceCard(), 0);
     EXPECT_TRUE(TakePairs().empty());
 }
@@ -377,9 +422,34 @@ TEST_P(SaveCard, TheStatusLineTellsTheReadersState)
     W().RefreshReaderStatus();
     std::string silent = LangOr(&TLanguage::FRM_SaveCard_New_Text9, "读卡器已 %1 秒无应答");
     EXPECT_EQ(Line(W().m_LabReader), silent.replace(silent.find("%1"), 2, "4"));
-    plxtest::Shot(&W(), std::string("savecard_reader_") + (GetParam() == "Chinese" ? "zh" : "en"));
+    const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
+    plxtest::Shot(&W(), "savecard_reader_" + lang);
+
+    // The port goes away: the line says so at once, not blank until the
+    // watchdog tries again.
+    sim.Stop();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return port.Device().IsLost(); }));
+    EXPECT_EQ(Line(W().m_LabReader),
+              expected(LangOr(&TLanguage::FRM_SaveCard_New_Text13, "读卡器：串口 %1 已断开")));
+    plxtest::ExpectTextsFit(&W(), "savecard_lost_" + lang);
     W().close();
     EXPECT_FALSE(port.IsOpen());
+
+    // Held by another program: the box and the line say it is in use.
+    TRfSim held;
+    ASSERT_TRUE(held.Start());
+    setenv("PLENVOX_COM18", held.SlavePath().c_str(), 1);
+    TSerialPort other;
+    other.SetPort(18);
+    ASSERT_TRUE(other.Open());
+    m_Boxes.Boxes.clear();
+    W().show();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, expected(LangOr(&TLanguage::TRFComControl_New_Text4, "")));
+    EXPECT_EQ(Line(W().m_LabReader), expected(LangOr(&TLanguage::FRM_SaveCard_New_Text11, "")));
+    plxtest::ExpectTextsFit(&W(), "savecard_in_use_" + lang);
+    W().close();
+    other.Close();
     g_RFComControl = nullptr;
     unsetenv("PLENVOX_COM18");
 }
@@ -516,12 +586,22 @@ TEST_P(SaveCard, ACardLaidOnTheReaderIsIssuedThenReplaced)
         W().show();
         sim.LayCard("C0FFEE0000000002");
         clock->Advance(TRFComConOpt::kFirstStepMs);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return CardsStored() == "1= 2=C0FFEE0000000002 7= "; }));
+        // The reader answers at once: its clock moves on whenever the next
+        // read-card frame waits for its gap.
+        auto polled = [&](const std::function<bool()>& pred) {
+            return plxtest::WaitUntil([&] {
+                auto cells = g_RFComConOpt->QueuedCells();
+                if (!cells.empty() && cells[0].Kind == plxrf::kWaitReadCard && cells[0].SendCount == 0)
+                    clock->Advance(TRFComConOpt::kReadGapMs);
+                return pred();
+            });
+        };
+        ASSERT_TRUE(polled([&] { return CardsStored() == "1= 2=C0FFEE0000000002 7= "; }));
         EXPECT_EQ(Line(W().m_PnlAssign->CardLine()), "C0FFEE0000000002");
 
         W().SetMember(Member("1"));
         sim.LayCard("C0FFEE0000000002");
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return W().Layout() == TFRM_SaveCard::lyHolder; }));
+        ASSERT_TRUE(polled([&] { return W().Layout() == TFRM_SaveCard::lyHolder; }));
         EXPECT_EQ(Line(W().m_PnlHolder->NameLine()), "代表2");
         W().ReplaceCard();
         ASSERT_TRUE(plxtest::WaitUntil([&] { return CardsStored() == "1=C0FFEE0000000002 2= 7= "; }));

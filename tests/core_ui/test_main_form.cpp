@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -229,15 +230,26 @@ TEST_F(MainWindow, AMissingPictureStopsTheLoadingOfTheLaterOnes)
     EXPECT_TRUE(w.Imagebackgroud->Picture().isNull());
 }
 
-TEST_F(MainWindow, FirstShowOpensTheLinksOnce)
+// The links open once, after the first show has put the window on the
+// screen (a box of theirs then comes over it).
+TEST_F(MainWindow, FirstShowOpensTheLinksOnceTheWindowIsUp)
 {
     int opened = 0;
-    g_CoreUiLinks.OpenLinks = [&] { ++opened; };
+    bool up = false;
+    g_CoreUiLinks.OpenLinks = [&] {
+        ++opened;
+        up = W().isVisible() && W().windowHandle() && W().windowHandle()->isVisible();
+    };
     W().show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return opened > 0; }));
+    EXPECT_TRUE(up);
     W().hide();
     W().show();
+    W().OpenLinksOnce();
+    QCoreApplication::processEvents();
     EXPECT_EQ(opened, 1);
     W().hide();
+    g_CoreUiLinks.OpenLinks = nullptr;
 }
 
 // --- hot keys

@@ -61,6 +61,8 @@ TFRM_SaveCard::TFRM_SaveCard(QWidget* parent)
 
 TFRM_SaveCard::~TFRM_SaveCard()
 {
+    if (g_RFComControl)
+        g_RFComControl->OnStateChanged = nullptr;
     plxui::UnregisterForm(W_SaveCard, this, FRM_SaveCard);
 }
 
@@ -147,6 +149,7 @@ void TFRM_SaveCard::SetLayout(TLayout layout)
     m_ImgArrow->setVisible(layout == lyHolder);
     m_GrpReplace->setVisible(layout == lyHolder);
     m_GrpLookup->setVisible(layout == lyLookup);
+    EnableButtons();
 }
 
 int TFRM_SaveCard::ShowIssueLayout()
@@ -209,8 +212,15 @@ void TFRM_SaveCard::EnableButtons()
 {
     // The look-up shows a holder only: nothing there moves a card or steps
     // the delegate window.
-    for (QPushButton* b : {m_BtnPrevious, m_BtnNext, m_BtnReplace})
+    for (QPushButton* b : {m_BtnPrevious, m_BtnNext})
         b->setEnabled(!m_Lookup);
+    // Replace moves the card the window shows with its holder, and no other.
+    m_BtnReplace->setEnabled(CanReplace());
+}
+
+bool TFRM_SaveCard::CanReplace() const
+{
+    return !m_Lookup && m_Layout == lyHolder && m_Holder;
 }
 
 void TFRM_SaveCard::ClearLookup()
@@ -374,8 +384,10 @@ void TFRM_SaveCard::RequestNext()
 int TFRM_SaveCard::ReplaceCard()
 {
     try {
-        // The look-up does not show the delegate a card would go to.
-        if (!m_Holder || m_Lookup)
+        // Only the card shown with its holder moves: the look-up does not
+        // show the delegate a card would go to, and once another card was
+        // laid the held one is no longer on the screen.
+        if (!CanReplace())
             return 0;
         const std::string card = m_Holder->D018;
         if (!m_Holder->D001.empty() && !m_Current.D001.empty() && m_Holder->D001 != m_Current.D001
@@ -394,11 +406,15 @@ int TFRM_SaveCard::ReplaceCard()
             m_Current.D018 = card;
             m_CurrentServed = true;
         }
-        plxwnd::Post(W_Members, plxrf::kNextMember);
-        ShowIssueLayout();
-        ShowCardNumber(card);
         // The holder has given the card up: a second press moves nothing.
         m_Holder.reset();
+        ShowIssueLayout();
+        // The delegate who has the card now, with its number; batch issuing
+        // moves on to the next delegate, as after a free card.
+        ShowMember();
+        ShowCardNumber(card);
+        if (m_Batch)
+            plxwnd::Post(W_Members, plxrf::kNextMember);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -450,6 +466,9 @@ void TFRM_SaveCard::showEvent(QShowEvent* e)
     if (m_Lookup)
         ClearLookup();
     EnableButtons();
+    // A port that goes away is said at once, not at the next refresh.
+    if (g_RFComControl)
+        g_RFComControl->OnStateChanged = [this] { RefreshReaderStatus(); };
     if (g_RFComConOpt)
         g_RFComConOpt->StartReader();
     RefreshReaderStatus();
@@ -464,6 +483,8 @@ void TFRM_SaveCard::hideEvent(QHideEvent* e)
     m_ReaderTimer->stop();
     if (g_RFComConOpt)
         g_RFComConOpt->StopReader();
+    if (g_RFComControl)
+        g_RFComControl->OnStateChanged = nullptr;
 }
 
 bool TFRM_SaveCard::WndProc(TWinMsgEvent& msg)

@@ -14,8 +14,11 @@
 //
 // Rules beyond the plain flow, so that a card is never given twice or lost:
 //  - a card whose look-up failed is not issued; the window says so;
-//  - Replace clears the old holder and gives the card in one step, then
-//    forgets the holder, so a second press does nothing;
+//  - Replace is enabled only while the holder layout shows, and moves the
+//    card shown there: it clears the old holder and gives the card in one
+//    step, then forgets the holder, so a second press does nothing; the
+//    window then shows the delegate with the card moved (batch issuing
+//    moves on to the next delegate, as after a free card);
 //  - in batch issuing a delegate who has just been given a card gets no
 //    second one: the window waits for the next delegate (at the last
 //    delegate of the list it says so instead of replacing the card);
@@ -27,7 +30,8 @@
 //
 // The second status line tells the card reader's state (ready, silent for
 // some seconds, its port missing or in use, the central unit's port, a
-// setting refused), kept current once a second while the window is shown.
+// setting refused), kept current once a second while the window is shown and
+// at once when the reader's port goes away.
 #include "TOneConferenceInfoU.h"
 #include "TOneMemberU.h"
 #include "TPlxFormU.h"
@@ -133,6 +137,7 @@ private:
     // False after the window closed (the reader stopped): a late reply is
     // dropped.
     bool TakesReplies() const;
+    bool CanReplace() const;
     void EnableButtons();
     void ClearLookup();
     void BringUp();

@@ -3,6 +3,7 @@
 #include "CoreFormsU.h"
 #include "TConfigU.h"
 #include "TCoreUiLinksU.h"
+#include "TDialogServiceU.h"
 #include "TDBConU.h"
 #include "TFRM_FileLoadProcU.h"
 #include "TFRM_LoginU.h"
@@ -103,6 +104,9 @@ TFRM_MainForm::TFRM_MainForm(QWidget* parent) : TPlxForm(parent)
         // created all the same
     }
     plxwnd::Register(W_MainForm, this);
+    // A box raised before the window manager has made this window the
+    // active one (a port that cannot be opened, at start) opens over it.
+    plxmsg::SetMainWindow(this);
 }
 
 TFRM_MainForm::~TFRM_MainForm()
@@ -367,13 +371,26 @@ void TFRM_MainForm::showEvent(QShowEvent* e)
 void TFRM_MainForm::FormShow()
 {
     try {
+        DockMiniCtrl();
+        // The show event comes before the window is on the screen: the links
+        // open once it is (a box of theirs comes over it).
+        QMetaObject::invokeMethod(this, [this] { OpenLinksOnce(); }, Qt::QueuedConnection);
+    } catch (const std::exception&) {
+    }
+}
+
+void TFRM_MainForm::OpenLinksOnce()
+{
+    if (m_LinksOpened || !isVisible())
+        return;
+    m_LinksOpened = true;
+    try {
         // ---- The links to the hardware open here: the central-unit port, the
         // card-reader port, the door server with its timers, then the central
         // unit's first command. Wired by the program's entry.
         if (g_CoreUiLinks.OpenLinks)
             g_CoreUiLinks.OpenLinks();
         // ----
-        DockMiniCtrl();
     } catch (const std::exception&) {
     }
 }

@@ -2,7 +2,7 @@
 // The program's main window: the main menu through which every other window
 // and the project-file commands are reached, twelve picture buttons for the
 // most used entries, and a strip with the maker's web address and notice.
-// Its first show opens the links to the hardware; it owns the program's hot
+// Once it is up, it opens the links to the hardware; it owns the program's hot
 // keys (active only after a successful login, never taking the key from the
 // control that has the focus); closing it winds down a running key sign-in
 // or vote and asks for confirmation.
@@ -52,6 +52,11 @@ public:
     int SwitchProject(const std::string& name);
     // The closing questions; true when the program may end.
     bool FormClose();
+    // Opens the links to the hardware, once, after the window is up: a port
+    // that cannot be opened is then told in a box over the main window, not
+    // in one that stands alone before it. The first show queues it; the
+    // program's entry calls it as soon as show() has returned.
+    void OpenLinksOnce();
     // The questions that closing and leaving a project share: a running key
     // sign-in task or vote is ended when the operator agrees (as its End
     // does) and unsaved sign-in and vote details are saved when the
@@ -112,6 +117,7 @@ private:
     void LayoutStrip();
 
     bool m_Shown = false;
+    bool m_LinksOpened = false;
     bool m_CloseConfirmed = false;
     std::string m_SaveDlgFileName;
 };

@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -21,12 +22,16 @@ namespace plxmsg {
 namespace {
 TFontDialogTexts g_FontDialogTexts;
 
+QPointer<QWidget> g_MainWindow;
+
 // The window the operator works in: a box or dialog opens over it and
 // takes its skin.
 QWidget* Owner()
 {
     QWidget* w = QApplication::activeWindow();
-    return w && w->isVisible() ? w : nullptr;
+    if (w && w->isVisible())
+        return w;
+    return g_MainWindow && g_MainWindow->isVisible() ? g_MainWindow.data() : nullptr;
 }
 
 int ShowBox(const TBox& b)
@@ -169,6 +174,16 @@ QString ShownFontFamily(const QString& name)
         return chinese;
     const QString drawn = QFontInfo(wanted).family();
     return drawn.isEmpty() ? name : drawn;
+}
+
+void SetMainWindow(QWidget* w)
+{
+    g_MainWindow = w;
+}
+
+QWidget* BoxOwner()
+{
+    return Owner();
 }
 
 void InstallWidgetDialogs()

@@ -5,8 +5,16 @@
 
 #include <string>
 
+class QWidget;
+
 namespace plxmsg {
 void InstallWidgetDialogs();
+
+// The window a box or dialog opens over: the active window, or, when none
+// is active (at start, before the window manager has activated it), the
+// main window set here, once it is shown. Null: a box of its own.
+void SetMainWindow(QWidget* w);
+QWidget* BoxOwner();
 
 // What the font dialog shows beside the fonts for the text colour: the
 // colour button's caption and tool tip, and the title of the colour dialog
