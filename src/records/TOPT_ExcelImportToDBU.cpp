@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <new>
 #include <set>
 
@@ -423,7 +424,13 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     write.RowName = [&](size_t i) { return UiText("写入代表 ", "writing delegate ") + members[i].D001; };
     write.Begun = [&] { Put(plxreports::kImportWriteBegin, members.size()); };
     write.RowWritten = [&] { Put(plxreports::kImportRowWritten); };
-    if (plxreports::WriteImport(write, why) != 1)
+    const int written = plxreports::WriteImport(write, why);
+    // The delegates, the sheet and the log lines of a large import leave
+    // tens of megabytes free in the allocator's arenas (this worker's among
+    // them), which it would keep from the system: they go back now.
+    TMemberVector().swap(members);
+    malloc_trim(0);
+    if (written != 1)
         return Fail(why);
     Put(plxreports::kImportDone);
     return 1;

@@ -4,6 +4,8 @@
 // leave the table and the target file as they were, and say why.
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
+#include "TImportRelayU.h"
+#include "TMsgConU.h"
 #include "TExcelConU.h"
 #include "TLanguageU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -385,6 +387,35 @@ TEST_F(MemberImport, TheWindowGetsTheCodesInTheImportsOrder)
     // One read line per row, and for each row two warnings (no photo) or
     // one (no photo, no card).
     EXPECT_EQ(lines, 300u + 300u + 100u);
+}
+
+// One signal waits in the queue at a time for any number of entries; once
+// a worker has taken it (or the full queue dropped it), the next entry
+// queues a new one, so no entry is left without a signal to carry it.
+TEST(ImportRelaySignals, OneSignalWaitsForAllEntriesAndANewOneFollowsItsHandling)
+{
+    TMsgCon queue;
+    TImportRelay relay;
+    for (int k = 0; k < 1000; ++k)
+        relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), 1);
+    tagMsgItem m;
+    ASSERT_EQ(queue.GetMsg(&m), 1);
+    relay.PostWaiting();   // no window: the entries are dropped
+    relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), 1);
+
+    // A full queue drops the signal; the next entry tries again.
+    ASSERT_EQ(queue.GetMsg(&m), 1);
+    relay.PostWaiting();
+    while (queue.TryPutMsg(kImportRowWritten, 0)) {
+    }
+    const int full = queue.Count();
+    relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), full);
+    ASSERT_EQ(queue.GetMsg(&m), 1);
+    relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), full);
 }
 
 TEST_F(MemberImport, HeaderRowWithoutDataEmptiesTheTable)

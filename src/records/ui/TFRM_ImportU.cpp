@@ -3,6 +3,7 @@
 #include "ReportCodesU.h"
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
+#include "TImportLogU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -20,9 +21,10 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -44,6 +46,10 @@ TFRM_Import::TFRM_Import(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     m_InitialDir = QDir::currentPath().toStdString();
+    m_LogTimer = new QTimer(this);
+    m_LogTimer->setSingleShot(true);
+    m_LogTimer->setInterval(kLogFlushMs);
+    connect(m_LogTimer, &QTimer::timeout, this, [this] { FlushLog(); });
     BuildControls();
     plxwnd::Register(W_Import, Handle());
 }
@@ -94,8 +100,12 @@ int TFRM_Import::BuildControls()
         m_RadioNumberName->setChecked(true);
 
         auto* logGroup = group(namingGroup->y() + namingGroup->height() + 10, 200, Lang(&TLanguage::FRM_Import_Text15));
-        m_Log = new QPlainTextEdit(logGroup);
-        m_Log->setReadOnly(true);
+        m_LogLines = new TImportLog(this);
+        m_Log = new QListView(logGroup);
+        m_Log->setModel(m_LogLines);
+        m_Log->setUniformItemSizes(true);
+        m_Log->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_Log->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_Log->setGeometry(2, 18, 486, 180);
         m_Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -132,13 +142,31 @@ void TFRM_Import::SetGauge(int value, int max, const std::string& text)
 
 void TFRM_Import::AppendLog(const std::string& line)
 {
-    if (m_Log)
-        m_Log->appendPlainText(Q(line));
+    if (!m_Log)
+        return;
+    m_PendingLog.append(Q(line));
+    if (!m_LogTimer->isActive())
+        m_LogTimer->start();
+}
+
+void TFRM_Import::FlushLog()
+{
+    m_LogTimer->stop();
+    if (!m_Log || m_PendingLog.isEmpty())
+        return;
+    m_LogLines->Append(m_PendingLog);
+    m_PendingLog.clear();
+    m_Log->scrollToBottom();
 }
 
 std::string TFRM_Import::LogText() const
 {
-    return m_Log ? m_Log->toPlainText().toStdString() : std::string();
+    if (!m_Log)
+        return std::string();
+    std::string text = m_LogLines->Text();
+    for (const QString& line : m_PendingLog)
+        text += (text.empty() ? "" : "\n") + line.toStdString();
+    return text;
 }
 
 void TFRM_Import::BrowseFile()
@@ -182,8 +210,9 @@ int TFRM_Import::StartImport()
         }
         // The log is emptied here, not on the first code of the import: the
         // codes are relayed by different workers and may overtake each other.
-        if (m_Log)
-            m_Log->clear();
+        m_PendingLog.clear();
+        if (m_LogLines)
+            m_LogLines->Clear();
         g_MsgCon->PutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell));
         return 1;
     } catch (const std::exception&) {
@@ -229,6 +258,7 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
         case kImportDone:
             SetGauge(m_Max, m_Max, Lang(&TLanguage::FRM_Import_Text7));
             AppendLog(Lang(&TLanguage::FRM_Import_Text7));
+            FlushLog();
             if (m_StartButton)
                 m_StartButton->setEnabled(true);
             if (g_MsgCon)
@@ -236,6 +266,7 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
             break;
         case kImportFailed:
             AppendLog(line);
+            FlushLog();
             if (m_StartButton)
                 m_StartButton->setEnabled(true);
             plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_Import_Text20), line);
