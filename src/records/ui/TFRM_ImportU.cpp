@@ -200,6 +200,17 @@ int TFRM_Import::StartImport()
             plxmsg::Show(plxmsg::TKind::Error, caption, Lang(&TLanguage::FRM_Import_Msg2));
             return 0;
         }
+        // The import replaces every delegate: the operator is asked first,
+        // told how many the project holds and how many rows come instead.
+        // A workbook that cannot be read is left to the import, which says
+        // why and changes nothing.
+        std::size_t held = 0, brought = 0;
+        if (TOPT_ExcelImportToDB::CountReplaced(file, held, brought) && held > 0) {
+            const QString text = Q(Lang(&TLanguage::FRM_Import_Msg3)).arg(held).arg(brought);
+            if (plxmsg::Show(plxmsg::TKind::Confirmation, caption, text.toStdString(), plxmsg::mbYes | plxmsg::mbNo)
+                != plxmsg::mrYes)
+                return 0;
+        }
         auto* cell = new tagImportCell;
         cell->ExcelFile = file;
         cell->PhotoFolder = Trim(m_FolderEdit->text().toStdString());
@@ -249,6 +260,7 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
             AppendLog(Lang(&TLanguage::FRM_Import_Text4));
             break;
         case kImportWriteBegin:
+            m_Imported = int(msg.WParam);
             SetGauge(0, int(msg.WParam), Lang(&TLanguage::FRM_Import_Text5));
             AppendLog(Lang(&TLanguage::FRM_Import_Text5));
             break;
@@ -263,6 +275,8 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
                 m_StartButton->setEnabled(true);
             if (g_MsgCon)
                 g_MsgCon->PutMsg(kReloadMembers);
+            plxmsg::Show(plxmsg::TKind::Information, Lang(&TLanguage::FRM_Import_Text20),
+                         Q(Lang(&TLanguage::FRM_Import_Msg4)).arg(m_Imported).toStdString());
             break;
         case kImportFailed:
             AppendLog(line);

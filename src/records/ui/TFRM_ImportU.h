@@ -3,6 +3,8 @@
 // naming mode, a log of the import and a gauge. Its start button queues the
 // import; the importer's codes, relayed by the workers, move the gauge and
 // fill the log. A failed import is shown in the log and in a message box.
+// Before an import replaces delegates the operator is asked, and its end is
+// told with the number of delegates imported.
 //
 // The log takes its lines in batches: an import of 20,000 rows brings some
 // 40,000 lines, and one append for each (a layout and a scroll every time)
@@ -72,6 +74,7 @@ private:
     std::string m_InitialDir;
     int m_Value = 0;
     int m_Max = 35;
+    int m_Imported = 0;   // the delegates the running import writes
     std::string m_Text;
 };
 
