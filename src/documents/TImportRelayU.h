@@ -8,6 +8,11 @@
 // the window receives them in the import's order, and a signal dropped by a
 // full queue only delays its entry to the next one.
 //
+// One signal at a time: while a signal waits in the queue, the entries put
+// after it travel with it. An import of 20,000 rows puts some 60,000
+// entries; a signal for each kept the workers waking, locking and posting
+// one entry at a time.
+//
 // The relay owns the log lines it holds (text buffers of codes that carry
 // one) until they are posted; a line that no window takes is freed.
 #include <cstdint>
@@ -37,6 +42,7 @@ private:
     };
     std::mutex m_Mutex;
     std::deque<TEntry> m_Waiting;
+    bool m_Signalled = false;   // a signal is in the queue, not yet handled
 };
 
 // The one relay of the program's import.

@@ -18,10 +18,10 @@ std::string CutUtf8(const std::string& text, size_t limit)
 
 char* NewTextBuffer(const std::string& text)
 {
-    char* b = new char[kTextBufferSize];
-    std::memset(b, 0, kTextBufferSize);
-    std::string t = CutUtf8(text, kTextBufferSize - 1);
+    const std::string t = CutUtf8(text, kTextBufferSize - 1);
+    char* b = new char[t.size() + 1];
     std::memcpy(b, t.data(), t.size());
+    b[t.size()] = 0;
     return b;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The 1,024-byte text block that carries a file name, an id or a log line
-// through the queue: zero-filled, at most 1,023 bytes of text (cut at a
-// character boundary) and a terminating zero.
+// The text block that carries a file name, an id or a log line through the
+// queue: at most 1,023 bytes of text (cut at a character boundary) and a
+// terminating zero. A block takes the room of its text only: an import
+// hands over tens of thousands of short log lines, and 1,024 bytes each
+// made tens of megabytes that the allocator kept after they were freed.
 #include <cstdint>
 #include <string>
 

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <new>
 #include <set>
 
@@ -156,6 +157,35 @@ bool TOPT_ExcelImportToDB::ReadWorkbookSheet(const std::string& path, const std:
     return readWith(r);
 }
 
+bool TOPT_ExcelImportToDB::CountReplaced(const std::string& file, std::size_t& held, std::size_t& brought)
+{
+    held = brought = 0;
+    TXlsSheet sheet;
+    // Only the rows are counted: no column below the header is kept.
+    sheet.KeepColumn = [](size_t, const std::string&) { return false; };
+    std::string err;
+    if (!ReadWorkbookSheet(Trim(file), "sheet1", sheet, err))
+        return false;
+    for (const auto& r : sheet.StoredRows())
+        brought += r.Index > 0 && r.Filled;
+    if (!g_DBCon || g_DBCon->Lock() != 0)
+        return false;
+    bool ok = false;
+    try {
+        g_DBCon->ResetQuery();
+        g_DBCon->Connect();
+        TSqlQuery& q = g_DBCon->Query();
+        q.SetSQL("select count(*) from D04");
+        q.Open();
+        held = q.Eof() ? 0 : std::size_t(q.Fields(0).AsInteger());
+        ok = true;
+    } catch (const std::exception&) {
+    }
+    g_DBCon->ResetQuery();
+    g_DBCon->Unlock();
+    return ok;
+}
+
 std::string TOPT_ExcelImportToDB::PhotoFileName(const std::string& number, const std::string& name, int mode)
 {
     switch (mode) {
@@ -163,6 +193,19 @@ std::string TOPT_ExcelImportToDB::PhotoFileName(const std::string& number, const
     case 1: return name + ".bmp";
     default: return number + "(" + name + ").bmp";
     }
+}
+
+std::string TOPT_ExcelImportToDB::FindPhoto(const std::string& folder, const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string base = folder + (folder.empty() || folder.back() == '/' ? "" : "/");
+    for (const char* ext : kPhotoExtensions) {
+        std::error_code ec;
+        if (fs::is_regular_file(base + stem + ext, ec))
+            return stem + ext;
+    }
+    return std::string();
 }
 
 bool TOPT_ExcelImportToDB::IsPlainFileName(const std::string& name)
@@ -344,11 +387,19 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
             }
         }
 
-        // Photo names longer than the photo column are cut to it.
+        // Each photo is looked for in the formats the delegate window takes,
+        // .bmp first; a photo found keeps its own extension. Photo names
+        // longer than the photo column are cut to it.
         std::vector<std::string> fullPhotos;
+        std::vector<char> found;
         fullPhotos.reserve(rows.size());
-        for (size_t r : rows)
-            fullPhotos.push_back(PhotoFileName(cell(r, 0), cell(r, 1), mode));
+        found.reserve(rows.size());
+        for (size_t r : rows) {
+            const std::string named = PhotoFileName(cell(r, 0), cell(r, 1), mode);
+            const std::string present = dir.empty() ? std::string() : FindPhoto(dir, named);
+            found.push_back(!present.empty());
+            fullPhotos.push_back(present.empty() ? named : present);
+        }
         const std::vector<std::string> storedPhotos = StoredPhotoNames(fullPhotos, kPhotoNameChars);
 
         Put(plxreports::kImportReadBegin, rows.size());
@@ -370,7 +421,7 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
             if (dir.empty())
                 source = "/" + photo;
             std::error_code ec;
-            if (!dir.empty() && fs::is_regular_file(source, ec) && !g_PhotoPath.empty()) {
+            if (found[i] && !g_PhotoPath.empty()) {
                 if (!photoDirMade) {
                     fs::create_directories(g_PhotoPath, ec);
                     photoDirMade = true;
@@ -423,7 +474,13 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     write.RowName = [&](size_t i) { return UiText("写入代表 ", "writing delegate ") + members[i].D001; };
     write.Begun = [&] { Put(plxreports::kImportWriteBegin, members.size()); };
     write.RowWritten = [&] { Put(plxreports::kImportRowWritten); };
-    if (plxreports::WriteImport(write, why) != 1)
+    const int written = plxreports::WriteImport(write, why);
+    // The delegates, the sheet and the log lines of a large import leave
+    // tens of megabytes free in the allocator's arenas (this worker's among
+    // them), which it would keep from the system: they go back now.
+    TMemberVector().swap(members);
+    malloc_trim(0);
+    if (written != 1)
         return Fail(why);
     Put(plxreports::kImportDone);
     return 1;

@@ -46,6 +46,14 @@ public:
     // and D04 is as it was).
     int ImportMembers(const std::string& file, const std::string& folder, int mode);
 
+    // What an import of that workbook would replace and bring, for the
+    // question asked before it: the delegates the project holds and the
+    // delegate rows of the workbook's sheet1 (every row below the header
+    // that holds anything, as the import counts them). False when either
+    // cannot be told (an unreadable workbook, no database); the import then
+    // fails with its own reason and changes nothing.
+    static bool CountReplaced(const std::string& file, std::size_t& held, std::size_t& brought);
+
     // The reason of the last failure.
     std::string LastError() const;
 
@@ -55,6 +63,12 @@ public:
                                   std::string& error);
     // The photo file name of a delegate by naming mode.
     static std::string PhotoFileName(const std::string& number, const std::string& name, int mode);
+    // The photo of that name in a folder, in the formats the delegate
+    // window takes, looked for in this order; a name's own extension is
+    // replaced. The file name found, or "" when there is none.
+    static constexpr const char* kPhotoExtensions[] = {".bmp", ".jpg", ".jpeg", ".png",
+                                                      ".BMP", ".JPG", ".JPEG", ".PNG"};
+    static std::string FindPhoto(const std::string& folder, const std::string& name);
     // A photo name must be a plain file name: no folder separator, no "..",
     // no control character.
     static bool IsPlainFileName(const std::string& name);

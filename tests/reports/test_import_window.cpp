@@ -114,7 +114,13 @@ TEST_F(ImportWindow, FollowsAnImportToItsEnd)
             && l.find("找不到相片") != std::string::npos;
     });
     EXPECT_EQ(w.GaugeValue(), w.GaugeMax());
-    EXPECT_TRUE(rec.Boxes.empty());
+    // Asked before the four delegates were replaced, told the number imported.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return rec.Boxes.size() == 2; }));
+    EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Confirmation);
+    EXPECT_EQ(rec.Boxes[0].Text, "项目中现有 4 位代表，工作簿中有 3 行代表。导入将用工作簿的各行替换全部代表，是否继续？");
+    EXPECT_EQ(rec.Boxes[0].Buttons, plxmsg::mbYes | plxmsg::mbNo);
+    EXPECT_EQ(rec.Boxes[1].Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(rec.Boxes[1].Text, "导入完成，共导入 3 位代表。");
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2][19], "03.bmp");
@@ -125,6 +131,23 @@ TEST_F(ImportWindow, FollowsAnImportToItsEnd)
     EXPECT_NE(log.find("代表编号 01 姓名 A 转换成功"), std::string::npos) << log;
     EXPECT_NE(log.find("结束写进数据库 "), std::string::npos) << log;
     EXPECT_TRUE(plxtest::WaitUntil([] { return g_Reloads.load() == 1; }));
+}
+
+TEST_F(ImportWindow, AnsweringNoLeavesTheDelegatesAndQueuesNothing)
+{
+    const auto before = InsertMembers(300);
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", "C1"), Row("02", "B", "C2")});
+    TFRM_Import w;
+    w.m_FileEdit->setText(QString::fromStdString(book));
+    plxmsg::TRecorder rec;
+    rec.Answers = {plxmsg::mrNo};
+    const int queued = m_Queue->Count();
+    EXPECT_EQ(w.StartImport(), 0);
+    ASSERT_EQ(rec.Boxes.size(), 1u);
+    EXPECT_EQ(rec.Boxes[0].Text, "项目中现有 300 位代表，工作簿中有 2 行代表。导入将用工作簿的各行替换全部代表，是否继续？");
+    EXPECT_EQ(m_Queue->Count(), queued);
+    EXPECT_EQ(Rows(), before);
 }
 
 TEST_F(ImportWindow, ShowsAFailedImport)

@@ -4,6 +4,8 @@
 // leave the table and the target file as they were, and say why.
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
+#include "TImportRelayU.h"
+#include "TMsgConU.h"
 #include "TExcelConU.h"
 #include "TLanguageU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -347,6 +349,51 @@ TEST_F(MemberImport, LongPhotoNamesAreCutToTheColumnAndKeptUnique)
               (std::vector<std::string>{"abcdefghijklmn_1.bmp", "abcdefghijklmnop.bmp"}));
 }
 
+// A photo is found in the formats the delegate window takes, .bmp first,
+// under its own extension, which the delegate keeps; a delegate without
+// one is warned of under the .bmp name.
+TEST_F(MemberImport, PhotosAreFoundInEveryFormatTheWindowTakesBmpFirst)
+{
+    struct TCase {
+        const char* Number;
+        std::vector<const char*> Files;   // in the photo folder
+        const char* Stored;               // D020
+        bool Warned;
+    };
+    const TCase cases[] = {
+        {"01", {"01.bmp", "01.jpg", "01.png"}, "01.bmp", false},
+        {"02", {"02.png", "02.jpg"}, "02.jpg", false},
+        {"03", {"03.jpeg"}, "03.jpeg", false},
+        {"04", {"04.png"}, "04.png", false},
+        {"05", {"05.JPG"}, "05.JPG", false},
+        {"06", {"06.gif"}, "06.bmp", true},
+    };
+    const std::string photos = m_Dir.File("photos");
+    fs::create_directories(photos);
+    std::vector<std::vector<std::string>> rows;
+    for (const TCase& c : cases) {
+        rows.push_back(Row(c.Number, "N", "C"));
+        for (const char* f : c.Files)
+            std::ofstream(photos + "/" + f) << "picture " << f;
+    }
+    const std::string book = m_Dir.File("formats.xlsx");
+    WriteSheet(book, Headers(), rows);
+    ASSERT_EQ(m_Import->ImportMembers(book, photos, 0), 1) << m_Import->LastError();
+    ASSERT_TRUE(WaitImportEnd());
+    const auto stored = Rows();
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase& c = cases[i];
+        EXPECT_EQ(stored[i][19], c.Stored) << c.Number;
+        if (!c.Warned)
+            EXPECT_EQ(Slurp(g_PhotoPath + c.Stored), std::string("picture ") + c.Stored) << c.Number;
+        bool warned = false;
+        for (const auto& m : ImportMsgs())
+            warned |= m.Code == kImportWarning && m.Text.find(photos + "/" + c.Number + ".bmp") != std::string::npos;
+        EXPECT_EQ(warned, c.Warned) << c.Number;
+    }
+}
+
 // The log lines and progress codes reach the import window in the order
 // the import made them, although four workers relay them.
 TEST_F(MemberImport, TheWindowGetsTheCodesInTheImportsOrder)
@@ -385,6 +432,35 @@ TEST_F(MemberImport, TheWindowGetsTheCodesInTheImportsOrder)
     // One read line per row, and for each row two warnings (no photo) or
     // one (no photo, no card).
     EXPECT_EQ(lines, 300u + 300u + 100u);
+}
+
+// One signal waits in the queue at a time for any number of entries; once
+// a worker has taken it (or the full queue dropped it), the next entry
+// queues a new one, so no entry is left without a signal to carry it.
+TEST(ImportRelaySignals, OneSignalWaitsForAllEntriesAndANewOneFollowsItsHandling)
+{
+    TMsgCon queue;
+    TImportRelay relay;
+    for (int k = 0; k < 1000; ++k)
+        relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), 1);
+    tagMsgItem m;
+    ASSERT_EQ(queue.GetMsg(&m), 1);
+    relay.PostWaiting();   // no window: the entries are dropped
+    relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), 1);
+
+    // A full queue drops the signal; the next entry tries again.
+    ASSERT_EQ(queue.GetMsg(&m), 1);
+    relay.PostWaiting();
+    while (queue.TryPutMsg(kImportRowWritten, 0)) {
+    }
+    const int full = queue.Count();
+    relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), full);
+    ASSERT_EQ(queue.GetMsg(&m), 1);
+    relay.Put(&queue, kImportRowWritten, 0);
+    EXPECT_EQ(queue.Count(), full);
 }
 
 TEST_F(MemberImport, HeaderRowWithoutDataEmptiesTheTable)

@@ -3,6 +3,7 @@
 #include "ReportCodesU.h"
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
+#include "TImportLogU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
@@ -20,9 +21,10 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -44,6 +46,10 @@ TFRM_Import::TFRM_Import(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     m_InitialDir = QDir::currentPath().toStdString();
+    m_LogTimer = new QTimer(this);
+    m_LogTimer->setSingleShot(true);
+    m_LogTimer->setInterval(kLogFlushMs);
+    connect(m_LogTimer, &QTimer::timeout, this, [this] { FlushLog(); });
     BuildControls();
     plxwnd::Register(W_Import, Handle());
 }
@@ -94,8 +100,12 @@ int TFRM_Import::BuildControls()
         m_RadioNumberName->setChecked(true);
 
         auto* logGroup = group(namingGroup->y() + namingGroup->height() + 10, 200, Lang(&TLanguage::FRM_Import_Text15));
-        m_Log = new QPlainTextEdit(logGroup);
-        m_Log->setReadOnly(true);
+        m_LogLines = new TImportLog(this);
+        m_Log = new QListView(logGroup);
+        m_Log->setModel(m_LogLines);
+        m_Log->setUniformItemSizes(true);
+        m_Log->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_Log->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_Log->setGeometry(2, 18, 486, 180);
         m_Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -132,13 +142,31 @@ void TFRM_Import::SetGauge(int value, int max, const std::string& text)
 
 void TFRM_Import::AppendLog(const std::string& line)
 {
-    if (m_Log)
-        m_Log->appendPlainText(Q(line));
+    if (!m_Log)
+        return;
+    m_PendingLog.append(Q(line));
+    if (!m_LogTimer->isActive())
+        m_LogTimer->start();
+}
+
+void TFRM_Import::FlushLog()
+{
+    m_LogTimer->stop();
+    if (!m_Log || m_PendingLog.isEmpty())
+        return;
+    m_LogLines->Append(m_PendingLog);
+    m_PendingLog.clear();
+    m_Log->scrollToBottom();
 }
 
 std::string TFRM_Import::LogText() const
 {
-    return m_Log ? m_Log->toPlainText().toStdString() : std::string();
+    if (!m_Log)
+        return std::string();
+    std::string text = m_LogLines->Text();
+    for (const QString& line : m_PendingLog)
+        text += (text.empty() ? "" : "\n") + line.toStdString();
+    return text;
 }
 
 void TFRM_Import::BrowseFile()
@@ -172,6 +200,17 @@ int TFRM_Import::StartImport()
             plxmsg::Show(plxmsg::TKind::Error, caption, Lang(&TLanguage::FRM_Import_Msg2));
             return 0;
         }
+        // The import replaces every delegate: the operator is asked first,
+        // told how many the project holds and how many rows come instead.
+        // A workbook that cannot be read is left to the import, which says
+        // why and changes nothing.
+        std::size_t held = 0, brought = 0;
+        if (TOPT_ExcelImportToDB::CountReplaced(file, held, brought) && held > 0) {
+            const QString text = Q(Lang(&TLanguage::FRM_Import_Msg3)).arg(held).arg(brought);
+            if (plxmsg::Show(plxmsg::TKind::Confirmation, caption, text.toStdString(), plxmsg::mbYes | plxmsg::mbNo)
+                != plxmsg::mrYes)
+                return 0;
+        }
         auto* cell = new tagImportCell;
         cell->ExcelFile = file;
         cell->PhotoFolder = Trim(m_FolderEdit->text().toStdString());
@@ -182,8 +221,9 @@ int TFRM_Import::StartImport()
         }
         // The log is emptied here, not on the first code of the import: the
         // codes are relayed by different workers and may overtake each other.
-        if (m_Log)
-            m_Log->clear();
+        m_PendingLog.clear();
+        if (m_LogLines)
+            m_LogLines->Clear();
         g_MsgCon->PutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell));
         return 1;
     } catch (const std::exception&) {
@@ -220,6 +260,7 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
             AppendLog(Lang(&TLanguage::FRM_Import_Text4));
             break;
         case kImportWriteBegin:
+            m_Imported = int(msg.WParam);
             SetGauge(0, int(msg.WParam), Lang(&TLanguage::FRM_Import_Text5));
             AppendLog(Lang(&TLanguage::FRM_Import_Text5));
             break;
@@ -229,13 +270,17 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
         case kImportDone:
             SetGauge(m_Max, m_Max, Lang(&TLanguage::FRM_Import_Text7));
             AppendLog(Lang(&TLanguage::FRM_Import_Text7));
+            FlushLog();
             if (m_StartButton)
                 m_StartButton->setEnabled(true);
             if (g_MsgCon)
                 g_MsgCon->PutMsg(kReloadMembers);
+            plxmsg::Show(plxmsg::TKind::Information, Lang(&TLanguage::FRM_Import_Text20),
+                         Q(Lang(&TLanguage::FRM_Import_Msg4)).arg(m_Imported).toStdString());
             break;
         case kImportFailed:
             AppendLog(line);
+            FlushLog();
             if (m_StartButton)
                 m_StartButton->setEnabled(true);
             plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_Import_Text20), line);

@@ -3,14 +3,27 @@
 // naming mode, a log of the import and a gauge. Its start button queues the
 // import; the importer's codes, relayed by the workers, move the gauge and
 // fill the log. A failed import is shown in the log and in a message box.
+// Before an import replaces delegates the operator is asked, and its end is
+// told with the number of delegates imported.
+//
+// The log takes its lines in batches: an import of 20,000 rows brings some
+// 40,000 lines, and one append for each (a layout and a scroll every time)
+// kept the window busy for seconds after the import itself had ended. The
+// lines wait at most kLogFlushMs, and every line is in the log before the
+// import's end or failure is shown. The log is a list of its lines
+// (TImportLog), which holds them in a fraction of a text document's room.
 #include "TPlxFormU.h"
+
+#include <QStringList>
 
 #include <functional>
 #include <string>
 
 class QGroupBox;
+class QTimer;
 class QLineEdit;
-class QPlainTextEdit;
+class QListView;
+class TImportLog;
 class TPlxGauge;
 class QPushButton;
 class QRadioButton;
@@ -33,14 +46,19 @@ public:
     int GaugeValue() const { return m_Value; }
     int GaugeMax() const { return m_Max; }
     const std::string& ProgressText() const { return m_Text; }
+    // The log with the lines still waiting for it.
     std::string LogText() const;
+    // Appends the waiting lines to the log in one step.
+    void FlushLog();
+    static constexpr int kLogFlushMs = 100;
 
     QLineEdit* m_FileEdit = nullptr;
     QLineEdit* m_FolderEdit = nullptr;
     QRadioButton* m_RadioNumber = nullptr;
     QRadioButton* m_RadioName = nullptr;
     QRadioButton* m_RadioNumberName = nullptr;
-    QPlainTextEdit* m_Log = nullptr;
+    QListView* m_Log = nullptr;          // the log's lines, one a row
+    TImportLog* m_LogLines = nullptr;
     TPlxGauge* m_Gauge = nullptr;
     QPushButton* m_StartButton = nullptr;
 
@@ -51,9 +69,12 @@ private:
     void SetGauge(int value, int max, const std::string& text);
     void AppendLog(const std::string& line);
 
+    QStringList m_PendingLog;
+    QTimer* m_LogTimer = nullptr;
     std::string m_InitialDir;
     int m_Value = 0;
     int m_Max = 35;
+    int m_Imported = 0;   // the delegates the running import writes
     std::string m_Text;
 };
 
