@@ -362,6 +362,7 @@ int TSignBySeatOpt::EndRunningTask()
         UnlockLiveState();
 
         std::vector<std::pair<std::string, int>> states;
+        std::string currentId;
         {
             TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
@@ -390,18 +391,27 @@ int TSignBySeatOpt::EndRunningTask()
             }
             m_CurrentTask.F003 = 3;
             m_CurrentTask.F024 = int(signedCount);
+            currentId = m_CurrentTask.F001;
             for (const TOneSign& t : tasks)
                 states.emplace_back(t.F001, t.F003);
         }
-        const int w = WriteSignedCount();
-        const int r = WriteStates(states);
+        // The final count and the states in one transaction: the file never
+        // holds an ended run's count beside a state that still says running.
+        const int r = kTaskTable.WriteStates(states, [&] {
+            if (currentId.empty())
+                return;
+            TSqlQuery& q = TS::Statement("update F06 set F024 = :F024 where F001 = :F001");
+            q.ParamByName("F024").SetInteger(int(signedCount));
+            q.ParamByName("F001").SetString(currentId);
+            q.ExecSQL();
+        });
         if (LockLiveState() == 0) {
             for (size_t u = 1; u < m_UnitSlots.size(); ++u)
                 m_UnitSlots[u] = kSlotOpen;
             UnlockLiveState();
         }
         TS::PutMsg(plxsign::kStatesChanged);
-        return (r == 1 && w >= 0) ? 1 : -1;
+        return r == 1 ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

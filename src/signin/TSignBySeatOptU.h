@@ -122,7 +122,8 @@ public:
     int SetTaskState(int pos, int state);
     // Ends the running task (or the current one when the quick panel has
     // ended it already), hands the run's events to it, writes its signed
-    // count and the states, queues 0x8245.
+    // count and the states in one transaction (both or neither), queues
+    // 0x8245.
     int EndRunningTask();
     // The current task's expected count, which becomes the limit. 0 when
     // there is no current task (count and limit untouched).
