@@ -129,6 +129,11 @@ public:
     // there is no current task (count and limit untouched).
     int GetExpectedCount(int& count);
     int GetStoredSignedCount(int& count);
+    // The expected count a start of the task would give, without starting
+    // it: by seat the number of its seats, not by seat its F020 (a start
+    // drops the units of earlier runs). 1, 0 when the store has no such
+    // task, -1 when it could not be read.
+    int ExpectedAtStart(const std::string& id, std::uint32_t& n);
     // The voters a key task gives a vote whose expected total comes from
     // it: by seat, every seat of the task, signed in or not; not by seat,
     // every unit that signed in, whether its sign-in was written to G07 or
@@ -197,6 +202,9 @@ private:
         int Expected = 0;
     };
     bool CurrentKey(TTaskKey& key);
+    // The number of distinct G002 values of the task's rows; false when it
+    // could not be read.
+    bool CountRows(const std::string& id, std::uint32_t& n);
     // The unit numbers (1..3999) of the task's seats, or of its signed rows.
     bool ReadTaskUnits(const std::string& id, bool notBySeat, bool signedOnly, std::vector<int>& units);
     int WriteStates(const std::vector<std::pair<std::string, int>>& states);
