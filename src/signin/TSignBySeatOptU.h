@@ -36,7 +36,9 @@
 #include "TRecordListU.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,21 @@ public:
     // nothing is written, the events go back to their tasks and 0x825D
     // comes before 0x82CD. 1, or -1.
     int WriteSignDetails();
+    // What the last WriteSignDetails wrote: the number of events written,
+    // whether there was nothing to write, and the events it could not write
+    // (by seat, an event whose unit none of the task's seats has any more),
+    // by task. Those are dropped with the rest of the save.
+    struct TDetailSaveReport {
+        struct TTaskUnits {
+            std::string TaskId;
+            std::string TaskName;
+            std::vector<std::string> Units;
+        };
+        bool Nothing = false;
+        std::size_t Written = 0;
+        std::vector<TTaskUnits> Unwritten;
+    };
+    TDetailSaveReport LastDetailSave();
 
     // --- inspection (windows, tests) -------------------------------------
     struct TLiveView {
@@ -209,6 +226,8 @@ private:
     bool ReadTaskUnits(const std::string& id, bool notBySeat, bool signedOnly, std::vector<int>& units);
     int WriteStates(const std::vector<std::pair<std::string, int>>& states);
 
+    std::mutex m_ReportMutex;
+    TDetailSaveReport m_LastDetailSave;   // guarded by m_ReportMutex
     TOSMutex m_LiveMutex;
     std::array<std::int32_t, kMaxUnit + 1> m_UnitSlots{};   // index = unit number; 0 unused
     TSignDetailVector m_LiveEvents;

@@ -368,6 +368,7 @@ TEST_F(SignSetWindow, SeatsDraggedOntoATaskAreSavedAndTickedOnesRemoved)
 
     Modal([&] { W()->m_btnSaveDetails->click(); });
     ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from G07").size() == 6; }));
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg139))) << "the save says it saved";
     for (auto& r : Rows("select G003, G004 from G07")) {
         EXPECT_EQ(r["G003"], "2000-01-01 00:00:01");
         EXPECT_EQ(r["G004"], "");
