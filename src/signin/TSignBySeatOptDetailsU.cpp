@@ -33,8 +33,10 @@ std::map<int, std::vector<std::string>> TaskSeatsByUnit(const std::string& id)
     return out;
 }
 
-void WriteTask(const TOneSign& task)
+// Writes one task's events; answers the units of those it could not write.
+std::vector<std::string> WriteTask(const TOneSign& task)
 {
+    std::vector<std::string> unwritten;
     TS::PutMsg(plxremote::kDetailsBegin, std::uintptr_t(task.Details.size()));
     if (task.F019 != 0) {
         for (const tagSignDetail& e : task.Details) {
@@ -55,7 +57,9 @@ void WriteTask(const TOneSign& task)
         const auto seats = TaskSeatsByUnit(task.F001);
         for (const tagSignDetail& e : task.Details) {
             const auto it = seats.find(TSignBySeatOpt::UnitNumber(e.Unit));
-            if (it != seats.end())
+            if (it == seats.end())
+                unwritten.push_back(e.Unit);
+            else
                 for (const std::string& seat : it->second) {
                     TSqlQuery& u = TS::Statement(
                         "update G07 set G003 = :G003, G004 = :G004 where G001 = :G001 and G002 = :G002");
@@ -69,12 +73,20 @@ void WriteTask(const TOneSign& task)
         }
     }
     TS::PutMsg(plxremote::kDetailsTaskDone);
+    return unwritten;
 }
+}
+
+TSignBySeatOpt::TDetailSaveReport TSignBySeatOpt::LastDetailSave()
+{
+    std::lock_guard<std::mutex> hold(m_ReportMutex);
+    return m_LastDetailSave;
 }
 
 int TSignBySeatOpt::WriteSignDetails()
 {
     TSignVector batch;
+    TDetailSaveReport report;
     int r = -1;
     try {
         // The events leave their tasks; a task ended while the save runs
@@ -97,11 +109,17 @@ int TSignBySeatOpt::WriteSignDetails()
         UnlockTasks();
 
         if (batch.empty()) {
+            report.Nothing = true;
             r = 1;
         } else {
             r = TS::RunTransaction([&] {
-                for (const TOneSign& t : batch)
-                    WriteTask(t);
+                report = TDetailSaveReport();
+                for (const TOneSign& t : batch) {
+                    std::vector<std::string> units = WriteTask(t);
+                    report.Written += t.Details.size() - units.size();
+                    if (!units.empty())
+                        report.Unwritten.push_back({t.F001, t.F002, std::move(units)});
+                }
                 return true;
             });
         }
@@ -126,6 +144,12 @@ int TSignBySeatOpt::WriteSignDetails()
             }
             UnlockTasks();
         }
+    }
+    if (r != 1)
+        report = TDetailSaveReport();
+    {
+        std::lock_guard<std::mutex> hold(m_ReportMutex);
+        m_LastDetailSave = std::move(report);
     }
     if (r != 1)
         TS::PutMsg(plxremote::kDetailsSaveFailed);

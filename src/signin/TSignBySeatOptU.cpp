@@ -362,6 +362,7 @@ int TSignBySeatOpt::EndRunningTask()
         UnlockLiveState();
 
         std::vector<std::pair<std::string, int>> states;
+        std::string currentId;
         {
             TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)
@@ -390,18 +391,27 @@ int TSignBySeatOpt::EndRunningTask()
             }
             m_CurrentTask.F003 = 3;
             m_CurrentTask.F024 = int(signedCount);
+            currentId = m_CurrentTask.F001;
             for (const TOneSign& t : tasks)
                 states.emplace_back(t.F001, t.F003);
         }
-        const int w = WriteSignedCount();
-        const int r = WriteStates(states);
+        // The final count and the states in one transaction: the file never
+        // holds an ended run's count beside a state that still says running.
+        const int r = kTaskTable.WriteStates(states, [&] {
+            if (currentId.empty())
+                return;
+            TSqlQuery& q = TS::Statement("update F06 set F024 = :F024 where F001 = :F001");
+            q.ParamByName("F024").SetInteger(int(signedCount));
+            q.ParamByName("F001").SetString(currentId);
+            q.ExecSQL();
+        });
         if (LockLiveState() == 0) {
             for (size_t u = 1; u < m_UnitSlots.size(); ++u)
                 m_UnitSlots[u] = kSlotOpen;
             UnlockLiveState();
         }
         TS::PutMsg(plxsign::kStatesChanged);
-        return (r == 1 && w >= 0) ? 1 : -1;
+        return r == 1 ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -463,15 +473,9 @@ int TSignBySeatOpt::GetExpectedCount(int& count)
             return -1;
         if (key.Id.empty())
             return 0;
-        long long n = 0;
-        if (!TS::ReadLocked([&] {
-                TSqlQuery& q = TS::Statement("select count(distinct G002) as N from G07 where G001 = :G001");
-                q.ParamByName("G001").SetString(key.Id);
-                q.Open();
-                n = q.Eof() ? 0 : q.FieldByName("N").AsInt64();
-            }))
+        std::uint32_t expected = 0;
+        if (!CountRows(key.Id, expected))
             return -1;
-        std::uint32_t expected = std::uint32_t(n);
         if (key.NotBySeat == 1 && std::uint32_t(key.Expected) >= expected)
             expected = std::uint32_t(key.Expected);
         if (LockLiveState() != 0)
@@ -480,6 +484,48 @@ int TSignBySeatOpt::GetExpectedCount(int& count)
         UnlockLiveState();
         count = int(expected);
         return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TSignBySeatOpt::CountRows(const std::string& id, std::uint32_t& n)
+{
+    long long rows = 0;
+    if (!TS::ReadLocked([&] {
+            TSqlQuery& q = TS::Statement("select count(distinct G002) as N from G07 where G001 = :G001");
+            q.ParamByName("G001").SetString(id);
+            q.Open();
+            rows = q.Eof() ? 0 : q.FieldByName("N").AsInt64();
+        }))
+        return false;
+    n = std::uint32_t(rows);
+    return true;
+}
+
+int TSignBySeatOpt::ExpectedAtStart(const std::string& id, std::uint32_t& n)
+{
+    try {
+        TTaskKey key;
+        {
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (const TOneSign& t : m_Tasks.Raw())
+                if (t.F001 == id) {
+                    key.Id = t.F001;
+                    key.NotBySeat = t.F019;
+                    key.Expected = t.F020;
+                    break;
+                }
+        }
+        if (key.Id.empty())
+            return 0;
+        if (key.NotBySeat == 1) {
+            n = std::uint32_t(key.Expected);
+            return 1;
+        }
+        return CountRows(key.Id, n) ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

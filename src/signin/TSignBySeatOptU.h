@@ -36,7 +36,9 @@
 #include "TRecordListU.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -122,12 +124,18 @@ public:
     int SetTaskState(int pos, int state);
     // Ends the running task (or the current one when the quick panel has
     // ended it already), hands the run's events to it, writes its signed
-    // count and the states, queues 0x8245.
+    // count and the states in one transaction (both or neither), queues
+    // 0x8245.
     int EndRunningTask();
     // The current task's expected count, which becomes the limit. 0 when
     // there is no current task (count and limit untouched).
     int GetExpectedCount(int& count);
     int GetStoredSignedCount(int& count);
+    // The expected count a start of the task would give, without starting
+    // it: by seat the number of its seats, not by seat its F020 (a start
+    // drops the units of earlier runs). 1, 0 when the store has no such
+    // task, -1 when it could not be read.
+    int ExpectedAtStart(const std::string& id, std::uint32_t& n);
     // The voters a key task gives a vote whose expected total comes from
     // it: by seat, every seat of the task, signed in or not; not by seat,
     // every unit that signed in, whether its sign-in was written to G07 or
@@ -175,6 +183,21 @@ public:
     // nothing is written, the events go back to their tasks and 0x825D
     // comes before 0x82CD. 1, or -1.
     int WriteSignDetails();
+    // What the last WriteSignDetails wrote: the number of events written,
+    // whether there was nothing to write, and the events it could not write
+    // (by seat, an event whose unit none of the task's seats has any more),
+    // by task. Those are dropped with the rest of the save.
+    struct TDetailSaveReport {
+        struct TTaskUnits {
+            std::string TaskId;
+            std::string TaskName;
+            std::vector<std::string> Units;
+        };
+        bool Nothing = false;
+        std::size_t Written = 0;
+        std::vector<TTaskUnits> Unwritten;
+    };
+    TDetailSaveReport LastDetailSave();
 
     // --- inspection (windows, tests) -------------------------------------
     struct TLiveView {
@@ -196,10 +219,15 @@ private:
         int Expected = 0;
     };
     bool CurrentKey(TTaskKey& key);
+    // The number of distinct G002 values of the task's rows; false when it
+    // could not be read.
+    bool CountRows(const std::string& id, std::uint32_t& n);
     // The unit numbers (1..3999) of the task's seats, or of its signed rows.
     bool ReadTaskUnits(const std::string& id, bool notBySeat, bool signedOnly, std::vector<int>& units);
     int WriteStates(const std::vector<std::pair<std::string, int>>& states);
 
+    std::mutex m_ReportMutex;
+    TDetailSaveReport m_LastDetailSave;   // guarded by m_ReportMutex
     TOSMutex m_LiveMutex;
     std::array<std::int32_t, kMaxUnit + 1> m_UnitSlots{};   // index = unit number; 0 unused
     TSignDetailVector m_LiveEvents;

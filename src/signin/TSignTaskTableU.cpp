@@ -122,11 +122,14 @@ int TSignTaskTable::UpdatePending(TRecordList<TOneSign>& pending) const
     }
 }
 
-int TSignTaskTable::WriteStates(const std::vector<std::pair<std::string, int>>& states) const
+int TSignTaskTable::WriteStates(const std::vector<std::pair<std::string, int>>& states,
+                                const std::function<void()>& alsoWrite) const
 {
-    if (states.empty())
+    if (states.empty() && !alsoWrite)
         return 1;
     return TS::RunTransaction([&] {
+        if (alsoWrite)
+            alsoWrite();
         for (const auto& [id, state] : states) {
             TSqlQuery& q = TS::Statement("update " + m_Table + " set " + Col(3) + " = :" + Col(3) + " where " +
                                          Col(1) + " = :" + Col(1));

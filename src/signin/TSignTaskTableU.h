@@ -6,6 +6,7 @@
 #include "TOneSignU.h"
 #include "TRecordListU.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,8 +43,10 @@ public:
     int UpdatePending(TRecordList<TOneSign>& pending) const;
 
     // Writes each task's state (column 3) in one transaction: 1 written
-    // (or nothing to write), else the failure.
-    int WriteStates(const std::vector<std::pair<std::string, int>>& states) const;
+    // (or nothing to write), else the failure. alsoWrite, when given, runs
+    // first in the same transaction (a failure of either writes nothing).
+    int WriteStates(const std::vector<std::pair<std::string, int>>& states,
+                    const std::function<void()>& alsoWrite = {}) const;
 
     // The task at `index` takes `state`, every other task not finished (3)
     // goes back to idle (1); answers every task's id and state.

@@ -302,7 +302,7 @@ TEST_F(ProgressWindows, AFailedVoteDetailSaveIsShownAndNeverLooksFinished)
     EXPECT_FALSE(w.isVisible());
 }
 
-// Every save is confirmed as the other saves are ("added"): the four save
+// Every save is confirmed as the other saves are ("added"): the five save
 // windows, once their job closed them, show their information box; a
 // failure reply before the close shows no confirmation (the sign-in
 // details, whose opener says nothing of it, report it instead).
@@ -320,6 +320,7 @@ TEST_F(ProgressWindows, EverySaveIsConfirmedOnceItsWindowHasClosed)
         {[] { return new TFRM_SaveSignDetailProc; }, W_SaveSignDetailProc, 0x82CD, 0x825D, g_Language->Msg139,
          g_Language->Msg140},
         {[] { return new TFRM_SaveVoteDetailProc; }, W_SaveVoteDetailProc, 0x82CE, 0x8225, g_Language->FRM_VoteControl_text17, ""},
+        {[] { return new TFRM_MakeSeatSignDetail; }, W_MakeSeatSignDetail, 0x82E4, 0x81EC, g_Language->Msg139, ""},
     };
     for (const TSave& save : saves) {
         SCOPED_TRACE(save.Saved);

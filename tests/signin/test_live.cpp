@@ -131,6 +131,29 @@ TEST_F(Live, EndHandsTheEventsToTheTaskAndRefusesLaterPresses)
     EXPECT_EQ(stored, 2);
 }
 
+// The end writes the final count and the ended state together: whichever of
+// the two writes fails, the file keeps neither, so it never shows a task
+// with its final count as still running.
+TEST_F(Live, EndStoresTheCountAndTheStateTogetherOrNeither)
+{
+    const char* refusals[] = {
+        "create trigger refuse before update of F003 on F06 when new.F003 = 3 begin select raise(abort, 'no'); end",
+        "create trigger refuse before update of F024 on F06 when new.F024 > 0 begin select raise(abort, 'no'); end",
+    };
+    for (const char* refuse : refusals) {
+        SCOPED_TRACE(refuse);
+        Start("BYSEAT");
+        m_Sign->SeatSigned(1);
+        m_Sign->SeatSigned(2);
+        Exec(refuse);
+        EXPECT_EQ(m_Sign->EndRunningTask(), -1);
+        TakeQueued();
+        EXPECT_EQ(Rows("select F003, F024 from F06 where F001 = 'BYSEAT'").at(0),
+                  (std::map<std::string, std::string>{{"F003", "2"}, {"F024", "0"}}));
+        Exec("drop trigger refuse");
+    }
+}
+
 TEST_F(Live, EndFromTheQuickPanelWithTheStateAlreadyEnded)
 {
     Start("BYSEAT");

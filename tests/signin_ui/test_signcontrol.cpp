@@ -198,6 +198,45 @@ TEST_F(SignControl, CancelOrNoTaskChangesNothing)
     EXPECT_EQ(LiveSigned(), 0);
 }
 
+// A start that would count nobody (expected count 0: by seat without seats,
+// not by seat with 0 expected) warns in place of the usual question;
+// Cancel starts nothing, OK starts it all the same.
+TEST_F(SignControl, AStartThatWouldCountNobodyWarnsFirst)
+{
+    TSqlQuery q;
+    q.SetConnectionString(m_ProjectFile);
+    q.ExecScript("insert into F06 (F001, F002, F003, F004, F005, F019, F020, F024) values "
+                 "('T3', '无座位', 1, 'A1', 1, 0, 0, 0);"
+                 "insert into F06 (F001, F002, F003, F004, F005, F019, F020, F024) values "
+                 "('T4', '零人数', 1, 'A1', 1, 1, 0, 0)");
+    q.Disconnect();
+    ASSERT_EQ(g_SignBySeatOpt->LoadTasks(), 1);
+    W()->FillKeyTasks();
+    const std::string warning = g_Language->TFRM_SignSetU_New_Text6;
+    const std::string question = g_Language->Msg153;
+    const struct {
+        const char* Task;
+        const std::string& Text;
+        plxmsg::TKind Kind;
+    } cases[] = {{"T1", question, plxmsg::TKind::Information},
+                 {"T2", question, plxmsg::TKind::Information},
+                 {"T3", warning, plxmsg::TKind::Warning},
+                 {"T4", warning, plxmsg::TKind::Warning}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Task);
+        ChooseKeyTask(c.Task);
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrCancel};
+        EXPECT_EQ(W()->StartKeySign(), 0);
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, c.Text);
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, c.Kind);
+        EXPECT_EQ(TaskState(c.Task), 1);
+    }
+    m_Boxes.Answers = {plxmsg::mrOK};
+    StartKey("T4");
+}
+
 // The combo keeps the chosen task by id: a reload of the tasks that moves
 // it to another position still starts the task the operator chose.
 TEST_F(SignControl, TheChosenTaskStartsAfterTheListChangedUnderTheCombo)

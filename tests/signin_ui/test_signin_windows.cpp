@@ -353,6 +353,27 @@ TEST_F(RemoteSettings, AnEditKeepsTheStateAndDeleteNeedsATick)
     ASSERT_TRUE(Until([&] { return Rows("select Q001 from Q16").empty(); }));
 }
 
+// Both delegate lists show each delegate's name, delegation and position.
+TEST_F(RemoteSettings, BothDelegateListsShowNameDelegationAndPosition)
+{
+    std::map<std::string, std::vector<std::string>> shown;
+    ASSERT_EQ(g_MemberVectorOpt->LockItems(), 0);
+    for (const TOneMember& m : g_MemberVectorOpt->Items)
+        shown[m.D001] = {m.D002, m.D004, m.D012};
+    g_MemberVectorOpt->UnlockItems();
+    S()->m_lvTasks->Select(0);
+    ASSERT_EQ(S()->OnTaskClick(), 1);
+    for (TFRM_MemberGupListView* list : {S()->AllMembersList(), S()->m_lvTaskMembers}) {
+        ASSERT_GT(list->RowCount(), 0);
+        for (int r = 0; r < list->RowCount(); ++r) {
+            SCOPED_TRACE(list->Caption(r));
+            EXPECT_EQ((std::vector<std::string>{list->SubItem(r, 0), list->SubItem(r, 1), list->SubItem(r, 2)}),
+                      shown.at(list->Caption(r)));
+            EXPECT_FALSE(list->SubItem(r, 2).empty());
+        }
+    }
+}
+
 // Delegates dragged in (the ticked ones), removed, and saved to R17.
 TEST_F(RemoteSettings, TheTasksDelegatesAreAddedRemovedAndSaved)
 {

@@ -214,17 +214,35 @@ TEST_F(SignSetWindow, PendingEntriesAreDroppedOnlyWhenTheOperatorAgrees)
     EXPECT_EQ(W()->m_edName->text().toStdString(), "one");
 }
 
-TEST_F(SignSetWindow, TheExpectedCountFollowsTheNotBySeatBox)
+// A new task signs in by seat, also after a task not by seat was shown; the
+// expected count follows the not-by-seat box.
+TEST_F(SignSetWindow, ANewTaskSignsInBySeatAndTheExpectedCountFollowsTheBox)
 {
+    AddTaskRow("FREE", "free");
+    Exec("update F06 set F019 = 1, F020 = 30");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 1; }));
+    ClickTask("FREE");
+    ASSERT_TRUE(W()->m_ckNotBySeat->isChecked());
+
     ASSERT_EQ(W()->NewTask(), 1);
-    EXPECT_TRUE(W()->m_ckNotBySeat->isChecked());
+    EXPECT_FALSE(W()->m_ckNotBySeat->isChecked());
+    EXPECT_FALSE(W()->m_neExpected->isEnabled());
+    EXPECT_EQ(W()->m_neExpected->value(), 0);
+    W()->m_ckNotBySeat->click();
     EXPECT_TRUE(W()->m_neExpected->isEnabled());
     W()->m_neExpected->setValue(30);
     W()->m_ckNotBySeat->click();
     EXPECT_FALSE(W()->m_neExpected->isEnabled());
     EXPECT_EQ(W()->m_neExpected->value(), 0);
-    W()->m_ckNotBySeat->click();
-    EXPECT_TRUE(W()->m_neExpected->isEnabled());
+
+    W()->m_edNumber->setText("SEATS");
+    W()->m_edName->setText("by seat");
+    W()->m_btnSave->click();
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg133)));
+    EXPECT_EQ(Rows("select F019, F020 from F06 where F001 = 'SEATS'").at(0),
+              (std::map<std::string, std::string>{{"F019", "0"}, {"F020", "0"}}));
 }
 
 TEST_F(SignSetWindow, DeletingTasksAsksAndNeedsATick)
@@ -350,6 +368,7 @@ TEST_F(SignSetWindow, SeatsDraggedOntoATaskAreSavedAndTickedOnesRemoved)
 
     Modal([&] { W()->m_btnSaveDetails->click(); });
     ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from G07").size() == 6; }));
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg139))) << "the save says it saved";
     for (auto& r : Rows("select G003, G004 from G07")) {
         EXPECT_EQ(r["G003"], "2000-01-01 00:00:01");
         EXPECT_EQ(r["G004"], "");

@@ -5,6 +5,7 @@
 // each entry when it creates the objects; an entry left empty does nothing,
 // so the core windows run (and are tested) without those subsystems.
 #include <functional>
+#include <string>
 #include <vector>
 
 struct TCoreUiLinks {
@@ -21,6 +22,10 @@ struct TCoreUiLinks {
     std::function<void()> EndRunningSignTask;
     // A task still holds sign events that were not saved.
     std::function<bool()> FindSignTaskWithDetails;
+    // Sign-in detail save window, once a save has finished: what to tell in
+    // place of the usual confirmation (empty: the confirmation), and whether
+    // it is a warning (TProcForm::TDef::Outcome).
+    std::function<std::string(bool asked, bool& warning)> SignDetailsOutcome;
     // A vote is running.
     std::function<bool()> FindRunningProposal;
     // Queue the vote-clear and vote-end commands and end the running vote in

@@ -20,6 +20,7 @@ TProcForm::TDef TFRM_MakeSeatSignDetail::Definition()
     d.BeginText = &TLanguage::FRM_MakeMemberGuptDetail_Text2;
     d.StepText = &TLanguage::FRM_MakeMemberGuptDetail_Text3;
     d.DoneText = &TLanguage::FRM_MakeMemberGuptDetail_Text4;
+    d.SavedText = &TLanguage::Msg139;   // as the remote task's delegate lists confirm theirs
     d.HasParam = true;
     d.HasCloseGuard = true;
     return d;

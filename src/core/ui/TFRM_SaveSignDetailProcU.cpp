@@ -1,5 +1,6 @@
 #include "TFRM_SaveSignDetailProcU.h"
 
+#include "TCoreUiLinksU.h"
 #include "TLanguageU.h"
 
 TFRM_SaveSignDetailProc::TFRM_SaveSignDetailProc(QWidget* parent) : TProcForm(Definition(), parent)
@@ -22,6 +23,9 @@ TProcForm::TDef TFRM_SaveSignDetailProc::Definition()
     d.DoneText = &TLanguage::FRM_SignControl_text20;
     d.SavedText = &TLanguage::Msg139;
     d.FailedText = &TLanguage::Msg140;
+    d.Outcome = [](bool asked, bool& warning) {
+        return g_CoreUiLinks.SignDetailsOutcome ? g_CoreUiLinks.SignDetailsOutcome(asked, warning) : std::string();
+    };
     d.HasCloseGuard = true;
     return d;
 }

@@ -190,8 +190,12 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
                 close();
                 // Told once the window has gone (a guarded window that
                 // refused to close tells nothing).
+                bool warning = false;
+                const std::string said = (!m_JobFailed && m_Def.Outcome) ? m_Def.Outcome(!m_Unasked, warning) : "";
                 const TText outcome = m_JobFailed ? m_Def.FailedText : m_Unasked ? nullptr : m_Def.SavedText;
-                if (!isVisible() && outcome)
+                if (!isVisible() && !said.empty())
+                    plxui::Box(warning ? plxmsg::TKind::Warning : plxmsg::TKind::Information, said);
+                else if (!isVisible() && outcome)
                     plxui::Box(m_JobFailed ? plxmsg::TKind::Error : plxmsg::TKind::Information, outcome);
             }
         }

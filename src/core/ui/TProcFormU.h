@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -50,6 +51,11 @@ public:
         TText DoneText = nullptr;
         TText SavedText = nullptr;    // the confirmation of a finished save
         TText FailedText = nullptr;   // the report of a failed one
+        // What a finished save tells in place of SavedText, when it has more
+        // to say (nothing to save, part not written): the text and whether
+        // it is a warning; empty: SavedText as usual. asked: the operator
+        // asked for the save.
+        std::function<std::string(bool asked, bool& warning)> Outcome;
         bool StepTextBlank = false;   // a blank follows the step text
         // A job in two phases (read, then write) reports its first phase with
         // begin (count), step and done codes of its own; 0: no first phase.

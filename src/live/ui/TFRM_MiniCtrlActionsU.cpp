@@ -168,7 +168,14 @@ int TFRM_MiniCtrl::StartKeySign()
             Refuse(&TLanguage::Msg162, "表决未结束前不能启动签到！");
             return 0;
         }
-        if (!Ask(&TLanguage::Msg153, "确定要启动签到吗?"))
+        // A task whose expected count comes out 0 would count no press: the
+        // operator is warned in place of the usual question.
+        std::uint32_t expected = 1;
+        const bool nobody = g_SignBySeatOpt && g_SignBySeatOpt->ExpectedAtStart(IdOf(m_cbTask), expected) == 1
+            && expected == 0;
+        const std::string warning = plxui::LangOr(&TLanguage::TFRM_SignSetU_New_Text6,
+                                                  "该签到任务的应到人数为 0，任何按键签到都不会被计入。仍要启动签到吗？");
+        if (nobody ? !plxui::Confirmed(warning, TKind::Warning) : !Ask(&TLanguage::Msg153, "确定要启动签到吗?"))
             return 0;
         const int pos = ChosenTask();
         if (pos < 0)

@@ -247,7 +247,7 @@ int TFRM_SignByMemSet::FillAllMembers()
     }
     m_lvAllMembers->ClearRows();
     for (const TOneMember& m : members)
-        m_lvAllMembers->AddRow(m.D001, {m.D002, m.D004, ""}, SexIcon(m.D003));
+        m_lvAllMembers->AddRow(m.D001, {m.D002, m.D004, m.D012}, SexIcon(m.D003));
     return 1;
 }
 

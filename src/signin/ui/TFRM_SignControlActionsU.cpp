@@ -140,7 +140,15 @@ int TFRM_SignControl::StartKeySign()
     try {
         if (VoteRunning())
             return 0;
-        if (!Ask(&TLanguage::Msg153))
+        // A task whose expected count comes out 0 would count no press: the
+        // operator is warned in place of the usual question.
+        std::uint32_t expected = 1;
+        const bool nobody = g_SignBySeatOpt
+            && g_SignBySeatOpt->ExpectedAtStart(S(m_cbKeyTask->currentData().toString()), expected) == 1
+            && expected == 0;
+        const std::string warning = plxui::LangOr(&TLanguage::TFRM_SignSetU_New_Text6,
+                                                  "该签到任务的应到人数为 0，任何按键签到都不会被计入。仍要启动签到吗？");
+        if (nobody ? !plxui::Confirmed(warning, plxmsg::TKind::Warning) : !Ask(&TLanguage::Msg153))
             return 0;
         const int pos = KeyTaskPosition();
         if (pos < 0 || !g_SignBySeatOpt)

@@ -160,7 +160,15 @@ int TFRM_SignSet::OnTaskClick()
 int TFRM_SignSet::NewTask()
 {
     try {
-        return m_Rows.BeginNew([this] { SetNewMode(); }, NewRowCaption(), {"", ""}, m_edNumber);
+        // A new task signs in by seat: its seats give the expected count. The
+        // other editors keep what they show.
+        return m_Rows.BeginNew(
+            [this] {
+                m_ckNotBySeat->setChecked(false);
+                m_neExpected->setValue(0);
+                SetNewMode();
+            },
+            NewRowCaption(), {"", ""}, m_edNumber);
     } catch (const std::exception&) {
         return -1;
     }
