@@ -18,12 +18,16 @@ function(plx_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE plx_test_support ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # The time limit only ends a test that hangs: a loaded machine runs a test
+  # several times slower (a workbook read back by LibreOffice took 20 s quiet
+  # and over 120 s beside eight busy loops), so it is far above any test's
+  # own run.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     # One variable per property: gtest_discover_tests splits property values at ';'.
     PROPERTIES ENVIRONMENT "PLENVOX_ASSETS=${CMAKE_SOURCE_DIR}/assets"
                ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
-               TIMEOUT 120)
+               TIMEOUT 600)
 endfunction()
 
 # plx_app_link(<lib> ...): libraries the program executable links.

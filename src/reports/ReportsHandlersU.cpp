@@ -169,15 +169,19 @@ int RelaySeatImport(TMsgProcessThread*, int code, std::uintptr_t data)
 }
 
 // S+1, S+2, S+3 of every export: to the export's progress window, the
-// count (begin) or the outcome (done) as the first parameter.
-int RelayExportProgress(TMsgProcessThread*, int code, std::uintptr_t data)
+// count (begin) or the outcome (done) as the first parameter. In order: the
+// window gets them in the order the export queued them, so that its done
+// never comes before its begin or a step (whichever workers take them).
+int RelayExportProgress(TMsgProcessThread* worker, int code, std::uintptr_t data)
 {
     const TExportDef* e = ExportOf(code);
     if (!e)
         return -1;
     WPARAM w = code == e->Start + 2 ? 0 : WPARAM(data);
-    plxwnd::Post(e->Window, code, w, 0);
-    return 1;
+    return RunInMsgTurn(worker, [&] {
+        plxwnd::Post(e->Window, code, w, 0);
+        return 1;
+    });
 }
 
 // 33431: the delegate import with its tagImportCell.
@@ -210,8 +214,10 @@ void RegisterReportsHandlers()
 {
     for (const auto& e : kExports) {
         TMsgCon::SetPayloadDeleter(e.Start, FreeExportPayload);
-        for (int k = 1; k <= 3; ++k)
+        for (int k = 1; k <= 3; ++k) {
             RegisterMsgHandler(e.Start + k, RelayExportProgress);
+            TMsgCon::SetInOrder(e.Start + k);
+        }
     }
     for (const auto& e : kExports)
         RegisterMsgHandler(e.Start, StartExport);

@@ -32,7 +32,7 @@ inline void StartProgram(const TTempDir& dir)
 
 inline bool LogIn()
 {
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
+    QTimer::singleShot(60000, FRM_Login, [] { if (FRM_Login) FRM_Login->close(); });
     return RunLogin();
 }
 }

@@ -32,10 +32,10 @@ inline void MakeProgram(const TTempDir& dir)
 }
 
 // The login run to its end: true when it succeeded; a login that does not
-// end is closed after 20 seconds.
+// end is closed after a minute (a guard against hanging only).
 inline bool LogIn()
 {
-    QTimer::singleShot(20000, [] {
+    QTimer::singleShot(60000, FRM_Login, [] {
         if (FRM_Login)
             FRM_Login->close();
     });

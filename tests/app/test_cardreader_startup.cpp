@@ -67,7 +67,7 @@ TEST(StartUp, DoorTerminalsAndTheCardReaderAreReadyAfterLogin)
     ASSERT_NE(FRM_DoorInfo, nullptr);
     EXPECT_TRUE(plxwnd::Exists(W_SaveCard));
     EXPECT_TRUE(plxwnd::Exists(W_DoorInfo));
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
+    QTimer::singleShot(60000, FRM_Login, [] { if (FRM_Login) FRM_Login->close(); });
     ASSERT_TRUE(RunLogin());
 
     // The doors of the project, loaded again as the editor's own reload does.

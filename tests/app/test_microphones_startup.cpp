@@ -54,7 +54,7 @@ TEST(StartUp, TheMicrophoneDeskAsksTheUnitForItsSettingsAndOpensFromTheMenuAndIt
     for (TWndId id : {W_MicControl, W_CtrlMic, W_ShowSeatMic})
         EXPECT_TRUE(plxwnd::Exists(id)) << plxwnd::ClassName(id);
     ASSERT_NE(g_MicCtrlArrange, nullptr);
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });
+    QTimer::singleShot(60000, FRM_Login, [] { if (FRM_Login) FRM_Login->close(); });
     ASSERT_TRUE(RunLogin());
     // The load step of the microphone map has sized the window's map.
     ASSERT_TRUE(plxtest::WaitUntil([] { return FRM_MicControl->m_PaintBox->width() == 690; }));

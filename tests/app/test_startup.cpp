@@ -48,7 +48,7 @@ TEST(StartUp, AutoLoginCreatesTheDatabaseAndReachesTheMainWindow)
     plxmsg::TRecorder boxes;
     ASSERT_NE(FRM_MainForm, nullptr);
     ASSERT_NE(FRM_Login, nullptr);
-    QTimer::singleShot(20000, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever
+    QTimer::singleShot(60000, FRM_Login, [] { if (FRM_Login) FRM_Login->close(); });   // never wait for ever
     EXPECT_TRUE(RunLogin());
     // config.ini written once with the defaults, once with the login.
     EXPECT_EQ(g_Config->FileWrites(), 2u);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,7 +28,19 @@ constexpr int kGateCode = 0x8302;
 std::atomic<int> g_Count{0};
 std::mutex g_SeenMutex;
 std::vector<std::uintptr_t> g_Seen;
-std::atomic<bool> g_GateOpen{false};
+// The gate holds the workers that take kGateCode asleep until it opens.
+std::mutex g_GateMutex;
+std::condition_variable g_GateChanged;
+bool g_GateOpen = false;
+
+void SetGate(bool open)
+{
+    {
+        std::lock_guard<std::mutex> g(g_GateMutex);
+        g_GateOpen = open;
+    }
+    g_GateChanged.notify_all();
+}
 
 int CountHandler(TMsgProcessThread*, int, std::uintptr_t)
 {
@@ -44,8 +57,8 @@ int RecordHandler(TMsgProcessThread*, int, std::uintptr_t data)
 
 int GateHandler(TMsgProcessThread*, int, std::uintptr_t)
 {
-    while (!g_GateOpen)
-        std::this_thread::yield();
+    std::unique_lock<std::mutex> g(g_GateMutex);
+    g_GateChanged.wait(g, [] { return g_GateOpen; });
     return 1;
 }
 
@@ -55,7 +68,7 @@ protected:
     {
         g_Count = 0;
         g_Seen.clear();
-        g_GateOpen = false;
+        SetGate(false);
         RegisterMsgHandler(kCountCode, CountHandler);
         RegisterMsgHandler(kRecordCode, RecordHandler);
         RegisterMsgHandler(kGateCode, GateHandler);
@@ -146,9 +159,10 @@ TEST_F(QueueTest, ShutdownHandlesEveryWaitingMessageFirst)
     ASSERT_TRUE(plxtest::WaitUntil([&] { return q.Count() == 0; }));
     for (int i = 0; i < 100; ++i)
         q.PutMsg(kCountCode, 0);
-    std::thread opener([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        g_GateOpen = true;
+    // The gate opens once the 30 quit codes wait behind the 100 messages.
+    std::thread opener([&q] {
+        plxtest::WaitUntil([&q] { return q.Count() == 130; }, std::chrono::seconds(60));
+        SetGate(true);
     });
     delete pool;   // puts the 30 quit codes behind the 100 messages and waits
     opener.join();
@@ -165,9 +179,11 @@ TEST_F(QueueTest, ShutdownDoesNotLoseQuitCodesToAFullQueue)
     ASSERT_TRUE(plxtest::WaitUntil([&] { return q.Count() == 0; }));
     for (int i = 0; i < 10239; ++i)
         q.PutMsg(kCountCode, 0);
+    // The quit codes cannot be seen waiting for room: the gate opens a
+    // moment after the shutdown began (it passes either way).
     std::thread opener([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        g_GateOpen = true;
+        SetGate(true);
     });
     delete pool;   // must not hang although the queue was full
     opener.join();
@@ -228,8 +244,8 @@ int StepHandler(TMsgProcessThread* worker, int, std::uintptr_t data)
     if (r != int(data % 7))
         ADD_FAILURE() << "message " << data << " got the answer " << r << " of another step";
     // The rest runs beside the later messages.
-    for (std::uintptr_t i = 0; i < data % 5; ++i)
-        std::this_thread::yield();
+    for (std::uintptr_t i = 0; i < (data % 5) * 20; ++i)
+        TWakeLatch::Relax();
     ++g_Rests;
     return 1;
 }
@@ -309,9 +325,12 @@ TEST_F(QueueTest, EachSenderGetsItsOwnReply)
                 const WPARAM w = WPARAM(s * kSends + i);
                 if (SendMessage(&window, 0x8304, w, 0) != LRESULT(w * 3 + 1))
                     ++wrong;
-                // Now and then the reply comes after the sender sleeps.
-                for (int y = 0; y < (i % 3) * 50; ++y)
-                    std::this_thread::yield();
+                // The senders dawdle unevenly between sends, so that the
+                // window finds them at different points of their waits. A
+                // pause that keeps the processor: yielding it hands a busy
+                // machine's other threads a whole time slice.
+                for (int y = 0; y < (i % 3) * 200; ++y)
+                    TWakeLatch::Relax();
             }
             ++done;
         });

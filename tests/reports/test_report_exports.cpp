@@ -12,6 +12,7 @@
 #include "TReportMailboxU.h"
 #include "TReportSheetU.h"
 #include "TTextBufferU.h"
+#include "TThreadConU.h"
 #include "VaruU.h"
 #include "tagExcelOutInfoU.h"
 
@@ -259,6 +260,37 @@ TEST_F(ReportExports, EveryReportShowsItsColumnsTextsOrderAndCounts)
     } else {
         std::printf("LibreOffice is not installed: the workbooks were read back with the workbook reader only\n");
     }
+}
+
+// Many exports queued at once and taken by the program's thirty workers:
+// the progress window gets each export's codes in the order the export
+// queued them, so no step comes before its begin and no done before its
+// export's begin and steps, whichever workers relay them.
+TEST_F(ReportExports, ProgressCodesReachTheWindowInTheOrderQueued)
+{
+    FillMeeting();
+    delete m_Pool;
+    m_Pool = new TThreadCon(*m_Queue, false);
+    constexpr int kAtOnce = 60, kSteps = 4;   // the agenda's four rows
+    const int s = kExportAgenda;
+    plxtest::TMsgSink& w = Progress(s);
+    w.Clear();
+    for (int i = 0; i < kAtOnce; ++i)
+        m_Queue->PutMsg(s, reinterpret_cast<std::uintptr_t>(NewTextBuffer(m_Dir.File("agenda" + std::to_string(i) + ".xlsx"))));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w.CountOf(s + 3) == kAtOnce; }, std::chrono::seconds(120)));
+    int begun = 0, steps = 0, done = 0;
+    for (const auto& m : w.Received()) {
+        begun += m.Msg == s + 1;
+        steps += m.Msg == s + 2;
+        done += m.Msg == s + 3;
+        ASSERT_LE(steps, begun * kSteps) << "a step before its begin";
+        ASSERT_LE(done, begun) << "a done before its begin";
+        ASSERT_GE(steps, done * kSteps) << "a done before its export's steps";
+        if (m.Msg == s + 3)
+            EXPECT_EQ(m.WParam, 0u);
+    }
+    EXPECT_EQ(begun, kAtOnce);
+    EXPECT_EQ(steps, kAtOnce * kSteps);
 }
 
 // Texts stay texts (leading zeros, card numbers, times); the counts and

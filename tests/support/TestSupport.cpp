@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace plxtest {
@@ -47,15 +48,33 @@ void EnsureApp()
 
 bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)
 {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        if (QCoreApplication::instance() && QCoreApplication::instance()->thread() == QThread::currentThread())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto end = std::chrono::steady_clock::now() + limit;
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool uiThread = app && app->thread() == QThread::currentThread();
+    // On the UI thread the wait sleeps in the event loop, so that an event
+    // posted to it (a worker's send waiting for its reply) is handled as it
+    // comes; the tick wakes it to look at pred again when nothing comes.
+    std::unique_ptr<QTimer> tick;
+    if (uiThread) {
+        tick = std::make_unique<QTimer>();
+        tick->setTimerType(Qt::PreciseTimer);
+        tick->start(1);
     }
-    return true;
+    for (;;) {
+        if (pred())
+            return true;
+        // Past the limit the events waiting now are still handled once, so
+        // that a thread held up on a busy machine never gives up on what
+        // was already there.
+        const bool late = std::chrono::steady_clock::now() > end;
+        if (uiThread)
+            QCoreApplication::processEvents(late ? QEventLoop::AllEvents
+                                                 : QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        else if (!late)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (late)
+            return pred();
+    }
 }
 
 bool RunModalGuarded(const std::function<void()>& f, const std::vector<QWidget*>& windows,

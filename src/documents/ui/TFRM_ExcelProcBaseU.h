@@ -4,8 +4,10 @@
 // export's start code with the payload naming the target; the window
 // procedure moves the gauge on the begin (S+1) and step (S+2) codes and
 // closes on the done code (S+3), telling the operator whether the export
-// succeeded (Msg75, as every save is confirmed) or failed. Codes may arrive in any order; each is applied as it comes and the
-// gauge never leaves its range.
+// succeeded (Msg75, as every save is confirmed) or failed. The codes come in
+// the order the export queued them (the queue relays them in order), so done
+// is the last; each is applied as it comes and the gauge never leaves its
+// range.
 #include "ReportCodesU.h"
 #include "TPlxFormU.h"
 
