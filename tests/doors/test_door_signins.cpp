@@ -91,7 +91,12 @@ TEST_F(DoorSignIns, WhatWasReadBeforeEndIsTheTasksNothingAfterAndTheDoorsKeepThe
         Connect(i);
     Step(plxremote::kStart);
     ASSERT_TRUE(TickUntil([&] { return AllSims([](TDoorSim& s) { return s.CountOf("ACK_STARTSIGN") == 1; }); }));
-    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
+    // Every door's answer read and taken: nothing but the sign-ins comes now.
+    ASSERT_TRUE(Pump([&] {
+        const auto doors = m_Opt->Doors();
+        return m_Queue->Count() == 0 &&
+               std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Replies.empty(); });
+    }));
 
     // The bytes each door's ring took since the start was answered.
     std::vector<std::uint64_t> before, tokensBefore;
