@@ -12,8 +12,9 @@
 // Readers outside the store take a lock, copy what they need and unlock at
 // once; windows fill a pending list, then put the store's request code.
 //
-// Remote sign-in keeps no live state in memory: door and hand sign-ins
-// write R17 and S18 at once and every count is a query. The running task is
+// The store keeps no live state in memory: hand sign-ins write R17 at once,
+// door sign-ins (R17 and S18) as soon as the remote sign-in handlers commit
+// their batch, and every count is a query. The running task is
 // the first task of m_Tasks in state 2; the live operations copy its id
 // under LockTasks and release the lock before any database work. The member
 // lists in memory change only by a load or the settings window, so a save of

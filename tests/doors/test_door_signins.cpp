@@ -56,7 +56,7 @@ class TWriteLock {
 public:
     explicit TWriteLock(const std::string& file)
     {
-        if (sqlite3_open(file.c_str(), &m_Db) == SQLITE_OK)
+        if (sqlite3_open(file.c_str(), &m_Db) == SQLITE_OK && sqlite3_busy_timeout(m_Db, 30000) == SQLITE_OK)
             m_Held = sqlite3_exec(m_Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~TWriteLock() { Release(); }
@@ -161,19 +161,21 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
     sim.Sign(MemberId(1));
     sim.Sign(MemberId(2));
     ASSERT_TRUE(TickUntil([&] { return !sim.LastCounts().empty() && sim.LastCounts()[0] == 2; }));
-    ASSERT_TRUE(Pump([&] { return m_Display->Doors().at(0).Members.size() == 2; }));
+    ASSERT_TRUE(Pump([&] { return m_Display->Doors().at(0).Members.size() == 2; }))
+        << m_Display->Doors().at(0).Members.size() << " shown";
 
     TWriteLock lock(m_ProjectFile);
     ASSERT_TRUE(lock.Held());
     for (int n = 3; n <= 5; ++n)
         sim.Sign(MemberId(n));
-    ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; }));
+    ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; })) << plxremote::KeptDoorSigns() << " kept";
     // A retry that is refused again tells nobody.
     const auto refused = plxremote::DoorSignWritesRefused();
     m_Opt->OnResendTimer();
-    ASSERT_TRUE(Pump([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }));
+    ASSERT_TRUE(Pump([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }))
+        << plxremote::DoorSignWritesRefused() << " refused, " << plxremote::KeptDoorSigns() << " kept";
     sim.Sign(MemberId(6));
-    ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 4; }));
+    ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 4; })) << plxremote::KeptDoorSigns() << " kept";
     EXPECT_EQ(m_Unstored->CountOf(plxremote::kSignsUnstored), 1);
     EXPECT_EQ(Signed(), 2);
     EXPECT_EQ(m_Display->Doors().at(0).SignCount, 2);
@@ -189,7 +191,8 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
 
     lock.Release();
     m_Opt->OnResendTimer();
-    ASSERT_TRUE(Pump([&] { return Signed() == 6 && plxremote::KeptDoorSigns() == 0; }));
+    ASSERT_TRUE(Pump([&] { return Signed() == 6 && plxremote::KeptDoorSigns() == 0; }))
+        << Signed() << " signed, " << plxremote::KeptDoorSigns() << " kept";
     EXPECT_EQ(Count("S18"), 6);
     ASSERT_TRUE(TickUntil([&] { return sim.LastCounts()[0] == 6; }));
     for (const auto& t : sim.Tokens())
