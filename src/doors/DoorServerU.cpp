@@ -31,6 +31,14 @@ public:
     int SendContiSign() override { return m_Opt ? m_Opt->SendContiSign() : 0; }
     int SendEndSign() override { return m_Opt ? m_Opt->SendEndSign() : 0; }
     int RefreshDoorSigns() override { return m_Display ? m_Display->RefreshDoorSigns() : 0; }
+    int TakeReceivedSigns() override { return m_Opt ? m_Opt->ScanReceived() : 0; }
+    int SendFinalCounts(int signedIn, int kind1, int kind2) override
+    {
+        if (!m_Opt)
+            return 0;
+        return m_Opt->SendFinalCounts(
+            tagDoorCounts{std::uint32_t(signedIn), std::uint32_t(kind1), std::uint32_t(kind2)});
+    }
 
 private:
     TDoorTcpSvrConOpt* m_Opt;

@@ -17,7 +17,7 @@ std::string TDoorCodeUnit::FromGbk(const std::string& gbk)
 
 bool TDoorCodeUnit::FitsText(const std::string& utf8)
 {
-    return ToGbk(utf8).size() <= size_t(kTextLen);
+    return plxgbk::Holds(utf8) && ToGbk(utf8).size() <= size_t(kTextLen);
 }
 
 // --- encoding -------------------------------------------------------------

@@ -71,7 +71,9 @@ public:
     // U+FFFD).
     static std::string ToGbk(const std::string& utf8);
     static std::string FromGbk(const std::string& gbk);
-    // True when the text fits a text field whole (at most 30 GBK bytes).
+    // True when the text fits a text field whole: GBK has every character
+    // of it (else a terminal gets '?' in its place, and two names that
+    // differ there are one) and it takes at most 30 GBK bytes.
     static bool FitsText(const std::string& utf8);
 
 private:

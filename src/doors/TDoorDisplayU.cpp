@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <exception>
 #include <map>
 #include <utility>
@@ -42,6 +44,43 @@ int BandTop(int i)
 }
 }
 
+// Door numbers (then names) as people count them: a run of digits by its
+// value, so "Door2" comes before "Door10"; everything else byte by byte.
+bool TDoorDisplay::NaturalLess(const std::string& a, const std::string& b)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            size_t ei = i, ej = j;
+            while (ei < a.size() && digit(a[ei]))
+                ++ei;
+            while (ej < b.size() && digit(b[ej]))
+                ++ej;
+            size_t zi = i, zj = j;   // leading zeros do not change the value
+            while (zi + 1 < ei && a[zi] == '0')
+                ++zi;
+            while (zj + 1 < ej && b[zj] == '0')
+                ++zj;
+            const std::string va = a.substr(zi, ei - zi), vb = b.substr(zj, ej - zj);
+            if (va.size() != vb.size())
+                return va.size() < vb.size();
+            if (va != vb)
+                return va < vb;
+            if (ei - i != ej - j)
+                return ei - i < ej - j;   // "01" after "1"
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 TDoorDisplay::TDoorDisplay() = default;
 
 QImage& TDoorDisplay::Canvas()
@@ -60,6 +99,11 @@ int TDoorDisplay::LoadDoors()
         const bool read = TDoorInfoOpt::ReadDoors(rows) >= 0;   // unreadable: no door shown
         if (!read)
             rows.clear();
+        std::stable_sort(rows.begin(), rows.end(), [](const TOneDoorInfo& x, const TOneDoorInfo& y) {
+            if (x.H001 != y.H001)
+                return NaturalLess(x.H001, y.H001);
+            return NaturalLess(x.H002, y.H002);
+        });
         std::vector<TOneDoorMemTime> doors;
         for (const TOneDoorInfo& r : rows) {
             TOneDoorMemTime d;
@@ -153,6 +197,8 @@ int TDoorDisplay::RefreshOnce()
             for (const TOneMemTime& t : signs.Members)
                 members.push_back(&t.Member);
         ReadPictures(members, pictures);
+        if (!read)
+            return -1;   // what is shown stays: it is what the file held when last read
         TOSMutexLock hold(m_Mutex);
         if (!hold.Held())
             return -1;
@@ -164,7 +210,7 @@ int TDoorDisplay::RefreshOnce()
             d.SignCount = 0;
             d.Members.clear();
             const std::string number = d.Door.H001;
-            if (!read || TS::Trim(number).empty() || given[number])
+            if (TS::Trim(number).empty() || given[number])
                 continue;
             given[number] = true;
             auto it = byDoor.find(number);
@@ -173,7 +219,7 @@ int TDoorDisplay::RefreshOnce()
             d.SignCount = it->second.Count;
             d.Members = it->second.Members;
         }
-        return read ? 1 : -1;
+        return 1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -57,11 +57,14 @@ public:
     int Lock() { return m_Mutex.Lock(); }
     int Unlock() { return m_Mutex.Unlock(); }
 
-    // H08 into the door list: every door offline, no sign-ins. 1; -1 when
-    // H08 cannot be read (the list is emptied).
+    // H08 into the door list, in the natural order of the door numbers (then
+    // names): every door offline, no sign-ins. 1; -1 when H08 cannot be
+    // read (the list is emptied).
     int LoadDoors();
+    static bool NaturalLess(const std::string& a, const std::string& b);
     // Every door's sign-ins from the running remote task's log (S18 with the
-    // delegates of D04): 1, 0 when no task runs (nothing changes), -1.
+    // delegates of D04): 1, 0 when no task runs (nothing changes), -1 (a log
+    // that cannot be read leaves what is shown).
     // Calls that arrive while one runs are folded into one more pass.
     int RefreshDoorSigns();
     // Every door's online flag: connected(address). 1, -1.

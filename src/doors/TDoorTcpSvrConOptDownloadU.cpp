@@ -3,6 +3,7 @@
 
 #include "TDBConU.h"
 #include "TDoorCodeUnitU.h"
+#include "TGbkTextU.h"
 #include "TDoorServerCodesU.h"
 #include "TDoorTcpSvrConU.h"
 #include "VaruU.h"
@@ -207,13 +208,20 @@ int TDoorTcpSvrConOpt::QueuePhotoCount(const std::string& address)
                 const std::string n = it->path().filename().string();
                 if (!PlainName(n) || !it->is_regular_file(ec) || it->is_symlink(ec))
                     continue;
-                // A name cut to the token's field would be another file at
+                // A name cut to the token's field, or with a character the
+                // terminals' GBK lacks (sent as '?'), would be another file at
                 // the door, and no delegate's photo name: such a photo is not sent.
                 if (!TDoorCodeUnit::FitsText(n)) {
-                    std::fprintf(stderr,
-                                 "door server: photo %s not sent: its name is longer than a door terminal takes "
-                                 "(%d bytes)\n",
-                                 n.c_str(), TDoorCodeUnit::kTextLen);
+                    if (!plxgbk::Holds(n))
+                        std::fprintf(stderr,
+                                     "door server: photo %s not sent: its name has a character a door terminal "
+                                     "cannot take\n",
+                                     n.c_str());
+                    else
+                        std::fprintf(stderr,
+                                     "door server: photo %s not sent: its name is longer than a door terminal "
+                                     "takes (%d bytes)\n",
+                                     n.c_str(), TDoorCodeUnit::kTextLen);
                     continue;
                 }
                 names.push_back(n);

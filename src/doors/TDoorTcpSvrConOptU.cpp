@@ -6,6 +6,8 @@
 #include "TDoorServerCodesU.h"
 #include "TDoorTcpSvrConU.h"
 #include "TMsgConU.h"
+#include "TRemoteSignHandlersU.h"
+#include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
 #include "VaruU.h"
 #include "tagDoorCountsU.h"
@@ -43,6 +45,8 @@ void TDoorTcpSvrConOpt::OnResendTimer()
         ResendPending();
         if (!m_ScanQueued.load() && BytesWaiting())
             QueueScan();   // bytes whose scan the full queue refused
+        if (plxremote::KeptDoorSigns() > 0)
+            m_Queue.TryPutMsg(plxremote::kWriteKept);
     } catch (...) {
     }
 }
@@ -176,6 +180,20 @@ int TDoorTcpSvrConOpt::ScanAll()
     }
 }
 
+int TDoorTcpSvrConOpt::ScanReceived()
+{
+    try {
+        TOSMutexLock hold(m_RevMutex);
+        if (!hold.Held())
+            return -1;
+        for (auto& r : m_Rings)
+            r->Scan(0);
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 bool TDoorTcpSvrConOpt::BytesWaiting()
 {
     TOSMutexLock hold(m_RevMutex);
@@ -250,12 +268,22 @@ int TDoorTcpSvrConOpt::QueueSign(int which)
 
 int TDoorTcpSvrConOpt::SendStartSign()
 {
+    m_CountsFinal.store(false);
     return QueueSign(plxdoorsvr::kAnsStart);
 }
 
 int TDoorTcpSvrConOpt::SendContiSign()
 {
+    m_CountsFinal.store(false);
     return QueueSign(plxdoorsvr::kAnsContinue);
+}
+
+int TDoorTcpSvrConOpt::SendFinalCounts(const tagDoorCounts& counts)
+{
+    m_CountsFinal.store(false);
+    const int r = SendRefreshNum(counts);
+    m_CountsFinal.store(true);
+    return r;
 }
 
 int TDoorTcpSvrConOpt::SendEndSign()
@@ -271,6 +299,10 @@ int TDoorTcpSvrConOpt::SendOnline()
 
 int TDoorTcpSvrConOpt::SendRefreshNum(const tagDoorCounts& counts)
 {
+    // A count made before the task ended and handled after its final counts
+    // is stale.
+    if (m_CountsFinal.load())
+        return 0;
     return QueueForEveryDoor(
         [&](unsigned char* out, int& count) {
             return m_Codec.EncodeAckReflashNum(int(counts.Signed), int(counts.Kind1), int(counts.Kind2), out, count);

@@ -81,7 +81,8 @@ public:
 
     // UI thread: the resend (1 s) and online (30 s) timers start. Tests call
     // the handlers instead. The resend tick also asks for a scan when bytes
-    // wait and none is queued.
+    // wait and none is queued, and for the door sign-ins the project file
+    // refused to be written again while any are kept.
     void EnableTimers();
     void OnResendTimer();
     void OnOnlineTimer();
@@ -102,6 +103,11 @@ public:
     // Every ring's scanner (worker of 0x8206), at most kTokensPerPass tokens
     // of each; queues the next pass when bytes are left. 1, -1.
     int ScanAll();
+    // Every ring scanned to its end now (no limit per pass), so that every
+    // sign-in read so far is in the request queue ahead of whatever the
+    // caller puts next: the UI thread, before a remote task's start,
+    // continue or end. 1, -1.
+    int ScanReceived();
 
     // --- the reply queues -----------------------------------------------------
     int SendStartSign();
@@ -109,7 +115,12 @@ public:
     // The end token carries the id of the task just ended.
     int SendEndSign();
     int SendOnline();
+    // The counts to every door; nothing (0) after the final counts of an
+    // ended task, until the next start or continue token.
     int SendRefreshNum(const tagDoorCounts& counts);
+    // An ended task's final counts (behind its end token): the counts the
+    // doors keep.
+    int SendFinalCounts(const tagDoorCounts& counts);
     // One write of every door's head token (the resend tick). 1, -1.
     int ResendPending();
     // A terminal's answer to its reply queue. 1, -1.
@@ -191,6 +202,7 @@ private:
     std::vector<std::unique_ptr<TOneDoorSendBuf>> m_SendBufs;
     std::vector<std::unique_ptr<TOneDoorRevBuf>> m_Rings;
     std::atomic<bool> m_ScanQueued{false};
+    std::atomic<bool> m_CountsFinal{false};   // an ended task's counts were sent
     std::atomic<std::uint64_t> m_Arrivals{0};   // reads taken into a ring
     std::unique_ptr<QTimer> m_ResendTimer;
     std::unique_ptr<QTimer> m_OnlineTimer;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 bool TOneDoorRevBuf::PrintableId(const std::string& utf8)
 {
@@ -107,6 +108,7 @@ int TOneDoorRevBuf::Append(const unsigned char* bytes, int length)
     try {
         if (!bytes || length <= 0)
             return 1;
+        m_Counts.Received += std::uint64_t(length);
         if (std::uint32_t(length) > Room()) {
             // Never overwrite what was not scanned: give it up and say so.
             m_Counts.LostBytes += Pending();
@@ -132,10 +134,40 @@ int TOneDoorRevBuf::Append(const unsigned char* bytes, int length)
     }
 }
 
+namespace {
+std::function<std::int64_t()> g_LogClock;
+}
+
+void TOneDoorRevBuf::SetLogClock(std::function<std::int64_t()> clock)
+{
+    g_LogClock = std::move(clock);
+}
+
+std::int64_t TOneDoorRevBuf::LogNow()
+{
+    if (g_LogClock)
+        return g_LogClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TOneDoorRevBuf::NoteBadIds()
+{
+    if (m_Counts.BadIds == m_BadIdsLogged)
+        return;
+    const std::int64_t now = LogNow();
+    if (m_LastBadIdLogMs >= 0 && now - m_LastBadIdLogMs < kLogEverySeconds * 1000)
+        return;
+    m_LastBadIdLogMs = now;
+    m_BadIdsLogged = m_Counts.BadIds;
+    std::fprintf(stderr,
+                 "door server: door %s (%s): %llu sign-ins dropped so far: their delegate id is not printable text\n",
+                 Door.H001.c_str(), Door.H003.c_str(), static_cast<unsigned long long>(m_Counts.BadIds));
+}
+
 void TOneDoorRevBuf::NoteLoss()
 {
-    using namespace std::chrono;
-    const std::int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    const std::int64_t now = LogNow();
     if (m_LastLogMs >= 0 && now - m_LastLogMs < kLogEverySeconds * 1000)
         return;
     m_LastLogMs = now;
@@ -148,7 +180,9 @@ void TOneDoorRevBuf::NoteLoss()
 
 int TOneDoorRevBuf::Scan(const TSink& sink, std::uint64_t maxTokens)
 {
-    return ScanBytes(m_Codec, m_Bytes.get(), m_Read, m_Write, sink, &m_Counts, maxTokens);
+    const int r = ScanBytes(m_Codec, m_Bytes.get(), m_Read, m_Write, sink, &m_Counts, maxTokens);
+    NoteBadIds();
+    return r;
 }
 
 int TOneDoorRevBuf::Scan(std::uint64_t maxTokens)

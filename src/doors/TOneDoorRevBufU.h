@@ -18,9 +18,11 @@
 // over; a sign-in whose delegate id is not printable text is taken and
 // dropped. A fuzz target drives ScanBytes directly.
 //
-// What is lost is counted: bytes given up for want of room, and messages the
-// full request queue refused. Each is logged at its first loss and then at
-// most once every kLogEverySeconds, with the totals, never line by line.
+// What is lost is counted: bytes given up for want of room, messages the
+// full request queue refused, and sign-ins dropped for their delegate id.
+// Each kind is logged at its first loss and then at most once every
+// kLogEverySeconds (by the log clock, which tests replace), with the
+// totals, never line by line.
 #include "TByteRingU.h"
 #include "TDoorCodeUnitU.h"
 #include "TOneDoorInfoU.h"
@@ -58,6 +60,7 @@ public:
     using TSink = std::function<void(int token, const std::string& memberId, int packetNo)>;
 
     struct TScanCounts {
+        std::uint64_t Received = 0;  // bytes taken into the ring
         std::uint64_t Tokens = 0;    // tokens taken
         std::uint64_t Skipped = 0;   // bytes that began no token
         std::uint64_t Resets = 0;    // times the ring was given up for want of room
@@ -93,12 +96,21 @@ public:
 
     const TScanCounts& Counts() const { return m_Counts; }
 
+    // The clock of the log lines, in milliseconds (null: the steady clock).
+    // Set before the rings scan (tests).
+    static void SetLogClock(std::function<std::int64_t()> clock);
+
 private:
+    static std::int64_t LogNow();
     // The loss line, at the first loss and then at most every kLogEverySeconds.
     void NoteLoss();
+    // The same for the sign-ins dropped for their delegate id.
+    void NoteBadIds();
 
     const TDoorCodeUnit& m_Codec;
     TMsgCon* m_Queue;
     TScanCounts m_Counts;
     std::int64_t m_LastLogMs = -1;
+    std::int64_t m_LastBadIdLogMs = -1;
+    std::uint64_t m_BadIdsLogged = 0;
 };

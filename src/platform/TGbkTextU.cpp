@@ -53,3 +53,8 @@ std::string plxgbk::ToUtf8(const std::string& gbk)
 {
     return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD");
 }
+
+bool plxgbk::Holds(const std::string& utf8)
+{
+    return ToUtf8(FromUtf8(utf8)) == utf8;
+}

@@ -9,4 +9,6 @@ namespace plxgbk {
 std::string FromUtf8(const std::string& utf8);
 // GBK to UTF-8; a byte sequence that is no GBK becomes U+FFFD.
 std::string ToUtf8(const std::string& gbk);
+// True when GBK has every character of the text (it comes back unchanged).
+bool Holds(const std::string& utf8);
 }

@@ -27,6 +27,16 @@ int TRemoteSignDoorLink::RefreshDoorSigns()
     return 0;
 }
 
+int TRemoteSignDoorLink::TakeReceivedSigns()
+{
+    return 0;
+}
+
+int TRemoteSignDoorLink::SendFinalCounts(int, int, int)
+{
+    return 0;
+}
+
 namespace plxremote {
 void SetRemoteSignDoors(std::shared_ptr<TRemoteSignDoorLink> doors)
 {

@@ -22,6 +22,15 @@ public:
     // The door display reloads every door's latest sign-ins of the running
     // task and redraws.
     virtual int RefreshDoorSigns();
+    // Every sign-in the doors' bytes read so far hold is put into the
+    // request queue now (UI thread, where the bytes are read), so that a
+    // request put right after it is ordered behind them. 1, 0 no doors.
+    virtual int TakeReceivedSigns();
+    // An ended task's final counts to every door (signed of kind "0", kind
+    // "1" and kind "2" signed), after its end token; counts made before it
+    // and handled later no longer replace them, until the next start or
+    // continue. 1 queued, 0 no doors, -1 on a failure.
+    virtual int SendFinalCounts(int signedIn, int kind1, int kind2);
 };
 
 namespace plxremote {

@@ -12,6 +12,10 @@
 #include "VaruU.h"
 #include "tagDoorMemIDU.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -54,13 +58,241 @@ int OnMembersSave(TMsgProcessThread*, int code, std::uintptr_t)
                  {W_SignByMemSet}, {W_SignByMemSet});
 }
 
-int StartOrContinue(bool start)
+// Door sign-ins on their way to the file. Each is taken in its message's
+// turn (the request queue's in-order turns, so in the order the door server
+// read them) for the task that runs at that point of the order, and waits
+// here; the worker that finds no write under way becomes the writer and
+// commits everything that waits, in one transaction per task, again and
+// again until nothing waits; the workers of the sign-ins that arrive
+// meanwhile only add theirs. Only after each commit do the display, the
+// screen and the doors (the counts) hear of its sign-ins, so whatever they
+// show is on disk.
+//
+// Start, continue and end take their turn in the same order: what was taken
+// before them is committed first (waiting for a write under way), then the
+// task's state changes. So a sign-in read before End counts for the task
+// and nothing is written to it after it ended.
+//
+// A batch the file refuses (read-only, locked, full) stays here, at the
+// head, for the task it was taken for; the operator is told once
+// (kSignsUnstored to the sign-in control window) and the writes are tried
+// again with each kWriteKept (the door server's resend tick) until they
+// succeed, when the log says so.
+struct TDoorSignIn {
+    std::string Task, Door, Member;
+};
+
+struct TDoorSignWrites {
+    std::mutex Mutex;
+    std::condition_variable Idle;
+    std::deque<TDoorSignIn> Waiting;
+    bool Writing = false;
+    bool Kept = false;   // the head could not be written: only a retry writes
+    bool Told = false;   // the operator was told since the last good write
+    std::uint64_t Refused = 0;   // batches the file refused
+};
+
+TDoorSignWrites& DoorSignWrites()
 {
+    static TDoorSignWrites w;
+    return w;
+}
+
+// Writes the batch task by task, in order. The answer: true all written;
+// false, with what was not written left in batch.
+bool WriteBatch(std::vector<TDoorSignIn>& batch)
+{
+    size_t done = 0;
+    while (done < batch.size()) {
+        size_t end = done;
+        std::vector<std::pair<std::string, std::string>> signs;
+        while (end < batch.size() && batch[end].Task == batch[done].Task) {
+            signs.emplace_back(batch[end].Door, batch[end].Member);
+            ++end;
+        }
+        if (!g_SignByMemOpt || g_SignByMemOpt->RecordMemberSigns(batch[done].Task, signs) < 0)
+            break;
+        done = end;
+    }
+    batch.erase(batch.begin(), batch.begin() + std::ptrdiff_t(done));
+    return batch.empty();
+}
+
+// After a batch: the unwritten ones back at the head, the operator told
+// once; or, after a good write that follows a refused one, the log told.
+// Answers whether everything was written. Called without the mutex.
+bool Settle(std::vector<TDoorSignIn>& batch, bool written)
+{
+    TDoorSignWrites& w = DoorSignWrites();
+    bool tell = false, recovered = false;
+    size_t kept = 0;
+    {
+        std::lock_guard<std::mutex> g(w.Mutex);
+        if (!written) {
+            w.Waiting.insert(w.Waiting.begin(), batch.begin(), batch.end());
+            ++w.Refused;
+            w.Kept = true;
+            tell = !w.Told;
+            w.Told = true;
+            kept = w.Waiting.size();
+        } else if (w.Told && !w.Kept) {
+            recovered = true;
+            w.Told = false;
+        }
+    }
+    if (tell) {
+        std::fprintf(stderr, "remote sign-in: the project file cannot be written: %zu door sign-ins kept to be "
+                             "written when it can\n", kept);
+        plxwnd::Post(W_SignControl, kSignsUnstored);
+    }
+    if (recovered)
+        std::fprintf(stderr, "remote sign-in: the kept door sign-ins are written\n");
+    return written;
+}
+
+// The writer's loop (see above); retry: also when sign-ins are kept.
+int WriteWaiting(bool retry)
+{
+    TDoorSignWrites& w = DoorSignWrites();
+    {
+        std::lock_guard<std::mutex> g(w.Mutex);
+        if (w.Writing || (w.Kept && !retry))
+            return 1;   // the writer, or the next retry, takes them
+        w.Writing = true;
+    }
+    int r = 1;
+    for (;;) {
+        std::vector<TDoorSignIn> batch;
+        {
+            std::lock_guard<std::mutex> g(w.Mutex);
+            if (w.Waiting.empty()) {
+                w.Writing = false;
+                w.Kept = false;
+                w.Idle.notify_all();
+                break;
+            }
+            batch.assign(w.Waiting.begin(), w.Waiting.end());
+            w.Waiting.clear();
+            w.Kept = false;
+        }
+        bool written = false;
+        try {
+            written = WriteBatch(batch);
+        } catch (const std::exception&) {
+        }
+        if (!Settle(batch, written)) {
+            std::lock_guard<std::mutex> g(w.Mutex);
+            w.Writing = false;
+            w.Idle.notify_all();
+            return -1;   // nothing changed on disk: the counts and the display stay
+        }
+        try {
+            plxremote::RemoteSignDoors()->RefreshDoorSigns();
+            plxwnd::Post(W_SignControl, kDoorsRedraw);
+        } catch (const std::exception&) {
+            r = -1;
+        }
+        plxwnd::Post(W_OnlyOutPut, kCounts);   // the screen and the doors count again
+    }
+    return r;
+}
+
+// Inside a start, continue or end turn: what was taken before it is
+// committed (or kept) before the state changes. Waits for a write under
+// way; the writer never waits for a turn, so this wait ends.
+void CommitTakenSigns()
+{
+    TDoorSignWrites& w = DoorSignWrites();
+    std::vector<TDoorSignIn> batch;
+    {
+        std::unique_lock<std::mutex> g(w.Mutex);
+        w.Idle.wait(g, [&] { return !w.Writing; });
+        if (w.Waiting.empty())
+            return;
+        w.Writing = true;
+        batch.assign(w.Waiting.begin(), w.Waiting.end());
+        w.Waiting.clear();
+        w.Kept = false;
+    }
+    bool written = false;
     try {
-        if (start && g_SignByMemOpt)
-            g_SignByMemOpt->ResetSignTimes();
+        written = WriteBatch(batch);
+    } catch (const std::exception&) {
+    }
+    Settle(batch, written);
+    std::lock_guard<std::mutex> g(w.Mutex);
+    w.Writing = false;
+    w.Idle.notify_all();
+}
+
+// The position of the task with this id in the task list, -1 when none.
+int TaskPosition(const std::string& id)
+{
+    if (!g_SignByMemOpt)
+        return -1;
+    TRecordList<TOneSign>::TGuard hold(g_SignByMemOpt->m_Tasks);
+    if (!hold.Held)
+        return -1;
+    const auto& tasks = g_SignByMemOpt->m_Tasks.Raw();
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (tasks[i].F001 == id)
+            return int(i);
+    return -1;
+}
+
+struct TFinalCounts {
+    int Signed = 0, Kind1 = 0, Kind2 = 0;
+};
+
+// The start, continue or end in its turn. task: the task the sign-in
+// control window chose (its state is set here), or null when the caller
+// set the state before it put the code. End counts the task's sign-ins
+// before it stops running: the doors' final figures.
+void TaskStep(int code, const std::string* task, TFinalCounts* final, bool& counted)
+{
+    CommitTakenSigns();
+    if (!g_SignByMemOpt)
+        return;
+    std::string running;
+    if (code == kEnd && final && g_SignByMemOpt->RunningTaskId(running) > 0 && (!task || *task == running)) {
+        int expected = 0;
+        counted = g_SignByMemOpt->CountKind0Members(expected) > 0 &&
+                  g_SignByMemOpt->CountKind0Signed(final->Signed) > 0 &&
+                  g_SignByMemOpt->CountKind12Signed(final->Kind1, final->Kind2) > 0;
+        final->Signed = std::min(final->Signed, expected);   // as the screen shows it
+    }
+    if (task) {
+        const int pos = TaskPosition(*task);
+        if (pos >= 0)
+            g_SignByMemOpt->SetTaskState(pos, code == kEnd ? 3 : 2);
+    }
+    if (code == kStart)
+        g_SignByMemOpt->ResetSignTimes();
+}
+
+void FreeTaskStep(int, std::uintptr_t data)
+{
+    delete reinterpret_cast<std::string*>(data);
+}
+
+int OnTaskStep(TMsgProcessThread* worker, int code, std::uintptr_t data)
+{
+    std::unique_ptr<std::string> task(reinterpret_cast<std::string*>(data));
+    try {
+        TFinalCounts final;
+        bool counted = false;
+        RunInMsgTurn(worker, [&] {
+            TaskStep(code, task.get(), &final, counted);
+            return 1;
+        });
         auto doors = plxremote::RemoteSignDoors();
-        if (start)
+        if (code == kEnd) {
+            doors->SendEndSign();
+            if (counted)
+                doors->SendFinalCounts(final.Signed, final.Kind1, final.Kind2);
+            return 1;
+        }
+        if (code == kStart)
             doors->SendStartSign();
         else
             doors->SendContiSign();
@@ -73,86 +305,37 @@ int StartOrContinue(bool start)
     }
 }
 
-int OnStart(TMsgProcessThread*, int, std::uintptr_t)
-{
-    return StartOrContinue(true);
-}
-
-int OnContinue(TMsgProcessThread*, int, std::uintptr_t)
-{
-    return StartOrContinue(false);
-}
-
-int OnEnd(TMsgProcessThread*, int, std::uintptr_t)
-{
-    try {
-        plxremote::RemoteSignDoors()->SendEndSign();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
 void FreeDoorSign(int, std::uintptr_t data)
 {
     delete reinterpret_cast<tagDoorMemID*>(data);
 }
 
-// Door sign-ins are written together: the worker that finds no write under
-// way becomes the writer and commits everything that waits, in one
-// transaction, again and again until nothing waits; the workers of the
-// sign-ins that arrive meanwhile only add theirs. Only after each commit do
-// the display, the screen and the doors (the counts) hear of its sign-ins,
-// so whatever they show is on disk.
-struct TDoorSignWrites {
-    std::mutex Mutex;
-    std::vector<std::pair<std::string, std::string>> Waiting;   // door, delegate id
-    bool Writing = false;
-};
-
-TDoorSignWrites& DoorSignWrites()
-{
-    static TDoorSignWrites w;
-    return w;
-}
-
-int OnDoorSign(TMsgProcessThread*, int, std::uintptr_t data)
+int OnDoorSign(TMsgProcessThread* worker, int, std::uintptr_t data)
 {
     std::unique_ptr<tagDoorMemID> rec(reinterpret_cast<tagDoorMemID*>(data));
     if (!rec) {
         plxwnd::Post(W_OnlyOutPut, kCounts);   // after hand sign-ins: count again
         return 1;
     }
-    TDoorSignWrites& w = DoorSignWrites();
-    {
+    // Taken in its turn for the task running at that point of the order; a
+    // sign-in for no task is not recorded.
+    const int taken = RunInMsgTurn(worker, [&] {
+        std::string id;
+        if (!g_SignByMemOpt || g_SignByMemOpt->RunningTaskId(id) <= 0)
+            return 0;
+        TDoorSignWrites& w = DoorSignWrites();
         std::lock_guard<std::mutex> g(w.Mutex);
-        w.Waiting.emplace_back(std::move(rec->Door), std::move(rec->MemberId));
-        if (w.Writing)
-            return 1;   // the writer takes it with the next commit
-        w.Writing = true;
-    }
-    int r = 1;
-    for (;;) {
-        std::vector<std::pair<std::string, std::string>> batch;
-        {
-            std::lock_guard<std::mutex> g(w.Mutex);
-            if (w.Waiting.empty()) {
-                w.Writing = false;
-                break;
-            }
-            batch.swap(w.Waiting);
-        }
-        try {
-            if (g_SignByMemOpt && g_SignByMemOpt->RecordMemberSigns(batch) < 0)
-                r = -1;
-            plxremote::RemoteSignDoors()->RefreshDoorSigns();
-            plxwnd::Post(W_SignControl, kDoorsRedraw);
-        } catch (const std::exception&) {
-            r = -1;
-        }
-        plxwnd::Post(W_OnlyOutPut, kCounts);   // the screen and the doors count again in every case
-    }
-    return r;
+        w.Waiting.push_back(TDoorSignIn{id, std::move(rec->Door), std::move(rec->MemberId)});
+        return 1;
+    });
+    if (taken <= 0)
+        return 1;
+    return WriteWaiting(false);
+}
+
+int OnWriteKept(TMsgProcessThread*, int, std::uintptr_t)
+{
+    return WriteWaiting(true);
 }
 
 int OnRecount(TMsgProcessThread*, int, std::uintptr_t)
@@ -195,17 +378,28 @@ int RelayDetails(TMsgProcessThread*, int code, std::uintptr_t data)
 
 void RegisterRemoteSignHandlers()
 {
+    {
+        // A new start: no door sign-in of an earlier run waits.
+        TDoorSignWrites& w = DoorSignWrites();
+        std::lock_guard<std::mutex> g(w.Mutex);
+        w.Waiting.clear();
+        w.Kept = w.Told = false;
+    }
     RegisterMsgHandler(kTaskLoad, OnTaskLoad);
     using TTasks = plxsign::TTaskHandlers<TSignByMemOpt, g_SignByMemOpt, W_SignByMemSet, &TSignByMemOpt::LoadTaskMembers>;
     RegisterMsgHandler(kTaskInsert, TTasks::Insert);
     RegisterMsgHandler(kTaskUpdate, TTasks::Update);
     RegisterMsgHandler(kTaskRemove, TTasks::Remove);
     RegisterMsgHandler(kMembersSave, OnMembersSave);
-    RegisterMsgHandler(kStart, OnStart);
-    RegisterMsgHandler(kContinue, OnContinue);
-    RegisterMsgHandler(kEnd, OnEnd);
+    for (int code : {kStart, kContinue, kEnd}) {
+        RegisterMsgHandler(code, OnTaskStep);
+        TMsgCon::SetPayloadDeleter(code, FreeTaskStep);
+        TMsgCon::SetInOrder(code);
+    }
     RegisterMsgHandler(kDoorSign, OnDoorSign);
     TMsgCon::SetPayloadDeleter(kDoorSign, FreeDoorSign);
+    TMsgCon::SetInOrder(kDoorSign);
+    RegisterMsgHandler(kWriteKept, OnWriteKept);
     RegisterMsgHandler(kRecount, OnRecount);
     RegisterMsgHandler(kShowKeyPanel, RelayToScreen);
     RegisterMsgHandler(kShowRemotePanel, RelayToScreen);
@@ -213,4 +407,29 @@ void RegisterRemoteSignHandlers()
     RegisterMsgHandler(kDetailsSave, OnDetailsSave);
     for (int code : {kDetailsBegin, kDetailsStep, kDetailsTaskDone, kDetailsSaveFailed, kDetailsEnd})
         RegisterMsgHandler(code, RelayDetails);
+}
+
+namespace plxremote {
+void PutTaskStep(int code, const std::string& taskId)
+{
+    if (!g_MsgCon)
+        return;
+    auto* rec = new std::string(taskId);
+    if (!g_MsgCon->TryPutMsg(code, reinterpret_cast<std::uintptr_t>(rec)))
+        delete rec;
+}
+
+size_t KeptDoorSigns()
+{
+    TDoorSignWrites& w = DoorSignWrites();
+    std::lock_guard<std::mutex> g(w.Mutex);
+    return w.Kept ? w.Waiting.size() : 0;
+}
+
+std::uint64_t DoorSignWritesRefused()
+{
+    TDoorSignWrites& w = DoorSignWrites();
+    std::lock_guard<std::mutex> g(w.Mutex);
+    return w.Refused;
+}
 }

@@ -17,6 +17,9 @@ constexpr int kContinue = 0x8200;
 constexpr int kEnd = 0x8201;
 constexpr int kDoorSign = 0x8204;        // data: a tagDoorMemID, or none after hand sign-ins
 constexpr int kRecount = 0x820C;
+// The door sign-ins kept while the project file could not be written: try
+// again (the door server's resend tick puts it while any are kept).
+constexpr int kWriteKept = 0x8205;
 // The sign-in control window has the output screen show its key or remote panel.
 constexpr int kShowKeyPanel = 0x81F3;
 constexpr int kShowRemotePanel = 0x81F4;
@@ -25,6 +28,7 @@ constexpr int kStatesChanged = 0x8246;   // put by SetTaskState
 constexpr int kDoorsRedraw = 0x8208;     // sign-in control window: redraw the door display
 constexpr int kShowCounts = 0x820B;      // output screen: show the remote panel, reset its counts
 constexpr int kCounts = 0x820D;          // output screen: count again
+constexpr int kSignsUnstored = 0x8209;   // sign-in control window: door sign-ins cannot be stored (once)
 constexpr int kTasksLoaded = 0x81DC;     // also the load step's done code
 
 // The load steps of the remote tasks and of the sign-in seat map.

@@ -6,6 +6,11 @@
 #include "TSignTaskTableU.h"
 #include "TSignTimesU.h"
 #include "TSqlQueryU.h"
+#include "TDBConU.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
 
 #include <exception>
 #include <map>
@@ -372,6 +377,36 @@ int TSignByMemOpt::RecordMemberSigns(const std::vector<std::pair<std::string, st
         const int found = RunningTaskId(id);
         if (found <= 0)
             return found;   // sign-ins for no task are not recorded
+        return RecordMemberSigns(id, signs);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+namespace {
+// A failure of the file rather than of one sign-in's data: every other
+// sign-in of the batch would fail the same way.
+bool FileCannotBeWritten(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return false;
+    default:
+        return true;
+    }
+}
+}
+
+int TSignByMemOpt::RecordMemberSigns(const std::string& taskId,
+                                     const std::vector<std::pair<std::string, std::string>>& signs)
+{
+    try {
+        const std::string id = TS::Trim(taskId);
+        if (id.empty())
+            return 0;
         const std::string now = TSignTimes::Now();
         return TS::RunTransaction([&] {
             // Each sign-in looks its delegate's row and log row up: without an
@@ -385,7 +420,23 @@ int TSignByMemOpt::RecordMemberSigns(const std::vector<std::pair<std::string, st
                 if (member.empty())
                     continue;
                 const std::string at = TS::Trim(door);
-                TS::RunSavepoint([&] { WriteMemberSign(id, at, member, now); });
+                bool fileFailed = false;
+                std::string why;
+                const bool written = TS::RunSavepoint([&] {
+                    try {
+                        WriteMemberSign(id, at, member, now);
+                    } catch (const std::exception& e) {
+                        TDBCon* db = TS::DB();
+                        fileFailed = !db || FileCannotBeWritten(db->Query().LastErrorCode());
+                        why = e.what();
+                        throw;
+                    }
+                });
+                if (fileFailed)
+                    return false;   // the whole batch waits for a file that can be written
+                if (!written)
+                    std::fprintf(stderr, "remote sign-in: door sign-in of %s at door %s in task %s not written: %s\n",
+                                 member.c_str(), at.c_str(), id.c_str(), why.c_str());
             }
             return true;
         });

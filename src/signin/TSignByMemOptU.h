@@ -12,8 +12,9 @@
 // Readers outside the store take a lock, copy what they need and unlock at
 // once; windows fill a pending list, then put the store's request code.
 //
-// Remote sign-in keeps no live state in memory: door and hand sign-ins
-// write R17 and S18 at once and every count is a query. The running task is
+// The store keeps no live state in memory: hand sign-ins write R17 at once,
+// door sign-ins (R17 and S18) as soon as the remote sign-in handlers commit
+// their batch, and every count is a query. The running task is
 // the first task of m_Tasks in state 2; the live operations copy its id
 // under LockTasks and release the lock before any database work. The member
 // lists in memory change only by a load or the settings window, so a save of
@@ -118,9 +119,16 @@ public:
     int RecordMemberSign(const std::string& door, const std::string& memberId);
     // Door sign-ins that arrived together (door, delegate id), each as
     // RecordMemberSign writes it, in one transaction: one durable commit for
-    // all. A sign-in that fails is undone alone. 1 committed (also when
-    // every id was blank), 0 no running task, -1 nothing written.
+    // all. A sign-in that fails by its own data (a constraint) is undone
+    // alone and named in the log. 1 committed (also when every id was
+    // blank), 0 no running task, -1 nothing written.
     int RecordMemberSigns(const std::vector<std::pair<std::string, std::string>>& signs);
+    // The same for the task taskId, whatever runs now (door sign-ins are
+    // taken for the task that ran when they arrived). When the project file
+    // cannot be written (read-only, locked by another program, full, an I/O
+    // error) nothing is written and the answer is -1, so the caller can keep
+    // the sign-ins and write them later. 0 for a blank task id.
+    int RecordMemberSigns(const std::string& taskId, const std::vector<std::pair<std::string, std::string>>& signs);
     // Counts of the running task's distinct delegates: of background kind
     // "0"; of kind "0" signed; of kinds "1" and "2" signed. 1; 0 with no
     // running task (outputs untouched); -1 on a failure (untouched).

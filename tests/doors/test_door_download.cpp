@@ -186,8 +186,10 @@ TEST_F(DoorDownload, TwoAnswersHandledAtOnceQueueTheirPhotosOneAfterTheOther)
 }
 
 // Two long names that share their first 30 bytes would arrive as one file,
-// cut, matching no delegate's photo name: such photos are not sent, and the
-// log names them. A Chinese name counts its GBK bytes (two a character).
+// cut, matching no delegate's photo name; so would two that differ only in
+// a character GBK lacks (each arrives with '?'): such photos are not sent,
+// and the log names them. A Chinese name counts its GBK bytes (two a
+// character).
 TEST_F(DoorDownload, APhotoWhoseNameDoesNotFitTheTokenIsNotSentAndTheLogNamesIt)
 {
     Start(1, 1);
@@ -195,8 +197,10 @@ TEST_F(DoorDownload, APhotoWhoseNameDoesNotFitTheTokenIsNotSentAndTheLogNamesIt)
     const std::string longB = std::string(30, 'a') + "2.jpg";
     const std::string chinese = "一二三四五六七八九十百千.jpg";   // 28 GBK bytes, 40 in UTF-8
     const std::string edge = std::string(26, 'e') + ".jpg";       // exactly 30
-    Photo(longA, 100);
-    Photo(longB, 200);
+    const std::string emojiA = "照片\xF0\x9F\x98\x80.jpg", emojiB = "照片\xF0\x9F\x98\x83.jpg";
+    const std::vector<std::string> notSent = {longA, longB, emojiA, emojiB};
+    for (size_t i = 0; i < notSent.size(); ++i)
+        Photo(notSent[i], 100 + 100 * i);
     const auto c = Photo(chinese, 300);
     const auto e = Photo(edge, 400);
 
@@ -213,7 +217,7 @@ TEST_F(DoorDownload, APhotoWhoseNameDoesNotFitTheTokenIsNotSentAndTheLogNamesIt)
     for (const auto& t : sim.Tokens())
         if (t.Name == "ACK_PHOTO_NUM")
             EXPECT_EQ(t.Number, 2u);
-    EXPECT_NE(log.find(longA), std::string::npos) << log;
-    EXPECT_NE(log.find(longB), std::string::npos) << log;
+    for (const std::string& name : notSent)
+        EXPECT_NE(log.find(name), std::string::npos) << name << "\n" << log;
     EXPECT_EQ(log.find(edge), std::string::npos) << log;
 }

@@ -184,8 +184,16 @@ TEST_F(DoorFaults, ADoorThatFloodsStarvesNeitherAnotherDoorNorTheQueueAndIsLogge
     EXPECT_LE(lines, 1 + int(t.elapsed() / 1000 / TOneDoorRevBuf::kLogEverySeconds));
 }
 
-TEST_F(DoorFaults, ASignInWhoseDelegateIdIsNotPrintableTextIsDropped)
+// Each is counted, and the count logged at the first and then at most once
+// every ten seconds of the log clock.
+TEST_F(DoorFaults, ASignInWhoseDelegateIdIsNotPrintableTextIsDroppedAndCountedInTheLog)
 {
+    std::int64_t nowMs = 1000000;
+    TOneDoorRevBuf::SetLogClock([&] { return nowMs; });
+    struct TRestore {
+        ~TRestore() { TOneDoorRevBuf::SetLogClock(nullptr); }
+    } restore;
+    testing::internal::CaptureStderr();
     Start(1, 2);
     TDoorSim& sim = Connect(1);
     SetTask(2, plxdoorsvr::kStart);
@@ -205,6 +213,22 @@ TEST_F(DoorFaults, ASignInWhoseDelegateIdIsNotPrintableTextIsDropped)
     EXPECT_EQ(Count("S18"), 2);
     EXPECT_EQ(Rows("select S002 from S18 where S002 <> :m", {{"m", MemberId(2)}}).at(0).at("S002"), "代表");
     EXPECT_EQ(m_Opt->RingCounts().at(0).BadIds, 5u);
+
+    // More junk within ten seconds: counted, not logged; after them, the
+    // next one logs the total.
+    const std::string dropped = "sign-ins dropped so far";
+    auto junkUntil = [&](std::uint64_t badIds) {
+        sim.SendRaw(token(QByteArray("\x01", 1)));
+        return Pump([&] { return m_Opt->RingCounts().at(0).BadIds == badIds; });
+    };
+    ASSERT_TRUE(junkUntil(6));
+    nowMs += TOneDoorRevBuf::kLogEverySeconds * 1000 - 1;
+    ASSERT_TRUE(junkUntil(7));
+    nowMs += 1;
+    ASSERT_TRUE(junkUntil(8));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(log, dropped), 2) << log;
+    EXPECT_NE(log.find(": 8 " + dropped), std::string::npos) << log;
 }
 
 // The program side of the next test, run in a child process: the door

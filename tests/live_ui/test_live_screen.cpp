@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 using namespace live;
@@ -475,6 +476,29 @@ TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)
               (std::vector<std::uint32_t>{2, 1, 1}));
     // Nothing of remote sign-in goes to the panel.
     EXPECT_EQ(m_Log.Count("ShowSignCounts"), 0);
+
+    // A file that cannot be read, and the task's end (the doors hold its
+    // final counts): the screen keeps what it shows and sends the doors no 0.
+    const std::string project = m_ProjectFile;
+    const std::string garbage = m_Dir.File("garbage.plx");
+    std::ofstream(garbage) << "this is not a database file, just some text that is long enough to be read";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"unreadable file", [&] { m_ProjectFile = garbage; }},
+        {"task ended", [&] {
+             m_ProjectFile = project;
+             ASSERT_EQ(g_SignByMemOpt->SetTaskState(0, 3), 1);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        make();
+        Queued();
+        Post(plxremote::kCounts);
+        EXPECT_EQ(Values(p), (V{"6", "2", "4"})) << what;
+        for (const tagMsgItem& m : Queued()) {
+            EXPECT_NE(m.code, plxproj::kDoorCounts) << what;
+            TMsgCon::FreePayload(m.code, m.data);
+        }
+    }
 }
 
 // A full request queue refuses the door counts: the record is freed by the

@@ -167,9 +167,11 @@ TEST_F(MembersFlowTest, DelegatesEnteredWithPhotosAreFoundAgainAfterReopening)
     EXPECT_TRUE(Near(Centre(TFRM_MembersPhoto::LoadPicture(g_PhotoPath + "face_1.jpg")), QColor(30, 30, 200)));
 }
 
-// A door terminal takes a photo name of at most 30 GBK bytes: a longer one
-// is warned of when the photo is chosen, and the photo is kept.
-TEST_F(MembersFlowTest, APhotoNameLongerThanADoorTakesIsWarnedOfAndThePhotoKept)
+// A door terminal takes a photo name of at most 30 GBK bytes, each
+// character one GBK has: a longer one, or one with an emoji (it would reach
+// the door as '?'), is warned of when the photo is chosen, and the photo is
+// kept.
+TEST_F(MembersFlowTest, APhotoNameADoorCannotTakeIsWarnedOfAndThePhotoKept)
 {
     StartWorkers();
     W().show();
@@ -188,6 +190,15 @@ TEST_F(MembersFlowTest, APhotoNameLongerThanADoorTakesIsWarnedOfAndThePhotoKept)
     EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
     EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_Members_text55);
     EXPECT_FALSE(m_Boxes.Boxes[0].Text.empty());
+
+    const std::string emoji = m_Dir.File("camera/照片\xF0\x9F\x98\x80.jpg");   // 8 GBK bytes, one of them '?'
+    ASSERT_TRUE(WriteJpeg(emoji, 30, 30, QColor(30, 30, 200)));
+    m_Boxes.Files = {emoji};
+    ASSERT_EQ(W().ChoosePhoto(), 1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes.Boxes[1].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes[1].Text, g_Language->FRM_Members_text56);
+    EXPECT_FALSE(m_Boxes.Boxes[1].Text.empty());
 }
 
 TEST_F(MembersFlowTest, ADuplicateNumberIsRefusedAndNothingIsStored)

@@ -136,8 +136,9 @@ TEST_F(SignControl, ARemoteTaskSignsDelegatesByHandAndCountsThem)
 
     ASSERT_EQ(W()->EndRemoteSign(), 1);
     EXPECT_TRUE(W()->m_btnRemoteStart->isEnabled());
+    // The task ends in its turn, behind the door sign-ins read before.
     std::string running;
-    EXPECT_EQ(g_SignByMemOpt->RunningTaskId(running), 0);
+    ASSERT_TRUE(Until([&] { return g_SignByMemOpt->RunningTaskId(running) == 0; }));
     // With no task running the hand sign-in signs nobody.
     list->TickAll(true);
     EXPECT_EQ(FRM_HandleSign->SignChecked(), 0);
@@ -180,6 +181,27 @@ TEST_F(SignControlEnglish, TheRefusalWhileAVoteRunsIsInEnglish)
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes.Boxes[0].Text, "A sign-in cannot start before the vote has ended!");
     EXPECT_EQ(TaskState("T1"), 1);
+}
+
+// Door sign-ins the project file refused (the workers say so once): the
+// operator gets one warning, in the window's language.
+TEST_F(SignControl, DoorSignInsThatCannotBeStoredAreWarnedOf)
+{
+    plxwnd::Post(W_SignControl, plxremote::kSignsUnstored);
+    ASSERT_TRUE(Until([&] { return !m_Boxes.Boxes.empty(); }));
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, "门禁签到无法写入项目文件,已暂存,待文件可写入时自动写入。");
+}
+
+TEST_F(SignControlEnglish, DoorSignInsThatCannotBeStoredAreWarnedOfInEnglish)
+{
+    plxwnd::Post(W_SignControl, plxremote::kSignsUnstored);
+    ASSERT_TRUE(Until([&] { return !m_Boxes.Boxes.empty(); }));
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text,
+              "Door sign-ins cannot be written to the project file: they are kept and written as soon as the file "
+              "can be written.");
 }
 
 // Cancel of the question, and no task chosen, leave everything as it was.

@@ -333,11 +333,13 @@ int TFRM_OnlyOutPut::RemoteSignCounts()
 {
     try {
         int expected = 0, signedIn = 0, kind1 = 0, kind2 = 0;
-        if (g_SignByMemOpt) {
-            g_SignByMemOpt->CountKind0Members(expected);
-            g_SignByMemOpt->CountKind0Signed(signedIn);
-            g_SignByMemOpt->CountKind12Signed(kind1, kind2);
-        }
+        // With no task running (the doors hold the ended task's final counts)
+        // or a file that cannot be read, the panel and the doors keep what
+        // they show: never a 0 that is not on disk.
+        if (g_SignByMemOpt && (g_SignByMemOpt->CountKind0Members(expected) <= 0 ||
+                               g_SignByMemOpt->CountKind0Signed(signedIn) <= 0 ||
+                               g_SignByMemOpt->CountKind12Signed(kind1, kind2) <= 0))
+            return 0;
         const auto t = TProjectionCounts::Held(NonNegative(expected), NonNegative(signedIn));
         SetSignRows(m_ByMember, t);
         if (g_MsgCon) {

@@ -1146,8 +1146,13 @@ int TFRM_Members::ChoosePhoto()
             m_PhotoSource = chosen;
             m_PhotoFile = std::filesystem::path(chosen).filename().string();
             // The doors are not sent a photo whose name does not fit their
-            // 30-byte text field (GBK): the photo is kept, and the user told.
-            if (plxgbk::FromUtf8(m_PhotoFile).size() > kDoorNameBytes)
+            // 30-byte text field (GBK), nor one with a character GBK lacks
+            // (it would reach them as '?'): the photo is kept, and the user told.
+            if (!plxgbk::Holds(m_PhotoFile))
+                Box(plxmsg::TKind::Warning,
+                    LangOr(&TLanguage::FRM_Members_text56,
+                           "相片文件名含有门禁终端无法显示的字符,门禁终端将收不到此相片。"));
+            else if (plxgbk::FromUtf8(m_PhotoFile).size() > kDoorNameBytes)
                 Box(plxmsg::TKind::Warning,
                     LangOr(&TLanguage::FRM_Members_text55,
                            "相片文件名超过30个字节(一个汉字占2个字节),门禁终端将收不到此相片。"));

@@ -17,6 +17,8 @@
 #include "TOneMemberU.h"
 #include "TOneSeatU.h"
 #include "TPendingStoreU.h"
+#include "TRemoteSignDoorLinkU.h"
+#include "TRemoteSignHandlersU.h"
 #include "TProcFormU.h"
 #include "TSeatMapBoxU.h"
 #include "TSignByMemCodesU.h"
@@ -202,17 +204,28 @@ int TFRM_SignControl::EndKeySign()
 
 // --- remote sign-in ----------------------------------------------------------
 
+// Start, continue and end take effect in the order of the door sign-ins:
+// the sign-ins the door server has read so far go into the queue first, and
+// the task's state changes in the code's turn behind them (the handlers of
+// remote sign-in), so a sign-in read before End is the task's and none is
+// written to it after.
+int TFRM_SignControl::PutRemoteStep(int code)
+{
+    const std::string id = S(m_cbRemoteTask->currentData().toString());
+    if (RemoteTaskPosition() < 0 || !g_SignByMemOpt)
+        return 0;
+    plxremote::RemoteSignDoors()->TakeReceivedSigns();
+    plxremote::PutTaskStep(code, id);
+    return 1;
+}
+
 int TFRM_SignControl::StartRemoteSign()
 {
     try {
         if (!Ask(&TLanguage::Msg153))
             return 0;
-        const int pos = RemoteTaskPosition();
-        if (pos < 0 || !g_SignByMemOpt)
+        if (PutRemoteStep(plxremote::kStart) <= 0)
             return 0;
-        if (g_SignByMemOpt->SetTaskState(pos, 2) <= 0)
-            return -1;
-        Put(plxremote::kStart);
         RemoteStarted();
         return 1;
     } catch (const std::exception&) {
@@ -223,12 +236,8 @@ int TFRM_SignControl::StartRemoteSign()
 int TFRM_SignControl::ContinueRemoteSign()
 {
     try {
-        const int pos = RemoteTaskPosition();
-        if (pos < 0 || !g_SignByMemOpt)
+        if (PutRemoteStep(plxremote::kContinue) <= 0)
             return 0;
-        if (g_SignByMemOpt->SetTaskState(pos, 2) <= 0)
-            return -1;
-        Put(plxremote::kContinue);
         RemoteContinued();
         return 1;
     } catch (const std::exception&) {
@@ -241,17 +250,22 @@ int TFRM_SignControl::EndRemoteSign()
     try {
         if (!Ask(&TLanguage::Msg132))
             return 0;
-        const int pos = RemoteTaskPosition();
-        if (pos < 0 || !g_SignByMemOpt)
+        if (PutRemoteStep(plxremote::kEnd) <= 0)
             return 0;
-        if (g_SignByMemOpt->SetTaskState(pos, 3) <= 0)
-            return -1;
-        Put(plxremote::kEnd);
         RemoteEnded();
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+int TFRM_SignControl::WarnSignsUnstored()
+{
+    plxmsg::Show(plxmsg::TKind::Warning, Caption(),
+                 TCheckListDlg::Text(&TLanguage::FRM_SignControl_text22,
+                                     "门禁签到无法写入项目文件,已暂存,待文件可写入时自动写入。"),
+                 plxmsg::mbOK);
+    return 1;
 }
 
 // --- supplementary and controlled sign-in -------------------------------------

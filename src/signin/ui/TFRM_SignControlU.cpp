@@ -442,6 +442,9 @@ bool TFRM_SignControl::WndProc(TWinMsgEvent& msg)
         case plxsign::kSignEnded:           // 0x824C
             KeyEnded();
             break;
+        case plxremote::kSignsUnstored:     // 0x8209
+            WarnSignsUnstored();
+            break;
         default:
             break;
         }

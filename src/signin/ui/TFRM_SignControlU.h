@@ -66,6 +66,8 @@ public:
     int StartRemoteSign();
     int ContinueRemoteSign();
     int EndRemoteSign();
+    // The operator told that door sign-ins cannot be stored (they are kept).
+    int WarnSignsUnstored();
     int SupplementKeySign();
     int ControlKeySign();
     int SupplementRemoteSign();
@@ -94,6 +96,9 @@ public:
     // -1 when none is chosen or it is no longer in the store.
     int KeyTaskPosition() const;
     int RemoteTaskPosition() const;
+    // Start, continue or end of the chosen remote task, put behind the door
+    // sign-ins read so far; 0 when no task is chosen.
+    int PutRemoteStep(int code);
 
     // Runs the save of the sign details (the progress window, modal). asked:
     // the operator's Save, confirmed when done; otherwise (the window
