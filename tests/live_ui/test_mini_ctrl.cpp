@@ -179,6 +179,24 @@ TEST_F(MiniCtrl, StartingKeySignInIsRefusedWhileAVoteRunsAndAsksFirst)
     EXPECT_FALSE(P()->m_cbTask->isEnabled());
 }
 
+// A task whose expected count would come out 0 (here by seat without
+// seats) is started only after a warning, in place of the usual question.
+TEST_F(MiniCtrl, StartingAKeyTaskThatWouldCountNobodyWarnsFirst)
+{
+    plxtest::ExecSql(m_ProjectFile, "insert into F06 (F001, F002, F003, F019, F020, F024) values ('T0', '无座位', 1, 0, 0, 0)");
+    ASSERT_EQ(g_SignBySeatOpt->LoadTasks(), 1);
+    plxwnd::Post(W_MiniCtrl, plxsign::kTaskLoad + 1);
+    QCoreApplication::processEvents();
+    Choose(P()->m_cbTask, "T0");
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(P()->StartKeySign(), 0);
+    EXPECT_EQ(BoxCount(Lang(&TLanguage::TFRM_SignSetU_New_Text6)), 1);
+    EXPECT_EQ(BoxCount(Lang(&TLanguage::Msg153)), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(TaskState("T0"), 1);
+    EXPECT_TRUE(Queued().empty());
+}
+
 TEST_F(MiniCtrl, EndingKeySignInEndsTheTaskThatRunsAfterTheListMoved)
 {
     Choose(P()->m_cbTask, "T1");
