@@ -51,14 +51,17 @@ protected:
         MicFixture::TearDown();
     }
     // Writes the queued commands as the send timer does: the head, then the
-    // next once the unit's echo has taken it (a command without an echo
-    // goes after its third write).
+    // next once the unit's echo has taken it. The echo is waited for, not
+    // a tick: on a busy machine it can come after the timer's 250 ms, and a
+    // head written again would be written twice (a command whose echo never
+    // comes is written again after ten seconds, and goes after its third
+    // write).
     void Flush()
     {
         for (int guard = 0; guard < 200 && !m_Rig->Link->QueuedCells().empty(); ++guard) {
             const size_t before = m_Rig->Link->QueuedCells().size();
             m_Rig->Link->SendQueueHead();
-            m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() < before; }, 300);
+            m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() < before; }, 10000);
         }
         ASSERT_TRUE(m_Rig->Link->QueuedCells().empty());
     }

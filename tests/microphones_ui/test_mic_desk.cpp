@@ -39,13 +39,16 @@ protected:
         m_Rig->Sim.SetChairUnits({1});
     }
     // The send timer's work: each queued command written, the next once the
-    // unit's echo has taken it.
+    // unit's echo has taken it. The head is written again after two seconds
+    // without (the link's poll, which the unit's first answer does not take
+    // off, goes on its second write), not after the timer's 250 ms: a busy
+    // machine brings an echo later than that, and the head would go twice.
     void Flush()
     {
         for (int guard = 0; guard < 200 && !m_Rig->Link->QueuedCells().empty(); ++guard) {
             const size_t before = m_Rig->Link->QueuedCells().size();
             m_Rig->Link->SendQueueHead();
-            m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() < before; }, 300);
+            m_Rig->PumpUntil([&] { return m_Rig->Link->QueuedCells().size() < before; }, 2000);
         }
     }
     // Waits until what the operator put has reached the unit.
