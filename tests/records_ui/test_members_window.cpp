@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 using namespace memtest;
 
@@ -177,6 +180,64 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
     EXPECT_EQ(w.m_bsCBNation->count(), 0);
     EXPECT_EQ(w.m_bsCBDeputation->currentIndex(), -1);
     EXPECT_EQ(w.m_bsCBDeputation->count(), 2);
+}
+
+// Edit changes the delegate shown once his row is ticked: the operator
+// ticks the box of the row shown (one click, as on the list) and Edit opens
+// that delegate; unticking greys it again; a double-click edits at once.
+TEST_F(MembersTest, TickingTheRowShownEnablesEditForThatDelegate)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("2"), Member("3")});
+    w.resize(1024, 700);
+    w.show();
+    QTableWidget* list = w.m_bsLVMember;
+    QWidget* vp = list->viewport();
+    auto mouse = [vp](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &e);
+    };
+    auto click = [&](QPoint p) {
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, p, Qt::NoButton);
+    };
+    auto cell = [&](int row) { return list->visualRect(list->model()->index(row, 2)).center(); };
+    auto clickTick = [&](int row) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(list->viewport());
+        opt.rect = list->visualRect(list->model()->index(row, 0));
+        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opt.text = list->item(row, 0)->text();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+        click(box.center());
+    };
+    click(cell(1));
+    EXPECT_EQ(w.SelectedRow(), 1);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "2");
+    EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());   // not ticked yet
+
+    clickTick(1);
+    ASSERT_TRUE(w.RowChecked(1));
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_TRUE(w.m_bsBtnDelete->isEnabled());
+    w.m_bsBtnEdit->click();
+    EXPECT_EQ(w.m_EditIndex, 1);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "2");
+    m_Boxes.Answers = {plxmsg::mrOK};
+    ASSERT_EQ(w.CancelPending(), 1);
+
+    clickTick(1);   // unticked
+    EXPECT_FALSE(w.RowChecked(1));
+    EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());
+
+    click(cell(2));
+    mouse(QEvent::MouseButtonDblClick, cell(2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, cell(2), Qt::NoButton);
+    EXPECT_EQ(w.m_EditIndex, 2);
+    EXPECT_EQ(T(w.m_bsEdtID->text()), "3");
+    m_Boxes.Answers = {plxmsg::mrOK};
+    w.CancelPending();
+    w.hide();
 }
 
 TEST_F(MembersTest, EditorStatesFollowNewEditAndCancel)

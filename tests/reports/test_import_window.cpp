@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <atomic>
 #include <fstream>
@@ -200,6 +203,21 @@ TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
     EXPECT_FALSE(TSkinUnit::SheetOf(&w).isEmpty());
     EXPECT_NE(w.m_RadioNumber->text(), w.m_RadioName->text());
     w.show();
+    // The photo-naming radios lie inside their group's frame, side by side.
+    int right = 0;
+    for (QRadioButton* r : {w.m_RadioNumber, w.m_RadioName, w.m_RadioNumberName}) {
+        auto* group = qobject_cast<QGroupBox*>(r->parentWidget());
+        ASSERT_NE(group, nullptr);
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, group);
+        EXPECT_GT(r->geometry().left(), frame.left()) << r->text().toStdString();
+        EXPECT_LT(r->geometry().right(), frame.right()) << r->text().toStdString();
+        EXPECT_GE(r->geometry().left(), right) << r->text().toStdString();
+        right = r->geometry().right();
+    }
     plxwnd::Post(W_Import, kImportReadBegin, 3000);
     for (int k = 0; k < 1500; ++k)
         plxwnd::Post(W_Import, kImportRowRead, WPARAM(NewTextBuffer("D" + std::to_string(k))));

@@ -87,12 +87,14 @@ int TFRM_Import::BuildControls()
         connect(folderButton, &QPushButton::clicked, this, [this] { BrowseFolder(); });
 
         auto* namingGroup = group(folderGroup->y() + folderGroup->height() + 10, 60, Lang(&TLanguage::FRM_Import_Text11));
+        // The radios sit inside the group's frame, 10 in from either side
+        // as the fields of the groups above; the last takes what is left.
         m_RadioNumber = new QRadioButton(Q(Lang(&TLanguage::FRM_Import_Text12)), namingGroup);
-        m_RadioNumber->setGeometry(0, 25, 150, 24);
+        m_RadioNumber->setGeometry(10, 25, 150, 24);
         m_RadioName = new QRadioButton(Q(Lang(&TLanguage::FRM_Import_Text13)), namingGroup);
-        m_RadioName->setGeometry(150, 25, 140, 24);
+        m_RadioName->setGeometry(160, 25, 140, 24);
         m_RadioNumberName = new QRadioButton(Q(Lang(&TLanguage::FRM_Import_Text14)), namingGroup);
-        m_RadioNumberName->setGeometry(290, 25, 200, 24);
+        m_RadioNumberName->setGeometry(300, 25, namingGroup->width() - 10 - 300, 24);
         auto* radios = new QButtonGroup(this);
         radios->addButton(m_RadioNumber);
         radios->addButton(m_RadioName);
