@@ -29,7 +29,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -164,15 +166,17 @@ void BM_RemoteCount(benchmark::State& state)
         q.Disconnect();
     }
     TSignByMemOpt::TCounts c;
+    double seconds = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         p.Remote.CountRunningTask(c);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(c.Kind0Signed);
     }
     const int kind0 = delegates - 2 * ((delegates + 7) / 8);
     if (c.Kind0Members != kind0 || c.Kind0Signed != kind0 / 2)
         state.SkipWithError("wrong counts");
-    state.counters["ms per count"] = benchmark::Counter(double(state.iterations()) / 1000.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms per count"] = 1000.0 * seconds / double(std::max<std::int64_t>(1, state.iterations()));
     state.counters["goal ms"] = kCountGoalMs;
 }
 BENCHMARK(BM_RemoteCount)->Arg(3000)->Arg(20000)->ArgName("delegates")->Unit(benchmark::kMillisecond);
