@@ -9,6 +9,11 @@
 // Counts: the three counts of the output screen and the doors (kind "0"
 // delegates, kind "0" signed, kinds "1" and "2" signed) on the 4,000
 // delegates with half of them signed; the target is under 20 ms for all.
+//
+// Remote count: the same counts read together as the doors and the screen
+// get them after each sign-in (TSignByMemOpt::CountRunningTask), on a task
+// of 3,000 and of 20,000 delegates (the import's cap) with half of them
+// signed; the goal is under 5 ms a count.
 #include "BenchProjectU.h"
 #include "TDBConU.h"
 #include "TFileOpsU.h"
@@ -24,7 +29,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,23 +41,24 @@
 
 namespace {
 constexpr int kDelegates = 4000;
+constexpr double kCountGoalMs = 5;
 
 std::string MemberId(int n)
 {
     char id[16];
-    std::snprintf(id, sizeof id, "M%04d", n);
+    std::snprintf(id, sizeof id, "M%05d", n);
     return id;
 }
 
 // A project file with delegates 1..4000 (every eighth of kind "1", every
 // eighth of kind "2", the rest "0") and one running remote task of them all.
 struct TProject : plxbench::TProject {
-    TProject()
+    explicit TProject(int delegates = kDelegates)
     {
         TSqlQuery q;
         q.SetConnectionString(File);
         q.ExecScript("begin");
-        for (int n = 1; n <= kDelegates; ++n) {
+        for (int n = 1; n <= delegates; ++n) {
             q.SetSQL("insert into D04 (D001, D002, D019) values (:a, :b, :c)");
             q.ParamByName("a").SetString(MemberId(n));
             q.ParamByName("b").SetString("delegate " + std::to_string(n));
@@ -146,6 +154,32 @@ void BM_Counts4000(benchmark::State& state)
     state.counters["signed"] = signedCount;
 }
 BENCHMARK(BM_Counts4000)->Unit(benchmark::kMillisecond);
+
+void BM_RemoteCount(benchmark::State& state)
+{
+    const int delegates = int(state.range(0));
+    TProject p(delegates);
+    {
+        TSqlQuery q;
+        q.SetConnectionString(p.File);
+        q.ExecScript("update R17 set R003 = '10.0.0.1', R004 = '2026-12-16 09:00:00' where (rowid % 2) = 0");
+        q.Disconnect();
+    }
+    TSignByMemOpt::TCounts c;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        p.Remote.CountRunningTask(c);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(c.Kind0Signed);
+    }
+    const int kind0 = delegates - 2 * ((delegates + 7) / 8);
+    if (c.Kind0Members != kind0 || c.Kind0Signed != kind0 / 2)
+        state.SkipWithError("wrong counts");
+    state.counters["ms per count"] = 1000.0 * seconds / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["goal ms"] = kCountGoalMs;
+}
+BENCHMARK(BM_RemoteCount)->Arg(3000)->Arg(20000)->ArgName("delegates")->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_MAIN();

@@ -44,6 +44,7 @@
 #include "TRemoteSignLoadStepsU.h"
 #include "TSignByMemOptU.h"
 #include "TSignControlHandlersU.h"
+#include "TRemoteCounterU.h"
 #include "TSignCtrlArrangeU.h"
 #include "TProjectFileOptU.h"
 #include "TProjectionHandlersU.h"
@@ -94,6 +95,7 @@ void RegisterAllHandlers()
     RegisterSeatWithMemHandlers();
     RegisterSigninHandlers();
     RegisterRemoteSignHandlers();
+    plxlive::RegisterRemoteCountHandlers();
     RegisterSignControlHandlers();
     RegisterCardReaderHandlers();
     RegisterDoorHandlers();

@@ -15,6 +15,9 @@
 TDBCon::TDBCon(std::string appPath, std::function<std::string()> projectPath)
     : m_AppPath(std::move(appPath)), m_ProjectPath(std::move(projectPath))
 {
+    // A project file of an earlier version gets the indexes the live paths
+    // look up by as soon as it is opened.
+    m_Query.SetOpenStatements(plxschema::CreateIndexStatements());
 }
 
 int TDBCon::Lock()
@@ -184,6 +187,8 @@ int TDBCon::CreateDatabase()
                 if (CreateTable(t.Name) == 1 && t.Name == "A01")
                     InsertFirstAccount();
             }
+            for (const std::string& index : plxschema::CreateIndexStatements())
+                RunOnNewTemplate(index);
         };
         // One transaction for the whole creation: a failing statement only
         // undoes itself, and the file is synced once instead of per table.

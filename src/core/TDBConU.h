@@ -3,6 +3,9 @@
 // the current project file and the database lock that every user of the
 // query holds for the whole of a statement and the reading of its rows.
 //
+// Every file the query opens carries the schema's indexes (created there
+// when missing; see plxschema::Indexes).
+//
 // Access rule of every store operation: Lock (skip all database work unless
 // it gives 0); for each statement ResetQuery, Connect, set the statement,
 // bind its parameters, Open and read or ExecSQL; Unlock on every path.

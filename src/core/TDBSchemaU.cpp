@@ -141,6 +141,39 @@ const TTableDef* FindTable(const std::string& name)
     return nullptr;
 }
 
+const std::vector<TIndexDef>& Indexes()
+{
+    // D04: the join of a task's delegates with their category, read from
+    //      the index alone.
+    // R17: a task's delegate (door and hand sign-ins), and its counts by
+    //      delegate and sign time without reading the rows.
+    // S18: a delegate's first sign-in at a door; a door's sign-ins.
+    // G07, N14: a key task's signed seats, a proposal's votes.
+    // L12: a seat by its number.
+    static const std::vector<TIndexDef> i = {
+        {"D04_Member", "D04", "D001, D019"},
+        {"R17_TaskMemberSign", "R17", "R001, R002, R004"},
+        {"S18_TaskMemberDoor", "S18", "S001, S002, S003"},
+        {"G07_TaskSeat", "G07", "G001, G002"},
+        {"N14_ProposalSeat", "N14", "N001, N002"},
+        {"L12_Seat", "L12", "L001"},
+    };
+    return i;
+}
+
+std::string CreateIndexStatement(const TIndexDef& i)
+{
+    return "create index if not exists " + i.Name + " on " + i.Table + " (" + i.Columns + ")";
+}
+
+std::vector<std::string> CreateIndexStatements()
+{
+    std::vector<std::string> out;
+    for (const TIndexDef& i : Indexes())
+        out.push_back(CreateIndexStatement(i));
+    return out;
+}
+
 std::string ColumnDefinition(const TColumnDef& c)
 {
     if (c.Type == "char") {

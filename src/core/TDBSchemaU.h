@@ -22,6 +22,22 @@ struct TTableDef {
 const std::vector<TTableDef>& Tables();
 const TTableDef* FindTable(const std::string& name);
 
+// The indexes every project file carries: what the live paths look up and
+// count by (a task's delegates, a delegate by id, a task's door log, a key
+// task's seats, a proposal's votes, a seat by number), so that none of them
+// reads a whole table at congress size. A file of an earlier version gets
+// them when it is opened (TDBCon).
+struct TIndexDef {
+    std::string Name;      // "R17_TaskMemberSign"
+    std::string Table;     // "R17"
+    std::string Columns;   // "R001, R002, R004"
+};
+const std::vector<TIndexDef>& Indexes();
+// "create index if not exists <Name> on <Table> (<Columns>)": nothing
+// happens where the index is there already.
+std::string CreateIndexStatement(const TIndexDef& i);
+std::vector<std::string> CreateIndexStatements();
+
 // The creation statement of a table in SQLite's dialect: char(n) columns
 // carry CHECK(length(col)<=n) and compare without regard to case.
 std::string CreateTableStatement(const TTableDef& t);

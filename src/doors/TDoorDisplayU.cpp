@@ -162,11 +162,13 @@ int TDoorDisplay::RefreshOnce()
                 byDoor[c.FieldByName("S003").AsString()].Count = int(c.FieldByName("N").AsInt64());
             // The newest rows of each door are picked on the log alone; only
             // they are joined with their delegates (whose photos stay unread).
+            // Each row's delegate is looked up by id, never the whole D04.
             TSqlQuery& q = TS::Statement(
                 "select S.S003 as S003, S.S004 as S004, D04.D001 as D001, D04.D002 as D002, D04.D003 as D003, "
                 "D04.D004 as D004, D04.D019 as D019, D04.D020 as D020 from (select S003, S004, S002, "
                 "row_number() over (partition by S003 order by S004 desc, rowid desc) as K from S18 "
-                "where S001 = :S001 and S002 in (select D001 from D04)) as S join D04 on S.S002 = D04.D001 "
+                "where S001 = :S001 and exists (select 1 from D04 where D04.D001 = S18.S002)) as S "
+                "join D04 on S.S002 = D04.D001 "
                 "where S.K <= :K order by S.S003, S.K");
             q.ParamByName("S001").SetString(task);
             q.ParamByName("K").SetInteger(kShown);

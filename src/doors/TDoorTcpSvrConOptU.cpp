@@ -223,7 +223,7 @@ std::unique_ptr<tagDoorSendCell> TDoorTcpSvrConOpt::MakeCell(const TEncode& enco
     return cell;
 }
 
-int TDoorTcpSvrConOpt::QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode, bool counts)
+int TDoorTcpSvrConOpt::QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode)
 {
     try {
         TOSMutexLock hold(m_SendMutex);
@@ -233,10 +233,7 @@ int TDoorTcpSvrConOpt::QueueForEveryDoor(const TEncode& encode, int sendCount, i
             auto cell = MakeCell(encode, sendCount, replyCode);
             if (!cell)
                 return -1;
-            if (counts)
-                b->PushCounts(std::move(cell));
-            else
-                b->Push(std::move(cell));
+            b->Push(std::move(cell));
         }
         return 1;
     } catch (const std::exception&) {
@@ -303,11 +300,41 @@ int TDoorTcpSvrConOpt::SendRefreshNum(const tagDoorCounts& counts)
     // is stale.
     if (m_CountsFinal.load())
         return 0;
-    return QueueForEveryDoor(
-        [&](unsigned char* out, int& count) {
-            return m_Codec.EncodeAckReflashNum(int(counts.Signed), int(counts.Kind1), int(counts.Kind2), out, count);
-        },
-        kMaxWrites - 1, 0, true);
+    try {
+        TOSMutexLock hold(m_SendMutex);
+        if (!hold.Held())
+            return 1;
+        if (counts.Seq != 0) {
+            if (counts.Seq <= m_CountSeq)
+                return 1;   // older than the counts the doors have been given
+            m_CountSeq = counts.Seq;
+        }
+        for (auto& b : m_SendBufs) {
+            auto cell = MakeCell(
+                [&](unsigned char* out, int& count) {
+                    return m_Codec.EncodeAckReflashNum(int(counts.Signed), int(counts.Kind1), int(counts.Kind2), out,
+                                                       count);
+                },
+                kMaxWrites - 1, 0);
+            if (!cell)
+                return -1;
+            b->PushCounts(std::move(cell));
+            WriteHeadCount(*b);
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void TDoorTcpSvrConOpt::WriteHeadCount(TOneDoorSendBuf& b)
+{
+    if (b.ReplyQueue.empty() || !b.ReplyQueue.front()->Counts)
+        return;
+    tagDoorSendCell& head = *b.ReplyQueue.front();
+    if (m_Server)
+        m_Server->SendToDoor(b.Door.H003, head.Bytes.data(), int(head.Bytes.size()));
+    b.DropHead();   // a count token is written once
 }
 
 int TDoorTcpSvrConOpt::ResendPending()
@@ -348,8 +375,10 @@ int TDoorTcpSvrConOpt::AckReply(const std::string& address, const tagDoorSendBac
         TOSMutexLock hold(m_SendMutex);
         if (!hold.Held())
             return 1;
-        if (TOneDoorSendBuf* b = FindSendBuf(address))
+        if (TOneDoorSendBuf* b = FindSendBuf(address)) {
             b->AckHead(answer);
+            WriteHeadCount(*b);   // the counts that waited behind the answered token
+        }
         return 1;
     } catch (const std::exception&) {
         return -1;

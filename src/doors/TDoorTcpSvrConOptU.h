@@ -10,7 +10,11 @@
 // head, or with its third write (the count token, pushed with two writes
 // counted, is written once). A door holds at most one count token, with the
 // latest counts, behind its task and online tokens, so a burst of sign-ins
-// never holds up the tokens that start or end a task.
+// never holds up the tokens that start or end a task. The count token is
+// written the moment it is at the head, when it is queued or when the token
+// ahead of it is answered, not at the next tick: a door shows a sign-in as
+// soon as it is counted. Counts older than the last queued (their Seq) are
+// dropped.
 //
 // Download: a terminal's ACK_DOWNLOAD_DB queues the whole database batch
 // (header, packets, finish) and each answer sends exactly one queued token.
@@ -173,10 +177,12 @@ public:
 private:
     using TEncode = std::function<int(unsigned char* out, int& count)>;
     std::unique_ptr<tagDoorSendCell> MakeCell(const TEncode& encode, int sendCount, int replyCode) const;
-    // counts: the count token (TOneDoorSendBuf::PushCounts), else a task or
-    // online token (TOneDoorSendBuf::Push).
-    int QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode, bool counts = false);
+    // A task or online token for every door (TOneDoorSendBuf::Push).
+    int QueueForEveryDoor(const TEncode& encode, int sendCount, int replyCode);
     int QueueSign(int which);
+    // With the send-buffer mutex: writes the door's head token, once, when
+    // it is the count token (which then leaves).
+    void WriteHeadCount(TOneDoorSendBuf& b);
     // With the send-buffer mutex: the first door buffer of the address, or null.
     TOneDoorSendBuf* FindSendBuf(const std::string& address);
     // Appends a batch to the door's download list under the send-buffer
@@ -201,6 +207,7 @@ private:
     std::mutex m_DownloadMutex;
     std::vector<std::unique_ptr<TOneDoorSendBuf>> m_SendBufs;
     std::vector<std::unique_ptr<TOneDoorRevBuf>> m_Rings;
+    std::uint64_t m_CountSeq = 0;   // the newest counts queued (tagDoorCounts::Seq); send-buffer mutex
     std::atomic<bool> m_ScanQueued{false};
     std::atomic<bool> m_CountsFinal{false};   // an ended task's counts were sent
     std::atomic<std::uint64_t> m_Arrivals{0};   // reads taken into a ring

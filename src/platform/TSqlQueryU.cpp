@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstdio>
 
@@ -47,6 +48,28 @@ double TSqlValue::AsFloat() const
     case TKind::Integer: return double(m_Int);
     case TKind::Float: return m_Float;
     default: return std::strtod(TrimStr(m_Text).c_str(), nullptr);
+    }
+}
+
+namespace {
+std::atomic<bool> g_Tracing{false};
+TSqlQuery::TTrace g_Trace;
+}
+
+void TSqlQuery::SetTrace(TTrace trace)
+{
+    g_Tracing = false;
+    g_Trace = std::move(trace);
+    g_Tracing = bool(g_Trace);
+}
+
+void TSqlQuery::Trace(void* stmt)
+{
+    if (!g_Tracing.load(std::memory_order_relaxed))
+        return;
+    if (char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
+        g_Trace(text);
+        sqlite3_free(text);
     }
 }
 
@@ -157,6 +180,8 @@ void TSqlQuery::EnsureOpen()
     // a hall plan of 4,000 seats with their own pictures is some 60,000
     // pages read on every load.
     sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    for (const std::string& s : m_OpenStatements)
+        sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
     m_Db = db;
 }
 
@@ -216,6 +241,7 @@ void* TSqlQuery::Prepare()
         throw EDatabaseError("empty statement");
     sqlite3_stmt* stmt = g.s;
     BindAll(stmt);
+    Trace(stmt);
     int cols = sqlite3_column_count(stmt);
     for (int c = 0; c < cols; ++c) {
         const char* nm = sqlite3_column_name(stmt, c);
@@ -329,6 +355,7 @@ int TSqlQuery::ExecSQL()
         }
     } reset{stmt};
     BindAll(stmt);
+    Trace(stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }

@@ -62,6 +62,10 @@ public:
 
     // The database file. Setting a different path closes the open connection.
     void SetConnectionString(const std::string& path);
+    // Statements run each time the file is opened, before the first
+    // statement of the caller; one that fails (a read-only file, a table the
+    // file lacks) is passed over.
+    void SetOpenStatements(std::vector<std::string> statements) { m_OpenStatements = std::move(statements); }
     const std::string& ConnectionString() const { return m_Path; }
     void Disconnect();
 
@@ -97,6 +101,13 @@ public:
     void ExecScript(const std::string& script);
 
     std::int64_t LastInsertId() const;
+
+    // Sees the text of every statement that Open, OpenEach or ExecSQL runs
+    // on any query, with its parameters' values written in (for checking
+    // what a path asks of the file); none by default. Set it only while no
+    // other thread runs statements.
+    using TTrace = std::function<void(const std::string& sql)>;
+    static void SetTrace(TTrace trace);
 
     // Creates a new, empty database file; throws EDatabaseError when a file
     // already exists at the path or it cannot be written.
@@ -136,8 +147,10 @@ private:
     static void ReadRow(void* stmt, std::vector<TSqlValue>& row);
 
     void ForgetKept();
+    static void Trace(void* stmt);
 
     std::string m_Path;
+    std::vector<std::string> m_OpenStatements;
     sqlite3* m_Db = nullptr;
     void* m_Kept = nullptr;   // the statement ExecSQL ran last, for m_KeptSql
     std::string m_KeptSql;

@@ -409,12 +409,8 @@ int TSignByMemOpt::RecordMemberSigns(const std::string& taskId,
             return 0;
         const std::string now = TSignTimes::Now();
         return TS::RunTransaction([&] {
-            // Each sign-in looks its delegate's row and log row up: without an
-            // index on them every look-up reads the whole table, which is what
-            // bounds a burst of door sign-ins (project files of earlier
-            // versions get the indexes at their first door sign-in).
-            TS::Statement("create index if not exists R17_TaskMember on R17 (R001, R002)").ExecSQL();
-            TS::Statement("create index if not exists S18_TaskMemberDoor on S18 (S001, S002, S003)").ExecSQL();
+            // Each sign-in looks its delegate's row and log row up by the
+            // indexes every project file carries from the time it is opened.
             for (const auto& [door, memberId] : signs) {
                 const std::string member = TS::Trim(memberId);
                 if (member.empty())
@@ -470,6 +466,46 @@ int TSignByMemOpt::CountOf(const std::string& kind, bool signedOnly, int& count)
         return -1;
     count = int(n);
     return 1;
+}
+
+int TSignByMemOpt::CountRunningTask(TCounts& out)
+{
+    try {
+        std::string id;
+        const int found = RunningTaskId(id);
+        if (found <= 0)
+            return found;
+        TCounts n;
+        const bool ok = TS::ReadLocked([&] {
+            // Both read the delegate's category and sign time from the
+            // indexes of D04 and R17 alone; the signed delegates of the
+            // three categories in one pass over the task's index entries.
+            TSqlQuery& m = TS::Statement(
+                "select count(distinct R17.R002) as N from R17, D04 where R17.R002 = D04.D001 and R17.R001 = :R001 "
+                "and D04.D019 = :D019");
+            m.ParamByName("R001").SetString(id);
+            m.ParamByName("D019").SetString("0");
+            m.Open();
+            n.Kind0Members = m.Eof() ? 0 : int(m.FieldByName("N").AsInt64());
+            TSqlQuery& s = TS::Statement(
+                "select D04.D019 as K, count(distinct R17.R002) as N from R17, D04 where R17.R002 = D04.D001 "
+                "and R17.R001 = :R001 and R17.R004 <> :R004 and D04.D019 in ('0', '1', '2') group by D04.D019");
+            s.ParamByName("R001").SetString(id);
+            s.ParamByName("R004").SetString(TSignTimes::NotSignedTime);
+            s.Open();
+            for (; !s.Eof(); s.Next()) {
+                const std::string kind = s.FieldByName("K").AsString();
+                const int count = int(s.FieldByName("N").AsInt64());
+                (kind == "0" ? n.Kind0Signed : kind == "1" ? n.Kind1Signed : n.Kind2Signed) = count;
+            }
+        });
+        if (!ok)
+            return -1;
+        out = n;
+        return 1;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 int TSignByMemOpt::CountKind0Members(int& count)

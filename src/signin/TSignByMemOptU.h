@@ -135,6 +135,14 @@ public:
     int CountKind0Members(int& count);
     int CountKind0Signed(int& count);
     int CountKind12Signed(int& kind1, int& kind2);
+    // The same four counts read together, under one hold of the database
+    // lock (so they agree with each other), in two statements: what the
+    // output screen and the doors are given after each sign-in. 1; 0 with no
+    // running task (out untouched); -1 on a failure (untouched).
+    struct TCounts {
+        int Kind0Members = 0, Kind0Signed = 0, Kind1Signed = 0, Kind2Signed = 0;
+    };
+    int CountRunningTask(TCounts& out);
 
 private:
     int CountOf(const std::string& kind, bool signedOnly, int& count);

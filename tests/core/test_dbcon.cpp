@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -157,6 +158,41 @@ TEST_F(DBConTest, EnsureDatabaseWithTheProjectPresentCreatesNothing)
     EXPECT_EQ(m_DB->ProjectFileExists(), 1);
     EXPECT_EQ(m_DB->EnsureDatabase(), 1);
     EXPECT_FALSE(plxfile::FileExists(Template()));
+}
+
+// The live paths look up by the schema's indexes: a new template has them,
+// and a project file of an earlier version (without them) gets them the
+// first time the database layer opens it.
+TEST_F(DBConTest, EveryProjectFileCarriesTheIndexesOfTheLivePaths)
+{
+    MakeProject();
+    auto indexes = [](const std::string& file) {
+        std::set<std::string> names;
+        TSqlQuery q;
+        q.SetConnectionString(file);
+        q.SetSQL("select name from sqlite_master where type = 'index'");
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            names.insert(q.Fields(0).AsString());
+        return names;
+    };
+    std::set<std::string> wanted;
+    for (const plxschema::TIndexDef& i : plxschema::Indexes())
+        wanted.insert(i.Name);
+    EXPECT_EQ(indexes(Template()), wanted);
+    {
+        TSqlQuery q;
+        q.SetConnectionString(m_Project);
+        for (const std::string& name : wanted) {
+            q.SetSQL("drop index " + name);
+            q.ExecSQL();
+        }
+    }
+    ASSERT_TRUE(indexes(m_Project).empty());
+    ASSERT_EQ(m_DB->Lock(), 0);
+    EXPECT_EQ(m_DB->ExecSQL("update J10 set J002 = J002 where 0"), 1);
+    m_DB->Unlock();
+    EXPECT_EQ(indexes(m_Project), wanted);
 }
 
 TEST_F(DBConTest, EnsureDatabaseWithNoProjectPathStillBuildsACompleteTemplate)

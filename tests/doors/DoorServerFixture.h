@@ -14,6 +14,7 @@
 #include "TDoorTcpSvrConU.h"
 #include "TDoorSimU.h"
 #include "TMsgProcessThreadU.h"
+#include "TRemoteCounterU.h"
 #include "TRemoteSignDoorLinkU.h"
 #include "TRemoteSignHandlersU.h"
 #include "TSignByMemOptU.h"
@@ -178,20 +179,18 @@ public:
     // Real workers take the queue from now on.
     void UseWorkers(int n = 8) { m_Workers = std::make_unique<TThreadCon>(*m_Queue, false, n); }
 
-    // A stand-in for the output screen: on its recount (0x820D) it counts
-    // the running task's sign-ins and puts the door counts (0x8308), as the
-    // screen does.
+    // A stand-in for the output screen: on its recount (0x820D) it asks for
+    // the running task's counts, as the screen does; a worker counts and
+    // puts the door counts (0x8308).
     void UseCountsScreen()
     {
+        plxlive::RegisterRemoteCountHandlers();
         m_Screen = std::make_unique<plxtest::TMsgSink>();
-        m_Screen->OnMsg = [this](TWinMsgEvent& e) {
-            if (e.Msg != plxremote::kCounts)
-                return;
-            int signedIn = 0, kind1 = 0, kind2 = 0;
-            if (m_Remote->CountKind0Signed(signedIn) <= 0 || m_Remote->CountKind12Signed(kind1, kind2) <= 0)
-                return;
-            auto* rec = new tagDoorCounts{std::uint32_t(signedIn), std::uint32_t(kind1), std::uint32_t(kind2)};
-            m_Queue->PutMsg(plxdoorsvr::kCounts, reinterpret_cast<std::uintptr_t>(rec));
+        m_Screen->OnMsg = [](TWinMsgEvent& e) {
+            if (e.Msg == plxremote::kCounts)
+                plxlive::RequestRemoteCount();
+            else if (e.Msg == plxlive::kRemoteCounted)
+                delete reinterpret_cast<tagRemoteCounts*>(e.TakeWParam());
         };
         plxwnd::Register(W_OnlyOutPut, m_Screen.get());
     }

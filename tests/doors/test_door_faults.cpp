@@ -52,41 +52,29 @@ TEST_F(DoorFaults, ABurstOfSignInsNeverHoldsUpTheTaskTokensAndTheDoorsShowTheSto
         for (int i = 0; i < kDoors; ++i)
             sims[size_t(i)]->Sign(MemberId(i * kPerDoor + k + 1));
     const int stored = kDoors * kPerDoor;
-    ASSERT_TRUE(Pump([&] { return Signed() == stored && WaitingCounts(1).first == stored; }));
-    ASSERT_TRUE(Pump([&] {
-        for (int i = 1; i <= kDoors; ++i)
-            if (WaitingCounts(i).first != stored)
-                return false;
-        return m_Queue->Count() == 0;
-    }));
-    // One count token per door, with the latest figures.
+    auto allHold = [&](int n) {
+        return std::all_of(sims.begin(), sims.end(),
+                           [&](TDoorSim* s) { return !s->LastCounts().empty() && s->LastCounts()[0] == n; });
+    };
+    // Every door is given the stored count as soon as it is counted, without
+    // a tick of the resend timer, and no count is left waiting.
+    ASSERT_TRUE(Pump([&] { return Signed() == stored && allHold(stored) && m_Queue->Count() == 0; }));
     for (int i = 1; i <= kDoors; ++i)
-        EXPECT_EQ(WaitingCounts(i).second, 1) << "door " << i;
+        EXPECT_EQ(WaitingCounts(i).second, 0) << "door " << i;
 
-    // Then End: the end token goes ahead of the count, and both are at
-    // every door within two ticks of the resend timer (two seconds).
+    // Then End: the end token is at every door with the next tick, and the
+    // doors keep the stored count.
     SetTask(3, plxdoorsvr::kEnd);
-    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0 && m_Opt->Doors()[0].Replies.size() == 2; }));
+    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0 && m_Opt->Doors()[0].Replies.size() == 1; }));
     m_Opt->OnResendTimer();
     EXPECT_TRUE(Pump(
         [&] {
-            // Every door's answer taken before the next tick (else that tick
-            // writes the end token again in place of the count).
             const auto doors = m_Opt->Doors();
             return std::all_of(sims.begin(), sims.end(), [](TDoorSim* s) { return s->CountOf("ACK_ENDSIGN") == 1; }) &&
-                   std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Replies.size() == 1; });
+                   std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Replies.empty(); });
         },
         10000));
-    m_Opt->OnResendTimer();
-    EXPECT_TRUE(Pump(
-        [&] {
-            return std::all_of(sims.begin(), sims.end(), [&](TDoorSim* s) {
-                return !s->LastCounts().empty() && s->LastCounts()[0] == stored;
-            });
-        },
-        10000));
-    for (TDoorSim* s : sims)
-        EXPECT_EQ(s->CountOf("ACK_REFLASH_NUM"), 1);
+    EXPECT_TRUE(allHold(stored));
 }
 
 TEST_F(DoorFaults, ADoorTableThatCannotBeReadLeavesNoDoorOfThePreviousProjectServed)

@@ -12,6 +12,8 @@
 
 #include <QTcpServer>
 
+#include <algorithm>
+
 namespace {
 class DoorServer : public DoorServerFixture {};
 }
@@ -73,6 +75,45 @@ TEST_F(DoorServer, ACountTokenBehindAnUnansweredOneGoesAtTheFourthTick)
     EXPECT_EQ(sim.LastCounts(), (std::vector<int>{5, 0, 300}));
     m_Opt->OnResendTimer();
     EXPECT_TRUE(m_Opt->Doors()[0].Replies.empty());   // written once
+}
+
+// Counts go to a door the moment nothing waits ahead of them (queued, or
+// the token ahead answered), not at the next tick; counts read earlier that
+// a worker hands over late never replace newer ones.
+TEST_F(DoorServer, CountsReachEveryDoorAtOnceAndNeverGoBack)
+{
+    Start(3, 1);
+    std::vector<TDoorSim*> sims;
+    for (int i = 1; i <= 3; ++i)
+        sims.push_back(&Connect(i));
+    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 3; }));
+    auto counts = [](std::uint32_t s, std::uint32_t k1, std::uint32_t k2, std::uint64_t seq) {
+        tagDoorCounts c{s, k1, k2};
+        c.Seq = seq;
+        return c;
+    };
+    ASSERT_EQ(m_Opt->SendRefreshNum(counts(7, 1, 2, 2)), 1);
+    ASSERT_EQ(m_Opt->SendRefreshNum(counts(5, 0, 0, 1)), 1);   // read before the one above
+    ASSERT_TRUE(Pump([&] {
+        return std::all_of(sims.begin(), sims.end(), [](TDoorSim* s) { return !s->LastCounts().empty(); });
+    }));
+    for (TDoorSim* s : sims) {
+        EXPECT_EQ(s->LastCounts(), (std::vector<int>{7, 1, 2}));
+        EXPECT_EQ(s->CountOf("ACK_REFLASH_NUM"), 1);
+    }
+    EXPECT_TRUE(m_Opt->Doors()[0].Replies.empty());
+
+    // Behind a start token the counts wait; its answer lets them go.
+    SetTask(2, plxdoorsvr::kStart);
+    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
+    ASSERT_EQ(m_Opt->SendRefreshNum(counts(8, 1, 2, 3)), 1);
+    EXPECT_EQ(m_Opt->Doors()[0].Replies.size(), 2u);
+    m_Opt->OnResendTimer();
+    ASSERT_TRUE(Pump([&] {
+        return std::all_of(sims.begin(), sims.end(), [](TDoorSim* s) { return s->LastCounts().at(0) == 8; });
+    }));
+    for (TDoorSim* s : sims)
+        EXPECT_EQ(s->CountOf("ACK_STARTSIGN"), 1);
 }
 
 TEST_F(DoorServer, DoorSignInsAreRecordedOnceEachShownAndCountedBackToTheDoors)

@@ -7,6 +7,7 @@
 #include "TCaptionStripU.h"
 #include "TProjectPictureU.h"
 #include "TProjectionCodesU.h"
+#include "TRemoteCounterU.h"
 #include "TRichTextAreaU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignControlCodesU.h"
@@ -28,7 +29,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <functional>
 
@@ -466,7 +469,15 @@ TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)
 
     for (const char* m : {"M1", "M2", "M7", "M8"})
         ASSERT_EQ(g_SignByMemOpt->RecordManualSign("R1", m), 1);
+    // The recount asks a worker for the counts; the worker's result is shown
+    // and goes to the doors.
     Post(plxremote::kCounts);
+    queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    ASSERT_EQ(queued[0].code, plxlive::kCountRemote);
+    EXPECT_NE(Values(p), (V{"6", "2", "4"}));   // nothing counted on the UI thread
+    ASSERT_EQ(plxlive::RunRemoteCounts(), 1);
+    Settle();
     EXPECT_EQ(Values(p), (V{"6", "2", "4"}));
     queued = Queued();
     ASSERT_EQ(queued.size(), 1u);
@@ -501,9 +512,39 @@ TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)
     }
 }
 
+// The recount after each sign-in reads every delegate of the task: the
+// screen leaves that to a worker, so it never waits for the database (here
+// held by another thread, as a long write holds it) while counts change.
+TEST_F(LiveScreen, TheRecountLeavesTheDatabaseToAWorker)
+{
+    ASSERT_EQ(g_SignByMemOpt->SetTaskState(0, 2), 1);
+    Queued();
+    std::atomic<bool> held{false}, handled{false}, gaveUp{false};
+    std::thread writer([&] {
+        ASSERT_EQ(g_DBCon->Lock(), 0);
+        held = true;
+        // Only a guard against a screen that waits for the lock: it is let go
+        // then, and the test fails.
+        gaveUp = !plxtest::WaitUntil([&] { return handled.load(); }, std::chrono::seconds(30));
+        g_DBCon->Unlock();
+    });
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return held.load(); }, std::chrono::seconds(30)));
+    Post(plxremote::kCounts);
+    handled = true;
+    writer.join();
+    EXPECT_FALSE(gaveUp);
+    const auto queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].code, plxlive::kCountRemote);
+    ASSERT_EQ(plxlive::RunRemoteCounts(), 1);   // the worker's part, for the next test
+    for (const tagMsgItem& m : Queued())
+        TMsgCon::FreePayload(m.code, m.data);
+    Settle();
+}
+
 // A full request queue refuses the door counts: the record is freed by the
-// screen even where no clean-up is registered for its code (the leak check
-// of the sanitizer build sees it otherwise).
+// count's worker even where no clean-up is registered for its code (the leak
+// check of the sanitizer build sees it otherwise).
 TEST_F(LiveScreen, DoorCountsRefusedByAFullQueueAreFreed)
 {
     ASSERT_EQ(g_SignByMemOpt->SetTaskState(0, 2), 1);
@@ -513,11 +554,12 @@ TEST_F(LiveScreen, DoorCountsRefusedByAFullQueueAreFreed)
     while (g_MsgCon->TryPutMsg(plxremote::kRecount)) {
     }
     const auto dropped = g_MsgCon->Dropped();
-    Post(plxremote::kCounts);
+    ASSERT_EQ(plxlive::RunRemoteCounts(), 1);
     EXPECT_EQ(g_MsgCon->Dropped(), dropped + 1);
     for (const tagMsgItem& m : Queued())
         EXPECT_NE(m.code, plxproj::kDoorCounts);
     TMsgCon::SetPayloadDeleter(plxproj::kDoorCounts, saved);
+    Settle();
 }
 
 TEST_F(LiveScreen, TheStatusWindowIsFixedOrMovesAsChosenAndStoresItsPlace)

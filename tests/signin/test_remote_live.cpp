@@ -95,6 +95,10 @@ TEST_F(RemoteLive, WithNoRunningTaskADoorSignInWritesNothing)
     EXPECT_EQ(m_Remote->CountKind0Signed(a), 0);
     EXPECT_EQ(m_Remote->CountKind12Signed(b, c), 0);
     EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({7, 8, 9})) << "outputs untouched";
+    TSignByMemOpt::TCounts none;
+    none.Kind0Signed = 7;
+    EXPECT_EQ(m_Remote->CountRunningTask(none), 0);
+    EXPECT_EQ(none.Kind0Signed, 7);
 }
 
 TEST_F(RemoteLive, AHandSignInNeverOverwritesASignIn)
@@ -134,9 +138,27 @@ TEST_F(RemoteLive, CountsSplitTheDelegatesByBackgroundKind)
     EXPECT_EQ(signedCount, 4);
     EXPECT_EQ(k1, 1);
     EXPECT_EQ(k2, 2);
+    // Read together they are the same, also with a delegate listed twice
+    // (once signed), a row of no delegate and a delegate of another kind.
+    Exec("insert into R17 values ('R1', 'M0006', ' ', '2026-12-17 09:00:00')");
+    Exec("insert into R17 values ('R1', 'NOBODY', ' ', '2026-12-17 09:00:00')");
+    Exec("update D04 set D019 = '3' where D001 = 'M0019'");
+    Exec("update R17 set R004 = '2026-12-17 09:00:00' where R002 = 'M0019'");
+    ASSERT_EQ(m_Remote->CountKind0Members(members), 1);
+    ASSERT_EQ(m_Remote->CountKind0Signed(signedCount), 1);
+    ASSERT_EQ(m_Remote->CountKind12Signed(k1, k2), 1);
+    TSignByMemOpt::TCounts together;
+    ASSERT_EQ(m_Remote->CountRunningTask(together), 1);
+    EXPECT_EQ((std::vector<int>{together.Kind0Members, together.Kind0Signed, together.Kind1Signed,
+                                together.Kind2Signed}),
+              (std::vector<int>{members, signedCount, k1, k2}));
+    EXPECT_EQ((std::vector<int>{members, signedCount, k1, k2}), (std::vector<int>{15, 5, 1, 2}));
 
     SetProjectPath(GarbageFile());
     int untouched = 42;
     EXPECT_EQ(m_Remote->CountKind0Members(untouched), -1);
     EXPECT_EQ(untouched, 42);
+    TSignByMemOpt::TCounts kept = together;
+    EXPECT_EQ(m_Remote->CountRunningTask(kept), -1);
+    EXPECT_EQ(kept.Kind0Signed, together.Kind0Signed);
 }

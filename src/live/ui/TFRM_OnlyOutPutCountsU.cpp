@@ -1,6 +1,6 @@
 // The count panels of the output screen: their display settings from a
 // sign-in task or a proposal, the live counts of key sign-in and of a vote,
-// the recount of remote sign-in, the results (live or held until the end),
+// the remote sign-in counts a worker read, the results (live or held until the end),
 // the proposal's prompt page, and the same numbers repeated to the quick
 // control panel and the status window.
 #include "TFRM_OnlyOutPutU.h"
@@ -12,12 +12,12 @@
 #include "TOneSignU.h"
 #include "TProjectionCodesU.h"
 #include "TProposalOptU.h"
+#include "TRemoteCounterU.h"
 #include "TRichTextAreaU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
 #include "VaruU.h"
-#include "tagDoorCountsU.h"
 
 #include <QScreen>
 #include <QStackedWidget>
@@ -331,26 +331,16 @@ int TFRM_OnlyOutPut::RemoteSignStarted()
 
 int TFRM_OnlyOutPut::RemoteSignCounts()
 {
+    // Read on a worker: a count joins every delegate of the task, which is
+    // no work for the thread that paints the screens.
+    plxlive::RequestRemoteCount();
+    return 1;
+}
+
+int TFRM_OnlyOutPut::ShowRemoteCounts(const tagRemoteCounts& counts)
+{
     try {
-        int expected = 0, signedIn = 0, kind1 = 0, kind2 = 0;
-        // With no task running (the doors hold the ended task's final counts)
-        // or a file that cannot be read, the panel and the doors keep what
-        // they show: never a 0 that is not on disk.
-        if (g_SignByMemOpt && (g_SignByMemOpt->CountKind0Members(expected) <= 0 ||
-                               g_SignByMemOpt->CountKind0Signed(signedIn) <= 0 ||
-                               g_SignByMemOpt->CountKind12Signed(kind1, kind2) <= 0))
-            return 0;
-        const auto t = TProjectionCounts::Held(NonNegative(expected), NonNegative(signedIn));
-        SetSignRows(m_ByMember, t);
-        if (g_MsgCon) {
-            auto rec = std::make_unique<tagDoorCounts>();
-            rec->Signed = t.Done;
-            rec->Kind1 = NonNegative(kind1);
-            rec->Kind2 = NonNegative(kind2);
-            // A full queue refuses the record: it is freed here.
-            if (g_MsgCon->TryPutMsg(plxproj::kDoorCounts, std::uintptr_t(rec.get())))
-                rec.release();
-        }
+        SetSignRows(m_ByMember, TProjectionCounts::Held(counts.Expected, counts.Signed));
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -9,6 +9,7 @@
 #include "TLanguageU.h"
 #include "TProjectPictureU.h"
 #include "TProjectionCodesU.h"
+#include "TRemoteCounterU.h"
 #include "TRichTextAreaU.h"
 #include "TScreenPlaceU.h"
 #include "TSignByMemCodesU.h"
@@ -340,6 +341,12 @@ bool TFRM_OnlyOutPut::WndProc(TWinMsgEvent& msg)
         case plxremote::kCounts:
             RemoteSignCounts();
             return true;
+        case plxlive::kRemoteCounted: {
+            std::unique_ptr<tagRemoteCounts> rec(reinterpret_cast<tagRemoteCounts*>(msg.TakeWParam()));
+            if (rec)
+                ShowRemoteCounts(*rec);
+            return true;
+        }
         case plxsign::kSignExpected:
             KeySignStarted();
             return true;

@@ -52,6 +52,7 @@ class TOneProposal;
 class TOneSign;
 class TProjectPicture;
 class TRichTextArea;
+struct tagRemoteCounts;
 
 class TFRM_OnlyOutPut : public TPlxForm {
     Q_OBJECT
@@ -96,7 +97,9 @@ public:
     int ProjectKeySign();       // 0x81F3
     int ProjectRemoteSign();    // 0x81F4
     int RemoteSignStarted();    // 0x820B
-    int RemoteSignCounts();     // 0x820D
+    int RemoteSignCounts();     // 0x820D: asks a worker for the counts
+    // The counts a worker read (0x8321): shown, the record left to the caller.
+    int ShowRemoteCounts(const tagRemoteCounts& counts);
     int KeySignStarted();       // 0x8216
     int OneMoreKeySign();       // 0x8219
     int VoteStarted();          // 0x8229
