@@ -10,6 +10,16 @@ const QRect& PrimaryOf(const std::vector<QRect>& screens, int primary)
     return screens[(primary >= 0 && size_t(primary) < screens.size()) ? size_t(primary) : 0];
 }
 
+// The status window's first place keeps clear of the control column that
+// the live control windows (sign-in control, vote control, microphone desk)
+// keep at the right of a maximized window, with the seat map's scroll bar
+// beside it, and of the bottom rows of the work area (the main window's
+// foot, a seat map's scroll bar). On a screen 1024 pixels wide the main
+// window's picture buttons leave no gap as large as the window: the margin
+// on the right puts it over one of them only.
+constexpr int kControlColumn = 320;
+constexpr int kBottomClear = 40;
+
 bool OverlapsVertically(const QRect& a, const QRect& b)
 {
     return a.top() <= b.bottom() && b.top() <= a.bottom();
@@ -36,33 +46,38 @@ QRect TScreenPlace::OutputScreen(const std::vector<QRect>& screens, int primary)
     return best ? *best : p;
 }
 
-QPoint TScreenPlace::DockStep(const QRect& frame, const QPoint& cursor, int screenWidth)
+bool TScreenPlace::Docked(const QRect& frame)
+{
+    return frame.width() == kDockStrip || frame.height() == kDockStrip;
+}
+
+QRect TScreenPlace::DockStep(const QRect& frame, const QPoint& cursor, int screenWidth)
 {
     const int left = frame.x(), top = frame.y(), w = frame.width(), h = frame.height();
     // Both bounds belong to the panel.
     if (cursor.x() >= left && cursor.x() <= left + w && cursor.y() >= top && cursor.y() <= top + h)
-        return frame.topLeft();
+        return frame;
+    if (Docked(frame))
+        return frame;
     if (left == 0)
-        return {kDockStrip - w, top};
+        return {0, top, kDockStrip, h};
     if (left == screenWidth - w)
-        return {screenWidth - kDockStrip, top};
+        return {screenWidth - kDockStrip, top, kDockStrip, h};
     if (top == 0)
-        return {left, kDockStrip - h};
-    return frame.topLeft();
+        return {left, 0, w, kDockStrip};
+    return frame;
 }
 
-QPoint TScreenPlace::SlideBack(const QRect& frame, int screenWidth)
+QRect TScreenPlace::SlideBack(const QRect& frame, int screenWidth, const QSize& whole)
 {
-    // A window manager may keep more of a docked window on screen than the
-    // strip: a panel between the docked place and the edge counts as docked.
-    const int left = frame.x(), top = frame.y(), w = frame.width(), h = frame.height();
-    if (left >= kDockStrip - w && left < 0)
-        return {0, top};
-    if (left > screenWidth - w && left <= screenWidth - kDockStrip)
-        return {screenWidth - w, top};
-    if (top >= kDockStrip - h && top < 0)
-        return {left, 0};
-    return frame.topLeft();
+    if (!Docked(frame))
+        return frame;
+    // At the right edge it opens leftwards; at the left and top edges from
+    // where the strip is.
+    const int left = frame.width() == kDockStrip && frame.x() >= screenWidth - kDockStrip
+                         ? screenWidth - whole.width()
+                         : frame.x();
+    return {left, frame.y(), whole.width(), whole.height()};
 }
 
 QPoint TScreenPlace::Snap(const QPoint& topLeft, const QSize& size, const QRect& area)
@@ -97,5 +112,6 @@ QPoint TScreenPlace::FirstPlace(const QSize& size, const std::vector<QRect>& are
     if (areas.empty())
         return {0, 0};
     const QRect& a = PrimaryOf(areas, primary);
-    return {std::max(a.left(), a.x() + a.width() - size.width()), a.top()};
+    return {std::max(a.left(), a.x() + a.width() - kControlColumn - size.width()),
+            std::max(a.top(), a.y() + a.height() - kBottomClear - size.height())};
 }

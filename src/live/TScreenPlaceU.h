@@ -4,13 +4,16 @@
 // without a display:
 //  - the output screen covers the monitor that extends the desktop to the
 //    right of the primary one, or the primary one when there is none;
-//  - the quick control panel docks at a screen edge, leaving a strip of 7
-//    pixels, while the mouse is away, and slides back when the mouse is over
-//    it; dragged within 5 pixels of an edge it snaps to that edge;
+//  - the quick control panel docks at a screen edge while the mouse is
+//    away, and slides back when the mouse is over it; docked, it is a strip
+//    of 7 pixels along that edge, wholly on the screen (a window pushed
+//    partly off the screen would be held further in by some window
+//    managers); dragged within 5 pixels of an edge it snaps to that edge;
 //  - the status window opens where it was stored, unless no screen shows it
 //    any more (a monitor that was unplugged), when it opens on the primary
-//    screen; with no place stored it opens at the top right of the primary
-//    screen's area, clear of the main window's menus.
+//    screen; with no place stored it opens near the bottom of the primary
+//    screen's area, left of the control column of the maximized live
+//    control windows: clear of title-bar buttons, menus and controls.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -31,15 +34,19 @@ public:
 
     // One tick of the docking timer: frame is the panel's outer rectangle,
     // cursor the mouse, screenWidth the primary screen's whole width. With
-    // the cursor inside the frame (borders included) nothing moves;
-    // otherwise the first rule that holds: Left 0 docks left, Left =
-    // width - Width docks right, Top 0 docks at the top. The new top-left
-    // (the frame's own when nothing applies).
-    static QPoint DockStep(const QRect& frame, const QPoint& cursor, int screenWidth);
-    // The mouse over the docked panel: the first of left, right and top that
-    // is docked (at its strip, or held a little further in by a window
-    // manager) slides back; the new top-left.
-    static QPoint SlideBack(const QRect& frame, int screenWidth);
+    // the cursor inside the frame (borders included), or the panel docked
+    // already, nothing changes; otherwise the first rule that holds: Left 0
+    // docks left (the strip from 0), Left = width - Width docks right (the
+    // strip ending at the screen's right edge), Top 0 docks at the top (the
+    // strip from 0, as wide as the panel). The new frame (the frame itself
+    // when nothing applies).
+    static QRect DockStep(const QRect& frame, const QPoint& cursor, int screenWidth);
+    // Whether a frame is a docked panel's strip.
+    static bool Docked(const QRect& frame);
+    // The mouse over the docked panel: it opens to its whole size (whole)
+    // from the edge it is docked at; the new frame (the frame itself when
+    // it is not docked).
+    static QRect SlideBack(const QRect& frame, int screenWidth, const QSize& whole);
     // A dragged window whose edge comes within kSnapDistance of an edge of
     // area is put on that edge; the new top-left.
     static QPoint Snap(const QPoint& topLeft, const QSize& size, const QRect& area);
@@ -48,7 +55,9 @@ public:
     // corner of its area when the window would meet no screen's area.
     static QPoint KeepReachable(const QPoint& topLeft, const QSize& size, const std::vector<QRect>& areas,
                                 int primary);
-    // The status window's place while none is stored: the top-right corner
-    // of the primary screen's area (the areas' own origin without screens).
+    // The status window's place while none is stored: in the primary
+    // screen's area, 320 pixels left of its right edge and 40 above its foot
+    // (the areas' own origin without screens), never outside the area's
+    // top-left.
     static QPoint FirstPlace(const QSize& size, const std::vector<QRect>& areas, int primary);
 };

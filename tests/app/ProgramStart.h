@@ -18,14 +18,15 @@
 #include <fstream>
 
 namespace plxtest {
-inline void StartProgram(const TTempDir& dir)
+// moreConfig: further lines of config.ini ("[Language]\r\nLanguageFile=English\r\n").
+inline void StartProgram(const TTempDir& dir, const std::string& moreConfig = std::string())
 {
     namespace fs = std::filesystem;
     EnsureApp();
     setenv("PLENVOX_KEY_FILE", dir.File("key").c_str(), 1);
     fs::copy(AssetsDir(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(dir.File("Photo"));
-    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n";
+    std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n" << moreConfig;
     VaruInit(dir.Path().c_str());
     CreateAppWindows();
 }

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -81,4 +83,42 @@ TEST(FontDialogFamily, AStoredFamilyStartsOnTheFamilyItIsDrawnWith)
     }
     EXPECT_EQ(plxmsg::ShownFontFamily(""), "");
 }
+}
+
+namespace {
+// A box with a short text is as wide as its own title needs, so that the
+// title bar never cuts the title.
+class MessageBoxTitle : public coreui::TCoreUiTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(MessageBoxTitle, ANarrowBoxShowsItsWholeTitle)
+{
+    plxmsg::TRecorder keep;
+    plxui::InstallDialogs();
+    const std::vector<std::pair<std::string, std::string>> boxes = {
+        {plxui::Lang(&TLanguage::Msg4), "OK"},
+        {"Card reader: cannot open serial port 2", "!"},
+        {"读卡器：无法打开串口 2，请检查端口设置", "好"},
+    };
+    for (const auto& [caption, text] : boxes) {
+        SCOPED_TRACE(caption);
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            plxtest::WaitUntil([box] { return box->isVisible(); });
+            width = box->width();
+            box->accept();
+        });
+        plxmsg::Show(plxmsg::TKind::Information, caption, text);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(QString::fromStdString(caption)) + 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxTitle, ::testing::Values("Chinese", "English"));
 }

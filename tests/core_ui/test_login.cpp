@@ -60,7 +60,7 @@ protected:
 
 TEST_F(LoginWindow, BuildsFromTheSettingsAndTheLanguageTable)
 {
-    EXPECT_EQ(W().windowTitle(), "MERIDAN");
+    EXPECT_EQ(W().windowTitle(), "Plenvox");
     EXPECT_EQ(W().width(), TFRM_Login::kClientW);
     EXPECT_EQ(W().height(), TFRM_Login::kClientH);
     EXPECT_EQ(W().m_LabUser->text().toStdString(), "用户");

@@ -4,6 +4,7 @@
 // and the questions asked on closing.
 #include "TextFit.h"
 #include "CoreUiFixture.h"
+#include "TFRM_AboutU.h"
 #include "TFRM_FileLoadProcU.h"
 #include "TFRM_LoginU.h"
 #include "TFRM_MainFormU.h"
@@ -368,7 +369,9 @@ TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOn
     FRM_Login->m_LoginOK = 1;
     int projected = 0;
     g_CoreUiLinks.SignControlProject = [&] { ++projected; };
-    for (TWndId id : {W_Members, W_SignControl, W_ShowSeatMic, W_About}) {
+    // The seat cards of the microphone desk and of the sign-in control and
+    // the About window close alike; the status window is not one of them.
+    for (TWndId id : {W_Members, W_SignControl, W_ShowSeatMic, W_ShowSeat, W_About, W_LED}) {
         QWidget other;
         plxwnd::Register(id, &other);
         other.show();
@@ -379,7 +382,7 @@ TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOn
         }
         W().HotKey(Qt::Key_F5);
         W().HotKey(Qt::Key_Escape);
-        EXPECT_EQ(other.isVisible(), id == W_About) << plxwnd::ClassName(id);
+        EXPECT_EQ(other.isVisible(), id == W_LED) << plxwnd::ClassName(id);
         plxwnd::Unregister(id, &other);
     }
     EXPECT_EQ(projected, 1);
@@ -699,4 +702,14 @@ TEST_P(MainWindowShots, LooksFinishedInBothLanguages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowShots, ::testing::Values("Chinese", "English"));
+
+// The program's name on the windows that name it: the main window's title,
+// the login window's title and the maker on the About window.
+TEST_P(MainWindowShots, TheWindowsNameTheProgram)
+{
+    EXPECT_EQ(W().windowTitle().toStdString().rfind("Plenvox ", 0), 0u) << W().windowTitle().toStdString();
+    EXPECT_EQ(FRM_Login->windowTitle().toStdString(), "Plenvox");
+    TFRM_About about;
+    EXPECT_EQ(about.m_CompanyName->text().toStdString(), "Plenvox");
+}
 }

@@ -37,54 +37,57 @@ TEST(ScreenPlace, OutputScreenCoversTheMonitorRightOfThePrimaryOne)
     EXPECT_TRUE(P::OutputScreen({}, 0).isEmpty());
 }
 
+// Docked, the panel is a strip of 7 pixels wholly on the screen, so that no
+// window manager can hold more of it in sight.
 TEST(ScreenPlace, ThePanelDocksWhenTheMouseIsAwayAndTouchesAnEdge)
 {
     const int S = 1024;
     const QSize sz(217, 433);
     struct TCase {
         std::string Name;
-        QPoint TopLeft, Cursor, Want;
+        QPoint TopLeft, Cursor;
+        QRect Want;
     };
     const std::vector<TCase> cases = {
-        {"left edge", {0, 200}, {600, 600}, {7 - 217, 200}},
-        {"right edge of the whole screen", {S - 217, 200}, {10, 10}, {S - 7, 200}},
-        {"top edge", {300, 0}, {10, 700}, {300, 7 - 433}},
-        {"cursor on the right border counts as inside", {0, 200}, {217, 300}, {0, 200}},
-        {"cursor on the bottom border counts as inside", {0, 200}, {100, 633}, {0, 200}},
-        {"one pixel past the border", {0, 200}, {218, 300}, {7 - 217, 200}},
-        {"one pixel from every edge", {1, 1}, {900, 700}, {1, 1}},
-        {"left wins over top", {0, 0}, {900, 700}, {7 - 217, 0}},
-        {"docked left, then at the top", {7 - 217, 0}, {900, 700}, {7 - 217, 7 - 433}},
+        {"left edge", {0, 200}, {600, 600}, {0, 200, 7, 433}},
+        {"right edge of the whole screen", {S - 217, 200}, {10, 10}, {S - 7, 200, 7, 433}},
+        {"top edge", {300, 0}, {10, 700}, {300, 0, 217, 7}},
+        {"cursor on the right border counts as inside", {0, 200}, {217, 300}, {0, 200, 217, 433}},
+        {"cursor on the bottom border counts as inside", {0, 200}, {100, 633}, {0, 200, 217, 433}},
+        {"one pixel past the border", {0, 200}, {218, 300}, {0, 200, 7, 433}},
+        {"one pixel from every edge", {1, 1}, {900, 700}, {1, 1, 217, 433}},
+        {"left wins over top", {0, 0}, {900, 700}, {0, 0, 7, 433}},
         // A taskbar on the right: the work area ends before the screen does,
         // the right-edge rule still uses the whole width.
-        {"touching the work area's right edge", {S - 40 - 217, 200}, {10, 10}, {S - 40 - 217, 200}},
+        {"touching the work area's right edge", {S - 40 - 217, 200}, {10, 10}, {S - 40 - 217, 200, 217, 433}},
     };
-    for (const TCase& k : cases)
-        EXPECT_EQ(P::DockStep(QRect(k.TopLeft, sz), k.Cursor, S), k.Want) << k.Name;
+    for (const TCase& k : cases) {
+        const QRect got = P::DockStep(QRect(k.TopLeft, sz), k.Cursor, S);
+        EXPECT_EQ(got, k.Want) << k.Name;
+        EXPECT_TRUE(QRect(0, 0, S, 768).contains(got)) << k.Name;
+    }
+    // A strip stays as it is.
+    for (const QRect strip : {QRect(0, 200, 7, 433), QRect(S - 7, 200, 7, 433), QRect(300, 0, 217, 7)})
+        EXPECT_EQ(P::DockStep(strip, {600, 600}, S), strip);
 }
 
-TEST(ScreenPlace, ThePanelSlidesBackOneEdgeAtATime)
+TEST(ScreenPlace, ThePanelSlidesBackFromItsEdge)
 {
     const int S = 1024;
     const QSize sz(217, 433);
     struct TCase {
         std::string Name;
-        QPoint TopLeft, Want;
+        QRect Frame, Want;
     };
     const std::vector<TCase> cases = {
-        {"docked left", {7 - 217, 100}, {0, 100}},
-        {"docked right", {S - 7, 100}, {S - 217, 100}},
-        {"docked at the top", {50, 7 - 433}, {50, 0}},
-        {"the corner: left first", {7 - 217, 7 - 433}, {0, 7 - 433}},
-        {"then the top", {0, 7 - 433}, {0, 0}},
-        {"free", {40, 40}, {40, 40}},
-        // A window manager that keeps more than the strip on screen.
-        {"held further in at the left", {-195, 100}, {0, 100}},
-        {"held further in at the right", {S - 22, 100}, {S - 217, 100}},
-        {"on a monitor right of this one", {S + 10, 100}, {S + 10, 100}},
+        {"docked left", {0, 100, 7, 433}, {0, 100, 217, 433}},
+        {"docked right", {S - 7, 100, 7, 433}, {S - 217, 100, 217, 433}},
+        {"docked at the top", {50, 0, 217, 7}, {50, 0, 217, 433}},
+        {"free", {40, 40, 217, 433}, {40, 40, 217, 433}},
+        {"on a monitor right of this one", {S + 10, 100, 217, 433}, {S + 10, 100, 217, 433}},
     };
     for (const TCase& k : cases)
-        EXPECT_EQ(P::SlideBack(QRect(k.TopLeft, sz), S), k.Want) << k.Name;
+        EXPECT_EQ(P::SlideBack(k.Frame, S, sz), k.Want) << k.Name;
 }
 
 TEST(ScreenPlace, ADraggedWindowSnapsToAnEdgeWithinFivePixels)
@@ -111,17 +114,21 @@ TEST(ScreenPlace, TheStatusWindowStaysWhereAScreenShowsIt)
     EXPECT_EQ(P::KeepReachable({-900, -900}, sz, two, 1), QPoint(1920, 0));
 }
 
-// With no place stored the status window opens at the top right of the
-// primary screen's area, not over the main window's menus at 0, 0.
-TEST(ScreenPlace, TheStatusWindowFirstOpensAtThePrimaryScreensTopRight)
+// With no place stored the status window opens near the bottom of the
+// primary screen's area, left of the live windows' control column (320
+// pixels) and above the area's foot (40 pixels); a stored place of the
+// operator's is the rule (the live windows themselves are checked where the
+// program starts).
+TEST(ScreenPlace, TheStatusWindowFirstOpensClearOfTheControlColumnAndTheFoot)
 {
     const QSize sz(274, 222);
     const std::vector<QRect> two = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
-    EXPECT_EQ(P::FirstPlace(sz, two, 0), QPoint(1920 - 274, 0));
-    EXPECT_EQ(P::FirstPlace(sz, two, 1), QPoint(3200 - 274, 0));
+    EXPECT_EQ(P::FirstPlace(sz, two, 0), QPoint(1920 - 320 - 274, 1040 - 40 - 222));
+    EXPECT_EQ(P::FirstPlace(sz, two, 1), QPoint(3200 - 320 - 274, 1024 - 40 - 222));
     // A work area below a top panel, and one narrower than the window.
-    EXPECT_EQ(P::FirstPlace(sz, {QRect(0, 28, 1024, 740)}, 0), QPoint(1024 - 274, 28));
-    EXPECT_EQ(P::FirstPlace(sz, {QRect(10, 0, 200, 600)}, 0), QPoint(10, 0));
+    EXPECT_EQ(P::FirstPlace(sz, {QRect(0, 28, 1024, 740)}, 0), QPoint(1024 - 320 - 274, 28 + 740 - 40 - 222));
+    EXPECT_EQ(P::FirstPlace(sz, {QRect(10, 0, 200, 600)}, 0), QPoint(10, 600 - 40 - 222));
+    EXPECT_EQ(P::FirstPlace(sz, {QRect(0, 0, 300, 200)}, 0), QPoint(0, 0));
     EXPECT_EQ(P::FirstPlace(sz, {}, 0), QPoint(0, 0));
 }
 }

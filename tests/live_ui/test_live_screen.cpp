@@ -9,11 +9,13 @@
 #include "TProjectionCodesU.h"
 #include "TRemoteCounterU.h"
 #include "TRichTextAreaU.h"
+#include "TScreenPlaceU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignControlCodesU.h"
 #include "TWndRegistryU.h"
 #include "tagDoorCountsU.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
@@ -69,6 +71,35 @@ protected:
     {
         auto* bars = qobject_cast<QBarSeries*>(p->BarView()->chart()->series().value(0));
         return bars && bars->barSets().value(row) ? bars->barSets().value(row)->at(0) : -1;
+    }
+    // Runs one test of this suite again in a process of its own, on a
+    // primary monitor of 1280 x 1024 with a projector of 1920 x 1080 right
+    // of it.
+    void RunOnTwoMonitors(const char* test)
+    {
+        const std::string config = m_Dir.File("two-screens.json");
+        std::ofstream(config) << R"({"screens": [
+            {"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96},
+            {"name": "projector", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
+             "logicalBaseDpi": 96}]})";
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromStdString(config));
+        env.insert("PLX_TWO_SCREENS", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=LiveScreen.") + test});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const std::string out = child.readAll().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    }
+    static bool TwoMonitors()
+    {
+        if (QGuiApplication::screens().size() == 2)
+            return true;
+        EXPECT_EQ(std::getenv("PLX_TWO_SCREENS"), nullptr) << "the two monitors were not set up";
+        return false;
     }
 };
 
@@ -422,36 +453,83 @@ TEST_F(LiveScreen, ProjectedMaterialShowsOnItsPageAndTheWindowComesBack)
 
 TEST_F(LiveScreen, TheScreenCoversTheMonitorRightOfThePrimaryOne)
 {
-    if (QGuiApplication::screens().size() == 2) {
+    if (TwoMonitors()) {
         // Run below with a primary monitor and a projector right of it.
         Post(plxproj::kShowOutput);
         EXPECT_EQ(Out()->geometry(), QRect(1280, 0, 1920, 1080));
         return;
     }
-    ASSERT_EQ(std::getenv("PLX_TWO_SCREENS"), nullptr) << "the two monitors were not set up";
     // One monitor: the window covers it.
     Post(plxproj::kShowOutput);
     ASSERT_TRUE(Out()->isVisible());
     EXPECT_EQ(Out()->geometry(), QGuiApplication::primaryScreen()->geometry());
 
-    // The same on two monitors side by side, in a process of its own.
-    const std::string config = m_Dir.File("two-screens.json");
-    std::ofstream(config) << R"({"screens": [
-        {"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96},
-        {"name": "projector", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
-         "logicalBaseDpi": 96}]})";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromStdString(config));
-    env.insert("PLX_TWO_SCREENS", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=LiveScreen.TheScreenCoversTheMonitorRightOfThePrimaryOne"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const std::string out = child.readAll().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    // The same on two monitors side by side.
+    RunOnTwoMonitors("TheScreenCoversTheMonitorRightOfThePrimaryOne");
+}
+
+// Started or continued from the operator's window, the screen that comes up
+// over the operator's own monitor takes the keys: Esc hides it (and does not
+// reach the window behind), and the focus goes back to that window. On a
+// projector of its own the screen leaves the focus where it is.
+TEST_F(LiveScreen, EscHidesTheScreenOverTheOperatorsMonitorAndTheFocusGoesBack)
+{
+    const bool two = TwoMonitors();
+    QWidget desk;   // the window the operator works in
+    int escapes = 0;
+    struct TEscCount : QObject {
+        int* N;
+        explicit TEscCount(int* n) : N(n) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                ++*N;
+            return false;
+        }
+    } counter(&escapes);
+    desk.installEventFilter(&counter);
+    desk.setGeometry(100, 100, 500, 400);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return QApplication::activeWindow() == &desk; }));
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Bring;
+    };
+    const std::vector<TCase> cases = {
+        {"Start", [this] { StartKeyTask("T1"); }},
+        {"Continue",
+         [this] {
+             EndKeyTask();
+             ContinueKeyTask("T1");
+         }},
+        {"show the screen", [this] { Post(plxproj::kShowOutput); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Bring();
+        ASSERT_TRUE(Out()->isVisible());
+        if (two) {
+            // The projector's screen leaves the operator's keys alone.
+            Settle();
+            EXPECT_EQ(QApplication::activeWindow(), &desk);
+            Post(plxproj::kHideOutput);
+            continue;
+        }
+        ASSERT_TRUE(plxtest::WaitUntil([this] { return QApplication::activeWindow() == Out(); }));
+        // Esc as the application delivers a key: to the focus widget of
+        // the active window.
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(to, &esc);
+        EXPECT_FALSE(Out()->isVisible());
+        EXPECT_TRUE(desk.isVisible());
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return QApplication::activeWindow() == &desk; }));
+    }
+    EXPECT_EQ(escapes, 0);
+    if (!two)
+        RunOnTwoMonitors("EscHidesTheScreenOverTheOperatorsMonitorAndTheFocusGoesBack");
 }
 
 TEST_F(LiveScreen, RemoteSignInCountsCategoryZeroAndSendsTheDoorsTheirCounts)
@@ -589,11 +667,17 @@ TEST_F(LiveScreen, TheStatusWindowIsFixedOrMovesAsChosenAndStoresItsPlace)
     w->N2->trigger();   // movable
     drag(QPoint(50, 30));
     EXPECT_EQ(w->pos(), QPoint(350, 230));
-    w->N2->trigger();   // the place where it is now
-    std::ifstream in(g_AppPath + "config.ini");
-    const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto ini = [] {
+        std::ifstream in(g_AppPath + "config.ini");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The place a drag leaves it at is kept without a menu choice.
     for (const char* line : {"Top=230", "Left=350", "IsMove=1"})
-        EXPECT_NE(ini.find(line), std::string::npos) << line;
+        EXPECT_NE(ini().find(line), std::string::npos) << line;
+    w->move(400, 260);
+    w->N2->trigger();   // the place where it is now
+    for (const char* line : {"Top=260", "Left=400", "IsMove=1"})
+        EXPECT_NE(ini().find(line), std::string::npos) << line;
     w->N1->trigger();
     std::ifstream again(g_AppPath + "config.ini");
     const std::string fixed((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
@@ -610,13 +694,14 @@ TEST_F(LiveScreen, TheStatusTextTakesAFifthOfTheSubtitleSize)
     }
 }
 
-// A first start stores no place (0, 0): the status window opens at the top
-// right of the primary screen's work area, off the main window's menus; a
-// stored place is kept.
-TEST_F(LiveScreen, WithNoPlaceStoredTheStatusWindowOpensAtTheTopRight)
+// A first start stores no place (0, 0): the status window opens at its
+// first place on the primary screen's work area, off the main window's
+// menus; a stored place is kept.
+TEST_F(LiveScreen, WithNoPlaceStoredTheStatusWindowOpensAtItsFirstPlace)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(Led()->pos(), QPoint(area.x() + area.width() - Led()->width(), area.y()));
+    EXPECT_EQ(Led()->pos(), TScreenPlace::FirstPlace(Led()->size(), {area}, 0));
+    EXPECT_TRUE(area.contains(Led()->frameGeometry()));
     g_Config->LedLeft = 120;
     g_Config->LedTop = 80;
     TFRM_LED placed;

@@ -6,7 +6,12 @@
 #include "LiveFixture.h"
 #include "TextFit.h"
 
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace {
 using namespace live;
@@ -66,15 +71,42 @@ TEST_P(LiveShots, TheStatusWindowsPanels)
     plxtest::ExpectTextsFit(w, "led_" + Lang2() + "_signin");
     plxtest::Shot(w, "led_" + Lang2() + "_signin");
 
+    // Each row of a key panel: its caption, count and percentage in the
+    // panel's one font, the caption's text clear of the count's.
+    auto rowsStandApart = [](QLabel* const* captions, QLabel* const* counts, QLabel* const* percents, int rows) {
+        const QFont font = captions[0]->font();
+        for (int i = 0; i < rows; ++i) {
+            SCOPED_TRACE(captions[i]->text().toStdString() + " " + counts[i]->text().toStdString());
+            for (QLabel* l : {captions[i], counts[i], percents[i]})
+                EXPECT_EQ(l->font().pointSize(), font.pointSize()) << l->text().toStdString();
+            const int captionEnd = captions[i]->x() + QFontMetrics(font).horizontalAdvance(captions[i]->text());
+            const int countStart =
+                counts[i]->geometry().right() - QFontMetrics(font).horizontalAdvance(counts[i]->text());
+            EXPECT_GE(countStart - captionEnd, 8);
+        }
+    };
     const TCountMirror::u32 keys[5] = {1999, 1000, 999, 1, 0};
-    w->ShowVoteResult(1999, 1000, 999, 1, 4000);
-    w->ShowVoteResultPanel();
-    plxtest::ExpectTextsFit(w, "led_" + Lang2() + "_vote");
+    for (const TCountMirror::u32 n : {2u, 1999u}) {
+        w->ShowVoteResult(n, 1000, 999, 1, 4000);
+        w->ShowVoteResultPanel();
+        plxtest::ExpectTextsFit(w, "led_" + Lang2() + "_vote");
+        rowsStandApart(w->m_VoteCaptions, w->m_VoteCounts, w->m_VotePercents, 4);
+    }
     plxtest::Shot(w, "led_" + Lang2() + "_vote");
     w->ShowRateResult(keys, 1, 4000);
     w->ShowRateResultPanel();
     plxtest::ExpectTextsFit(w, "led_" + Lang2() + "_rating");
+    rowsStandApart(w->m_RateCaptions, w->m_RateCounts, w->m_RatePercents, 6);
     plxtest::Shot(w, "led_" + Lang2() + "_rating");
+    // Its popup menu speaks the interface language.
+    EXPECT_EQ(w->N1->text().toStdString(), Lang(&TLanguage::FRM_LED_Text20));
+    EXPECT_EQ(w->N2->text().toStdString(), Lang(&TLanguage::FRM_LED_Text21));
+    if (Lang2() == "en")
+        for (QAction* a : {w->N1, w->N2}) {
+            const QString t = a->text();
+            EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x2E80; }))
+                << t.toStdString();
+        }
     w->PassedTimer();
     plxtest::ExpectTextsFit(w, "led_" + Lang2() + "_passed");
     plxtest::Shot(w, "led_" + Lang2() + "_passed");

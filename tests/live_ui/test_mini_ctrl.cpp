@@ -393,28 +393,45 @@ TEST_F(MiniCtrl, ItDocksAtAnEdgeWhileTheMouseIsAwayAndComesBackUnderIt)
     const auto oldWidth = TFRM_MiniCtrl::ScreenWidth;
     TFRM_MiniCtrl::CursorPos = [&cursor] { return cursor; };
     TFRM_MiniCtrl::ScreenWidth = [] { return 1024; };
-    const int w = P()->frameGeometry().width();
+    const QSize whole = P()->frameGeometry().size();
+    const QRect strip(0, 100, 7, whole.height());
 
     P()->move(0, 100);
     P()->DockTimer();   // also while hidden
-    EXPECT_EQ(P()->pos(), QPoint(7 - w, 100));
+    // Docked: a strip of 7 pixels, wholly on the screen.
+    EXPECT_EQ(P()->frameGeometry(), strip);
     // A mouse move over the panel's own surface, on any control.
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(P()->m_BtnStartSign, &move);
-    EXPECT_EQ(P()->pos(), QPoint(0, 100));
+    EXPECT_EQ(P()->frameGeometry(), QRect(QPoint(0, 100), whole));
     // The cursor over it: it stays.
     cursor = QPoint(5, 150);
     P()->DockTimer();
-    EXPECT_EQ(P()->pos(), QPoint(0, 100));
+    EXPECT_EQ(P()->frameGeometry(), QRect(QPoint(0, 100), whole));
 
-    // Shown again after docking left, it opens at the work area's left edge.
+    // Shown again (F2) after docking left, it opens whole at the work
+    // area's left edge and stays so, the mouse away, until the mouse has
+    // been over it and left.
     cursor = QPoint(900, 700);
     P()->DockTimer();
+    ASSERT_EQ(P()->frameGeometry(), strip);
     P()->show();
-    EXPECT_EQ(P()->x(), QGuiApplication::primaryScreen()->availableGeometry().left());
+    const int left = QGuiApplication::primaryScreen()->availableGeometry().left();
+    EXPECT_EQ(P()->frameGeometry(), QRect(QPoint(left, 100), whole));
+    P()->DockTimer();
+    P()->DockTimer();
+    EXPECT_EQ(P()->frameGeometry(), QRect(QPoint(left, 100), whole));
+    cursor = QPoint(5, 150);
+    QCoreApplication::sendEvent(P()->m_BtnStartSign, &move);
+    P()->DockTimer();
+    EXPECT_EQ(P()->frameGeometry().size(), whole);
+    cursor = QPoint(900, 700);
+    P()->DockTimer();
+    EXPECT_EQ(P()->frameGeometry(), strip);
     P()->hide();
 
     // Docking while a list is open takes its highlighted entry.
+    QCoreApplication::sendEvent(P()->m_BtnStartSign, &move);
     P()->move(0, 100);
     P()->m_cbTask->showPopup();
     QAbstractItemView* view = P()->m_cbTask->view();

@@ -12,9 +12,11 @@
 #include "TFRM_ConferenceInfoU.h"
 #include "TFileOpsU.h"
 #include "TRecordsCodesU.h"
+#include "TUiUtilU.h"
 #include "TWndRegistryU.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -319,12 +321,25 @@ TEST_P(ConferenceInfoScreens, Screenshot)
     EXPECT_EQ(W()->windowTitle().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text1));
     EXPECT_EQ(W()->m_BtnSave->text().toStdString(), Text(&TLanguage::TFRM_ConferenceInfoU_text18));
     EXPECT_FALSE(W()->m_GrpSettings->isVisible());
+    // The logo as drawn: its proportions are the picture's, within its frame.
+    auto logoKeepsItsShape = [this] {
+        QLabel* logo = W()->m_PnlLogo;
+        const QSize source = plxui::LoadPicture(g_AppPath + "Images/logo.bmp").size();
+        ASSERT_FALSE(source.isEmpty());
+        const QSize drawn = logo->hasScaledContents() ? logo->contentsRect().size() : logo->pixmap().size();
+        EXPECT_NEAR(double(drawn.width()) / drawn.height(), double(source.width()) / source.height(), 0.02)
+            << drawn.width() << " x " << drawn.height();
+        EXPECT_LE(drawn.width(), logo->contentsRect().width());
+        EXPECT_LE(drawn.height(), logo->contentsRect().height());
+    };
     plxtest::Shot(W(), std::string("conferenceinfo_") + GetParam());
     plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_") + GetParam());
+    logoKeepsItsShape();
     W()->resize(1600, 1000);
     QCoreApplication::processEvents();
     plxtest::Shot(W(), std::string("conferenceinfo_large_") + GetParam());
     plxtest::ExpectTextsFit(W(), std::string("conferenceinfo_large_") + GetParam());
+    logoKeepsItsShape();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));

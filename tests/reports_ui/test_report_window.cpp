@@ -5,6 +5,7 @@
 #include "ReportUiFixture.h"
 #include "TextFit.h"
 
+#include <QTabBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -217,9 +218,15 @@ TEST_P(ReportWindowIn, OpensWideEnoughForEveryTab)
         QCoreApplication::processEvents();
         EXPECT_LE(W().width(), area.width());
         EXPECT_GE(W().width(), 862);
-        const QRect bar = W().m_bsSheetFarSignEx->tabBar()->geometry();
-        const QRect last = W().m_bsSheetFarSignEx->tabBar()->tabRect(TFRM_AllReport::kTabs - 1);
-        EXPECT_LE(last.right(), bar.width());
+        // Whichever tab is selected, all ten show whole.
+        for (int t = 0; t < TFRM_AllReport::kTabs; ++t) {
+            W().m_bsSheetFarSignEx->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            QTabBar* bar = W().m_bsSheetFarSignEx->tabBar();
+            EXPECT_GE(bar->tabRect(0).left(), 0) << t;
+            EXPECT_LE(bar->tabRect(TFRM_AllReport::kTabs - 1).right(), bar->width()) << t;
+        }
+        W().m_bsSheetFarSignEx->setCurrentIndex(0);
     }
     TFRM_AllReport::WorkArea = oldArea;
     W().hide();

@@ -37,7 +37,8 @@ void TCaptionStrip::mousePressEvent(QMouseEvent* e)
     // that choice takes effect at once.
     if (e->button() == Qt::LeftButton && (!CanMove || CanMove())) {
         m_Dragging = true;
-        m_Offset = e->globalPosition().toPoint() - m_Window->pos();
+        m_From = m_Window->pos();
+        m_Offset = e->globalPosition().toPoint() - m_From;
         e->accept();
         return;
     }
@@ -57,6 +58,9 @@ void TCaptionStrip::mouseMoveEvent(QMouseEvent* e)
 
 void TCaptionStrip::mouseReleaseEvent(QMouseEvent* e)
 {
+    const bool moved = m_Dragging && m_Window->pos() != m_From;
     m_Dragging = false;
+    if (moved && Dropped)
+        Dropped();
     QWidget::mouseReleaseEvent(e);
 }

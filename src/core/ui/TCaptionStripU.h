@@ -27,6 +27,8 @@ public:
     QToolButton* Close = nullptr;
     std::function<bool()> CanMove;
     std::function<QPoint(const QPoint& topLeft)> Place;
+    // Called when a drag that moved the window ends, with its new place.
+    std::function<void()> Dropped;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -36,5 +38,6 @@ protected:
 private:
     QWidget* m_Window = nullptr;
     QPoint m_Offset;
+    QPoint m_From;
     bool m_Dragging = false;
 };

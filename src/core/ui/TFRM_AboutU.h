@@ -17,7 +17,7 @@ public:
     static constexpr int kClientW = 393;
     static constexpr int kClientH = 264;
     static constexpr const char* kVersion = "V4.2.0";
-    static constexpr const char* kCompany = "MERIDAN";
+    static constexpr const char* kCompany = "Plenvox";
     // The maker's own address and notice.
     static constexpr const char* kWebText = "www.plenvox.example";
     static constexpr const char* kWebUrl = "https://www.plenvox.example/";

@@ -59,7 +59,7 @@ TFRM_Login::TFRM_Login(QWidget* owner)
     try {
         m_LoginOK = 0;
         setAttribute(Qt::WA_StyledBackground, true);
-        setWindowTitle("MERIDAN");
+        setWindowTitle("Plenvox");
         setFixedSize(kClientW, kClientH);
         TSkinUnit::Apply(g_SkinUnit1, this);
         BuildControls();

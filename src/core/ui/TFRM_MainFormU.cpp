@@ -80,7 +80,7 @@ bool SameFile(const std::string& a, const std::string& b)
 const TWndId kEscForms[] = {W_ProjectFile, W_Members, W_Proposal, W_ConferenceInfo, W_FullView,
                             W_Calendar, W_DoorInfo, W_MemberGup, W_VoteControl, W_SignSet,
                             W_FieldArrange, W_SeatByMem, W_SignByMemSet, W_SignControl, W_MicControl,
-                            W_ShowSeatMic};
+                            W_ShowSeatMic, W_ShowSeat, W_About};
 }
 
 TFRM_MainForm::TFRM_MainForm(QWidget* parent) : TPlxForm(parent)

@@ -315,6 +315,59 @@ void InstallDialogs()
                                 LangOr(&TLanguage::FRM_FieldArrangeNew_Text3, "选择颜色")});
 }
 
+namespace {
+// Scales a label's picture to the label's size, keeping its proportions.
+class TProportionalPicture : public QObject {
+public:
+    TProportionalPicture(QLabel* l, const QPixmap& picture) : QObject(l), m_Label(l), m_Picture(picture)
+    {
+        l->installEventFilter(this);
+        Scale();
+    }
+    void Set(const QPixmap& picture)
+    {
+        m_Picture = picture;
+        Scale();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_Label && e->type() == QEvent::Resize)
+            Scale();
+        return false;
+    }
+
+private:
+    void Scale()
+    {
+        const QSize room = m_Label->contentsRect().size();
+        if (m_Picture.isNull() || room.isEmpty()) {
+            m_Label->setPixmap(m_Picture);
+            return;
+        }
+        m_Label->setPixmap(m_Picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    QLabel* m_Label;
+    QPixmap m_Picture;
+};
+}
+
+void ShowPictureInProportion(QLabel* l, const QPixmap& picture)
+{
+    l->setScaledContents(false);
+    l->setAlignment(Qt::AlignCenter);
+    // The label's minimum size must not follow the scaled picture, or the
+    // label could only grow.
+    l->setMinimumSize(1, 1);
+    for (QObject* c : l->children())
+        if (auto* keeper = dynamic_cast<TProportionalPicture*>(c)) {
+            keeper->Set(picture);
+            return;
+        }
+    new TProportionalPicture(l, picture);
+}
+
 QPixmap LoadPicture(const std::string& path, bool transparent)
 {
     if (path.empty())

@@ -99,4 +99,8 @@ void InstallDialogs();
 // colour of the picture's lower-left pixel is left out, as the program's
 // pictures expect.
 QPixmap LoadPicture(const std::string& path, bool transparent = false);
+
+// Shows a picture in a label as large as the label allows without changing
+// its proportions, centred, and again whenever the label is resized.
+void ShowPictureInProportion(QLabel* l, const QPixmap& picture);
 }

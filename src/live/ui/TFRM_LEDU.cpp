@@ -17,6 +17,7 @@
 #include "VaruU.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <vector>
 
 using plxui::Cap;
@@ -105,6 +107,7 @@ int TFRM_LED::BuildControls()
         m_Strip = new TCaptionStrip(this, QStringLiteral("#2b4d7a"));
         m_Strip->SetTitle(QStringLiteral("LED"));
         m_Strip->CanMove = [this] { return Movable(); };
+        m_Strip->Dropped = [this] { StorePlace(); };
 
         // Six panels in one frame, one of them in front.
         m_Panels = new QStackedWidget(this);
@@ -145,8 +148,8 @@ int TFRM_LED::BuildControls()
         m_Panels->setCurrentWidget(m_SignPanel);
 
         m_Popup = new QMenu(this);
-        N1 = m_Popup->addAction(QStringLiteral("固定窗口"), this, [this] { FixWindow(); });
-        N2 = m_Popup->addAction(QStringLiteral("移动窗口"), this, [this] { LetMove(); });
+        N1 = m_Popup->addAction(QString(), this, [this] { FixWindow(); });
+        N2 = m_Popup->addAction(QString(), this, [this] { LetMove(); });
         N1->setCheckable(true);
         N2->setCheckable(true);
 
@@ -186,6 +189,8 @@ int TFRM_LED::SetCaptions()
                                      plxui::LangOr(&L::FRM_LED_Text10, "中等:"), plxui::LangOr(&L::FRM_LED_Text11, "及格:"),
                                      plxui::LangOr(&L::FRM_LED_Text12, "较差:"), plxui::LangOr(&L::FRM_LED_Text13, "未按:")};
         SetRateCaptions(rate);
+        N1->setText(Cap(&L::FRM_LED_Text20, "固定窗口"));
+        N2->setText(Cap(&L::FRM_LED_Text21, "移动窗口"));
         SetText(m_Passed, Cap(&L::FRM_LED_Text14, "通   过"));
         SetText(m_NotPassed, Cap(&L::FRM_LED_Text15, "未通过"));
         return 1;
@@ -211,6 +216,16 @@ void TFRM_LED::showEvent(QShowEvent* e)
 {
     FormShow();
     TPlxForm::showEvent(e);
+}
+
+void TFRM_LED::StorePlace()
+{
+    if (!g_Config)
+        return;
+    g_Config->LedTop = y();
+    g_Config->LedLeft = x();
+    g_Config->WriteLedTop(g_Config->LedTop);
+    g_Config->WriteLedLeft(g_Config->LedLeft);
 }
 
 void TFRM_LED::FixWindow()
@@ -381,6 +396,44 @@ void TFRM_LED::WriteLine()
             Cap(&TLanguage::FRM_LED_Text17, "已到") + QString::number(p) + QLatin1Char('%'));
 }
 
+void TFRM_LED::LayKeyRows(QLabel* const* captions, QLabel* const* counts, QLabel* const* percents, int rows)
+{
+    // One font for the whole panel: the largest, up to the panel's 18
+    // points, at which the widest caption, count and percentage of any row
+    // stand side by side with a clear gap between them. The counts are
+    // measured at least as three-digit counts, so that the panel does not
+    // change its font while a meeting's counts grow.
+    constexpr int kLeft = 6, kGap = 12, kSpare = 6, kMaxPt = 18, kMinPt = 8;
+    const int room = m_Panels->width() - 2 * kLeft;
+    QStringList counted = {QStringLiteral("888") + Q(plxui::Lang(&TLanguage::FRM_LED_Text18)),
+                           QStringLiteral("888") + Q(plxui::Lang(&TLanguage::FRM_LED_Text19))};
+    for (int i = 0; i < rows; ++i)
+        counted << counts[i]->text();
+    int pt = kMaxPt, capW = 0, cntW = 0, pctW = 0;
+    for (;; --pt) {
+        const QFontMetrics fm(Arial(pt));
+        capW = cntW = 0;
+        for (int i = 0; i < rows; ++i)
+            capW = std::max(capW, fm.horizontalAdvance(captions[i]->text()));
+        for (const QString& t : counted)
+            cntW = std::max(cntW, fm.horizontalAdvance(t));
+        pctW = fm.horizontalAdvance(QStringLiteral("100%"));
+        capW += kSpare;
+        cntW += kSpare;
+        pctW += kSpare;
+        if (pt == kMinPt || capW + cntW + pctW + 2 * kGap <= room)
+            break;
+    }
+    for (int i = 0; i < rows; ++i) {
+        const int top = captions[i]->y(), h = captions[i]->height();
+        captions[i]->setGeometry(kLeft, top, capW, h);
+        percents[i]->setGeometry(kLeft + room - pctW, top, pctW, h);
+        counts[i]->setGeometry(kLeft + room - pctW - kGap - cntW, top, cntW, h);
+        for (QLabel* l : {captions[i], counts[i], percents[i]})
+            l->setFont(Arial(pt));
+    }
+}
+
 void TFRM_LED::WriteKeys(QLabel* const* counts, QLabel* const* percents, int keys, const u32* values,
                          u32 notPressed, u32 base, bool floor)
 {
@@ -391,11 +444,12 @@ void TFRM_LED::WriteKeys(QLabel* const* counts, QLabel* const* percents, int key
                                      : TProjectionCounts::HalfEvenPercent(n, base)) + QLatin1Char('%');
     };
     for (int k = 0; k < keys; ++k) {
-        SetText(counts[k], QString::number(values[k]) + perKey);
-        SetText(percents[k], percent(values[k]));
+        counts[k]->setText(QString::number(values[k]) + perKey);
+        percents[k]->setText(percent(values[k]));
     }
-    SetText(counts[keys], QString::number(notPressed) + perUnit);
-    SetText(percents[keys], percent(notPressed));
+    counts[keys]->setText(QString::number(notPressed) + perUnit);
+    percents[keys]->setText(percent(notPressed));
+    LayKeyRows(counts == m_VoteCounts ? m_VoteCaptions : m_RateCaptions, counts, percents, keys + 1);
 }
 
 int TFRM_LED::ShowVoteResult(u32 key1, u32 key2, u32 key3, u32 notPressed, u32 base)
@@ -415,7 +469,8 @@ int TFRM_LED::SetVoteResultCaptions(const std::string& key1, const std::string& 
     try {
         const std::string texts[4] = {key1, key2, key3, notPressed};
         for (int i = 0; i < 4; ++i)
-            SetText(m_VoteCaptions[i], Q(texts[i]));
+            m_VoteCaptions[i]->setText(Q(texts[i]));
+        LayKeyRows(m_VoteCaptions, m_VoteCounts, m_VotePercents, 4);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -436,7 +491,8 @@ int TFRM_LED::SetRateCaptions(const std::string captions[6])
 {
     try {
         for (int i = 0; i < 6; ++i)
-            SetText(m_RateCaptions[i], Q(captions[i]));
+            m_RateCaptions[i]->setText(Q(captions[i]));
+        LayKeyRows(m_RateCaptions, m_RateCounts, m_RatePercents, 6);
         return 1;
     } catch (const std::exception&) {
         return -1;

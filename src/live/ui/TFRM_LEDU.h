@@ -19,7 +19,8 @@
 //
 // It has no system frame: its own caption strip carries the title and a
 // close button (closing only hides it) and drags the window while the
-// window is movable. The popup items "固定窗口" and "移动窗口" fix it or let
+// window is movable; the place a drag leaves it at is stored. The popup
+// items "固定窗口" and "移动窗口" (in the interface language) fix it or let
 // it move and store its place and that choice in config.ini (section Led).
 #include "TCountMirrorU.h"
 #include "TPlxFormU.h"
@@ -55,6 +56,8 @@ public:
     // are stored.
     void FixWindow();
     void LetMove();
+    // The window's place, stored after a drag as after a menu choice.
+    void StorePlace();
     void FormShow();
     bool Movable() const;
 
@@ -117,6 +120,9 @@ private:
     void SetLine(const QString& text);
     // The sign-in line: the delegate who signed last and the share present.
     void WriteLine();
+    // Places the rows of a vote or rating panel (caption, count, percentage)
+    // in one font that lets each row's three texts stand apart.
+    void LayKeyRows(QLabel* const* captions, QLabel* const* counts, QLabel* const* percents, int rows);
     void WriteKeys(QLabel* const* counts, QLabel* const* percents, int keys, const u32* values, u32 notPressed,
                    u32 base, bool floor);
 

@@ -99,7 +99,7 @@ int TFRM_MiniCtrl::BuildControls()
 {
     try {
         TSkinUnit::Apply(g_SkinUnit3, this);
-        setFixedSize(kClientWidth, kClientHeight + TCaptionStrip::kHeight);
+        setFixedSize(WholeSize());
 
         // Captions black and values red whatever the skin's label colour; no
         // label has a style sheet of its own, so that a text made to fit
@@ -458,18 +458,36 @@ int TFRM_MiniCtrl::ShowResultPanelForType()
 
 void TFRM_MiniCtrl::DockTimer()
 {
-    const QPoint to = TScreenPlace::DockStep(frameGeometry(), CursorPos(), ScreenWidth());
-    if (to == frameGeometry().topLeft())
+    // Shown, it stays whole until the mouse has been over it and left.
+    if (isVisible() && !m_MouseSeen)
         return;
-    move(to);
+    const QRect to = TScreenPlace::DockStep(frameGeometry(), CursorPos(), ScreenWidth());
+    if (to == frameGeometry())
+        return;
     CloseComboLists();
+    PlaceFrame(to);
+}
+
+QSize TFRM_MiniCtrl::WholeSize()
+{
+    return {kClientWidth, kClientHeight + TCaptionStrip::kHeight};
+}
+
+void TFRM_MiniCtrl::PlaceFrame(const QRect& frame)
+{
+    // Docked, the panel is only its strip, wholly on the screen; the
+    // controls keep their places and show again as it opens.
+    if (frame.size() != size())
+        setFixedSize(frame.size());
+    move(frame.topLeft());
 }
 
 void TFRM_MiniCtrl::FormMouseMove()
 {
-    const QPoint to = TScreenPlace::SlideBack(frameGeometry(), ScreenWidth());
-    if (to != frameGeometry().topLeft())
-        move(to);
+    m_MouseSeen = true;
+    const QRect to = TScreenPlace::SlideBack(frameGeometry(), ScreenWidth(), WholeSize());
+    if (to != frameGeometry())
+        PlaceFrame(to);
 }
 
 void TFRM_MiniCtrl::CloseComboLists()
@@ -490,13 +508,14 @@ void TFRM_MiniCtrl::CloseComboLists()
 
 void TFRM_MiniCtrl::FormShow()
 {
+    // Shown, it is whole, at the work area's left edge.
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (s)
-        move(s->availableGeometry().left(), y());
+    PlaceFrame(QRect(QPoint(s ? s->availableGeometry().left() : x(), y()), WholeSize()));
 }
 
 void TFRM_MiniCtrl::showEvent(QShowEvent* e)
 {
+    m_MouseSeen = false;
     FormShow();
     TPlxForm::showEvent(e);
 }

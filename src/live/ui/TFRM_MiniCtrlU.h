@@ -4,9 +4,11 @@
 // votes) and shows the counts of the output screen, which repeats them here
 // (TCountMirror); the panel computes no count itself.
 //
-// It docks at the left, right or top edge of the screen, leaving a strip of
-// 7 pixels, when the mouse is away and it touches that edge (a 1-second
-// timer), and slides back when the mouse moves over it (TScreenPlace). It
+// It docks at the left, right or top edge of the screen, becoming a strip of
+// 7 pixels along it, when the mouse is away and it touches that edge (a
+// 1-second timer), and slides back when the mouse moves over it
+// (TScreenPlace).
+// Once shown it stays whole until the mouse has been over it and left. It
 // has no system frame: its own caption strip drags it (snapping to a screen
 // edge within 5 pixels) and closes it (closing only hides it).
 //
@@ -23,6 +25,8 @@
 #include "TPlxFormU.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QTimer>
 
 #include <functional>
@@ -97,6 +101,8 @@ public:
     void DockTimer();
     void FormMouseMove();
     void FormShow();
+    // The panel's size while it is not docked.
+    static QSize WholeSize();
     // The mouse position and the primary screen's whole width, replaceable
     // by tests.
     static std::function<QPoint()> CursorPos;
@@ -138,6 +144,9 @@ public:
     QPushButton* m_BtnRelated = nullptr;
     QTimer m_DockTimer;
     int m_TabIndex = 0;   // the tab last changed to
+    // Whether the mouse has been over the panel since it was last shown: a
+    // panel just shown (F2, the menu) stays whole until then.
+    bool m_MouseSeen = false;
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
@@ -153,6 +162,8 @@ private:
     void SwitchGroup(QWidget* tab, int index);
     void CloseComboLists();
     void WatchMouse(QWidget* w);
+    // Gives the panel a frame: its whole size or a docked strip.
+    void PlaceFrame(const QRect& frame);
     // The task or proposal chosen in a combo, found again in its store by
     // id: its list position, or -1.
     int ChosenTask() const;

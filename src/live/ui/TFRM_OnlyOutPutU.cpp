@@ -213,14 +213,48 @@ QRect TFRM_OnlyOutPut::TargetGeometry()
     return TScreenPlace::OutputScreen(screens, primary);
 }
 
+bool TFRM_OnlyOutPut::CoversOperator(const QRect& r) const
+{
+    QWidget* active = QApplication::activeWindow();
+    QScreen* s = active && active != this ? active->screen() : QGuiApplication::primaryScreen();
+    return s && r.intersects(s->geometry());
+}
+
 void TFRM_OnlyOutPut::setVisible(bool visible)
 {
-    if (visible && !isVisible()) {
+    // Every show and hide passes here: the projection messages, Esc, the
+    // quick panel's switches.
+    const bool was = isVisible();
+    if (visible && !was) {
         const QRect r = TargetGeometry();
         if (r.isValid())
             setGeometry(r);
+        m_FocusBefore = nullptr;
+        m_KeepFocus = nullptr;
+        if (CoversOperator(r.isValid() ? r : geometry())) {
+            // Over the operator's own monitor the keys must reach the
+            // screen (Esc hides it), not the window hidden behind it.
+            QWidget* active = QApplication::activeWindow();
+            m_FocusBefore = active != this ? active : nullptr;
+            QWidget::setVisible(true);
+            activateWindow();
+            return;
+        }
+        QWidget* active = QApplication::activeWindow();
+        m_KeepFocus = active != this ? active : nullptr;
     }
+    if (!visible)
+        m_KeepFocus = nullptr;
+    // The focus goes back only from the screen itself: a window the
+    // operator chose meanwhile (the quick panel above it) keeps it.
+    const bool focused = QApplication::activeWindow() == this;
     QWidget::setVisible(visible);
+    if (!visible && was && m_FocusBefore) {
+        QWidget* back = m_FocusBefore;
+        m_FocusBefore = nullptr;
+        if (focused && back->isVisible())
+            back->activateWindow();
+    }
 }
 
 void TFRM_OnlyOutPut::ScreensChanged()
@@ -246,6 +280,17 @@ void TFRM_OnlyOutPut::ShowWindow()
     for (QWidget* w : windows)
         if (w != this && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
             w->raise();
+}
+
+bool TFRM_OnlyOutPut::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && m_KeepFocus) {
+        QWidget* back = m_KeepFocus;
+        m_KeepFocus = nullptr;
+        if (back->isVisible())
+            back->activateWindow();
+    }
+    return TPlxForm::event(e);
 }
 
 void TFRM_OnlyOutPut::keyPressEvent(QKeyEvent* e)

@@ -31,7 +31,10 @@
 // window takes over and frees whatever happens while it is shown.
 //
 // Esc hides the window (the next projection shows it again), so that on a
-// single monitor the operator's windows stay reachable.
+// single monitor the operator's windows stay reachable. For that the window
+// takes the keyboard focus when it comes up over the monitor of the window
+// the operator is working in, and gives it back to that window when it
+// hides; on a monitor of its own it leaves the focus where it is.
 //
 // Pages and content here; the count panels' handling in
 // TFRM_OnlyOutPutCountsU.cpp.
@@ -39,6 +42,7 @@
 #include "TProjectionCountsU.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -71,8 +75,8 @@ public:
     int ShowRichText(const std::string& stream, int color);
     // The page or panel in front; exactly one at a time.
     QWidget* CurrentPage() const;
-    // Made visible when hidden, placed, and brought to the front (without
-    // taking the focus from the operator's window).
+    // Made visible when hidden, placed, and brought to the front; it takes
+    // the focus only where it covers the operator's window (setVisible).
     void ShowWindow();
     // The rectangle the window covers on the present screens.
     static QRect TargetGeometry();
@@ -131,6 +135,7 @@ public:
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 public:
     void setVisible(bool visible) override;
@@ -147,6 +152,16 @@ private:
     enum { kSignChanged = 1, kKeysChanged = 2, kResultsChanged = 4 };
     void Later(int what);
 
+    // Whether the window covers the monitor of the window the operator
+    // works in (the primary monitor when no window of ours is active).
+    bool CoversOperator(const QRect& r) const;
+
+    // The operator's window the focus was taken from, to give it back.
+    QPointer<QWidget> m_FocusBefore;
+    // The operator's window that keeps the focus while the screen shows on
+    // a monitor of its own: a platform that activates every window it
+    // shows gives the focus straight back (once).
+    QPointer<QWidget> m_KeepFocus;
     TCountMirror* m_Panel = nullptr;
     TCountMirror* m_Status = nullptr;
     int m_Pending = 0;

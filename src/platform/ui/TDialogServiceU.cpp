@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,6 +47,11 @@ int ShowBox(const TBox& b)
     }
     box.setWindowTitle(QString::fromStdString(b.Caption));
     box.setText(QString::fromStdString(b.Text));
+    // A short text would make the box narrower than its own title, which
+    // the title bar then cuts: the box is as wide as the title needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleRoom(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     QMessageBox::StandardButtons buttons;
     if (b.Buttons & mbOK) buttons |= QMessageBox::Ok;
     if (b.Buttons & mbYes) buttons |= QMessageBox::Yes;
@@ -148,6 +155,13 @@ bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
     choice.Color = color;
     return true;
 }
+}
+
+int TitleRoom(const QString& title)
+{
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + kTitleBarRoom;
 }
 
 void SetFontDialogTexts(const TFontDialogTexts& texts)

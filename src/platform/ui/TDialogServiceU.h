@@ -16,6 +16,12 @@ void InstallWidgetDialogs();
 void SetMainWindow(QWidget* w);
 QWidget* BoxOwner();
 
+// The width a window needs to show its whole title: the title in the bold
+// font of a title bar, and the room of the bar's icon and buttons. A message
+// box is never narrower.
+constexpr int kTitleBarRoom = 120;
+int TitleRoom(const QString& title);
+
 // What the font dialog shows beside the fonts for the text colour: the
 // colour button's caption and tool tip, and the title of the colour dialog
 // it opens. The windows set them in the interface language; the service

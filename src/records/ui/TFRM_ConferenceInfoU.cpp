@@ -197,9 +197,8 @@ int TFRM_ConferenceInfo::BuildControls()
         // --- the logo, to the right of the main group
         m_PnlLogo = new QLabel(this);
         m_PnlLogo->setFrameShape(QFrame::StyledPanel);
-        m_PnlLogo->setScaledContents(true);
         m_PnlLogo->setFixedWidth(200);
-        m_PnlLogo->setPixmap(plxui::LoadPicture(g_AppPath + "Images/logo.bmp"));
+        plxui::ShowPictureInProportion(m_PnlLogo, plxui::LoadPicture(g_AppPath + "Images/logo.bmp"));
         top->addWidget(m_PnlLogo);
 
         // --- seven buttons in one row below

@@ -186,8 +186,13 @@ void TFRM_AllReport::BuildControls()
     m_bsSheetFarSignEx = new QTabWidget(this);
     m_bsSheetFarSignEx->setUsesScrollButtons(true);
     // Ten tabs share the window's width: narrower side padding than the
-    // skin's lets the longer English captions all show at 1024 pixels.
-    m_bsSheetFarSignEx->setStyleSheet(QStringLiteral("QTabBar::tab { padding-left: 5px; padding-right: 5px; margin-right: 1px; }"));
+    // skin's lets the longer English captions all show at 1024 pixels. The
+    // selected tab keeps the weight of the others (the skin marks it by its
+    // colours), so that choosing a tab never widens the strip and pushes
+    // the last tab out of sight.
+    m_bsSheetFarSignEx->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding-left: 5px; padding-right: 5px; margin-right: 1px; }"
+                       "QTabBar::tab:selected { font-weight: normal; }"));
     lay->addWidget(m_bsSheetFarSignEx);
 
     const auto& tabs = Tabs();
