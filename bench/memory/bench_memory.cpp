@@ -154,15 +154,8 @@ void MakeProgramFolderFiles(const std::string& dir, const std::string& scenario)
 {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    plxbench::CopyProgramAssets(dir, PLX_ASSETS_DIR);
-    fs::create_directories(dir + "Photo");
-    const std::string project = dir + "meeting.plx";
-    std::ofstream(dir + "config.ini") << "[LastLogin]\nLastAutoLogin=1\n[SysConfig]\nLastProjectFileName="
-                                      << project << "\n[COM_Setup]\nComPortNo=1\n[RFCOM_Setup]\nRFComPortNo=2\n";
+    const std::string project = plxbench::MakeAutoLoginProject(dir, PLX_ASSETS_DIR);
 
-    TDBCon db(dir, [project] { return project; });
-    db.EnsureDatabase();
-    plxfile::CopyFileOverwrite(db.TemplatePath(), project);
     TSqlQuery q;
     q.SetConnectionString(project);
     q.ExecScript("BEGIN");

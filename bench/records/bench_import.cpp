@@ -65,14 +65,7 @@ protected:
 
 void MakeProject(const std::string& dir, int delegates)
 {
-    fs::create_directories(dir + "Photo");
-    plxbench::CopyProgramAssets(dir, PLX_ASSETS_DIR);
-    const std::string project = dir + "meeting.plx";
-    std::ofstream(dir + "config.ini") << "[LastLogin]\nLastAutoLogin=1\n[SysConfig]\nLastProjectFileName="
-                                      << project << "\n[COM_Setup]\nComPortNo=1\n[RFCOM_Setup]\nRFComPortNo=2\n";
-    TDBCon db(dir, [project] { return project; });
-    db.EnsureDatabase();
-    plxfile::CopyFileOverwrite(db.TemplatePath(), project);
+    const std::string project = plxbench::MakeAutoLoginProject(dir, PLX_ASSETS_DIR);
     TSqlQuery q;
     q.SetConnectionString(project);
     q.ExecScript("BEGIN");

@@ -4,6 +4,8 @@
 // running the UI thread's waiting messages and paints; counting the paints
 // of a widget. Header only: the benchmark links the windows it measures.
 #include "TConfigU.h"
+#include "TDBConU.h"
+#include "TFileOpsU.h"
 #include "TLanguageU.h"
 #include "TSkinUnitU.h"
 #include "VaruU.h"
@@ -13,6 +15,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace plxbench {
@@ -25,6 +28,23 @@ inline void CopyProgramAssets(const std::string& dir, const std::string& assets)
     fs::create_directory_symlink(assets + "Skin", dir + "Skin");
     for (const char* f : {"Language_chinese.ini", "Language_english.ini"})
         fs::copy_file(assets + f, dir + f);
+}
+
+// Makes dir (ending in '/') a program folder that starts on its own: the
+// assets (CopyProgramAssets), an empty Photo folder, a config.ini that logs in
+// at once to dir + "meeting.plx" with the central unit on port 1 and the card
+// reader on port 2, and that project made from the template. Its path.
+inline std::string MakeAutoLoginProject(const std::string& dir, const std::string& assets)
+{
+    std::filesystem::create_directories(dir + "Photo");
+    CopyProgramAssets(dir, assets);
+    const std::string project = dir + "meeting.plx";
+    std::ofstream(dir + "config.ini") << "[LastLogin]\nLastAutoLogin=1\n[SysConfig]\nLastProjectFileName=" << project
+                                      << "\n[COM_Setup]\nComPortNo=1\n[RFCOM_Setup]\nRFComPortNo=2\n";
+    TDBCon db(dir, [project] { return project; });
+    db.EnsureDatabase();
+    plxfile::CopyFileOverwrite(db.TemplatePath(), project);
+    return project;
 }
 
 // Fills the folder dir as a program folder (CopyProgramAssets) and makes

@@ -118,11 +118,17 @@ bool WriteBatch(std::vector<TDoorSignIn>& batch)
     return batch.empty();
 }
 
-// After a batch: the unwritten ones back at the head, the operator told
-// once; or, after a good write that follows a refused one, the log told.
-// Answers whether everything was written. Called without the mutex.
-bool Settle(std::vector<TDoorSignIn>& batch, bool written)
+// Writes a batch taken off the waiting list (WriteBatch), then settles it:
+// the unwritten ones back at the head, the operator told once; or, after a
+// good write that follows a refused one, the log told. Answers whether
+// everything was written. Called without the mutex.
+bool WriteAndSettle(std::vector<TDoorSignIn>& batch)
 {
+    bool written = false;
+    try {
+        written = WriteBatch(batch);
+    } catch (const std::exception&) {
+    }
     TDoorSignWrites& w = DoorSignWrites();
     bool tell = false, recovered = false;
     size_t kept = 0;
@@ -175,12 +181,7 @@ int WriteWaiting(bool retry)
             w.Waiting.clear();
             w.Kept = false;
         }
-        bool written = false;
-        try {
-            written = WriteBatch(batch);
-        } catch (const std::exception&) {
-        }
-        if (!Settle(batch, written)) {
+        if (!WriteAndSettle(batch)) {
             std::lock_guard<std::mutex> g(w.Mutex);
             w.Writing = false;
             w.Idle.notify_all();
@@ -214,12 +215,7 @@ void CommitTakenSigns()
         w.Waiting.clear();
         w.Kept = false;
     }
-    bool written = false;
-    try {
-        written = WriteBatch(batch);
-    } catch (const std::exception&) {
-    }
-    Settle(batch, written);
+    WriteAndSettle(batch);
     std::lock_guard<std::mutex> g(w.Mutex);
     w.Writing = false;
     w.Idle.notify_all();
