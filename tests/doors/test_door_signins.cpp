@@ -169,10 +169,26 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
     for (int n = 3; n <= 5; ++n)
         sim.Sign(MemberId(n));
     ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; })) << plxremote::KeptDoorSigns() << " kept";
+    // Retries come with the server's resend ticks. A tick that finds the
+    // writer still settling the refused write leaves the retry to the next
+    // tick, so the waits below tick until the retry has been made.
+    const auto retried = [&](const std::function<bool()>& done) {
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        m_Opt->OnResendTimer();
+        return Pump([&] {
+            if (done())
+                return true;
+            if (sinceTick.elapsed() >= 300) {
+                m_Opt->OnResendTimer();
+                sinceTick.restart();
+            }
+            return false;
+        });
+    };
     // A retry that is refused again tells nobody.
     const auto refused = plxremote::DoorSignWritesRefused();
-    m_Opt->OnResendTimer();
-    ASSERT_TRUE(Pump([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }))
+    ASSERT_TRUE(retried([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }))
         << plxremote::DoorSignWritesRefused() << " refused, " << plxremote::KeptDoorSigns() << " kept";
     sim.Sign(MemberId(6));
     ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 4; })) << plxremote::KeptDoorSigns() << " kept";
@@ -190,8 +206,7 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
     EXPECT_EQ(m_Display->Doors().at(0).Members.size(), 2u);
 
     lock.Release();
-    m_Opt->OnResendTimer();
-    ASSERT_TRUE(Pump([&] { return Signed() == 6 && plxremote::KeptDoorSigns() == 0; }))
+    ASSERT_TRUE(retried([&] { return Signed() == 6 && plxremote::KeptDoorSigns() == 0; }))
         << Signed() << " signed, " << plxremote::KeptDoorSigns() << " kept";
     EXPECT_EQ(Count("S18"), 6);
     ASSERT_TRUE(TickUntil([&] { return sim.LastCounts()[0] == 6; }));
