@@ -33,6 +33,19 @@ protected:
         w.ShowModal();
         return !late;
     }
+    // The first task runs: the units first and second are signed, then it ends.
+    void RunTaskSigning(int first, int second)
+    {
+        TSignBySeatOpt& s = *g_SignBySeatOpt;
+        ASSERT_EQ(s.SetTaskState(0, 2), 1);
+        s.StartSign();
+        s.OpenTaskUnits();
+        int n = 0;
+        s.GetExpectedCount(n);
+        ASSERT_EQ(s.SeatSigned(first), 1);
+        ASSERT_EQ(s.SeatSigned(second), 1);
+        ASSERT_EQ(s.EndRunningTask(), 1);
+    }
     void SetMemberId(size_t event, const std::string& id)
     {
         g_SignBySeatOpt->LockTasks();
@@ -52,15 +65,8 @@ TEST_F(SaveDetails, AFailedSaveClosesTheWindowAndTheNextSaveWritesEverything)
     Exec("insert into G07 select 'T1', L001, '2000-01-01 00:00:01', '' from L12");
     Reopen();
     RegisterRemoteSignHandlers();
+    ASSERT_NO_FATAL_FAILURE(RunTaskSigning(1, 3));
     TSignBySeatOpt& s = *g_SignBySeatOpt;
-    ASSERT_EQ(s.SetTaskState(0, 2), 1);
-    s.StartSign();
-    s.OpenTaskUnits();
-    int n = 0;
-    s.GetExpectedCount(n);
-    ASSERT_EQ(s.SeatSigned(1), 1);
-    ASSERT_EQ(s.SeatSigned(3), 1);
-    ASSERT_EQ(s.EndRunningTask(), 1);
 
     TFRM_SaveSignDetailProc w;
     FRM_SaveSignDetailProc = &w;
@@ -101,15 +107,7 @@ TEST_F(SaveDetails, ASaveSaysWhenThereWasNothingToSaveOrWhatItCouldNotWrite)
     EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(&TLanguage::TFRM_SignSetU_New_Text7));
     EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Information);
 
-    TSignBySeatOpt& s = *g_SignBySeatOpt;
-    ASSERT_EQ(s.SetTaskState(0, 2), 1);
-    s.StartSign();
-    s.OpenTaskUnits();
-    int n = 0;
-    s.GetExpectedCount(n);
-    ASSERT_EQ(s.SeatSigned(1), 1);
-    ASSERT_EQ(s.SeatSigned(2), 1);
-    ASSERT_EQ(s.EndRunningTask(), 1);
+    ASSERT_NO_FATAL_FAILURE(RunTaskSigning(1, 2));
     Exec("update L12 set L002 = 'S02' where L001 = '0002'");
     m_Boxes.Boxes.clear();
     EXPECT_TRUE(SaveClosesByItself(w));
