@@ -13,7 +13,9 @@
 // Remote count: the same counts read together as the doors and the screen
 // get them after each sign-in (TSignByMemOpt::CountRunningTask), on a task
 // of 3,000 and of 20,000 delegates (the import's cap) with half of them
-// signed; the goal is under 5 ms a count.
+// signed, each count after one more door sign-in; the goal is under 5 ms a
+// count. The first count of the task, which reads it whole, is shown
+// beside it.
 #include "BenchProjectU.h"
 #include "TDBConU.h"
 #include "TFileOpsU.h"
@@ -166,18 +168,41 @@ void BM_RemoteCount(benchmark::State& state)
         q.Disconnect();
     }
     TSignByMemOpt::TCounts c;
+    // The first count reads the task whole; every later one follows a door
+    // sign-in of a delegate not signed yet, as the doors and the screen
+    // count after each.
+    auto t0 = std::chrono::steady_clock::now();
+    p.Remote.CountRunningTask(c);
+    const double firstMs = 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const int kind0 = delegates - 2 * ((delegates + 7) / 8);
+    bool right = c.Kind0Members == kind0 && c.Kind0Signed == kind0 / 2;
     double seconds = 0;
+    int next = 1, signedNow = c.Kind0Signed + c.Kind1Signed + c.Kind2Signed;
+    bool reset = false;   // after a start no delegate is signed
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        if (next > delegates) {
+            p.Remote.ResetSignTimes();
+            next = 1;
+            signedNow = 0;
+            reset = true;
+            p.Remote.CountRunningTask(c);   // a start: the next count reads the task whole
+        }
+        p.Remote.RecordMemberSign("10.0.0.1", MemberId(next));
+        signedNow += reset || next % 2 == 1 ? 1 : 0;   // the even ones were signed
+        next += 1;
+        state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
         p.Remote.CountRunningTask(c);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        right = right && c.Kind0Signed + c.Kind1Signed + c.Kind2Signed == signedNow;
         benchmark::DoNotOptimize(c.Kind0Signed);
     }
-    const int kind0 = delegates - 2 * ((delegates + 7) / 8);
-    if (c.Kind0Members != kind0 || c.Kind0Signed != kind0 / 2)
+    if (!right)
         state.SkipWithError("wrong counts");
     state.counters["ms per count"] = 1000.0 * seconds / double(std::max<std::int64_t>(1, state.iterations()));
     state.counters["goal ms"] = kCountGoalMs;
+    state.counters["ms first count"] = firstMs;
 }
 BENCHMARK(BM_RemoteCount)->Arg(3000)->Arg(20000)->ArgName("delegates")->Unit(benchmark::kMillisecond);
 }

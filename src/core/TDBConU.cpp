@@ -20,6 +20,32 @@ TDBCon::TDBCon(std::string appPath, std::function<std::string()> projectPath)
     m_Query.SetOpenStatements(plxschema::CreateIndexStatements());
 }
 
+void TDBCon::WatchTable(const std::string& table)
+{
+    if (!m_Watched.insert(table).second)
+        return;
+    m_Query.WatchRows(std::vector<std::string>(m_Watched.begin(), m_Watched.end()),
+                      [this](const std::string& t, std::int64_t rowid) {
+                          if (t.empty())
+                              m_Journal.Lose();
+                          else
+                              m_Journal.Record(t, rowid);
+                      });
+    m_Journal.Lose();   // nothing of the new table was told before
+}
+
+bool TDBCon::RowChangesSince(std::uint64_t& cursor, std::vector<TRowJournal::TChange>& out)
+{
+    if (Connect() < 0)
+        throw EDatabaseError("cannot connect to the project database");
+    const std::int64_t version = m_Query.DataVersion();
+    if (version != m_DataVersion) {
+        m_DataVersion = version;
+        m_Journal.Lose();
+    }
+    return m_Journal.Since(cursor, out);
+}
+
 int TDBCon::Lock()
 {
     try {

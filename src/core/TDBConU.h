@@ -10,10 +10,14 @@
 // it gives 0); for each statement ResetQuery, Connect, set the statement,
 // bind its parameters, Open and read or ExecSQL; Unlock on every path.
 #include "TOSMutexU.h"
+#include "TRowJournalU.h"
 #include "TSqlQueryU.h"
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 class TDBCon {
 public:
@@ -86,6 +90,17 @@ public:
     // caller holds the lock.
     void Disconnect() { m_Query.Disconnect(); }
 
+    // The rows of the watched tables that the shared query changed
+    // (TRowJournal), for a reader that keeps what it read up to date. The
+    // caller holds the lock. WatchTable adds a table (once). RowChangesSince
+    // connects to the current project, then answers the changes after
+    // cursor; false when the reader must read afresh, also when another
+    // connection committed to the file since the last call. Throws
+    // EDatabaseError when the file cannot be read.
+    void WatchTable(const std::string& table);
+    bool RowChangesSince(std::uint64_t& cursor, std::vector<TRowJournal::TChange>& out);
+    const TRowJournal& RowJournal() const { return m_Journal; }
+
     // The database password setting. SQLite files carry no password; the
     // setting is kept so that the value travels with the project settings.
     std::string DatabasePassword = "Zirad";
@@ -103,4 +118,7 @@ private:
     std::string m_ConnectionString;
     TSqlQuery m_Query;
     TOSMutex m_Lock;
+    TRowJournal m_Journal;
+    std::set<std::string> m_Watched;      // under the lock
+    std::int64_t m_DataVersion = -1;      // the file's data version at the last RowChangesSince
 };

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstdio>
+#include <strings.h>
 
 std::string TSqlValue::AsString() const
 {
@@ -52,6 +53,11 @@ double TSqlValue::AsFloat() const
 }
 
 namespace {
+struct StmtGuard {
+    sqlite3_stmt* s = nullptr;
+    ~StmtGuard() { if (s) sqlite3_finalize(s); }
+};
+
 std::atomic<bool> g_Tracing{false};
 TSqlQuery::TTrace g_Trace;
 }
@@ -183,6 +189,63 @@ void TSqlQuery::EnsureOpen()
     for (const std::string& s : m_OpenStatements)
         sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
     m_Db = db;
+    InstallWatch();
+    if (m_RowChanged)
+        m_RowChanged(std::string(), 0);   // a file opened anew: anything may have changed
+}
+
+void TSqlQuery::WatchRows(std::vector<std::string> tables, TRowChanged changed)
+{
+    m_Watched = std::move(tables);
+    m_RowChanged = std::move(changed);
+    if (m_Db)
+        InstallWatch();
+}
+
+void TSqlQuery::InstallWatch()
+{
+    const bool on = !m_Watched.empty() && m_RowChanged;
+    sqlite3_update_hook(m_Db, on ? &TSqlQuery::OnRowChanged : nullptr, on ? this : nullptr);
+    sqlite3_set_authorizer(m_Db, on ? &TSqlQuery::OnAuthorize : nullptr, on ? this : nullptr);
+    // Statements compiled before keep the old authorization.
+    ForgetKept();
+}
+
+bool TSqlQuery::Watched(const char* table) const
+{
+    if (!table)
+        return false;
+    for (const std::string& t : m_Watched)
+        if (strcasecmp(t.c_str(), table) == 0)
+            return true;
+    return false;
+}
+
+void TSqlQuery::OnRowChanged(void* self, int, const char* db, const char* table, long long rowid)
+{
+    auto* q = static_cast<TSqlQuery*>(self);
+    if (db && std::string(db) == "main" && q->Watched(table))
+        q->m_RowChanged(table, rowid);
+}
+
+int TSqlQuery::OnAuthorize(void* self, int action, const char* a, const char*, const char*, const char*)
+{
+    // A delete without a condition would empty the table in one step,
+    // telling no row; ignoring the authorization makes it delete row by row.
+    if (action == SQLITE_DELETE && static_cast<TSqlQuery*>(self)->Watched(a))
+        return SQLITE_IGNORE;
+    return SQLITE_OK;
+}
+
+std::int64_t TSqlQuery::DataVersion()
+{
+    EnsureOpen();
+    StmtGuard g;
+    if (sqlite3_prepare_v2(m_Db, "PRAGMA data_version", -1, &g.s, nullptr) != SQLITE_OK || !g.s)
+        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+    if (sqlite3_step(g.s) != SQLITE_ROW)
+        Fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+    return sqlite3_column_int64(g.s, 0);
 }
 
 void TSqlQuery::BindAll(void* p)
@@ -218,12 +281,6 @@ void TSqlQuery::BindAll(void* p)
     }
 }
 
-namespace {
-struct StmtGuard {
-    sqlite3_stmt* s = nullptr;
-    ~StmtGuard() { if (s) sqlite3_finalize(s); }
-};
-}
 
 void* TSqlQuery::Prepare()
 {

@@ -102,6 +102,21 @@ public:
 
     std::int64_t LastInsertId() const;
 
+    // Row changes: changed is told of every row this query's connection
+    // inserts, updates or deletes in one of the tables named, by table and
+    // rowid, as the statement makes the change (also a change its
+    // transaction later undoes: whoever listens reads the row again rather
+    // than trust it). A delete of a whole watched table goes row by row so
+    // that it is told too. changed("", 0) each time the file is opened,
+    // when anything may have changed. One listener (the last set); set it
+    // while no statement runs on this query.
+    using TRowChanged = std::function<void(const std::string& table, std::int64_t rowid)>;
+    void WatchRows(std::vector<std::string> tables, TRowChanged changed);
+    // A number that changes whenever another connection commits to the file
+    // (the engine's data version); this query's own commits leave it. Opens
+    // the file when needed; throws EDatabaseError.
+    std::int64_t DataVersion();
+
     // Sees the text of every statement that Open, OpenEach or ExecSQL runs
     // on any query, with its parameters' values written in (for checking
     // what a path asks of the file); none by default. Set it only while no
@@ -148,9 +163,16 @@ private:
 
     void ForgetKept();
     static void Trace(void* stmt);
+    // The row watch on the open connection (none when no table is watched).
+    void InstallWatch();
+    static void OnRowChanged(void* self, int op, const char* db, const char* table, long long rowid);
+    static int OnAuthorize(void* self, int action, const char* a, const char* b, const char* db, const char* trigger);
+    bool Watched(const char* table) const;
 
     std::string m_Path;
     std::vector<std::string> m_OpenStatements;
+    std::vector<std::string> m_Watched;   // tables whose row changes are told
+    TRowChanged m_RowChanged;
     sqlite3* m_Db = nullptr;
     void* m_Kept = nullptr;   // the statement ExecSQL ran last, for m_KeptSql
     std::string m_KeptSql;

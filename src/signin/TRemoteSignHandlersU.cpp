@@ -118,12 +118,53 @@ bool WriteBatch(std::vector<TDoorSignIn>& batch)
     return batch.empty();
 }
 
+// An ended task's final counts to the doors, counted as they are sent: at
+// its end, and again whenever door sign-ins taken before the end are
+// written after it (the file refused them until then). One send at a time,
+// so a later send never carries fewer than an earlier one.
+std::mutex& FinalCountsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+void SendFinalCountsOf(const std::string& task)
+{
+    std::lock_guard<std::mutex> g(FinalCountsMutex());
+    TSignByMemOpt::TCounts c;
+    if (!g_SignByMemOpt || g_SignByMemOpt->CountTask(task, c) <= 0)
+        return;
+    // As the screen shows it: never more signed than expected.
+    plxremote::RemoteSignDoors()->SendFinalCounts(std::min(c.Kind0Signed, c.Kind0Members), c.Kind1Signed,
+                                                   c.Kind2Signed);
+}
+
+// After door sign-ins of these tasks were written: the final counts again
+// of the one that has ended since they were taken, while no task runs (a
+// start waits for the writer, so it cannot pass this), and the states the
+// file refused at that end.
+void AfterLateWrite(const std::vector<std::string>& tasks)
+{
+    if (!g_SignByMemOpt)
+        return;
+    g_SignByMemOpt->WriteUnsavedStates();
+    std::string running, ended;
+    if (g_SignByMemOpt->RunningTaskId(running) != 0 || g_SignByMemOpt->EndedTaskId(ended) <= 0)
+        return;
+    if (std::find(tasks.begin(), tasks.end(), ended) != tasks.end())
+        SendFinalCountsOf(ended);
+}
+
 // Writes a batch taken off the waiting list (WriteBatch), then settles it:
 // the unwritten ones back at the head, the operator told once; or, after a
 // good write that follows a refused one, the log told. Answers whether
 // everything was written. Called without the mutex.
 bool WriteAndSettle(std::vector<TDoorSignIn>& batch)
 {
+    std::vector<std::string> tasks;
+    for (const TDoorSignIn& d : batch)
+        if (tasks.empty() || tasks.back() != d.Task)
+            tasks.push_back(d.Task);
     bool written = false;
     try {
         written = WriteBatch(batch);
@@ -153,6 +194,8 @@ bool WriteAndSettle(std::vector<TDoorSignIn>& batch)
     }
     if (recovered)
         std::fprintf(stderr, "remote sign-in: the kept door sign-ins are written\n");
+    if (written)
+        AfterLateWrite(tasks);
     return written;
 }
 
@@ -236,27 +279,18 @@ int TaskPosition(const std::string& id)
     return -1;
 }
 
-struct TFinalCounts {
-    int Signed = 0, Kind1 = 0, Kind2 = 0;
-};
-
 // The start, continue or end in its turn. task: the task the sign-in
 // control window chose (its state is set here), or null when the caller
-// set the state before it put the code. End counts the task's sign-ins
-// before it stops running: the doors' final figures.
-void TaskStep(int code, const std::string* task, TFinalCounts* final, bool& counted)
+// set the state before it put the code. ended: the task this end stopped
+// (empty when none was running), whose final counts the doors get.
+void TaskStep(int code, const std::string* task, std::string& ended)
 {
     CommitTakenSigns();
     if (!g_SignByMemOpt)
         return;
     std::string running;
-    if (code == kEnd && final && g_SignByMemOpt->RunningTaskId(running) > 0 && (!task || *task == running)) {
-        int expected = 0;
-        counted = g_SignByMemOpt->CountKind0Members(expected) > 0 &&
-                  g_SignByMemOpt->CountKind0Signed(final->Signed) > 0 &&
-                  g_SignByMemOpt->CountKind12Signed(final->Kind1, final->Kind2) > 0;
-        final->Signed = std::min(final->Signed, expected);   // as the screen shows it
-    }
+    if (code == kEnd && g_SignByMemOpt->RunningTaskId(running) > 0 && (!task || *task == running))
+        ended = running;
     if (task) {
         const int pos = TaskPosition(*task);
         if (pos >= 0)
@@ -275,17 +309,16 @@ int OnTaskStep(TMsgProcessThread* worker, int code, std::uintptr_t data)
 {
     std::unique_ptr<std::string> task(reinterpret_cast<std::string*>(data));
     try {
-        TFinalCounts final;
-        bool counted = false;
+        std::string ended;
         RunInMsgTurn(worker, [&] {
-            TaskStep(code, task.get(), &final, counted);
+            TaskStep(code, task.get(), ended);
             return 1;
         });
         auto doors = plxremote::RemoteSignDoors();
         if (code == kEnd) {
             doors->SendEndSign();
-            if (counted)
-                doors->SendFinalCounts(final.Signed, final.Kind1, final.Kind2);
+            if (!ended.empty())
+                SendFinalCountsOf(ended);
             return 1;
         }
         if (code == kStart)

@@ -223,6 +223,7 @@ int TSignByMemOpt::FindMemberIndex(const TMemTimeVector& list, const std::string
 int TSignByMemOpt::SetTaskState(int index, int state)
 {
     try {
+        std::lock_guard<std::mutex> writes(m_StateWrites);
         std::vector<std::pair<std::string, int>> states;
         {
             TRecordList<TOneSign>::TGuard hold(m_Tasks);
@@ -236,8 +237,32 @@ int TSignByMemOpt::SetTaskState(int index, int state)
                 m_EndedTaskId = tasks[size_t(index)].F001;
         }
         const int r = kTaskTable.WriteStates(states);
+        m_StatesUnsaved = r != 1;
         TS::PutMsg(plxremote::kStatesChanged);
         return r == 1 ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TSignByMemOpt::WriteUnsavedStates()
+{
+    try {
+        std::lock_guard<std::mutex> writes(m_StateWrites);
+        if (!m_StatesUnsaved)
+            return 0;
+        std::vector<std::pair<std::string, int>> states;
+        {
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (const TOneSign& t : m_Tasks.Raw())
+                states.emplace_back(t.F001, t.F003);
+        }
+        if (kTaskTable.WriteStates(states) != 1)
+            return -1;
+        m_StatesUnsaved = false;
+        return 1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -470,34 +495,24 @@ int TSignByMemOpt::CountOf(const std::string& kind, bool signedOnly, int& count)
 
 int TSignByMemOpt::CountRunningTask(TCounts& out)
 {
+    std::string id;
+    const int found = RunningTaskId(id);
+    if (found <= 0)
+        return found;
+    return CountTask(id, out);
+}
+
+int TSignByMemOpt::CountTask(const std::string& taskId, TCounts& out)
+{
     try {
-        std::string id;
-        const int found = RunningTaskId(id);
-        if (found <= 0)
-            return found;
+        if (TS::Trim(taskId).empty())
+            return 0;
         TCounts n;
         const bool ok = TS::ReadLocked([&] {
-            // Both read the delegate's category and sign time from the
-            // indexes of D04 and R17 alone; the signed delegates of the
-            // three categories in one pass over the task's index entries.
-            TSqlQuery& m = TS::Statement(
-                "select count(distinct R17.R002) as N from R17, D04 where R17.R002 = D04.D001 and R17.R001 = :R001 "
-                "and D04.D019 = :D019");
-            m.ParamByName("R001").SetString(id);
-            m.ParamByName("D019").SetString("0");
-            m.Open();
-            n.Kind0Members = m.Eof() ? 0 : int(m.FieldByName("N").AsInt64());
-            TSqlQuery& s = TS::Statement(
-                "select D04.D019 as K, count(distinct R17.R002) as N from R17, D04 where R17.R002 = D04.D001 "
-                "and R17.R001 = :R001 and R17.R004 <> :R004 and D04.D019 in ('0', '1', '2') group by D04.D019");
-            s.ParamByName("R001").SetString(id);
-            s.ParamByName("R004").SetString(TSignTimes::NotSignedTime);
-            s.Open();
-            for (; !s.Eof(); s.Next()) {
-                const std::string kind = s.FieldByName("K").AsString();
-                const int count = int(s.FieldByName("N").AsInt64());
-                (kind == "0" ? n.Kind0Signed : kind == "1" ? n.Kind1Signed : n.Kind2Signed) = count;
-            }
+            TDBCon* db = TS::DB();
+            if (!db)
+                throw EDatabaseError("no database layer");
+            n = m_Counts.Count(*db, taskId);
         });
         if (!ok)
             return -1;

@@ -27,7 +27,9 @@
 // reports success).
 #include "TOneSignU.h"
 #include "TRecordListU.h"
+#include "TTaskCountsU.h"
 
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +102,10 @@ public:
     // other task not ended becomes idle; every task's state is written to
     // Q16 and 0x8246 is put. 0 for an index outside the list.
     int SetTaskState(int index, int state);
+    // When the last write of the states failed (the file could not be
+    // written at an end), writes every task's state as it is now. 1 written,
+    // 0 nothing to write, -1 failed again (tried again next time).
+    int WriteUnsavedStates();
     // The running task's id: 1 found, 0 none (id empty), -1 lock not obtained.
     int RunningTaskId(std::string& id);
     // The id of the task that SetTaskState last ended (state 3), for the
@@ -136,17 +142,23 @@ public:
     int CountKind0Signed(int& count);
     int CountKind12Signed(int& kind1, int& kind2);
     // The same four counts read together, under one hold of the database
-    // lock (so they agree with each other), in two statements: what the
-    // output screen and the doors are given after each sign-in. 1; 0 with no
-    // running task (out untouched); -1 on a failure (untouched).
-    struct TCounts {
-        int Kind0Members = 0, Kind0Signed = 0, Kind1Signed = 0, Kind2Signed = 0;
-    };
+    // lock (so they agree with each other): what the output screen and the
+    // doors are given after each sign-in. Kept from one count to the next
+    // (TTaskCounts): a count reads only the rows changed since the last.
+    // 1; 0 with no running task (out untouched); -1 on a failure
+    // (untouched).
+    using TCounts = TTaskCounts::TCounts;
     int CountRunningTask(TCounts& out);
+    // The same for the task taskId, whatever runs now (an ended task's final
+    // counts). 0 for a blank id.
+    int CountTask(const std::string& taskId, TCounts& out);
 
 private:
     int CountOf(const std::string& kind, bool signedOnly, int& count);
 
 private:
     std::string m_EndedTaskId;   // guarded by the lock of m_Tasks
+    std::mutex m_StateWrites;    // one write of the states at a time, taken before any other lock
+    bool m_StatesUnsaved = false;   // guarded by m_StateWrites
+    TTaskCounts m_Counts;        // guarded by the database lock
 };

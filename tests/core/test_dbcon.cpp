@@ -279,3 +279,79 @@ TEST_F(DBConTest, TransactionsCommitOrRollBackAsAWhole)
     EXPECT_EQ(Count(m_Project, "J10"), 2);
 }
 }
+
+// What a reader that keeps a table's summary is told: every row the shared
+// query touches in a watched table (also when the whole table is emptied
+// at once), nothing of other tables, and "read afresh" whenever it cannot
+// know: its first call, another connection's commit, the file opened anew,
+// more changes than the journal holds.
+TEST_F(DBConTest, TheRowJournalTellsEveryChangedRowOrThatAReaderMustReadAfresh)
+{
+    MakeProject();
+    ASSERT_EQ(m_DB->Lock(), 0);
+    m_DB->WatchTable("R17");
+    std::uint64_t cursor = 0;
+    std::vector<TRowJournal::TChange> changes;
+    auto exec = [&](const std::string& sql) {
+        ASSERT_EQ(m_DB->ResetQuery(), 1);
+        ASSERT_EQ(m_DB->Connect(), 1);
+        m_DB->Query().SetSQL(sql);
+        m_DB->Query().ExecSQL();
+    };
+    auto rowids = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& c : changes)
+            out.push_back(c.RowId);
+        return out;
+    };
+    EXPECT_FALSE(m_DB->RowChangesSince(cursor, changes)) << "a first call reads afresh";
+    EXPECT_TRUE(m_DB->RowChangesSince(cursor, changes));
+    EXPECT_TRUE(changes.empty());
+
+    exec("insert into R17 values ('T1', 'M1', ' ', '2000-01-01 00:00:01'), ('T1', 'M2', ' ', '2000-01-01 00:00:01')");
+    exec("insert into S18 values ('T1', 'M1', 'door', '2026-12-17 09:00:00')");
+    exec("update R17 set R004 = '2026-12-17 09:00:00' where R002 = 'M2'");
+    ASSERT_TRUE(m_DB->RowChangesSince(cursor, changes));
+    EXPECT_EQ(rowids(), (std::vector<std::int64_t>{1, 2, 2}));
+    EXPECT_EQ(changes.at(0).Table, "R17");
+
+    // A delete without a condition is told row by row.
+    exec("delete from R17");
+    ASSERT_TRUE(m_DB->RowChangesSince(cursor, changes));
+    EXPECT_EQ(rowids(), (std::vector<std::int64_t>{1, 2}));
+
+    // Another connection's commit: nothing of it is known.
+    {
+        TSqlQuery other;
+        other.SetConnectionString(m_Project);
+        other.SetSQL("insert into R17 values ('T1', 'M3', ' ', '2000-01-01 00:00:01')");
+        other.ExecSQL();
+    }
+    EXPECT_FALSE(m_DB->RowChangesSince(cursor, changes));
+    EXPECT_TRUE(m_DB->RowChangesSince(cursor, changes));
+
+    // The file opened anew.
+    m_DB->Disconnect();
+    EXPECT_FALSE(m_DB->RowChangesSince(cursor, changes));
+    EXPECT_TRUE(m_DB->RowChangesSince(cursor, changes));
+    m_DB->Unlock();
+
+    // More changes than the journal holds, and cursors it never gave.
+    TRowJournal small(3);
+    std::uint64_t c = 0;
+    EXPECT_FALSE(small.Since(c, changes));
+    for (int i = 1; i <= 3; ++i)
+        small.Record("R17", i);
+    ASSERT_TRUE(small.Since(c, changes));
+    EXPECT_EQ(rowids(), (std::vector<std::int64_t>{1, 2, 3}));
+    for (int i = 4; i <= 7; ++i)
+        small.Record("R17", i);
+    EXPECT_FALSE(small.Since(c, changes));
+    EXPECT_TRUE(changes.empty());
+    small.Record("R17", 8);
+    ASSERT_TRUE(small.Since(c, changes));
+    EXPECT_EQ(rowids(), (std::vector<std::int64_t>{8}));
+    std::uint64_t ahead = c + 5;
+    EXPECT_FALSE(small.Since(ahead, changes));
+    EXPECT_NE(TRowJournal().Id(), small.Id());
+}

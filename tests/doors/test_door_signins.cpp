@@ -47,6 +47,37 @@ protected:
     {
         return plxtest::WaitUntil(pred, std::chrono::seconds(60));
     }
+    // Resend ticks every 0.3 s while the queue is run, until done holds (a
+    // minute at most). Retries of kept sign-ins come with these ticks; a
+    // tick that finds the writer still settling a refused write leaves the
+    // retry to the next tick.
+    bool KeepTicking(const std::function<bool()>& done)
+    {
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        m_Opt->OnResendTimer();
+        return Pump([&] {
+            if (done())
+                return true;
+            if (sinceTick.elapsed() >= 300) {
+                m_Opt->OnResendTimer();
+                sinceTick.restart();
+            }
+            return false;
+        });
+    }
+    // The counts of the last count token after the end token (empty: none).
+    static std::vector<int> CountsAfterEnd(const TDoorSim& sim)
+    {
+        std::vector<int> last;
+        bool ended = false;
+        for (const auto& t : sim.Tokens()) {
+            ended = ended || t.Name == "ACK_ENDSIGN";
+            if (ended && t.Name == "ACK_REFLASH_NUM")
+                last = t.Counts;
+        }
+        return last;
+    }
     std::unique_ptr<plxtest::TMsgSink> m_Unstored;
 };
 
@@ -169,23 +200,7 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
     for (int n = 3; n <= 5; ++n)
         sim.Sign(MemberId(n));
     ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; })) << plxremote::KeptDoorSigns() << " kept";
-    // Retries come with the server's resend ticks. A tick that finds the
-    // writer still settling the refused write leaves the retry to the next
-    // tick, so the waits below tick until the retry has been made.
-    const auto retried = [&](const std::function<bool()>& done) {
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        m_Opt->OnResendTimer();
-        return Pump([&] {
-            if (done())
-                return true;
-            if (sinceTick.elapsed() >= 300) {
-                m_Opt->OnResendTimer();
-                sinceTick.restart();
-            }
-            return false;
-        });
-    };
+    const auto retried = [&](const std::function<bool()>& done) { return KeepTicking(done); };
     // A retry that is refused again tells nobody.
     const auto refused = plxremote::DoorSignWritesRefused();
     ASSERT_TRUE(retried([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }))
@@ -214,6 +229,49 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
         if (t.Name == "ACK_REFLASH_NUM")
             EXPECT_GE(t.Counts.at(0), 2);
     EXPECT_EQ(m_Unstored->CountOf(plxremote::kSignsUnstored), 1);
+}
+
+// The file refuses door sign-ins right up to End: the end goes out with
+// the stored count; once the file can be written, the kept sign-ins are the
+// ended task's, its ended state is stored, and the doors are given the new
+// final count and keep it.
+TEST_F(DoorSignIns, SignInsKeptAcrossEndAreWrittenToTheTaskAndTheDoorsGetItsNewFinalCount)
+{
+    Start(1, 10);
+    UseCountsScreen();
+    TDoorSim& sim = Connect(1);
+    Step(plxremote::kStart);
+    ASSERT_TRUE(TickUntil([&] { return sim.CountOf("ACK_STARTSIGN") == 1; }));
+    UseWorkers(4);
+    sim.Sign(MemberId(1));
+    ASSERT_TRUE(TickUntil([&] { return !sim.LastCounts().empty() && sim.LastCounts()[0] == 1; }));
+
+    TWriteLock lock(m_ProjectFile);
+    ASSERT_TRUE(lock.Held());
+    for (int n = 2; n <= 4; ++n)
+        sim.Sign(MemberId(n));
+    ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; })) << plxremote::KeptDoorSigns() << " kept";
+    Step(plxremote::kEnd);
+    // The end's writes wait for the file as long as the engine waits.
+    ASSERT_TRUE(KeepTicking([&] { return sim.CountOf("ACK_ENDSIGN") == 1 && !CountsAfterEnd(sim).empty(); }));
+    EXPECT_EQ(CountsAfterEnd(sim).at(0), 1) << "the end goes out with what is stored";
+    EXPECT_EQ(TaskState(), 2) << "the file could not take the end either";
+
+    lock.Release();
+    ASSERT_TRUE(KeepTicking([&] { return Stored() == 4 && plxremote::KeptDoorSigns() == 0; }))
+        << Stored() << " stored, " << plxremote::KeptDoorSigns() << " kept";
+    EXPECT_EQ(Stored("R001 = 'T1'"), 4);
+    EXPECT_EQ(TaskState(), 3);
+    ASSERT_TRUE(TickUntil([&] { return !CountsAfterEnd(sim).empty() && CountsAfterEnd(sim).at(0) == 4; }))
+        << CountsAfterEnd(sim).at(0) << " at the door";
+    // Nothing later takes it back.
+    sim.Sign(MemberId(5));
+    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
+    for (int tick = 0; tick < 3; ++tick)
+        m_Opt->OnResendTimer();
+    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
+    EXPECT_EQ(sim.LastCounts().at(0), 4);
+    EXPECT_EQ(Stored(), 4);
 }
 
 TEST_F(DoorSignIns, TheDoorsAreListedInTheOrderPeopleCountThem)

@@ -1,7 +1,9 @@
 // Live remote sign-in: task states, the reset at a start, door and hand
 // sign-ins with their log, and the counts.
 #include "RemoteSignFixture.h"
+#include "TPendingStoreU.h"
 #include "TSignByMemCodesU.h"
+#include "TSqlQueryU.h"
 
 namespace {
 std::string Kind(int n)
@@ -161,4 +163,89 @@ TEST_F(RemoteLive, CountsSplitTheDelegatesByBackgroundKind)
     TSignByMemOpt::TCounts kept = together;
     EXPECT_EQ(m_Remote->CountRunningTask(kept), -1);
     EXPECT_EQ(kept.Kind0Signed, together.Kind0Signed);
+}
+
+// The counts kept from one count to the next agree with counts read afresh
+// after every kind of change: door and hand sign-ins (an id in another
+// case too), a start, a write undone with its savepoint, rows moved to
+// another task, deleted, or the whole table emptied by the program's own
+// connection, a category changed, a row of no delegate or of the task's id
+// in another case, and writes by another connection. After a door sign-in
+// a count does not read the task whole.
+TEST_F(RemoteLive, KeptCountsAgreeWithCountsReadAfreshAfterEveryChange)
+{
+    const std::string signedAt = "2026-12-17 09:00:00";
+    auto agree = [&](const std::string& step) {
+        int members = 0, signedCount = 0, k1 = 0, k2 = 0;
+        ASSERT_EQ(m_Remote->CountKind0Members(members), 1) << step;
+        ASSERT_EQ(m_Remote->CountKind0Signed(signedCount), 1) << step;
+        ASSERT_EQ(m_Remote->CountKind12Signed(k1, k2), 1) << step;
+        TSignByMemOpt::TCounts kept;
+        ASSERT_EQ(m_Remote->CountRunningTask(kept), 1) << step;
+        EXPECT_EQ((std::vector<int>{kept.Kind0Members, kept.Kind0Signed, kept.Kind1Signed, kept.Kind2Signed}),
+                  (std::vector<int>{members, signedCount, k1, k2}))
+            << step;
+    };
+    // A statement on the program's own connection, as a store runs it.
+    auto shared = [&](const std::vector<std::string>& statements) {
+        ASSERT_EQ(m_DB->Lock(), 0);
+        for (const std::string& sql : statements)
+            TPendingStore::Statement(sql).ExecSQL();
+        m_DB->ResetQuery();
+        m_DB->Unlock();
+    };
+
+    StartRemote("R1");
+    agree("start");
+    {
+        std::vector<std::string> statements;
+        TSqlQuery::SetTrace([&](const std::string& sql) { statements.push_back(sql); });
+        ASSERT_EQ(m_Remote->RecordMemberSign("10.0.0.1", MemberId(1)), 1);
+        TSignByMemOpt::TCounts kept;
+        statements.clear();
+        ASSERT_EQ(m_Remote->CountRunningTask(kept), 1);
+        TSqlQuery::SetTrace({});
+        for (const std::string& sql : statements)
+            EXPECT_EQ(sql.find("left join"), std::string::npos) << "read whole after one sign-in: " << sql;
+        EXPECT_EQ(kept.Kind0Signed, 1);
+    }
+    agree("door sign-in");
+    for (int n : {5, 10})
+        ASSERT_EQ(m_Remote->RecordMemberSign("10.0.0.1", MemberId(n)), 1);
+    ASSERT_EQ(m_Remote->RecordMemberSign("10.0.0.2", "m0002"), 1);
+    agree("door sign-ins, one id in lower case");
+    ASSERT_EQ(m_Remote->RecordManualSign("R1", MemberId(3)), 1);
+    agree("hand sign-in");
+    shared({"insert into R17 values ('R1', 'm0004', ' ', '" + signedAt + "')"});
+    agree("a delegate listed twice, once signed, its id in lower case");
+    shared({"savepoint undone", "update R17 set R004 = '" + signedAt + "' where R002 = 'M0006'",
+            "rollback to undone", "release undone"});
+    agree("a sign-in undone");
+    shared({"update R17 set R001 = 'R2' where R001 = 'R1' and R002 = 'M0001'"});
+    agree("a signed row moved to another task");
+    shared({"delete from R17 where R002 = 'M0005'"});
+    agree("a delegate's row deleted");
+    shared({"update D04 set D019 = '2' where D001 = 'M0007'",
+            "update R17 set R004 = '" + signedAt + "' where R002 = 'M0007'"});
+    agree("a category changed");
+    Exec("update R17 set R004 = :t where R002 = 'M0008'", {{"t", signedAt}});
+    agree("a sign-in written by another connection");
+    shared({"insert into R17 values ('R1', 'NOBODY', ' ', '" + signedAt + "')",
+            "insert into R17 values ('r1', 'M0012', ' ', '" + signedAt + "')",
+            "insert into R17 (R001, R002, R003) values ('R1', 'M0013', ' ')",
+            "insert into R17 (R001, R003, R004) values ('R1', ' ', '" + signedAt + "')"});
+    agree("rows of no delegate, of the task's id in lower case, without a time, without a delegate");
+    shared({"delete from R17", "insert into R17 values ('R1', 'M0009', ' ', '" + signedAt + "')",
+            "insert into R17 values ('R1', 'M0011', ' ', '2000-01-01 00:00:01')"});
+    agree("the table emptied and two rows written");
+    ASSERT_EQ(m_Remote->LoadTaskMembers(), 1);
+    for (int n = 1; n <= 20; ++n) {
+        TOneMember m = Member(n);
+        ASSERT_GE(m_Remote->AddTaskMember("R1", &m, "", TSignTimes::NotSignedTime), 0);
+    }
+    ASSERT_EQ(m_Remote->SaveTaskMembers(), 1);
+    StartRemote("R1");
+    for (int n : {14, 15, 20})
+        ASSERT_EQ(m_Remote->RecordMemberSign("10.0.0.1", MemberId(n)), 1);
+    agree("the delegates given again, a start and three sign-ins");
 }
