@@ -14,7 +14,9 @@
 //
 // The store keeps no live state in memory: hand sign-ins write R17 at once,
 // door sign-ins (R17 and S18) as soon as the remote sign-in handlers commit
-// their batch, and every count is a query. The running task is
+// their batch, and every count is read from the file (the counts read
+// together are kept between counts, and each count reads again the rows
+// changed since: TTaskCounts). The running task is
 // the first task of m_Tasks in state 2; the live operations copy its id
 // under LockTasks and release the lock before any database work. The member
 // lists in memory change only by a load or the settings window, so a save of
