@@ -76,7 +76,9 @@ int TSignByMemOpt::LoadTaskMembers()
 {
     try {
         TSignByMemVector entries;
+        std::uint64_t readNo = 0;
         if (!TS::ReadLocked([&] {
+                readNo = TS::ReadNumber();
                 TSqlQuery& q = TS::Statement(
                     "select Q16.Q001 as TaskId, R17.R003 as Door, R17.R004 as SignTime, D04.D001, D04.D002, "
                     "D04.D003, D04.D004, D04.D005, D04.D006, D04.D007, D04.D008, D04.D009, D04.D010, D04.D011, "
@@ -106,7 +108,7 @@ int TSignByMemOpt::LoadTaskMembers()
                 }
             }))
             return -1;
-        return m_TaskMembers.ReplaceAll(std::move(entries)) ? 1 : -1;
+        return m_TaskMembers.ReplaceAll(std::move(entries), readNo) ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -151,7 +151,9 @@ int TSignBySeatOpt::LoadTaskSeats()
 {
     try {
         TSignBySeatVector local;
+        std::uint64_t readNo = 0;
         if (!TS::ReadLocked([&] {
+                readNo = TS::ReadNumber();
                 TSqlQuery& q = TS::Statement(
                     "select G07.G001 as PlxTaskId, G07.G003 as PlxSignTime, L12.* from F06, G07, L12 "
                     "where F06.F001 = G07.G001 and G07.G002 = L12.L001 order by G07.G001, G07.G002, G07.rowid");
@@ -171,7 +173,7 @@ int TSignBySeatOpt::LoadTaskSeats()
                 }
             }))
             return -1;
-        return m_TaskSeats.ReplaceAll(std::move(local)) ? 1 : -1;
+        return m_TaskSeats.ReplaceAll(std::move(local), readNo) ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

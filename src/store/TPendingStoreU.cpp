@@ -4,6 +4,7 @@
 #include "TMsgConU.h"
 #include "VaruU.h"
 
+#include <atomic>
 #include <exception>
 
 TDBCon* TPendingStore::DB()
@@ -98,6 +99,12 @@ std::string TPendingStore::UnreadDateText(const std::string& text)
 std::string TPendingStore::StoredDateText(TDateTime dt, const std::string& kept)
 {
     return dt == 0 ? kept : DateText(dt);
+}
+
+std::uint64_t TPendingStore::ReadNumber()
+{
+    static std::atomic<std::uint64_t> reads{0};
+    return ++reads;
 }
 
 bool TPendingStore::ReadLocked(const std::function<void()>& body)

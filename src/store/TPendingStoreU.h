@@ -112,15 +112,23 @@ public:
     static std::string StoredDateText(TDateTime dt, const std::string& kept);
 
     // Runs read under the database lock; read appends the rows it builds.
-    // Then the loaded list is replaced whole. 1, or -1 (the list unchanged).
+    // Then the loaded list is replaced whole, unless a load that read later
+    // replaced it first. 1, or -1 (the list unchanged).
     template <class T>
     static int Load(TRecordList<T>& target, const std::function<void(std::vector<T>& rows)>& read)
     {
         std::vector<T> rows;
-        if (!ReadLocked([&] { read(rows); }))
+        std::uint64_t readNo = 0;
+        if (!ReadLocked([&] {
+                readNo = ReadNumber();
+                read(rows);
+            }))
             return -1;
-        return target.ReplaceAll(std::move(rows)) ? 1 : -1;
+        return target.ReplaceAll(std::move(rows), readNo) ? 1 : -1;
     }
+    // Inside the database lock: the number of this read, higher than that of
+    // every read before it, for TRecordList::ReplaceAll.
+    static std::uint64_t ReadNumber();
 
     // Runs read under the database lock into a list of the caller's own
     // (a store's list is left alone). 1, or -1 with out empty.

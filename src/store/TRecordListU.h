@@ -16,6 +16,7 @@
 #include "TOSMutexU.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -111,6 +112,22 @@ public:
         return true;   // the old records go with recs
     }
 
+    // A load whose rows were read as number readNo (TPendingStore::ReadNumber):
+    // the list is replaced unless a later read replaced it already, so a load
+    // that was slower to arrive never puts older rows over newer ones. True
+    // in both cases; false when the mutex was not obtained.
+    bool ReplaceAll(TVector recs, std::uint64_t readNo)
+    {
+        TGuard g(*this);
+        if (!g.Held)
+            return false;
+        if (readNo < m_ReadNo)
+            return true;
+        m_ReadNo = readNo;
+        m_List.swap(recs);
+        return true;
+    }
+
     // A reader's copy. out is left empty when the mutex is not obtained.
     bool CopyAll(TVector& out) const
     {
@@ -176,4 +193,5 @@ private:
 
     mutable TOSMutex m_Mutex;
     TVector m_List;
+    std::uint64_t m_ReadNo = 0;   // the read of the rows held (ReplaceAll with a number)
 };

@@ -217,3 +217,32 @@ TEST_F(PendingStore, PutBackGoesInFrontOfNewerRecords)
     EXPECT_EQ(list.Count(), 0u);
 }
 }
+
+// Two loads of one list on two workers: the rows read later stay, even when
+// the load that read earlier is the slower to replace the list (the door
+// list showed a deleted door again that way).
+TEST_F(PendingStore, ALoadThatReadEarlierNeverReplacesTheRowsOfALaterOne)
+{
+    const auto readAgenda = [](std::vector<TOneConfCaldr>& rows) {
+        TSqlQuery& q = TPendingStore::Statement("select I001, I002 from I09 order by I001");
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            rows.push_back(Entry(q.Fields(0).AsString(), q.Fields(1).AsString()));
+    };
+    Exec("insert into I09 (I001, I002) values ('1', 'gone')");
+    int later = 0;
+    const int earlier = TPendingStore::Load<TOneConfCaldr>(m_Agenda->Items, [&](std::vector<TOneConfCaldr>& rows) {
+        readAgenda(rows);
+        // Before these rows replace the list, the row is deleted and a
+        // second load reads and replaces it.
+        Exec("delete from I09");
+        later = TPendingStore::Load<TOneConfCaldr>(m_Agenda->Items, readAgenda);
+    });
+    EXPECT_EQ(earlier, 1);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(m_Agenda->Items.Count(), 0u) << "the older rows came back";
+    // A load after both replaces the list as ever.
+    Exec("insert into I09 (I001, I002) values ('2', 'new')");
+    ASSERT_EQ(m_Agenda->LoadAll(), 1);
+    EXPECT_EQ(m_Agenda->Items.Count(), 1u);
+}
