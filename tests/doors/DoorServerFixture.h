@@ -154,15 +154,19 @@ public:
                 return false;
         }
     }
-    // Resend ticks, each followed by the answers it brings, until pred holds
-    // (at most 20 ticks).
+    // Resend ticks, each followed by 0.3 s of the answers it brings, until
+    // pred holds (a minute at most, only a guard against a hang: a busy
+    // machine may need many ticks). A tick that finds a writer still
+    // settling leaves its retry to the next tick.
     bool TickUntil(const std::function<bool()>& pred)
     {
-        for (int tick = 0; tick < 20; ++tick) {
+        QElapsedTimer t;
+        t.start();
+        do {
             m_Opt->OnResendTimer();
             if (Pump(pred, 300))
                 return true;
-        }
+        } while (t.elapsed() < 60000);
         return false;
     }
     void RunQueued()

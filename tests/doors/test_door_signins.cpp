@@ -47,25 +47,6 @@ protected:
     {
         return plxtest::WaitUntil(pred, std::chrono::seconds(60));
     }
-    // Resend ticks every 0.3 s while the queue is run, until done holds (a
-    // minute at most). Retries of kept sign-ins come with these ticks; a
-    // tick that finds the writer still settling a refused write leaves the
-    // retry to the next tick.
-    bool KeepTicking(const std::function<bool()>& done)
-    {
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        m_Opt->OnResendTimer();
-        return Pump([&] {
-            if (done())
-                return true;
-            if (sinceTick.elapsed() >= 300) {
-                m_Opt->OnResendTimer();
-                sinceTick.restart();
-            }
-            return false;
-        });
-    }
     // The counts of the last count token after the end token (empty: none).
     static std::vector<int> CountsAfterEnd(const TDoorSim& sim)
     {
@@ -200,10 +181,9 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
     for (int n = 3; n <= 5; ++n)
         sim.Sign(MemberId(n));
     ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; })) << plxremote::KeptDoorSigns() << " kept";
-    const auto retried = [&](const std::function<bool()>& done) { return KeepTicking(done); };
     // A retry that is refused again tells nobody.
     const auto refused = plxremote::DoorSignWritesRefused();
-    ASSERT_TRUE(retried([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }))
+    ASSERT_TRUE(TickUntil([&] { return plxremote::DoorSignWritesRefused() > refused && plxremote::KeptDoorSigns() == 3; }))
         << plxremote::DoorSignWritesRefused() << " refused, " << plxremote::KeptDoorSigns() << " kept";
     sim.Sign(MemberId(6));
     ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 4; })) << plxremote::KeptDoorSigns() << " kept";
@@ -221,7 +201,7 @@ TEST_F(DoorSignIns, SignInsTheFileRefusesAreKeptToldOnceAndWrittenWhenItCanBe)
     EXPECT_EQ(m_Display->Doors().at(0).Members.size(), 2u);
 
     lock.Release();
-    ASSERT_TRUE(retried([&] { return Signed() == 6 && plxremote::KeptDoorSigns() == 0; }))
+    ASSERT_TRUE(TickUntil([&] { return Signed() == 6 && plxremote::KeptDoorSigns() == 0; }))
         << Signed() << " signed, " << plxremote::KeptDoorSigns() << " kept";
     EXPECT_EQ(Count("S18"), 6);
     ASSERT_TRUE(TickUntil([&] { return sim.LastCounts()[0] == 6; }));
@@ -253,12 +233,12 @@ TEST_F(DoorSignIns, SignInsKeptAcrossEndAreWrittenToTheTaskAndTheDoorsGetItsNewF
     ASSERT_TRUE(Pump([&] { return plxremote::KeptDoorSigns() == 3; })) << plxremote::KeptDoorSigns() << " kept";
     Step(plxremote::kEnd);
     // The end's writes wait for the file as long as the engine waits.
-    ASSERT_TRUE(KeepTicking([&] { return sim.CountOf("ACK_ENDSIGN") == 1 && !CountsAfterEnd(sim).empty(); }));
+    ASSERT_TRUE(TickUntil([&] { return sim.CountOf("ACK_ENDSIGN") == 1 && !CountsAfterEnd(sim).empty(); }));
     EXPECT_EQ(CountsAfterEnd(sim).at(0), 1) << "the end goes out with what is stored";
     EXPECT_EQ(TaskState(), 2) << "the file could not take the end either";
 
     lock.Release();
-    ASSERT_TRUE(KeepTicking([&] { return Stored() == 4 && plxremote::KeptDoorSigns() == 0; }))
+    ASSERT_TRUE(TickUntil([&] { return Stored() == 4 && plxremote::KeptDoorSigns() == 0; }))
         << Stored() << " stored, " << plxremote::KeptDoorSigns() << " kept";
     EXPECT_EQ(Stored("R001 = 'T1'"), 4);
     EXPECT_EQ(TaskState(), 3);
