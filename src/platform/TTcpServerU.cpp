@@ -1,6 +1,7 @@
 #include "TTcpServerU.h"
 
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -9,6 +10,10 @@
 
 TTcpServer::TTcpServer(QObject* parent) : QObject(parent), m_Server(new QTcpServer(this))
 {
+    // The terminals reach the server directly on the local network: no
+    // proxy of the system's settings stands between them (nor is one asked
+    // for each time the server starts listening).
+    m_Server->setProxy(QNetworkProxy::NoProxy);
     connect(m_Server, &QTcpServer::newConnection, this, [this] { OnNewConnection(); });
 }
 

@@ -24,6 +24,43 @@ struct TWinMsgEvent::TSendState {
 };
 
 namespace {
+// A message is handed from the poster's thread to the window's thread
+// through Qt's event queue, whose lock ThreadSanitizer cannot see (Qt is
+// not built for it). In a ThreadSanitizer build the poster marks the
+// hand-over when it posts, and the receiving thread takes it over before
+// any handler looks at the event (Qt calls the hook first for every event
+// it delivers), so the message and what its parameters point to count as
+// published by the post, as they are.
+#if defined(__SANITIZE_THREAD__)
+#define PLX_TSAN_HANDOVER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLX_TSAN_HANDOVER 1
+#endif
+#endif
+#ifdef PLX_TSAN_HANDOVER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+void HandOver(QEvent* e) { __tsan_release(e); }
+bool TakeOver(void** data)
+{
+    // data: receiver, event, result; false lets the event go on as usual.
+    if (data[1])
+        __tsan_acquire(data[1]);
+    return false;
+}
+// Registered before main, while no other thread delivers events.
+[[maybe_unused]] const bool g_TakeOverHooked = QInternal::registerCallback(QInternal::EventNotifyCallback, TakeOver);
+#else
+void HandOver(QEvent*) {}
+#endif
+
+void Post(HWND wnd, QEvent* e)
+{
+    HandOver(e);
+    QCoreApplication::postEvent(wnd, e);
+}
+
 using TSendState = TWinMsgEvent::TSendState;
 constexpr int kWinMsgFirst = QEvent::User;        // 1000
 constexpr int kWinMsgLast = QEvent::MaxUser;      // 65535
@@ -88,7 +125,7 @@ bool PostMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam)
 {
     if (!wnd)
         return false;
-    QCoreApplication::postEvent(wnd, new TWinMsgEvent(msg, wParam, lParam));
+    Post(wnd, new TWinMsgEvent(msg, wParam, lParam));
     return true;
 }
 
@@ -98,7 +135,7 @@ bool PostMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam, TPayloadFree f
         return false;
     auto* e = new TWinMsgEvent(msg, wParam, lParam);
     e->Free = free;
-    QCoreApplication::postEvent(wnd, e);
+    Post(wnd, e);
     return true;
 }
 
@@ -128,7 +165,7 @@ LRESULT SendMessage(HWND wnd, int msg, WPARAM wParam, LPARAM lParam)
     }
     auto* e = new TWinMsgEvent(msg, wParam, lParam);
     e->Send = state;
-    QCoreApplication::postEvent(wnd, e);
+    Post(wnd, e);
     state->Replied.Wait();
     const LRESULT result = state->Result;
     std::lock_guard<std::mutex> g(g_WaitingMutex);

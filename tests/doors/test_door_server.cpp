@@ -10,6 +10,7 @@
 #include "TSignControlCodesU.h"
 #include "tagDoorCountsU.h"
 
+#include <QNetworkProxy>
 #include <QTcpServer>
 
 #include <algorithm>
@@ -193,6 +194,23 @@ TEST_F(DoorServer, OnlyRegisteredAddressesAreServed)
     EXPECT_EQ(m_Server->ConnectionCount(), 0);
     EXPECT_EQ(m_Opt->RingCounts().at(0).Tokens + m_Opt->RingCounts().at(0).Skipped, 0u);
     EXPECT_EQ(Signed(), 0);
+}
+
+TEST_F(DoorServer, AProxyOfTheSystemsSettingsStandsNotBetweenTheDoorsAndTheServer)
+{
+    // A SOCKS proxy that nothing serves: a server that listened through it
+    // would not start, and no door would reach it.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", 1));
+    struct TRestore {
+        ~TRestore() { QNetworkProxy::setApplicationProxy(QNetworkProxy()); }
+    } restore;
+    Start(1, 1);
+    TDoorSim& door = Connect(1);
+    ASSERT_TRUE(Pump([&] { return m_Server->ConnectionCount() == 1; }));
+    SetTask(2, plxdoorsvr::kStart);
+    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0; }));
+    door.Sign(MemberId(1));
+    ASSERT_TRUE(Pump([&] { return Signed() == 1; }));
 }
 
 TEST_F(DoorServer, AStartOnATakenPortIsShownOnceAndSucceedsLaterWhenThePortIsFree)

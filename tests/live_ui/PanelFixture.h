@@ -52,15 +52,21 @@ protected:
         cb->setCurrentIndex(i);
         emit cb->activated(i);
     }
+    // Read under the list's lock: the workers write the states under it
+    // while the test waits for them.
     int TaskState(const std::string& id)
     {
-        const int pos = PositionOf(id);
-        return pos < 0 ? -1 : g_SignBySeatOpt->m_Tasks.Raw()[size_t(pos)].F003;
+        const auto& tasks = g_SignBySeatOpt->m_Tasks;
+        TRecordList<TOneSign>::TGuard g(tasks);
+        const int pos = g.Held ? PositionOf(id) : -1;
+        return pos < 0 ? -1 : tasks.Raw()[size_t(pos)].F003;
     }
     int ProposalState(const std::string& id)
     {
-        const int pos = ProposalPosition(id);
-        return pos < 0 ? -1 : g_ProposalOpt->Items.Raw()[size_t(pos)].E003;
+        const auto& items = g_ProposalOpt->Items;
+        TRecordList<TOneProposal>::TGuard g(items);
+        const int pos = g.Held ? ProposalPosition(id) : -1;
+        return pos < 0 ? -1 : items.Raw()[size_t(pos)].E003;
     }
     int BoxCount(const std::string& text) const
     {

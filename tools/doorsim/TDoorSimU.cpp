@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 #include <cstring>
@@ -47,6 +48,9 @@ TDoorSim::~TDoorSim() = default;
 bool TDoorSim::Connect(const QString& host, int port, const QString& localAddress, int timeoutMs)
 {
     m_Closed = false;
+    // A terminal talks to the door server directly, never through a proxy
+    // of the system's settings.
+    m_Socket->setProxy(QNetworkProxy::NoProxy);
     if (!localAddress.isEmpty() && !m_Socket->bind(QHostAddress(localAddress), 0))
         return false;
     m_Socket->connectToHost(host, quint16(port));
