@@ -44,7 +44,6 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,14 +174,7 @@ TFigures RunProgram(int argc, char** argv, const std::string& dir, int restSecon
     TFigures f;
     // The central unit and the card reader are there: their ports are
     // pseudo-terminals nobody answers on.
-    for (const char* port : {"PLENVOX_COM1", "PLENVOX_COM2"}) {
-        int master = -1, slave = -1;
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            close(slave);
-            setenv(port, name, 1);   // the master stays open while the program runs
-        }
-    }
+    plxbench::UseSilentSerialPorts();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PLENVOX_KEY_FILE", (dir + "secret.key").c_str(), 1);
     QApplication app(argc, argv);

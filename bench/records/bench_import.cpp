@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QThread>
 
-#include <pty.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -97,14 +96,7 @@ static void BM_ImportMembers(benchmark::State& state)
     const std::string dir = (fs::temp_directory_path() / ("plenvox-bench-import-" + std::to_string(getpid()))).string()
                           + "/";
     MakeProject(dir, delegates);
-    for (const char* port : {"PLENVOX_COM1", "PLENVOX_COM2"}) {
-        int master = -1, slave = -1;
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            close(slave);
-            setenv(port, name, 1);   // the master stays open while the program runs
-        }
-    }
+    plxbench::UseSilentSerialPorts();
     setenv("PLENVOX_KEY_FILE", (dir + "secret.key").c_str(), 1);
     VaruInit(dir.c_str());
     plxui::UseInterfaceLanguage(g_Config->LanguageFile);

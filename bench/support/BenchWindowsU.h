@@ -14,6 +14,11 @@
 #include <QEvent>
 #include <QObject>
 
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +50,21 @@ inline std::string MakeAutoLoginProject(const std::string& dir, const std::strin
     db.EnsureDatabase();
     plxfile::CopyFileOverwrite(db.TemplatePath(), project);
     return project;
+}
+
+// The central unit's and the card reader's ports of a program started on
+// such a folder (PLENVOX_COM1, PLENVOX_COM2): pseudo-terminals nobody
+// answers on, their masters kept open while the program runs.
+inline void UseSilentSerialPorts()
+{
+    for (const char* port : {"PLENVOX_COM1", "PLENVOX_COM2"}) {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+            close(slave);
+            setenv(port, name, 1);
+        }
+    }
 }
 
 // Fills the folder dir as a program folder (CopyProgramAssets) and makes
