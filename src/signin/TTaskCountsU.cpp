@@ -84,9 +84,10 @@ void TTaskCounts::ReadWhole()
             if (std::find(m.Kinds.begin(), m.Kinds.end(), kind) == m.Kinds.end())
                 m.Kinds.push_back(kind);
         }
-        if (m_Rows.emplace(rowid, TRow{id, IsSigned(q.Fields(2))}).second) {
+        const auto [row, fresh] = m_Rows.emplace(rowid, TRow{id, IsSigned(q.Fields(2))});
+        if (fresh) {
             ++m.Rows;
-            m.SignedRows += m_Rows[rowid].Signed ? 1 : 0;
+            m.SignedRows += row->second.Signed ? 1 : 0;
         }
     });
     for (auto& [id, m] : members) {

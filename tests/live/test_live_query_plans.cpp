@@ -131,6 +131,8 @@ TEST_F(LiveQueryPlans, NoLivePathReadsALargeTableWhole)
              EXPECT_EQ(m_Remote->RecordMemberSign("3", Id('M', 6)), 1);
          }},
         {"hand sign-in", [&] { EXPECT_EQ(m_Remote->RecordManualSign("R1", Id('M', 8)), 1); }},
+        // Reads again only the rows the sign-ins above changed.
+        {"remote counts after sign-ins", [&] { EXPECT_EQ(m_Remote->CountRunningTask(counts), 1); }},
         {"door display", [&] { EXPECT_EQ(display.RefreshDoorSigns(), 1); }},
         {"key sign-in voters", [&] { EXPECT_EQ(seats.CountVoters("K1", n), 1); }},
         {"vote expected total",
