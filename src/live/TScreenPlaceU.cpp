@@ -115,3 +115,53 @@ QPoint TScreenPlace::FirstPlace(const QSize& size, const std::vector<QRect>& are
     return {std::max(a.left(), a.x() + a.width() - kControlColumn - size.width()),
             std::max(a.top(), a.y() + a.height() - kBottomClear - size.height())};
 }
+
+long long TScreenPlace::Covered(const QRect& window, const std::vector<QRect>& controls)
+{
+    long long covered = 0;
+    for (const QRect& c : controls) {
+        const QRect both = window.intersected(c);
+        if (!both.isEmpty())
+            covered += 1LL * both.width() * both.height();
+    }
+    return covered;
+}
+
+QPoint TScreenPlace::FirstPlace(const QSize& size, const std::vector<QRect>& areas, int primary,
+                                const std::vector<QRect>& controls)
+{
+    const QPoint first = FirstPlace(size, areas, primary);
+    if (areas.empty() || controls.empty())
+        return first;
+    // The places to weigh: the first place's column and row, the room's
+    // edges, and each edge of the window against each edge of a control;
+    // the least covered area is found at one of them. The room is that of
+    // the first place: left of the control column, above the foot.
+    const QRect& a = PrimaryOf(areas, primary);
+    const int left = a.left(), right = first.x();
+    const int top = a.top(), bottom = first.y();
+    auto within = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+    std::vector<int> xs = {left, right}, ys = {top, bottom};
+    for (const QRect& c : controls) {
+        xs.push_back(within(c.right() + 1, left, right));
+        xs.push_back(within(c.left() - size.width(), left, right));
+        ys.push_back(within(c.bottom() + 1, top, bottom));
+        ys.push_back(within(c.top() - size.height(), top, bottom));
+    }
+    QPoint best = first;
+    long long least = Covered(QRect(first, size), controls);
+    long long nearest = 0;
+    for (int x : xs)
+        for (int y : ys) {
+            const long long covered = Covered(QRect(QPoint(x, y), size), controls);
+            // Of two places that cover as little, the one nearer the first.
+            const long long dx = x - first.x(), dy = y - first.y();
+            const long long distance = dx * dx + dy * dy;
+            if (covered < least || (covered == least && distance < nearest)) {
+                least = covered;
+                nearest = distance;
+                best = QPoint(x, y);
+            }
+        }
+    return best;
+}

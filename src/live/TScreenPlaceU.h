@@ -13,7 +13,9 @@
 //    any more (a monitor that was unplugged), when it opens on the primary
 //    screen; with no place stored it opens near the bottom of the primary
 //    screen's area, left of the control column of the maximized live
-//    control windows: clear of title-bar buttons, menus and controls.
+//    control windows: clear of title-bar buttons, menus and controls; where
+//    the main window leaves no such place (a small screen), where it covers
+//    the least of the main window's controls.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -60,4 +62,14 @@ public:
     // (the areas' own origin without screens), never outside the area's
     // top-left.
     static QPoint FirstPlace(const QSize& size, const std::vector<QRect>& areas, int primary);
+    // The same where no place there is clear of the operator's controls
+    // (screen rectangles, such as the main window's buttons and menus): the
+    // place in the same room (left of the control column, above the foot)
+    // that covers the least of them, the nearest such place to the one
+    // above; that place itself when it covers none.
+    static QPoint FirstPlace(const QSize& size, const std::vector<QRect>& areas, int primary,
+                             const std::vector<QRect>& controls);
+    // The area of the controls a window would cover (overlaps counted once
+    // a control).
+    static long long Covered(const QRect& window, const std::vector<QRect>& controls);
 };

@@ -70,6 +70,49 @@ TEST(Placement, CentredWindowsAreCentredWithTheirSizeWhenShown)
     EXPECT_LE(std::abs(w.frameGeometry().x() - Available().x()), 4);
 }
 
+// Any other window opens wholly on its screen: one left where a larger
+// screen had it, or grown since it was placed, comes back onto the screen
+// as it is shown; one that is on the screen stays where it is; a frameless
+// window keeps the place its own rules give it.
+TEST(Placement, EveryFramedWindowOpensWhollyOnItsScreen)
+{
+    plxtest::EnsureApp();
+    const QRect a = Available();
+    struct TCase {
+        QRect Before;
+        QPoint After;
+    };
+    const QSize half(a.width() / 2 + 100, a.height() / 2 + 50);
+    for (const TCase& c : {TCase{QRect(a.center(), half), QPoint(a.right() + 1 - half.width(), a.bottom() + 1 - half.height())},
+                           TCase{QRect(a.x() - 50, a.y() - 20, 300, 200), a.topLeft()},
+                           TCase{QRect(a.right() - 100, a.y() + 10, 300, 200), QPoint(a.right() + 1 - 300, a.y() + 10)},
+                           TCase{QRect(a.x() + 10, a.y() + 20, 300, 200), QPoint(a.x() + 10, a.y() + 20)},
+                           TCase{QRect(a.x() + 10, a.y() + 20, a.width() + 40, 200), QPoint(a.x(), a.y() + 20)}}) {
+        SCOPED_TRACE(std::to_string(c.Before.x()) + "," + std::to_string(c.Before.y()));
+        TPlxForm w;
+        w.setGeometry(c.Before);
+        w.show();
+        QApplication::processEvents();
+        // Within the frame the platform may draw.
+        EXPECT_LE((w.frameGeometry().topLeft() - c.After).manhattanLength(), 8)
+            << w.frameGeometry().x() << "," << w.frameGeometry().y();
+        if (c.Before.width() <= a.width())
+            EXPECT_TRUE(a.contains(w.frameGeometry().adjusted(2, 2, -2, -2)));
+        // Shown again after it was moved off: back on the screen.
+        w.hide();
+        w.move(a.right() - 10, a.bottom() - 10);
+        w.show();
+        if (c.Before.width() <= a.width())
+            EXPECT_LE(w.frameGeometry().right(), a.right() + 4);
+        EXPECT_LE(w.frameGeometry().bottom(), a.bottom() + 4);
+        EXPECT_GE(w.frameGeometry().left(), a.left());
+    }
+    TPlxForm frameless(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    frameless.setGeometry(a.right() - 7, a.y() + 40, 200, 100);
+    frameless.show();
+    EXPECT_EQ(frameless.pos(), QPoint(a.right() - 7, a.y() + 40));
+}
+
 class MainWindowPlacement : public TCoreUiTest {
 protected:
     void SetUp() override

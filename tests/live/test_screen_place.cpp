@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,5 +131,38 @@ TEST(ScreenPlace, TheStatusWindowFirstOpensClearOfTheControlColumnAndTheFoot)
     EXPECT_EQ(P::FirstPlace(sz, {QRect(10, 0, 200, 600)}, 0), QPoint(10, 600 - 40 - 222));
     EXPECT_EQ(P::FirstPlace(sz, {QRect(0, 0, 300, 200)}, 0), QPoint(0, 0));
     EXPECT_EQ(P::FirstPlace(sz, {}, 0), QPoint(0, 0));
+}
+
+// Where the main window leaves no place clear (its twelve picture buttons on
+// a screen of 1024 x 768: columns 143 wide with 147 between them, rows 51
+// high with 107 between them), the status window covers as little of them
+// as it can: never more than part of one button, the least area any place
+// in its room covers; where a place is clear, it is taken.
+TEST(ScreenPlace, WhereNoPlaceIsClearTheStatusWindowCoversTheLeastOfTheControls)
+{
+    const QSize sz(274, 222);
+    const QRect area(0, 0, 1024, 768);
+    std::vector<QRect> buttons;
+    for (int x : {140, 430, 720})
+        for (int y : {130, 287, 445, 602})
+            buttons.emplace_back(x, y, 143, 51);
+    const QPoint first = P::FirstPlace(sz, {area}, 0);
+    const QPoint place = P::FirstPlace(sz, {area}, 0, buttons);
+    const long long covered = P::Covered(QRect(place, sz), buttons);
+    EXPECT_LT(covered, P::Covered(QRect(first, sz), buttons));
+    // The least any place left of the control column and above the foot covers.
+    long long least = -1;
+    for (int x = 0; x <= first.x(); ++x)
+        for (int y = 0; y <= first.y(); y += 3) {
+            const long long c = P::Covered(QRect(QPoint(x, y), sz), buttons);
+            least = least < 0 ? c : std::min(least, c);
+        }
+    EXPECT_EQ(covered, least);
+    EXPECT_LE(place.x(), first.x());
+    EXPECT_LE(place.y(), first.y());
+    // A larger screen, where the first place is clear: it stays.
+    EXPECT_EQ(P::FirstPlace(sz, {QRect(0, 0, 1600, 1000)}, 0, buttons), P::FirstPlace(sz, {QRect(0, 0, 1600, 1000)}, 0));
+    // Nothing to keep clear of: the first place.
+    EXPECT_EQ(P::FirstPlace(sz, {area}, 0, {}), first);
 }
 }

@@ -9,17 +9,25 @@
 #include "VaruU.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QBitmap>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
@@ -305,6 +313,32 @@ bool UseInterfaceLanguage(const std::string& languageFile)
     fileTypes = new TFileTypeTexts(t, app);
     QCoreApplication::installTranslator(fileTypes);
     return true;
+}
+
+std::vector<QRect> ControlPlaces(QWidget* window)
+{
+    std::vector<QRect> places;
+    if (!window || !window->isVisible())
+        return places;
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* c : all) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c)
+                             || qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c)
+                             || qobject_cast<QAbstractSlider*>(c) || qobject_cast<QAbstractItemView*>(c)
+                             || qobject_cast<QTabBar*>(c);
+        if (!control || !c->isVisible())
+            continue;
+        const QRect seen = c->visibleRegion().boundingRect();
+        if (!seen.isEmpty())
+            places.emplace_back(c->mapToGlobal(seen.topLeft()), seen.size());
+    }
+    if (auto* bar = window->findChild<QMenuBar*>(); bar && bar->isVisible())
+        for (QAction* a : bar->actions()) {
+            const QRect entry = bar->actionGeometry(a);
+            if (!entry.isEmpty())
+                places.emplace_back(bar->mapToGlobal(entry.topLeft()), entry.size());
+        }
+    return places;
 }
 
 void InstallDialogs()

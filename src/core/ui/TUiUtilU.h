@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 #include <string>
@@ -93,6 +94,11 @@ bool UseInterfaceLanguage(const std::string& languageFile);
 // tip, the colour dialog's title) in the interface language. Call once the
 // language table is read.
 void InstallDialogs();
+
+// Where a window's controls are on the screen: the part in sight of each
+// visible button, box, edit, list, slider and tab bar, and of each entry of
+// its menu bar, in screen pixels.
+std::vector<QRect> ControlPlaces(QWidget* window);
 
 // Loads a picture file (BMP, or any format the image reader knows); a null
 // pixmap when the file is missing or unreadable. With transparent set, the

@@ -5,6 +5,7 @@
 #include "TConfigU.h"
 #include "TFormBuildU.h"
 #include "TFormTextU.h"
+#include "TFRM_MiniCtrlU.h"
 #include "TLanguageU.h"
 #include "TProjectionCountsU.h"
 #include "TScreenPlaceU.h"
@@ -210,6 +211,26 @@ void TFRM_LED::FormShow()
 {
     N2->setChecked(Movable());
     N1->setChecked(!Movable());
+}
+
+void TFRM_LED::GoToFirstPlace()
+{
+    if (!g_Config || g_Config->LedLeft != 0 || g_Config->LedTop != 0)
+        return;
+    int primary = 0;
+    const std::vector<QRect> areas = Areas(primary);
+    std::vector<QRect> controls = plxui::ControlPlaces(plxui::FormOf(W_MainForm));
+    // The quick panel, where it docks and opens.
+    if (QWidget* mini = plxui::FormOf(W_MiniCtrl); mini && mini->isVisible())
+        controls.emplace_back(mini->pos(), TFRM_MiniCtrl::WholeSize());
+    move(TScreenPlace::FirstPlace(frameGeometry().size(), areas, primary, controls));
+}
+
+void TFRM_LED::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        GoToFirstPlace();
+    TPlxForm::setVisible(visible);
 }
 
 void TFRM_LED::showEvent(QShowEvent* e)

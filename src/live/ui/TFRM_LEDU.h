@@ -60,6 +60,11 @@ public:
     void StorePlace();
     void FormShow();
     bool Movable() const;
+    // Puts the window at its first place while the operator has stored
+    // none: clear of the main window's controls, or over as little of them
+    // as the screen allows (the main window is up by then).
+    void GoToFirstPlace();
+    void setVisible(bool visible) override;
 
     // The workers' messages.
     int SignLine(unsigned unit);    // 0x8219: the delegate who signed and the share present

@@ -1,11 +1,13 @@
 #include "TDialogServiceU.h"
 
+#include "TAskingWindowU.h"
 #include "TMsgBoxU.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -20,25 +22,55 @@
 #include <QRawFont>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace plxmsg {
 namespace {
 TFontDialogTexts g_FontDialogTexts;
 
 QPointer<QWidget> g_MainWindow;
 
-// The window the operator works in: a box or dialog opens over it and
-// takes its skin.
+// The window a box or dialog opens over and takes its skin from: the window
+// whose action raised it; else the active window; else the main window.
 QWidget* Owner()
 {
+    if (QWidget* w = TAskingWindow::Current())
+        return w;
     QWidget* w = QApplication::activeWindow();
     if (w && w->isVisible())
         return w;
     return g_MainWindow && g_MainWindow->isVisible() ? g_MainWindow.data() : nullptr;
 }
 
+// A window that stays above the others (the status window) never hides a
+// box or dialog: while one is up, the box or dialog stays above too.
+void KeepAboveStayingWindows(QWidget* dlg)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool staying = std::any_of(windows.begin(), windows.end(), [dlg](const QWidget* w) {
+        return w != dlg && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    if (staying)
+        dlg->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// After a box or dialog: the window that asked is in front again, with the
+// focus, unless another modal window stands above it.
+void GiveBackTo(QWidget* owner)
+{
+    if (!owner || !owner->isVisible())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != owner)
+        return;
+    owner->raise();
+    owner->activateWindow();
+}
+
 int ShowBox(const TBox& b)
 {
-    QMessageBox box(Owner());
+    QPointer<QWidget> owner = Owner();
+    QMessageBox box(owner);
     switch (b.Kind) {
     case TKind::Information: box.setIcon(QMessageBox::Information); break;
     case TKind::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -58,7 +90,10 @@ int ShowBox(const TBox& b)
     if (b.Buttons & mbNo) buttons |= QMessageBox::No;
     if (b.Buttons & mbCancel) buttons |= QMessageBox::Cancel;
     box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
-    switch (box.exec()) {
+    KeepAboveStayingWindows(&box);
+    const int answer = box.exec();
+    GiveBackTo(owner);
+    switch (answer) {
     case QMessageBox::Ok: return mrOK;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
@@ -72,13 +107,29 @@ std::string ChooseWithDialog(const TFileDialog& d)
     if (!d.FileName.empty())
         dir = dir.isEmpty() ? QString::fromStdString(d.FileName)
                             : dir + "/" + QString::fromStdString(d.FileName);
-    // The program asks its own question before it overwrites a file.
-    QString r = d.Save ? QFileDialog::getSaveFileName(Owner(), QString::fromStdString(d.Title), dir,
-                                                      QString::fromStdString(d.Filter), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite)
-                       : QFileDialog::getOpenFileName(Owner(), QString::fromStdString(d.Title), dir,
-                                                      QString::fromStdString(d.Filter));
-    std::string out = r.toStdString();
+    QPointer<QWidget> owner = Owner();
+    QFileDialog dlg(owner, QString::fromStdString(d.Title), QString(), QString::fromStdString(d.Filter));
+    // The proposed name in its folder, as the dialog's own static forms take it.
+    const QFileInfo proposed(dir);
+    if (!dir.isEmpty() && !proposed.isDir()) {
+        dlg.setDirectory(proposed.absolutePath());
+        dlg.selectFile(proposed.fileName());
+    } else if (!dir.isEmpty()) {
+        dlg.setDirectory(dir);
+    }
+    if (d.Save) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // The program asks its own question before it overwrites a file.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    KeepAboveStayingWindows(&dlg);
+    const bool chosen = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+    GiveBackTo(owner);
+    std::string out = chosen ? dlg.selectedFiles().constFirst().toStdString() : std::string();
     if (!out.empty() && !d.DefaultExt.empty() && out.find('.', out.find_last_of('/') + 1) == std::string::npos)
         out += "." + d.DefaultExt;
     return out;
@@ -86,9 +137,14 @@ std::string ChooseWithDialog(const TFileDialog& d)
 
 bool ChooseColorWithDialog(const std::string& title, unsigned& rgb)
 {
-    QColor c = QColorDialog::getColor(QColor::fromRgb(QRgb(rgb & 0xFFFFFF)), nullptr,
-                                      QString::fromStdString(title));
-    if (!c.isValid())
+    QPointer<QWidget> owner = Owner();
+    QColorDialog dlg(QColor::fromRgb(QRgb(rgb & 0xFFFFFF)), owner);
+    dlg.setWindowTitle(QString::fromStdString(title));
+    KeepAboveStayingWindows(&dlg);
+    const bool chosen = dlg.exec() == QDialog::Accepted;
+    GiveBackTo(owner);
+    const QColor c = dlg.selectedColor();
+    if (!chosen || !c.isValid())
         return false;
     rgb = unsigned(c.rgb() & 0xFFFFFF);
     return true;
@@ -97,7 +153,8 @@ bool ChooseColorWithDialog(const std::string& title, unsigned& rgb)
 // The font dialog with the text colour beside it, as one dialog.
 bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
 {
-    QDialog dlg;
+    QPointer<QWidget> owner = Owner();
+    QDialog dlg(owner);
     dlg.setWindowTitle(QString::fromStdString(title));
     auto* fonts = new QFontDialog(&dlg);
     fonts->setWindowFlags(Qt::Widget);
@@ -143,7 +200,10 @@ bool ChooseFontWithDialog(const std::string& title, TFontChoice& choice)
     row->addStretch(1);
     row->addWidget(buttons);
     lay->addLayout(row);
-    if (dlg.exec() != QDialog::Accepted)
+    KeepAboveStayingWindows(&dlg);
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    GiveBackTo(owner);
+    if (!accepted)
         return false;
     const QFont chosen = fonts->currentFont();
     choice.Name = chosen.family().toStdString();
@@ -202,6 +262,7 @@ QWidget* BoxOwner()
 
 void InstallWidgetDialogs()
 {
+    TAskingWindow::Install();
     SetResponder(ShowBox);
     SetFileResponder(ChooseWithDialog);
     SetColorResponder(ChooseColorWithDialog);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -13,6 +14,23 @@ QScreen* ScreenOf(QWidget* w)
     QScreen* s = w->screen();
     return s ? s : QGuiApplication::primaryScreen();
 }
+
+// The screen that shows the largest part of a rectangle; fallback when none
+// shows any of it.
+QScreen* ScreenShowingMost(const QRect& r, QScreen* fallback)
+{
+    QScreen* best = fallback;
+    long long most = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect seen = s->geometry().intersected(r);
+        const long long area = seen.isEmpty() ? 0 : 1LL * seen.width() * seen.height();
+        if (area > most) {
+            most = area;
+            best = s;
+        }
+    }
+    return best;
+}
 }
 
 TPlxForm::TPlxForm(QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f)
@@ -21,9 +39,18 @@ TPlxForm::TPlxForm(QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f)
 
 void TPlxForm::setVisible(bool visible)
 {
-    if (visible && !isVisible() && isWindow())
+    const bool opening = visible && !isVisible() && isWindow();
+    if (opening)
         PlaceOnScreen(this);
     QWidget::setVisible(visible);
+    // The frame a window manager puts around a window shown for the first
+    // time is known only once it is on the screen: then the place is
+    // checked again with it.
+    if (opening)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                KeepWhollyOnScreen(this);
+        });
 }
 
 void TPlxForm::SetCentred(QWidget* w)
@@ -41,8 +68,8 @@ void TPlxForm::PlaceOnScreen(QWidget* w)
     QScreen* s = ScreenOf(w);
     if (!s)
         return;
-    const QRect area = s->availableGeometry();
     if (w->windowState() & Qt::WindowMaximized) {
+        const QRect area = s->availableGeometry();
         // A window manager maximizes the window itself; without one the
         // window would keep its design size. Either way it starts out
         // covering the available area.
@@ -52,16 +79,42 @@ void TPlxForm::PlaceOnScreen(QWidget* w)
             w->setWindowState(state);
         return;
     }
+    // The frame is known only once a window manager has framed the window;
+    // before that the window itself is placed.
+    const QRect frame = w->frameGeometry();
+    const QSize size = frame.size().isValid() && !frame.isEmpty() ? frame.size() : w->size();
     if (w->property(kCentredProperty).toBool()) {
-        // The frame is known only once a window manager has framed the
-        // window; before that the window itself is centred.
-        const QRect frame = w->frameGeometry();
-        const QSize size = frame.size().isValid() ? frame.size() : w->size();
+        const QRect area = s->availableGeometry();
         QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
         topLeft.setX(std::max(area.left(), topLeft.x()));
         topLeft.setY(std::max(area.top(), topLeft.y()));
         w->move(topLeft);
+        return;
     }
+    KeepWhollyOnScreen(w);
+}
+
+void TPlxForm::KeepWhollyOnScreen(QWidget* w)
+{
+    // Any other window opens wholly on the screen where it opens, the one
+    // that shows most of it (or as much of it as that screen holds, from its
+    // top-left): a place kept from a larger screen, or a size grown since,
+    // never leaves part of it off. Frameless windows (the output screen, the
+    // quick panel, the status window) keep the places their own rules give.
+    if (!w || !w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint)
+        || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || w->property(kCentredProperty).toBool())
+        return;
+    QScreen* s = ScreenOf(w);
+    if (!s)
+        return;
+    const QRect frame = w->frameGeometry();
+    const QSize size = frame.size().isValid() && !frame.isEmpty() ? frame.size() : w->size();
+    const QPoint at = frame.topLeft();
+    const QRect area = ScreenShowingMost(QRect(at, size), s)->availableGeometry();
+    QPoint inside(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())),
+                  std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    if (inside != at)
+        w->move(w->pos() + (inside - at));
 }
 
 bool TPlxForm::WndProc(TWinMsgEvent&)

@@ -7,7 +7,8 @@
 // window manager: a window whose state is maximized gets the screen's
 // available area each time it is shown, and a window marked as centred
 // (SetCentred, or plxui::CentreOnScreen) is centred on that area each time
-// it is shown, with its final size.
+// it is shown, with its final size. Any other framed window is moved, as it
+// is shown, wholly onto the screen that shows most of it.
 #include "TWinMsgU.h"
 
 #include <QWidget>
@@ -25,8 +26,13 @@ public:
     static void SetCentred(QWidget* w);
     // Gives w its place before it shows: the available area of its screen
     // when its state is maximized, the centre of that area when it is marked
-    // as centred. Any window may use it.
+    // as centred, else the nearest place wholly on its screen. Any window
+    // may use it.
     static void PlaceOnScreen(QWidget* w);
+    // Moves a framed window that is neither maximized nor centred wholly
+    // onto the screen that shows most of it; frameless windows keep their
+    // places.
+    static void KeepWhollyOnScreen(QWidget* w);
 
 protected:
     // Handles one window message; answer true when handled. Set msg.Result

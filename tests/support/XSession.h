@@ -1,0 +1,50 @@
+#pragma once
+// A real X server (Xvfb) with a window manager (openbox), for the tests of
+// what only a desktop shows: which window is stacked above which, and which
+// one has the focus. The offscreen platform stacks no windows.
+//
+// The X server and the window manager run for the life of the object. A
+// test runs its body on that display in a child process of the test binary
+// (RunOnDisplay), on Qt's xcb platform, since a process has one platform.
+#include <QProcessEnvironment>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace plxtest {
+class TXSession {
+public:
+    TXSession(int width = 1024, int height = 768);
+    ~TXSession();
+    TXSession(const TXSession&) = delete;
+    TXSession& operator=(const TXSession&) = delete;
+
+    // True once the X server answers and the window manager has taken over.
+    bool Ok() const { return m_Ok; }
+    const std::string& Error() const { return m_Error; }
+    // ":N"
+    const std::string& Display() const { return m_Display; }
+
+    // Runs one test of this binary (gtest's full name) in a child process
+    // on the display, with env added; true when it passed. out: the child's
+    // output.
+    bool RunTest(const std::string& test, std::string& out,
+                 const QProcessEnvironment& env = QProcessEnvironment()) const;
+
+private:
+    pid_t m_Server = -1;
+    pid_t m_Manager = -1;
+    bool m_Ok = false;
+    std::string m_Error;
+    std::string m_Display;
+};
+
+// Inside a test that runs on a display: the X ids of the client windows
+// from the bottom of the stack to its top, as the window manager keeps them,
+// and the window it has made active (0 when none).
+std::vector<unsigned long> StackingOrder();
+unsigned long ActiveXWindow();
+// True when the test runs on an X display (in a child of RunTest).
+bool OnXDisplay();
+}
