@@ -99,6 +99,7 @@
 #include "TSkinUnitU.h"
 #include "VaruU.h"
 
+#include <QMetaObject>
 #include <QWidget>
 
 #include <vector>
@@ -123,9 +124,22 @@ void CreateAppWindows()
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");
 
     g_CoreUiLinks.OpenLinks = [] {
-        CentralUnitOpenOnShow();
+        // Every link starts before any failure is told: a box waits for the
+        // operator, and the doors are served meanwhile. The boxes come
+        // afterwards, one after another, over the main window.
+        const bool unitFailed = CentralUnitOpenOnShow() < 0;
         // The card reader's port opens with the card-issuing window.
-        DoorServerStartOnShow();
+        const bool doorsFailed = DoorServerStartOnShow() < 0;
+        if (unitFailed || doorsFailed)
+            QMetaObject::invokeMethod(
+                FRM_MainForm,
+                [unitFailed, doorsFailed] {
+                    if (unitFailed)
+                        CentralUnitReportOpenFailure();
+                    if (doorsFailed)
+                        DoorServerReportStartFailure();
+                },
+                Qt::QueuedConnection);
     };
     g_SettingsLinks.StartDoorServer = [] { return DoorServerStart(); };
     plxdoorsui::LinkSignControl();

@@ -14,7 +14,6 @@
 #include <QObject>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -174,9 +173,9 @@ int TRFComControl::Open(bool reportAlways)
             m_Paused = false;
             return 1;
         }
-        const int why = m_Device->LastOpenError();
-        inUse = why == EBUSY;
-        m_State = why == EBUSY ? psInUse : (why == ENOENT || why == ENODEV || why == ENXIO) ? psMissing : psFailed;
+        const TSerialPort::TOpenFault why = m_Device->LastOpenFault();
+        inUse = why == TSerialPort::TOpenFault::InUse;
+        m_State = inUse ? psInUse : why == TSerialPort::TOpenFault::Missing ? psMissing : psFailed;
     }
     std::fprintf(stderr, "card reader: %s\n", error.c_str());
     if (reportAlways || !m_FailureShown) {

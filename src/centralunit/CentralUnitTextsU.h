@@ -8,4 +8,7 @@ namespace cutext {
 std::string Caption();
 // The port cannot be opened: Msg9, a blank, the port number, a blank, Msg161.
 std::string OpenFailed(int port);
+// The port exists but another program (or another port of this one) holds
+// it, with the port number.
+std::string PortInUse(int port);
 }

@@ -140,10 +140,16 @@ int CentralUnitOpenOnShow()
     // test) opens again on its first show.
     if (g_ComControl ? !g_ComControl->TakeFirstShow() : g_Shown.exchange(true))
         return 0;
-    int r = g_ComControl ? g_ComControl->OpenCom() : -1;
+    int r = g_ComControl ? g_ComControl->OpenCom(false) : -1;
     if (g_ComConOpt)
         g_ComConOpt->SendCmd826A();
     return r > 0 ? 1 : -1;
+}
+
+void CentralUnitReportOpenFailure()
+{
+    if (g_ComControl && !g_ComControl->IsOpen())
+        g_ComControl->ShowPortWarning();
 }
 
 void CentralUnitStartLinkCheck()

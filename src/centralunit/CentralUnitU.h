@@ -12,9 +12,13 @@ void RegisterCentralUnitHandlers();
 // The main window, when first shown: opens the central unit's port, then
 // queues the unit's first command (the request of its microphone settings).
 // Runs once; later calls do nothing and answer 0. 1, or -1 when the port
-// could not be opened (already reported to the operator; the command is
-// queued all the same).
+// could not be opened (the command is queued all the same). A failure is
+// not shown here, so that the other links start without waiting for the
+// operator: CentralUnitReportOpenFailure shows it afterwards.
 int CentralUnitOpenOnShow();
+// The box of the port the first show could not open, when the port is still
+// closed.
+void CentralUnitReportOpenFailure();
 
 // After a successful login (from any thread): starts the link check.
 void CentralUnitStartLinkCheck();

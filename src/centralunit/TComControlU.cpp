@@ -135,10 +135,12 @@ int TComControl::SetComParam(int port, int baud, int byteSize, const std::string
 void TComControl::ShowPortWarning()
 {
     int port = m_Config ? m_Config->ComPortNo : m_Device->Port();
-    plxmsg::Show(plxmsg::TKind::Warning, cutext::Caption(), cutext::OpenFailed(port), plxmsg::mbOK);
+    const bool inUse = m_Device->LastOpenFault() == TSerialPort::TOpenFault::InUse;
+    plxmsg::Show(plxmsg::TKind::Warning, cutext::Caption(), inUse ? cutext::PortInUse(port) : cutext::OpenFailed(port),
+                 plxmsg::mbOK);
 }
 
-int TComControl::OpenCom()
+int TComControl::OpenCom(bool showFailure)
 {
     std::string error;
     {
@@ -149,7 +151,8 @@ int TComControl::OpenCom()
             return 1;
     }
     std::fprintf(stderr, "central unit: %s\n", error.c_str());
-    ShowPortWarning();
+    if (showFailure)
+        ShowPortWarning();
     return -1;
 }
 

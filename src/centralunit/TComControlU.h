@@ -42,8 +42,10 @@ public:
     // their tables) and stores the five values in the settings and in
     // config.ini, also values no table knows. The port is not reopened.
     int SetComParam(int port, int baud, int byteSize, const std::string& parity, float stopBits);
-    // Opens the port; -1 after showing a warning when it cannot be opened.
-    int OpenCom();
+    // Opens the port; -1 when it cannot be opened, after showing the
+    // warning (showFailure false: the caller shows it later with
+    // ShowPortWarning, so that nothing waits for the operator's answer).
+    int OpenCom(bool showFailure = true);
     int CloseCom();
     bool IsOpen() const;
     // Hands the bytes to the port in one piece; the count written, or -1.
@@ -53,6 +55,10 @@ public:
 
     TSerialPort& Device() { return *m_Device; }
 
+    // The box of a port that cannot be opened: that it is in use when
+    // another program holds it, else to check the settings and the cable.
+    void ShowPortWarning();
+
     // True the first time it is asked: the main window's first show opens
     // this port once, however often the window is shown.
     bool TakeFirstShow() { return !m_ShownOnce.exchange(true); }
@@ -61,7 +67,6 @@ private:
     TComConOpt* Link() const;
     TMsgCon* Queue() const;
     void OnPortLost();
-    void ShowPortWarning();
     void RoomRetry();
 
     TConfig* m_Config;

@@ -91,6 +91,15 @@ int OnDownload(TMsgProcessThread*, int code, Data data)
 }
 
 std::atomic<bool> g_Started{false};
+
+int Start(bool showFailure)
+{
+    if (!g_DoorTcpSvrCon)
+        return -1;
+    if (g_DoorTcpSvrCon->IsListening())
+        return 1;
+    return g_DoorTcpSvrCon->StartServer(showFailure);
+}
 }
 
 void RegisterDoorServerHandlers()
@@ -125,6 +134,9 @@ void MakeDoorServer()
     if (const char* env = std::getenv("PLENVOX_DOOR_PORT"); env && *env)
         port = std::max(0, std::atoi(env));
     g_DoorTcpSvrCon = new TDoorTcpSvrCon(port, g_MsgCon);
+    // A server made afresh (another run of the program, or of a test) starts
+    // on its first show.
+    g_Started = false;
     g_DoorDisplay = new TDoorDisplay();
     g_DoorTcpSvrConOpt = new TDoorTcpSvrConOpt(*g_DoorCodeUnit, *g_MsgCon, g_DoorTcpSvrCon, g_DoorDisplay);
     WireDoorServer(g_DoorTcpSvrCon, g_DoorTcpSvrConOpt, g_DoorDisplay);
@@ -146,19 +158,21 @@ int DoorServerStartOnShow()
 {
     if (g_Started.exchange(true))
         return 0;
-    const int r = DoorServerStart();
+    const int r = Start(false);
     if (g_DoorTcpSvrConOpt)
         g_DoorTcpSvrConOpt->EnableTimers();
     return r;
 }
 
+void DoorServerReportStartFailure()
+{
+    if (g_DoorTcpSvrCon && !g_DoorTcpSvrCon->IsListening())
+        TDoorTcpSvrCon::ShowStartFailure();
+}
+
 int DoorServerStart()
 {
-    if (!g_DoorTcpSvrCon)
-        return -1;
-    if (g_DoorTcpSvrCon->IsListening())
-        return 1;
-    return g_DoorTcpSvrCon->StartServer(true);
+    return Start(true);
 }
 
 namespace plxdoorload {

@@ -30,9 +30,14 @@ void MakeDoorServer();
 // and registered addresses come from opt, remote sign-in reaches opt and display.
 void WireDoorServer(TDoorTcpSvrCon* server, TDoorTcpSvrConOpt* opt, TDoorDisplay* display);
 
-// The main window's first show: the server starts (a failure is shown to the
-// operator) and the timers run. Later calls do nothing (0). 1, -1.
+// The main window's first show: the server starts and the timers run. Later
+// calls do nothing (0). 1, -1. A failure is not shown here, so that the
+// other links start without waiting for the operator:
+// DoorServerReportStartFailure shows it afterwards.
 int DoorServerStartOnShow();
+// The box of a server the first show could not start, when it is still not
+// listening.
+void DoorServerReportStartFailure();
 // The connection window's retry: starts the server when it is not
 // listening. 1, -1 (the failure shown).
 int DoorServerStart();

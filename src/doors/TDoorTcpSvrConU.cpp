@@ -52,12 +52,16 @@ int TDoorTcpSvrCon::StartServer(bool showFailure)
     if (m_Server->Listen(m_Port, &error))
         return 1;
     std::fprintf(stderr, "door server: cannot listen on port %d: %s\n", m_Port, error.c_str());
-    if (showFailure) {
-        const std::string caption = g_Language ? g_Language->Msg0 : std::string("提示");
-        const std::string text = g_Language ? g_Language->Msg154 : std::string("无法启动门禁服务,请检查网络端口!");
-        plxmsg::Show(plxmsg::TKind::Error, caption, text, plxmsg::mbOK);
-    }
+    if (showFailure)
+        ShowStartFailure();
     return -1;
+}
+
+void TDoorTcpSvrCon::ShowStartFailure()
+{
+    const std::string caption = g_Language ? g_Language->Msg0 : std::string("提示");
+    const std::string text = g_Language ? g_Language->Msg154 : std::string("无法启动门禁服务,请检查网络端口!");
+    plxmsg::Show(plxmsg::TKind::Error, caption, text, plxmsg::mbOK);
 }
 
 int TDoorTcpSvrCon::StopServer()

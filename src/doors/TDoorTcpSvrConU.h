@@ -40,6 +40,8 @@ public:
     // Starts listening: 1 (also when already listening); -1 when the port
     // cannot be had, after the operator was told (when showFailure).
     int StartServer(bool showFailure = true);
+    // The box of a server that could not start listening.
+    static void ShowStartFailure();
     // Stops listening and closes every connection. 1.
     int StopServer();
     bool IsListening() const;

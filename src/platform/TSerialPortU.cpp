@@ -176,6 +176,22 @@ bool TSerialPort::CurrentSettings(TLineSettings& out) const
     return true;
 }
 
+TSerialPort::TOpenFault TSerialPort::LastOpenFault() const
+{
+    switch (m_OpenError) {
+    case 0:
+        return TOpenFault::None;
+    case EBUSY:   // our lock, or a device opened exclusively elsewhere
+        return TOpenFault::InUse;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return TOpenFault::Missing;
+    default:
+        return TOpenFault::Other;
+    }
+}
+
 bool TSerialPort::Open(std::string* error)
 {
     if (IsOpen())

@@ -61,6 +61,11 @@ public:
     // port of this program or another program holds it); 0 after an Open
     // that succeeded.
     int LastOpenError() const { return m_OpenError; }
+    // The last Open's failure as the operator is told it: the device does
+    // not exist, another port or program holds it, or something else (no
+    // permission, not a serial line).
+    enum class TOpenFault { None, Missing, InUse, Other };
+    TOpenFault LastOpenFault() const;
     // True once the device went away under an open port (read error,
     // end of file, hang-up); cleared by the next Open.
     bool IsLost() const { return m_Lost.load(); }

@@ -5,7 +5,7 @@
 // timer, a card signed in, and the counts the output screen sends back.
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
-#include "RemoteTasks.h"
+#include "DoorInProject.h"
 #include "TDoorCodesU.h"
 #include "TDoorDisplayU.h"
 #include "TDoorServerCodesU.h"
@@ -40,31 +40,12 @@ TEST(StartUp, ADoorTerminalIsServedFromTheMainWindowsFirstShow)
     ASSERT_TRUE(plxtest::LogIn());
 
     // A door, a delegate and a remote task in the project.
-    const std::string project = g_Config->GetLastProjectFileName();
-    {
-        TSqlQuery q;
-        q.SetConnectionString(project);
-        for (const char* sql :
-             {"insert into H08 values ('1', '东门', '127.0.0.21', '0', '', 'Arial', 46, 'a', 'b', 'c', '2')",
-              "insert into D04 (D001, D002, D019) values ('A1', '代表', '0')"}) {
-            q.SetSQL(sql);
-            q.ExecSQL();
-        }
-        q.SetSQL("insert into R17 values ('T1', 'A1', ' ', :t)");
-        q.ParamByName("t").SetString(TSignTimes::NotSignedTime);
-        q.ExecSQL();
-    }
-    plxtest::AddRemoteTasks(*g_SignByMemOpt, {plxtest::RemoteTask("T1", "入场")});
+    plxtest::AddDoorWithOneDelegate();
     if (HasFatalFailure())
         return;
-    g_MsgCon->PutMsg(plxdoor::kLoad);   // the door records reloaded: the server and display take the door
-    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorTcpSvrConOpt->IsRegisteredAddress("127.0.0.21"); }));
-    ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorDisplay->Doors().size() == 1; }));
 
     ShowMainWindow();
     ASSERT_TRUE(g_DoorTcpSvrCon->IsListening());
-    for (const plxmsg::TBox& b : boxes.Boxes)
-        EXPECT_NE(b.Text, g_Language->Msg154);   // (the serial ports may complain: no hardware here)
     TDoorSim sim;
     ASSERT_TRUE(sim.Connect("127.0.0.1", g_DoorTcpSvrCon->Port(), "127.0.0.21"));
     ASSERT_TRUE(plxtest::WaitUntil([] { return g_DoorDisplay->Doors().at(0).Online == 1; }));
@@ -78,6 +59,9 @@ TEST(StartUp, ADoorTerminalIsServedFromTheMainWindowsFirstShow)
     // The output screen counted again and the counts went to the door.
     ASSERT_TRUE(plxtest::WaitUntil([&] { return sim.LastCounts() == std::vector<int>{1, 0, 0}; },
                                    std::chrono::seconds(20)));
+    // The server never complained (the serial ports may: no hardware here).
+    for (const plxmsg::TBox& b : boxes.Boxes)
+        EXPECT_NE(b.Text, g_Language->Msg154);
 
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);

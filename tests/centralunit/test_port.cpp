@@ -2,6 +2,7 @@
 // open failures reported to the operator, reading in port-sized pieces,
 // whole-frame writes from several threads, and a port that goes away.
 #include "CentralUnitTextsU.h"
+#include "HeldPort.h"
 #include "LinkFixture.h"
 #include "TConfigU.h"
 #include "TIniFileU.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 
@@ -159,6 +161,46 @@ TEST(ComControlOpen, WarningTextFromTheLanguageFile)
     EXPECT_EQ(boxes.Boxes[0].Text, english.Msg9 + " 5 " + english.Msg161);
     EXPECT_EQ(boxes.Boxes[0].Caption, english.Msg0);
     EXPECT_FALSE(english.Msg9.empty());
+}
+
+// A port that another program holds is said to be in use, in the language
+// of the table (or the built-in texts); a missing port still asks to check
+// the settings and the cable.
+TEST(ComControlOpen, APortHeldElsewhereIsSaidToBeInUseAndAMissingOneToBeChecked)
+{
+    plxtest::EnsureApp();
+    plxtest::TTempDir dir;
+    cutest::THeldPort held;
+    ASSERT_FALSE(held.Path().empty());
+    struct {
+        const char* Language;   // nullptr: no table loaded
+        const char* InUse;      // what only the in-use text says
+        const char* Check;      // what only the missing port's text says
+    } cases[] = {{nullptr, "正被其他程序使用", "连接线"},
+                 {"Chinese", "正被其他程序使用", "连接线"},
+                 {"English", "in use by another program", "cable"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<TLanguage> table;
+        if (c.Language)
+            table = std::make_unique<TLanguage>(plxtest::AssetsDir(), c.Language);
+        g_Language = table.get();
+        const std::string name = c.Language ? c.Language : "built-in";
+        for (bool inUse : {true, false}) {
+            setenv("PLENVOX_COM5", inUse ? held.Path().c_str() : dir.File("missing").c_str(), 1);
+            TComControl port(nullptr);
+            port.SetComParam(5, 9600, 8, "None", 1.0f);
+            plxmsg::TRecorder boxes;
+            EXPECT_EQ(port.OpenCom(), -1) << name;
+            ASSERT_EQ(boxes.Boxes.size(), 1u) << name;
+            const std::string& text = boxes.Boxes[0].Text;
+            EXPECT_EQ(text.find(c.InUse) != std::string::npos, inUse) << name << ": " << text;
+            EXPECT_EQ(text.find(c.Check) != std::string::npos, !inUse) << name << ": " << text;
+            EXPECT_NE(text.find(" 5"), std::string::npos) << name << ": " << text;
+            EXPECT_EQ(text, inUse ? cutext::PortInUse(5) : cutext::OpenFailed(5)) << name;
+        }
+        g_Language = nullptr;
+    }
+    unsetenv("PLENVOX_COM5");
 }
 
 TEST(ComControlOpen, DevicePathFollowsThePortNumberUnlessTheEnvironmentNamesOne)
