@@ -1,5 +1,6 @@
 #include "TRemoteSignHandlersU.h"
 
+#include "TKeptStatesU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TRemoteSignDoorLinkU.h"
@@ -414,6 +415,7 @@ void RegisterRemoteSignHandlers()
         w.Waiting.clear();
         w.Kept = w.Told = false;
     }
+    TKeptStates::RegisterHandler();
     RegisterMsgHandler(kTaskLoad, OnTaskLoad);
     using TTasks = plxsign::TTaskHandlers<TSignByMemOpt, g_SignByMemOpt, W_SignByMemSet, &TSignByMemOpt::LoadTaskMembers>;
     RegisterMsgHandler(kTaskInsert, TTasks::Insert);

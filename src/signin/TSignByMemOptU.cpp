@@ -30,11 +30,26 @@ const TSignTaskTable kTaskTable("Q16", 'Q');
 int TSignByMemOpt::LoadTasks()
 {
     try {
-        return TS::Load<TOneSign>(m_Tasks, [](std::vector<TOneSign>& rows) {
+        // While states are kept, memory holds the states and the file does
+        // not: a loaded task keeps the state it has in memory.
+        std::lock_guard<std::mutex> writes(m_StateWrites);
+        std::map<std::string, int> kept;
+        if (m_KeptStates.Kept()) {
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (const TOneSign& t : m_Tasks.Raw())
+                kept[t.F001] = t.F003;
+        }
+        return TS::Load<TOneSign>(m_Tasks, [&kept](std::vector<TOneSign>& rows) {
             TSqlQuery& q = TS::Statement(kTaskTable.SelectAllSql());
             q.Open();
-            for (q.First(); !q.Eof(); q.Next())
+            for (q.First(); !q.Eof(); q.Next()) {
                 rows.push_back(kTaskTable.Read(q, false));   // the title keeps its blanks
+                auto it = kept.find(rows.back().F001);
+                if (it != kept.end())
+                    rows.back().F003 = it->second;
+            }
         });
     } catch (const std::exception&) {
         return -1;
@@ -239,9 +254,8 @@ int TSignByMemOpt::SetTaskState(int index, int state)
                 m_EndedTaskId = tasks[size_t(index)].F001;
         }
         const int r = kTaskTable.WriteStates(states);
-        m_StatesUnsaved = r != 1;
         TS::PutMsg(plxremote::kStatesChanged);
-        return r == 1 ? 1 : -1;
+        return m_KeptStates.Settle(r == 1);
     } catch (const std::exception&) {
         return -1;
     }
@@ -251,7 +265,7 @@ int TSignByMemOpt::WriteUnsavedStates()
 {
     try {
         std::lock_guard<std::mutex> writes(m_StateWrites);
-        if (!m_StatesUnsaved)
+        if (!m_KeptStates.Kept())
             return 0;
         std::vector<std::pair<std::string, int>> states;
         {
@@ -261,13 +275,23 @@ int TSignByMemOpt::WriteUnsavedStates()
             for (const TOneSign& t : m_Tasks.Raw())
                 states.emplace_back(t.F001, t.F003);
         }
-        if (kTaskTable.WriteStates(states) != 1)
-            return -1;
-        m_StatesUnsaved = false;
-        return 1;
+        const int r = kTaskTable.WriteStates(states);
+        m_KeptStates.Settle(r == 1);
+        return r == 1 ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+int TSignByMemOpt::ForgetProject()
+{
+    // One more try, so that a task the file could not take as ended does
+    // not run again when the project is opened next; then nothing of this
+    // project is written to the next one.
+    const int r = WriteUnsavedStates();
+    std::lock_guard<std::mutex> writes(m_StateWrites);
+    m_KeptStates.Drop();
+    return r < 0 ? -1 : 1;
 }
 
 int TSignByMemOpt::RunningTaskId(std::string& id)

@@ -18,7 +18,9 @@
 // together are kept between counts, and each count reads again the rows
 // changed since: TTaskCounts). The running task is
 // the first task of m_Tasks in state 2; the live operations copy its id
-// under LockTasks and release the lock before any database work. The member
+// under LockTasks and release the lock before any database work. A state
+// the file refuses stays set in m_Tasks and is kept (TKeptStates) until a
+// retry writes it; a load meanwhile keeps the states memory holds. The member
 // lists in memory change only by a load or the settings window, so a save of
 // the lists writes membership only: the door and time a delegate holds in
 // R17 stay as stored (a sign-in made since the lists were loaded is never
@@ -27,8 +29,10 @@
 // Every multi-row write runs in one transaction. Results: 1 done, 0 nothing
 // done, -1 failure (a lock not obtained or a statement that failed never
 // reports success).
+#include "TKeptStatesU.h"
 #include "TOneSignU.h"
 #include "TRecordListU.h"
+#include "TSignControlCodesU.h"
 #include "TTaskCountsU.h"
 
 #include <mutex>
@@ -102,12 +106,18 @@ public:
     // --- live remote sign-in ------------------------------------------------
     // The task at index gets the state (2 start or continue, 3 end); every
     // other task not ended becomes idle; every task's state is written to
-    // Q16 and 0x8246 is put. 0 for an index outside the list.
+    // Q16 and 0x8246 is put. 1 written; 0 for an index outside the list;
+    // plxkept::kKept when the file refused the states: they stay set in
+    // memory and are kept (TKeptStates: the operator told once, 0x830B to
+    // the sign-in control window); -1 when the list's lock was not obtained
+    // (nothing changed).
     int SetTaskState(int index, int state);
-    // When the last write of the states failed (the file could not be
-    // written at an end), writes every task's state as it is now. 1 written,
-    // 0 nothing to write, -1 failed again (tried again next time).
+    // While states are kept, writes every task's state as it is now. 1
+    // written, 0 nothing to write, -1 refused again (kept for the next try).
     int WriteUnsavedStates();
+    // The project is left: the kept states are tried once more, then
+    // dropped. 1, or -1 when they could not be written.
+    int ForgetProject();
     // The running task's id: 1 found, 0 none (id empty), -1 lock not obtained.
     int RunningTaskId(std::string& id);
     // The id of the task that SetTaskState last ended (state 3), for the
@@ -161,6 +171,8 @@ private:
 private:
     std::string m_EndedTaskId;   // guarded by the lock of m_Tasks
     std::mutex m_StateWrites;    // one write of the states at a time, taken before any other lock
-    bool m_StatesUnsaved = false;   // guarded by m_StateWrites
     TTaskCounts m_Counts;        // guarded by the database lock
+    // Declared last: unregistered before anything its retry uses goes.
+    TKeptStates m_KeptStates{"remote sign-in", W_SignControl, plxsignctl::kStatesUnstored,
+                             [this] { return WriteUnsavedStates(); }};
 };

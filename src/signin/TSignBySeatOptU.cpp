@@ -64,6 +64,9 @@ int TSignBySeatOpt::UnlockLiveState()
 int TSignBySeatOpt::LoadTasks()
 {
     try {
+        // While states are kept, memory holds the states (and the counts of
+        // ended runs) and the file does not: a loaded task keeps them.
+        std::lock_guard<std::mutex> writes(m_StateWrites);
         TSignVector rows;
         if (!TS::ReadLocked([&] {
                 TSqlQuery& q = TS::Statement(kTaskTable.SelectAllSql());
@@ -76,15 +79,23 @@ int TSignBySeatOpt::LoadTasks()
         if (!hold.Held)
             return -1;
         // Events not yet written stay with their task.
+        const bool kept = m_KeptStates.Kept();
         for (TOneSign& old : m_Tasks.Raw()) {
-            if (old.Details.empty())
+            if (old.Details.empty() && !kept)
                 continue;
             for (TOneSign& row : rows)
                 if (row.F001 == old.F001) {
                     row.Details = std::move(old.Details);
                     old.Details.clear();
+                    if (kept)
+                        row.F003 = old.F003;
                     break;
                 }
+        }
+        for (TOneSign& row : rows) {
+            auto it = m_UnwrittenCounts.find(row.F001);
+            if (it != m_UnwrittenCounts.end())
+                row.F024 = it->second;
         }
         m_Tasks.Raw().swap(rows);
         return 1;
@@ -318,12 +329,48 @@ int TSignBySeatOpt::RemovePendingSeats()
 
 int TSignBySeatOpt::WriteStates(const std::vector<std::pair<std::string, int>>& states)
 {
-    return kTaskTable.WriteStates(states);
+    // The counts of ended runs the file has not taken go in the same
+    // transaction, so the file never holds a run's end without its count.
+    const int r = kTaskTable.WriteStates(states, [this] {
+        for (const auto& [id, count] : m_UnwrittenCounts) {
+            TSqlQuery& q = TS::Statement("update F06 set F024 = :F024 where F001 = :F001");
+            q.ParamByName("F024").SetInteger(count);
+            q.ParamByName("F001").SetString(id);
+            q.ExecSQL();
+        }
+    });
+    if (r == 1)
+        m_UnwrittenCounts.clear();
+    return m_KeptStates.Settle(r == 1);
+}
+
+int TSignBySeatOpt::WriteKeptStates()
+{
+    try {
+        std::lock_guard<std::mutex> writes(m_StateWrites);
+        if (!m_KeptStates.Kept())
+            return 0;
+        std::vector<std::pair<std::string, int>> states;
+        {
+            TRecordList<TOneSign>::TGuard hold(m_Tasks);
+            if (!hold.Held)
+                return -1;
+            for (const TOneSign& t : m_Tasks.Raw())
+                states.emplace_back(t.F001, t.F003);
+        }
+        const int r = WriteStates(states);
+        if (r == 1)
+            TS::PutMsg(plxsign::kStatesChanged);
+        return r == 1 ? 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 int TSignBySeatOpt::SetTaskState(int pos, int state)
 {
     try {
+        std::lock_guard<std::mutex> writes(m_StateWrites);
         std::vector<std::pair<std::string, int>> states;
         {
             TRecordList<TOneSign>::TGuard hold(m_Tasks);
@@ -334,6 +381,9 @@ int TSignBySeatOpt::SetTaskState(int pos, int state)
                 return 0;
             states = TSignTaskTable::SetState(tasks, size_t(pos), state);
             m_CurrentTask.Assign(tasks[size_t(pos)]);
+            // A new run's count replaces the one an earlier run left unwritten.
+            if (state == 2)
+                m_UnwrittenCounts.erase(tasks[size_t(pos)].F001);
         }
         // No press counts until the worker has prepared the new run.
         if (LockLiveState() == 0) {
@@ -342,7 +392,7 @@ int TSignBySeatOpt::SetTaskState(int pos, int state)
         }
         const int r = WriteStates(states);
         TS::PutMsg(plxsign::kStatesChanged);
-        return r == 1 ? 1 : -1;
+        return r;
     } catch (const std::exception&) {
         return -1;
     }
@@ -351,6 +401,7 @@ int TSignBySeatOpt::SetTaskState(int pos, int state)
 int TSignBySeatOpt::EndRunningTask()
 {
     try {
+        std::lock_guard<std::mutex> writes(m_StateWrites);
         // The run's events leave the live list, and the run stops accepting,
         // in one hold: a press after this point is refused, none is lost.
         TSignDetailVector events;
@@ -399,21 +450,17 @@ int TSignBySeatOpt::EndRunningTask()
         }
         // The final count and the states in one transaction: the file never
         // holds an ended run's count beside a state that still says running.
-        const int r = kTaskTable.WriteStates(states, [&] {
-            if (currentId.empty())
-                return;
-            TSqlQuery& q = TS::Statement("update F06 set F024 = :F024 where F001 = :F001");
-            q.ParamByName("F024").SetInteger(int(signedCount));
-            q.ParamByName("F001").SetString(currentId);
-            q.ExecSQL();
-        });
+        // Refused, both are kept and written together later.
+        if (!currentId.empty())
+            m_UnwrittenCounts[currentId] = int(signedCount);
+        const int r = WriteStates(states);
         if (LockLiveState() == 0) {
             for (size_t u = 1; u < m_UnitSlots.size(); ++u)
                 m_UnitSlots[u] = kSlotOpen;
             UnlockLiveState();
         }
         TS::PutMsg(plxsign::kStatesChanged);
-        return r == 1 ? 1 : -1;
+        return r;
     } catch (const std::exception&) {
         return -1;
     }
@@ -422,6 +469,7 @@ int TSignBySeatOpt::EndRunningTask()
 int TSignBySeatOpt::AbandonRun()
 {
     try {
+        std::lock_guard<std::mutex> writes(m_StateWrites);
         if (LockLiveState() == 0) {
             m_SignLimit = 0;
             UnlockLiveState();
@@ -441,7 +489,7 @@ int TSignBySeatOpt::AbandonRun()
         }
         const int r = WriteStates(states);
         TS::PutMsg(plxsign::kStatesChanged);
-        return r == 1 ? 1 : -1;
+        return r;
     } catch (const std::exception&) {
         return -1;
     }
@@ -593,6 +641,15 @@ int TSignBySeatOpt::GetStoredSignedCount(int& count)
 int TSignBySeatOpt::ForgetProject()
 {
     try {
+        // One more try, so that a task the file could not take as ended
+        // does not run again when the project is opened next; then nothing
+        // of this project is written to the next one.
+        WriteKeptStates();
+        {
+            std::lock_guard<std::mutex> writes(m_StateWrites);
+            m_UnwrittenCounts.clear();
+            m_KeptStates.Drop();
+        }
         {
             TRecordList<TOneSign>::TGuard hold(m_Tasks);
             if (!hold.Held)

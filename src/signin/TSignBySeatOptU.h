@@ -31,13 +31,16 @@
 //
 // Results: 1 done, 0 nothing done, -1 failure (a lock not obtained or a
 // statement that failed never reports success).
+#include "TKeptStatesU.h"
 #include "TOneSignU.h"
 #include "TOSMutexU.h"
 #include "TRecordListU.h"
+#include "TSignControlCodesU.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -119,14 +122,21 @@ public:
     // --- live key sign-in ------------------------------------------------
     // Sets the state of the task at pos (2 start or continue, 3 end) and
     // makes it current; every other task not ended becomes idle; the states
-    // are written to F06 and 0x8245 is queued. A position outside the list
-    // changes nothing (0).
+    // are written to F06 and 0x8245 is queued. 1 written; a position outside
+    // the list changes nothing (0); -1 the list's lock was not obtained
+    // (nothing changed). plxkept::kKept: the file refused the states; they
+    // stay set in memory and are kept (TKeptStates: the operator told once,
+    // 0x830B to the sign-in control window) until WriteKeptStates writes them.
     int SetTaskState(int pos, int state);
     // Ends the running task (or the current one when the quick panel has
     // ended it already), hands the run's events to it, writes its signed
     // count and the states in one transaction (both or neither), queues
-    // 0x8245.
+    // 0x8245. 1, plxkept::kKept (both kept, to be written together), or -1.
     int EndRunningTask();
+    // While states are kept: every task's state as memory holds it, with
+    // the counts of ended runs not yet written, in one transaction. 1
+    // written, 0 nothing kept, -1 refused again (still kept).
+    int WriteKeptStates();
     // The current task's expected count, which becomes the limit. 0 when
     // there is no current task (count and limit untouched).
     int GetExpectedCount(int& count);
@@ -153,14 +163,15 @@ public:
     // changed) when the live-state lock was not obtained.
     int ResetLiveState();
     // The project is left (its running task was ended and its events saved
-    // or given up): every task's unsaved events, the current task and the
-    // live state are dropped, so that nothing of this project is counted or
+    // or given up): the kept states are tried once more, then every task's
+    // unsaved events, the kept states, the current task and the live state
+    // are dropped, so that nothing of this project is counted or
     // written in the next one (no press is accepted until a task starts).
     // 1, or -1 when a lock was not obtained.
     int ForgetProject();
     // A start or continue that could not be prepared: the running task goes
     // back to idle, no press is accepted, the states are written and 0x8245
-    // is queued. 1, or -1 when the states could not be written.
+    // is queued. 1, plxkept::kKept (refused: kept), or -1.
     int AbandonRun();
     // By seat: only the units of the task's seats open. 0 with no current
     // task or when the task does not sign by seat.
@@ -224,6 +235,8 @@ private:
     bool CountRows(const std::string& id, std::uint32_t& n);
     // The unit numbers (1..3999) of the task's seats, or of its signed rows.
     bool ReadTaskUnits(const std::string& id, bool notBySeat, bool signedOnly, std::vector<int>& units);
+    // The states with the unwritten counts in one transaction, settled with
+    // m_KeptStates: 1 or plxkept::kKept. The caller holds m_StateWrites.
     int WriteStates(const std::vector<std::pair<std::string, int>>& states);
 
     std::mutex m_ReportMutex;
@@ -233,4 +246,12 @@ private:
     TSignDetailVector m_LiveEvents;
     std::uint32_t m_SignLimit = 0;
     std::uint32_t m_SignedCount = 0;
+    // One write of the states at a time, taken before any other lock.
+    std::mutex m_StateWrites;
+    // Ended runs' counts (task id, F024) the file has not taken yet; guarded
+    // by m_StateWrites.
+    std::map<std::string, int> m_UnwrittenCounts;
+    // Declared last: unregistered before anything its retry uses goes.
+    TKeptStates m_KeptStates{"key sign-in", W_SignControl, plxsignctl::kStatesUnstored,
+                             [this] { return WriteKeptStates(); }};
 };

@@ -13,3 +13,9 @@ constexpr int kDoorsLoaded = 0x81A0;
 constexpr int kDoorStepDone = 0x81F6;
 constexpr int kDoorsOnline = 0x820A;
 }
+
+namespace plxsignctl {
+// A key or remote task's state cannot be written to the project file: it is
+// kept and written when the file can be (posted once per run of refusals).
+constexpr int kStatesUnstored = 0x830B;
+}

@@ -1,8 +1,10 @@
 #include "TSignHandlersU.h"
 
 #include "TComConOptU.h"
+#include "TKeptStatesU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
+#include "TSignByMemOptU.h"
 #include "TSignBySeatOptU.h"
 #include "TSignCodesU.h"
 #include "TSignSeatMapLinkU.h"
@@ -206,6 +208,7 @@ int OnHandSignRefresh(TMsgProcessThread*, int, std::uintptr_t)
 
 void RegisterSigninHandlers()
 {
+    TKeptStates::RegisterHandler();
     RegisterMsgHandler(kTaskLoad, OnTaskLoad);
     using TTasks = plxsign::TTaskHandlers<TSignBySeatOpt, g_SignBySeatOpt, W_SignSet, &TSignBySeatOpt::LoadTaskSeats>;
     RegisterMsgHandler(kTaskInsert, TTasks::Insert);
@@ -248,6 +251,8 @@ void ForgetProject()
 {
     if (g_SignBySeatOpt)
         g_SignBySeatOpt->ForgetProject();
+    if (g_SignByMemOpt)
+        g_SignByMemOpt->ForgetProject();
     SignSeatMap()->ForgetProject();
 }
 }

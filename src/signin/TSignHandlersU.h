@@ -18,6 +18,8 @@
 //   0x8210 0x8213 0x8214          start, continue, end a key sign-in
 //   0x821A                        a unit's sign-in key (data: unit number)
 //   0x821B                        refresh after hand sign-ins
+//   0x830A                        write the task and proposal states the
+//                                 project file refused (TKeptStates)
 //
 // Also registers the deleter of 0x81EA's buffer. Call once at start-up,
 // before the workers take messages.
@@ -30,8 +32,9 @@ namespace plxsign {
 // reloaded, the windows told. The worker of 0x8214 runs it; so do closing
 // the main window and leaving the project.
 int EndKeySign();
-// Leaving the project: the store and the sign-in seat map drop what they
-// keep of it (TSignBySeatOpt::ForgetProject; the map's signed seats and
-// assignments).
+// Leaving the project: the key and remote stores try their kept states
+// once more, then they and the sign-in seat map drop what they keep of it
+// (TSignBySeatOpt::ForgetProject, TSignByMemOpt::ForgetProject; the map's
+// signed seats and assignments).
 void ForgetProject();
 }

@@ -181,6 +181,9 @@ int TProposalOpt::UnlockVoteState()
 int TProposalOpt::LoadAll()
 {
     try {
+        // While states are kept, memory holds the states and tallies the
+        // file does not: a loaded proposal keeps them.
+        std::lock_guard<std::recursive_mutex> run(m_RunMutex);
         TProposalVector rows;
         bool read = TS::ReadLocked([&] {
             TSqlQuery& q = TS::Statement("select * from E05 order by E001");
@@ -211,6 +214,15 @@ int TProposalOpt::LoadAll()
             if (it != kept.end()) {
                 p.Details = std::move(it->second);
                 kept.erase(it);
+            }
+            auto k = m_Unwritten.find(Number(p.E001));
+            if (k == m_Unwritten.end())
+                continue;
+            p.E003 = k->second.State;
+            if (k->second.HasTallies) {
+                int* tallies[5] = {&p.E049, &p.E050, &p.E051, &p.E052, &p.E053};
+                for (size_t i = 0; i < 5; ++i)
+                    *tallies[i] = int(k->second.Tallies[i]);
             }
         }
         Items.Raw().swap(rows);
@@ -355,8 +367,7 @@ int TProposalOpt::SetProposalState(int p, int state)
         if (state == 2 && anyRunning && CloseRunningVote() < 0)
             return -1;
 
-        int oldState = 0;
-        TOneProposal oldCurrent, copy;
+        TOneProposal copy;
         {
             THold<TRecordList<TOneProposal>> h(Items);
             if (!h.Held)
@@ -373,29 +384,16 @@ int TProposalOpt::SetProposalState(int p, int state)
                 TS::PutMsg(plxvote::kStatesWritten);
                 return 0;
             }
-            oldState = it->E003;
-            oldCurrent.Assign(m_Current);
             it->E003 = state;
             m_Current.Assign(*it);
             copy.Assign(*it);
         }
-        int w = TS::RunTransaction([&] {
-            WriteState(copy.E001, copy.E003);
-            return true;
-        });
-        if (w != 1) {
-            // Not written: memory goes back to what the file still says.
-            THold<TRecordList<TOneProposal>> h(Items);
-            if (h.Held) {
-                for (TOneProposal& x : Items.Raw())
-                    if (Number(x.E001) == Number(copy.E001))
-                        x.E003 = oldState;
-                m_Current.Assign(oldCurrent);
-            }
-            return -1;
-        }
+        // Refused, the state stays set in memory and is kept: the vote runs
+        // on the unit as memory says, and a retry writes it.
+        m_Unwritten[Number(copy.E001)].State = copy.E003;
+        const int w = WriteUnwritten();
         TS::PutMsg(plxvote::kStatesWritten);
-        return 1;
+        return w;
     } catch (...) {
         return -1;
     }
@@ -734,16 +732,48 @@ int TProposalOpt::CloseRunningVote()
         if (v.Held && !m_VoteOpen)
             m_Slots.fill(-1);   // the tallies and the limit stay for the result displays
     }
-    // 4. States and tallies written together.
-    int w = TS::RunTransaction([&] {
-        for (const std::string& n : ended)
-            WriteState(n, 3);
-        if (wasOpen)
-            WriteTallies(target, tallies);
+    // 4. States and tallies written together (or kept together).
+    for (const std::string& n : ended)
+        m_Unwritten[Number(n)].State = 3;
+    if (wasOpen) {
+        TUnwritten& u = m_Unwritten[Number(target)];
+        u.HasTallies = true;
+        u.Tallies = tallies;
+    }
+    const int w = WriteUnwritten();
+    TS::PutMsg(plxvote::kStatesWritten);
+    return w;
+}
+
+int TProposalOpt::WriteUnwritten()
+{
+    const int w = TS::RunTransaction([&] {
+        for (const auto& [number, u] : m_Unwritten) {
+            if (u.State != 0)
+                WriteState(number, u.State);
+            if (u.HasTallies)
+                WriteTallies(number, u.Tallies);
+        }
         return true;
     });
-    TS::PutMsg(plxvote::kStatesWritten);
-    return w == 1 ? 1 : -1;
+    if (w == 1)
+        m_Unwritten.clear();
+    return m_KeptStates.Settle(w == 1);
+}
+
+int TProposalOpt::WriteKeptStates()
+{
+    try {
+        std::lock_guard<std::recursive_mutex> run(m_RunMutex);
+        if (!m_KeptStates.Kept())
+            return 0;
+        const int w = WriteUnwritten();
+        if (w == 1)
+            TS::PutMsg(plxvote::kStatesWritten);
+        return w == 1 ? 1 : -1;
+    } catch (...) {
+        return -1;
+    }
 }
 
 int TProposalOpt::PassRule(std::uint32_t a, std::uint32_t n, float rate, int atLeast)
@@ -801,6 +831,12 @@ int TProposalOpt::ForgetProject()
 {
     try {
         std::lock_guard<std::recursive_mutex> run(m_RunMutex);
+        // One more try, so that a vote the file could not take as ended does
+        // not run again when the project is opened next; then nothing of
+        // this project is written to the next one.
+        WriteKeptStates();
+        m_Unwritten.clear();
+        m_KeptStates.Drop();
         {
             THold<TRecordList<TOneProposal>> h(Items);
             if (!h.Held)

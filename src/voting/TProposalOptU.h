@@ -19,20 +19,29 @@
 // a press is either counted in full before the end takes the details or
 // refused, never half-recorded.
 //
+// A state or tallies the project file refuses at a start or an end stay
+// set in memory and are kept (TKeptStates: the operator told once, 0x830C to
+// the vote control window) until a later write takes them: every later write
+// of a state carries them, and WriteKeptStates is the retry; a load
+// meanwhile keeps what memory holds.
+//
 // Lock discipline: the list locks, the vote-state lock, the database lock
 // and the seat map's lock are taken one at a time and never nested. Starting
-// and ending a vote (SetProposalState, EndRunningProposal) are serialised by
-// one more mutex of their own, taken before any of the others and by
-// nothing else.
+// and ending a vote (SetProposalState, EndRunningProposal), the retry of the
+// kept states and the load (LoadAll) are serialised by one more mutex of
+// their own, taken before any of the others.
 //
 // Results: 1 done, 0 nothing done (as stated), -1 failed; a lock that is not
 // obtained never gives 1 to an operation that writes.
+#include "TKeptStatesU.h"
 #include "TOneProposalU.h"
 #include "TOSMutexU.h"
 #include "TRecordListU.h"
+#include "TVotingCodesU.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -94,8 +103,9 @@ public:
     // kVoteRunning, nothing changed. A proposal that the file holds as
     // running without such a vote (a run that never ended) is ended first
     // (state 3 in memory and in E05). Queues 0x8247. 1 done; 0 when p is no
-    // position of the list (nothing changed); -1 when the state could not
-    // be written (memory unchanged).
+    // position of the list (nothing changed); plxkept::kKept when the file
+    // refused the state (set in memory, kept); -1 when a lock was not
+    // obtained.
     static constexpr int kVoteRunning = -2;
     int SetProposalState(int p, int state);
     // A copy of the proposal whose vote was started in this run and has not
@@ -136,9 +146,14 @@ public:
     // Ends the running vote: closes it, the running proposal becomes ended
     // (E003 3) and current and takes the live details; its tallies and
     // state are written in one transaction; queues 0x8247. 1; 0 when no vote
-    // runs (nothing changes, no details lost); -1 when writing failed (the
-    // proposal is ended in memory and keeps its details).
+    // runs (nothing changes, no details lost); plxkept::kKept when the file
+    // refused them (the proposal is ended in memory and keeps its details;
+    // its state and tallies are kept, to be written together); -1 when a
+    // lock was not obtained.
     int EndRunningProposal();
+    // While states are kept: the kept states and tallies in one
+    // transaction. 1 written, 0 nothing kept, -1 refused again (still kept).
+    int WriteKeptStates();
     // Writes the tallies to the current proposal's row. 1, 0 none current, -1.
     int SaveTallies();
     // Pass test of a plain vote: tally of key 1 over the expected total,
@@ -151,7 +166,8 @@ public:
     // List position (and number) of the first proposal holding details, or -1.
     int FindProposalWithDetails(std::string& number);
     // The project is left (its running vote was ended and its details saved
-    // or given up): every proposal's unsaved details, the current proposal
+    // or given up): the kept states are tried once more, then they, every
+    // proposal's unsaved details, the current proposal
     // and the vote state are dropped and the vote is closed with the limit
     // 0, so that nothing of this project is counted or written in the next
     // one. 1, or -1 when a lock was not obtained.
@@ -181,6 +197,9 @@ private:
     // m_RunMutex. Same results as EndRunningProposal.
     int CloseRunningVote();
     void ResetVoteStateLocked();
+    // Writes m_Unwritten in one transaction (emptied when written) and
+    // settles m_KeptStates: 1 or plxkept::kKept. The caller holds m_RunMutex.
+    int WriteUnwritten();
     static void WriteTallies(const std::string& number, const std::array<std::uint32_t, 5>& t);
 
     std::recursive_mutex m_RunMutex;
@@ -199,4 +218,15 @@ private:
 
     std::mutex m_RefusedMutex;
     std::vector<std::string> m_Refused;
+
+    // States and tallies not yet in the file, by proposal number; guarded
+    // by m_RunMutex.
+    struct TUnwritten {
+        int State = 0;   // 0: none
+        bool HasTallies = false;
+        std::array<std::uint32_t, 5> Tallies{};
+    };
+    std::map<std::string, TUnwritten> m_Unwritten;
+    // Declared last: unregistered before anything its retry uses goes.
+    TKeptStates m_KeptStates{"vote", W_VoteControl, plxvote::kStatesUnstored, [this] { return WriteKeptStates(); }};
 };

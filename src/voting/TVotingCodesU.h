@@ -36,6 +36,10 @@ enum : int {
     kShowResult = 0x825B,
     kPassed = 0x825C,
     kNotPassed = 0x8295,
+    // to the vote control window: a proposal's state cannot be written to the
+    // project file; it is kept and written when the file can be (once per
+    // run of refusals)
+    kStatesUnstored = 0x830C,
 
     // saving the vote details
     kSaveBegin = 0x8254,          // data / wParam: the proposal's number of details

@@ -2,6 +2,7 @@
 
 #include "CentralUnitTypesU.h"
 #include "TComConOptU.h"
+#include "TKeptStatesU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TProposalOptU.h"
@@ -191,6 +192,7 @@ int OnSaveProgress(TMsgProcessThread*, int code, Data data)
 
 void RegisterVotingHandlers()
 {
+    TKeptStates::RegisterHandler();
     RegisterMsgHandler(kLoad, OnLoad);
     RegisterMsgHandler(kInsert, OnInsert);
     RegisterMsgHandler(kUpdate, OnUpdate);

@@ -6,6 +6,8 @@
 //   0x8224 0x8226                 start and end the vote on the current proposal
 //   0x822F                        a unit's vote key (tagVoteKeyRec, freed here)
 //   0x82CC                        save the vote details
+//   0x830A                        write the states the project file refused
+//                                 (TKeptStates)
 //   relays: 0x8227 0x8228 0x8230 0x8232 0x8247, the save progress 0x8254
 //           0x8255 0x8256 0x82CE
 //

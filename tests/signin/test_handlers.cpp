@@ -330,7 +330,7 @@ TEST_F(SignThroughUnit, AStartThatCannotBePreparedLeavesTheUnitAlone)
 
     // The same for a continue.
     m_Sinks[W_SignControl].Clear();
-    ASSERT_EQ(m_Sign->SetTaskState(PositionOf("T1"), 2), -1) << "the state cannot be written";
+    ASSERT_EQ(m_Sign->SetTaskState(PositionOf("T1"), 2), plxkept::kKept) << "the state cannot be written";
     Put(kContinueSign);
     ASSERT_TRUE(m_Sinks[W_SignControl].WaitFor(kSignEnded));
     EXPECT_TRUE(m_Rig->Link->QueuedCells().empty());

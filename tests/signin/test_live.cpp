@@ -146,12 +146,34 @@ TEST_F(Live, EndStoresTheCountAndTheStateTogetherOrNeither)
         m_Sign->SeatSigned(1);
         m_Sign->SeatSigned(2);
         Exec(refuse);
-        EXPECT_EQ(m_Sign->EndRunningTask(), -1);
+        EXPECT_EQ(m_Sign->EndRunningTask(), plxkept::kKept);
         TakeQueued();
         EXPECT_EQ(Rows("select F003, F024 from F06 where F001 = 'BYSEAT'").at(0),
                   (std::map<std::string, std::string>{{"F003", "2"}, {"F024", "0"}}));
         Exec("drop trigger refuse");
     }
+}
+
+// An end the file refuses is kept in memory, through a reload of the task
+// list, and the retry writes the final count and the ended state together.
+TEST_F(Live, AnEndTheFileRefusedIsKeptThroughAReloadAndWrittenWithItsCount)
+{
+    Start("BYSEAT");
+    m_Sign->SeatSigned(1);
+    m_Sign->SeatSigned(2);
+    Exec("create trigger refuse before update of F003 on F06 when new.F003 = 3 begin select raise(abort, 'no'); end");
+    ASSERT_EQ(m_Sign->EndRunningTask(), plxkept::kKept);
+    ASSERT_EQ(m_Sign->LoadTasks(), 1);
+    EXPECT_EQ(m_Sign->m_Tasks[size_t(PositionOf("BYSEAT"))].F003, 3) << "the reload keeps the end";
+    EXPECT_EQ(m_Sign->WriteKeptStates(), -1);
+    EXPECT_EQ(Rows("select F003, F024 from F06 where F001 = 'BYSEAT'").at(0),
+              (std::map<std::string, std::string>{{"F003", "2"}, {"F024", "0"}}));
+    Exec("drop trigger refuse");
+    EXPECT_EQ(m_Sign->WriteKeptStates(), 1);
+    EXPECT_EQ(Rows("select F003, F024 from F06 where F001 = 'BYSEAT'").at(0),
+              (std::map<std::string, std::string>{{"F003", "3"}, {"F024", "2"}}));
+    EXPECT_EQ(m_Sign->WriteKeptStates(), 0);
+    TakeQueued();
 }
 
 TEST_F(Live, EndFromTheQuickPanelWithTheStateAlreadyEnded)

@@ -167,7 +167,7 @@ TEST_F(Store, FailuresNeverReportSuccessAndNothingPendingIsLost)
     for (const auto& m : TakeQueued())
         EXPECT_NE(m.code, plxsign::kSeatsSaveEnd) << "no done code after a failed save";
     int n = 0;
-    EXPECT_EQ(m_Sign->SetTaskState(0, 2), -1);
+    EXPECT_EQ(m_Sign->SetTaskState(0, 2), plxkept::kKept) << "set in memory, kept for a later write";
 
     // A text longer than its column fails that task alone.
     SetProjectPath(m_ProjectFile);

@@ -18,12 +18,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace voteui {
 namespace {
 class VoteControl : public TVotingUiTest {
 protected:
+    void RunWithStatesRefused();
     void SelectRow(int row)
     {
         VList()->Select(row);
@@ -146,6 +148,11 @@ TEST_F(VoteControl, TheListShowsNumberNameAndStateSideBySide)
     ExpectEveryColumnInView(longName.E002);
 }
 
+TEST_F(VoteControlEnglish, StatesTheFileRefusesAreKeptToldOnceAndWrittenByTheRetryInEnglish)
+{
+    RunWithStatesRefused();
+}
+
 TEST_F(VoteControlEnglish, TheListShowsNumberNameAndStateSideBySide)
 {
     TOneProposal longName = Proposal("A2");
@@ -237,19 +244,48 @@ TEST_F(VoteControl, StartAndEndRunTheVoteAndTheControlsFollowIt)
     EXPECT_FALSE(g_ProposalOpt->VoteOpen());
 }
 
-TEST_F(VoteControl, AStartWhoseStateCannotBeWrittenIsRefused)
+// The file refuses every write of the proposal's state (as a full disk or a
+// pulled drive would): the vote starts and ends all the same, the operator
+// is warned once in the window's language, the file keeps what it had, and
+// once the file can be written the retry tick stores the ended state.
+void VoteControl::RunWithStatesRefused()
 {
+    const std::string text = Lang(&TLanguage::FRM_VoteControl_text21);
+    ASSERT_FALSE(text.empty());
+    auto warnings = [&] {
+        return std::count_if(m_Boxes.Boxes.begin(), m_Boxes.Boxes.end(), [&](const plxmsg::TBox& b) {
+            return b.Text == text && b.Kind == plxmsg::TKind::Warning;
+        });
+    };
     AddProposals({Proposal("A1")});
     SelectRow(0);
-    Exec("drop table E05");
-    EXPECT_EQ(V()->StartVote(), -1);
-    EXPECT_EQ(m_Boxes.Boxes.back().Text, Lang(&TLanguage::Msg8));
-    EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Error);
-    EXPECT_TRUE(Idle());
-    Settle();
-    EXPECT_FALSE(g_ProposalOpt->VoteOpen());
+    Exec("create trigger refuse before update of E003 on E05 begin select raise(abort, 'full'); end");
+    ASSERT_EQ(V()->StartVote(), 1);
+    EXPECT_TRUE(Running());
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->VoteOpen() && warnings() == 1; }));
+    EXPECT_TRUE(V()->m_KeptRetry.Running());
+    EXPECT_EQ(State("A1"), "1") << "nothing stored that the file refused";
+
+    ASSERT_EQ(V()->EndVote(), 1);
     std::string n;
-    EXPECT_EQ(g_ProposalOpt->FindRunningProposal(n), -1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->FindRunningProposal(n) < 0; }));
+    EXPECT_EQ(g_ProposalOpt->WriteKeptStates(), -1) << "refused again";
+    Settle();
+    EXPECT_EQ(warnings(), 1) << "told once until a write succeeds";
+    EXPECT_EQ(State("A1"), "1");
+    EXPECT_TRUE(Idle());
+
+    Exec("drop trigger refuse");
+    EXPECT_TRUE(V()->m_KeptRetry.Tick());
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return State("A1") == "3"; })) << State("A1");
+    EXPECT_FALSE(V()->m_KeptRetry.Tick()) << "nothing left to write";
+    EXPECT_FALSE(V()->m_KeptRetry.Running());
+    EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(VoteControl, StatesTheFileRefusesAreKeptToldOnceAndWrittenByTheRetry)
+{
+    RunWithStatesRefused();
 }
 
 TEST_F(VoteControl, AVoteStartedOnThePanelIsFollowedUntilItEnds)

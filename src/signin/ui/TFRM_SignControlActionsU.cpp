@@ -268,6 +268,13 @@ int TFRM_SignControl::WarnSignsUnstored()
     return 1;
 }
 
+int TFRM_SignControl::WarnStatesUnstored()
+{
+    m_KeptRetry.Warn(plxui::LangOr(&TLanguage::FRM_SignControl_text23,
+                                   "签到任务的状态无法写入项目文件,已暂存,待文件可写入时自动写入。"));
+    return 1;
+}
+
 // --- supplementary and controlled sign-in -------------------------------------
 
 namespace {

@@ -445,6 +445,9 @@ bool TFRM_SignControl::WndProc(TWinMsgEvent& msg)
         case plxremote::kSignsUnstored:     // 0x8209
             WarnSignsUnstored();
             break;
+        case plxsignctl::kStatesUnstored:   // 0x830B
+            WarnStatesUnstored();
+            break;
         default:
             break;
         }

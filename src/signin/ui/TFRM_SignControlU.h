@@ -5,11 +5,13 @@
 // display, start / continue / end of a remote task, manual sign-in by
 // delegate), and projects either. It shows no counts.
 //
-// The only database writes from here are the task-state writes of start,
-// continue and (remote) end, made through the task stores on the UI thread
-// before the start, continue or end code is queued; everything else is
-// asked of the workers, and the window follows the live state through the
-// messages they post back (seats signed, a run started or ended elsewhere).
+// The only database writes from here are the task-state writes of key
+// start and continue, made through the key task store on the UI thread
+// before the start or continue code is queued; everything else is asked of
+// the workers, and the window follows the live state through the messages
+// they post back (seats signed, a run started or ended elsewhere). A state
+// the file refuses is kept by its store and the run goes on; the operator is
+// told here (0x830B) and the retry tick writes it once the file can be.
 //
 // A task combo keeps each task's id beside its name: a start, continue or
 // end finds the chosen task again by id in the store, so the task started
@@ -18,6 +20,7 @@
 // events are never handed to the end of a run that does not exist.
 //
 // Layout here; the operations in TFRM_SignControlActionsU.cpp.
+#include "TKeptStatesRetryU.h"
 #include "TPlxFormU.h"
 
 #include <QTimer>
@@ -68,6 +71,9 @@ public:
     int EndRemoteSign();
     // The operator told that door sign-ins cannot be stored (they are kept).
     int WarnSignsUnstored();
+    // The operator told that a key or remote task's state cannot be stored
+    // (it is kept); the retry tick runs until it is written.
+    int WarnStatesUnstored();
     int SupplementKeySign();
     int ControlKeySign();
     int SupplementRemoteSign();
@@ -115,6 +121,9 @@ public:
         std::function<void(QPainter& p, const QRect& rect)> Paint;
     };
     static TDoorPanel DoorPanel;
+
+    // The retry of the states the project file refused (0x830B).
+    TKeptStatesRetry m_KeptRetry;
 
     // right-hand panel
     QWidget* m_RightPanel = nullptr;

@@ -236,8 +236,8 @@ int TFRM_VoteControl::StartVote()
                                : Confirmed(&TLanguage::Msg131, TKind::Information);
         if (!go)
             return 0;
-        // A state that could not be written starts nothing: the central unit
-        // would vote on a proposal the store does not hold as running.
+        // A state the file refuses is kept by the store (the operator is
+        // told): the store holds the proposal as running, so the vote runs.
         const int r = g_ProposalOpt->SetProposalState(row, 2);
         if (r == TProposalOpt::kVoteRunning) {
             RefuseWhileVoteRuns();
@@ -253,6 +253,12 @@ int TFRM_VoteControl::StartVote()
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+int TFRM_VoteControl::WarnStatesUnstored()
+{
+    m_KeptRetry.Warn(LangOr(&TLanguage::FRM_VoteControl_text21, "表决的状态无法写入项目文件,已暂存,待文件可写入时自动写入。"));
+    return 1;
 }
 
 int TFRM_VoteControl::EndVote()
@@ -404,6 +410,9 @@ bool TFRM_VoteControl::WndProc(TWinMsgEvent& msg)
             break;
         case kVoteEndedPanel:
             VoteEnded();
+            break;
+        case kStatesUnstored:
+            WarnStatesUnstored();
             break;
         default:
             break;

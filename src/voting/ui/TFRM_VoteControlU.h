@@ -6,7 +6,9 @@
 // the vote seat map, where a seat changes its picture as its unit's first
 // key press is counted.
 //
-// The window writes only the state of the proposal it starts; it follows a
+// The window writes only the state of the proposal it starts (a state the
+// file refuses is kept by the store and the vote goes on; the operator is
+// told here and the retry tick writes it once the file can be); it follows a
 // vote through the codes the workers post to it (0x8223 every seat redrawn,
 // 0x8250 one seat, 0x824D started, 0x824E ended, 0x814D / 0x8150 the list),
 // also for votes started or ended on the quick control panel.
@@ -14,6 +16,7 @@
 // Control states: idle (list and Start enabled, End disabled) and running
 // (list and Start disabled, End enabled). End is enabled only by a vote
 // that actually started.
+#include "TKeptStatesRetryU.h"
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
 
@@ -63,6 +66,12 @@ public:
     int SaveProgress();
     int ShowNotVoted();
     int ToggleSidePanel();
+    // The operator told that a proposal's state cannot be stored (it is
+    // kept, 0x830C); the retry tick runs until it is written.
+    int WarnStatesUnstored();
+
+    // The retry of the states the project file refused.
+    TKeptStatesRetry m_KeptRetry;
 
     QScrollArea* m_MapArea = nullptr;
     TSeatMapBox* m_PaintBox = nullptr;
