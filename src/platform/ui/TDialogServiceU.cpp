@@ -58,6 +58,8 @@ int ShowBox(const TBox& b)
     if (b.Buttons & mbNo) buttons |= QMessageBox::No;
     if (b.Buttons & mbCancel) buttons |= QMessageBox::Cancel;
     box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    if (b.DefaultButton & b.Buttons & mbCancel)
+        box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Ok: return mrOK;
     case QMessageBox::Yes: return mrYes;
