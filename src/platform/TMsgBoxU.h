@@ -16,6 +16,8 @@ struct TBox {
     std::string Caption;
     std::string Text;
     int Buttons = mbOK;
+    // The button Enter presses (one of Buttons); 0: the box's usual one.
+    int DefaultButton = 0;
 };
 
 using TResponder = std::function<int(const TBox&)>;

@@ -33,7 +33,9 @@
 #include "UiGlobals.h"
 #include "VaruU.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -331,6 +333,22 @@ TEST_P(SaveCard, TheReaderRunsWhileTheWindowIsShown)
     EXPECT_TRUE(TakePairs().empty());
     EXPECT_TRUE(TakeQueued().empty());
     EXPECT_EQ(NextRequests(), 0);
+}
+
+// Esc closes the window, as its title bar's close does: the reader stops.
+TEST_P(SaveCard, EscClosesTheWindow)
+{
+    W().show();
+    W().activateWindow();
+    if (!plxtest::WaitUntil([this] { return QApplication::activeWindow() == &W(); }, std::chrono::seconds(2)))
+        GTEST_SKIP() << "the platform does not activate windows";
+    ASSERT_EQ(g_RFComConOpt->GetState(), 1);
+    // The key as the keyboard delivers it: to the focused control first.
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus && W().isAncestorOf(focus) ? focus : &W(), &esc);
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_EQ(g_RFComConOpt->GetState(), 0);
 }
 
 // The look-up shows holders and changes nobody: Replace, Previous and Next

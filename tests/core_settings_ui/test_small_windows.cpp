@@ -5,6 +5,7 @@
 #include "TFRM_AboutU.h"
 #include "TFRM_RevDataU.h"
 #include "TFRM_SaveDialogU.h"
+#include "TFRM_SystermSetU.h"
 #include "TFileOpsU.h"
 #include "TPlxGaugeU.h"
 #include "TUiUtilU.h"
@@ -96,6 +97,34 @@ TEST_F(AboutWindow, ShowsOurOwnTextsAndOpensOurAddress)
     W().bsSkinSpeedBtnOK->click();
     EXPECT_FALSE(W().isVisible());
 }
+
+// Esc closes the windows whose one way out is a close button (the About
+// window's OK, the system settings without title-bar buttons) by itself,
+// whichever window the program takes for the active one, in either language.
+class EscKey : public TSettingsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(EscKey, ClosesTheWindowsWithACloseButton)
+{
+    TFRM_About about;
+    TFRM_SystermSet system;
+    for (QWidget* w : std::initializer_list<QWidget*>{&about, &system}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->show();
+        w->activateWindow();
+        if (!WaitUntil([w] { return QApplication::activeWindow() == w; }, std::chrono::seconds(2)))
+            GTEST_SKIP() << "the platform does not activate windows";
+        // The key as the keyboard delivers it: to the focused control first.
+        QWidget* focus = QApplication::focusWidget();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus && w->isAncestorOf(focus) ? focus : w, &esc);
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EscKey, ::testing::Values("Chinese", "English"));
 
 class SaveDialogWindow : public TSettingsTest {
 protected:

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -121,4 +122,42 @@ TEST_P(MessageBoxTitle, ANarrowBoxShowsItsWholeTitle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxTitle, ::testing::Values("Chinese", "English"));
+}
+
+namespace {
+// Enter presses the box's default button: OK unless the box names another,
+// as the warnings whose OK starts what the operator may not mean name
+// Cancel.
+class MessageBoxEnter : public coreui::TCoreUiTest {};
+
+TEST_F(MessageBoxEnter, EnterAnswersTheDefaultButton)
+{
+    plxmsg::TRecorder keep;
+    plxui::InstallDialogs();
+    const struct {
+        int DefaultButton;
+        int Answer;
+    } cases[] = {{0, plxmsg::mrOK}, {plxmsg::mbCancel, plxmsg::mrCancel}, {plxmsg::mbOK, plxmsg::mrOK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.DefaultButton);
+        bool closedByEnter = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            plxtest::WaitUntil([box] { return box->isVisible(); });
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* to = focus && box->isAncestorOf(focus) ? focus : box;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(to, &enter);
+            closedByEnter = !box->isVisible();
+            if (!closedByEnter)
+                box->reject();
+        });
+        plxmsg::TBox b{plxmsg::TKind::Warning, "Plenvox", "Start anyway?", plxmsg::mbOK | plxmsg::mbCancel};
+        b.DefaultButton = c.DefaultButton;
+        EXPECT_EQ(plxmsg::Show(b), c.Answer);
+        EXPECT_TRUE(closedByEnter);
+    }
+}
 }

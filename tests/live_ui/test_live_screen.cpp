@@ -723,6 +723,23 @@ TEST_P(LiveScreenIn, TheStatusLineSaysTheSharePresent)
     EXPECT_EQ(Led()->m_Line->text().toStdString(), want);
 }
 
+// The status window's counts of the keys and of those who did not press:
+// one of them takes the word for one in English ("1 vote", "1 person");
+// Chinese has one word for both.
+TEST_P(LiveScreenIn, TheStatusWindowCountsOneInTheSingular)
+{
+    using V = std::vector<std::string>;
+    const bool english = GetParam() == "English";
+    ASSERT_EQ(Led()->ShowVoteResult(1, 0, 2, 1, 4), 1);
+    const V votes = english ? V{"1 vote", "0 votes", "2 votes", "1 person"} : V{"1票", "0票", "2票", "1人"};
+    EXPECT_EQ(Texts(Led()->m_VoteCounts), votes);
+    const TCountMirror::u32 rates[5] = {2, 1, 0, 0, 0};
+    ASSERT_EQ(Led()->ShowRateResult(rates, 2, 5), 1);
+    const V rated = english ? V{"2 votes", "1 vote", "0 votes", "0 votes", "0 votes", "2 persons"}
+                            : V{"2票", "1票", "0票", "0票", "0票", "2人"};
+    EXPECT_EQ(Texts(Led()->m_RateCounts), rated);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LiveScreenIn, ::testing::Values("Chinese", "English"));
 }
 

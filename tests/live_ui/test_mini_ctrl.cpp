@@ -180,7 +180,8 @@ TEST_F(MiniCtrl, StartingKeySignInIsRefusedWhileAVoteRunsAndAsksFirst)
 }
 
 // A task whose expected count would come out 0 (here by seat without
-// seats) is started only after a warning, in place of the usual question.
+// seats) is started only after a warning, in place of the usual question;
+// Enter on the warning answers Cancel.
 TEST_F(MiniCtrl, StartingAKeyTaskThatWouldCountNobodyWarnsFirst)
 {
     plxtest::ExecSql(m_ProjectFile, "insert into F06 (F001, F002, F003, F019, F020, F024) values ('T0', '无座位', 1, 0, 0, 0)");
@@ -193,6 +194,7 @@ TEST_F(MiniCtrl, StartingAKeyTaskThatWouldCountNobodyWarnsFirst)
     EXPECT_EQ(BoxCount(Lang(&TLanguage::TFRM_SignSetU_New_Text6)), 1);
     EXPECT_EQ(BoxCount(Lang(&TLanguage::Msg153)), 0);
     EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes.back().DefaultButton, plxmsg::mbCancel);
     EXPECT_EQ(TaskState("T0"), 1);
     EXPECT_TRUE(Queued().empty());
 }

@@ -454,7 +454,8 @@ TEST_F(Editor, AnOpenEntryIsGuardedByItsQuestions)
     g_MsgCon->PutMsg(plxproj::kLoad);
     ASSERT_TRUE(WaitForRows(2));
 
-    // New while a picture is shown starts from that picture, title and play flag.
+    // New while a picture is shown starts from that picture and play flag,
+    // with an empty title.
     const std::string pic = Picture("a.bmp", Qt::red);
     Click(0);
     ASSERT_EQ(W()->EditItem(), 1);
@@ -465,7 +466,7 @@ TEST_F(Editor, AnOpenEntryIsGuardedByItsQuestions)
     ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Items.size() == 2 && W()->m_Items[0].C005 == 1; }));
     Click(0);
     ASSERT_EQ(W()->NewItem(), 1);
-    EXPECT_EQ(W()->m_EdtTitle->text(), "t1");
+    EXPECT_TRUE(W()->m_EdtTitle->text().isEmpty());   // the title is typed anew
     EXPECT_EQ(W()->m_CmbType->currentIndex(), 1);
     EXPECT_EQ(W()->PageContent(), ReadFile(pic));
     EXPECT_EQ(W()->EditItem(), 0);   // never both

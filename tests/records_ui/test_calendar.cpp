@@ -193,17 +193,21 @@ TEST_F(CalendarWindow, PendingEntriesAreGuardedByTheirQuestions)
     EXPECT_EQ(W()->EditSelected(), 0);
     EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg101));
 
-    // New starts from the entry shown; clicking another row asks first.
+    // New starts from the entry shown with an empty number and name;
+    // clicking another row asks first.
     Click(0);
+    const QString place = W()->m_EdtPlace->text();
     ASSERT_EQ(W()->NewEntry(), 1);
-    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "one");
+    EXPECT_TRUE(W()->m_EdtName->text().isEmpty());
+    EXPECT_EQ(W()->m_EdtPlace->text(), place);
+    W()->m_EdtName->setText("three");
     EXPECT_EQ(W()->EditSelected(), 0);   // no edit while a new entry is pending
     m_Boxes.Answers = {plxmsg::mrCancel};
     Click(1);
     EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg111));
     EXPECT_EQ(L()->Selected(), 2);       // back on the new row
     EXPECT_EQ(L()->RowCount(), 3);
-    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "one");
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "three");
     m_Boxes.Answers = {plxmsg::mrOK};
     Click(1);
     EXPECT_EQ(L()->RowCount(), 2);

@@ -257,14 +257,18 @@ TEST_F(MembersTest, EditorStatesFollowNewEditAndCancel)
     EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
     EXPECT_TRUE(w.m_bsBtnDelete->isEnabled());
 
-    // New: the previous delegate's values stay, the seat becomes the row count.
+    // New: the previous delegate's values stay but for his number, name,
+    // telephone and e-mail; the seat becomes the row count.
+    const QString unit = w.m_bsEdtUnit->text();
     ASSERT_EQ(w.BeginNew(), 1);
     EXPECT_EQ(w.m_NewIndex, 3);
     EXPECT_EQ(w.RowCount(), 4);
     EXPECT_EQ(w.RowText(3, 0), "新建");
     EXPECT_EQ(w.SelectedRow(), 3);
     EXPECT_EQ(T(w.m_bsEdtSeatNo->text()), "4");
-    EXPECT_EQ(T(w.m_bsEdtName->text()), "代表2");
+    EXPECT_TRUE(w.m_bsEdtName->text().isEmpty());
+    EXPECT_TRUE(w.m_bsEdtID->text().isEmpty());
+    EXPECT_EQ(w.m_bsEdtUnit->text(), unit);
     EXPECT_TRUE(w.m_bsEdtID->isEnabled());
     EXPECT_TRUE(w.m_bsBtnSave->isEnabled());
     EXPECT_FALSE(w.m_bsBtnNew->isEnabled());

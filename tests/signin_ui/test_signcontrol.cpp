@@ -5,6 +5,7 @@
 // or continue while a vote runs, no end of a run that does not exist, a task
 // chosen by id.
 #include "SignControlFixture.h"
+#include "TSigninUiLinksU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignCodesU.h"
 
@@ -221,8 +222,9 @@ TEST_F(SignControl, CancelOrNoTaskChangesNothing)
 }
 
 // A start that would count nobody (expected count 0: by seat without seats,
-// not by seat with 0 expected) warns in place of the usual question;
-// Cancel starts nothing, OK starts it all the same.
+// not by seat with 0 expected) warns in place of the usual question, with
+// Cancel as the button Enter presses; Cancel starts nothing, OK starts it
+// all the same.
 TEST_F(SignControl, AStartThatWouldCountNobodyWarnsFirst)
 {
     TSqlQuery q;
@@ -240,10 +242,11 @@ TEST_F(SignControl, AStartThatWouldCountNobodyWarnsFirst)
         const char* Task;
         const std::string& Text;
         plxmsg::TKind Kind;
-    } cases[] = {{"T1", question, plxmsg::TKind::Information},
-                 {"T2", question, plxmsg::TKind::Information},
-                 {"T3", warning, plxmsg::TKind::Warning},
-                 {"T4", warning, plxmsg::TKind::Warning}};
+        int DefaultButton;
+    } cases[] = {{"T1", question, plxmsg::TKind::Information, 0},
+                 {"T2", question, plxmsg::TKind::Information, 0},
+                 {"T3", warning, plxmsg::TKind::Warning, plxmsg::mbCancel},
+                 {"T4", warning, plxmsg::TKind::Warning, plxmsg::mbCancel}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Task);
         ChooseKeyTask(c.Task);
@@ -253,6 +256,7 @@ TEST_F(SignControl, AStartThatWouldCountNobodyWarnsFirst)
         ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
         EXPECT_EQ(m_Boxes.Boxes[0].Text, c.Text);
         EXPECT_EQ(m_Boxes.Boxes[0].Kind, c.Kind);
+        EXPECT_EQ(m_Boxes.Boxes[0].DefaultButton, c.DefaultButton);
         EXPECT_EQ(TaskState(c.Task), 1);
     }
     m_Boxes.Answers = {plxmsg::mrOK};
@@ -445,4 +449,37 @@ TEST_F(SignControl, ModesSetTheirControls)
     EXPECT_FALSE(FRM_ShowSeat->isVisible());
     EXPECT_EQ(m_Saves, 1);
     EXPECT_EQ(m_AskedSaves, 0);
+}
+
+namespace {
+// Save with no key sign-in detail to write says so; in remote mode it speaks
+// of remote sign-in, whose sign-ins are stored as they come, in either
+// language.
+class SignControlIn : public TSignControlTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(SignControlIn, ASaveWithNothingToSaveSpeaksOfTheChosenMode)
+{
+    ASSERT_GE(g_SignBySeatOpt->WriteSignDetails(), 0);
+    ASSERT_TRUE(g_SignBySeatOpt->LastDetailSave().Nothing);
+    const struct {
+        const char* Mode;
+        void (TFRM_SignControl::*Select)();
+        std::string TLanguage::*Text;
+    } cases[] = {{"key", &TFRM_SignControl::SelectKeyMode, &TLanguage::TFRM_SignSetU_New_Text7},
+                 {"remote", &TFRM_SignControl::SelectRemoteMode, &TLanguage::TFRM_SignSetU_New_Text9},
+                 {"key again", &TFRM_SignControl::SelectKeyMode, &TLanguage::TFRM_SignSetU_New_Text7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        (W()->*c.Select)();
+        bool warning = false;
+        EXPECT_EQ(plxsignui::DetailSaveOutcome(true, warning), g_Language->*c.Text);
+        EXPECT_FALSE(warning);
+    }
+    EXPECT_NE(g_Language->TFRM_SignSetU_New_Text9.find(GetParam() == "English" ? "remote" : "远程"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SignControlIn, ::testing::Values("Chinese", "English"));
 }

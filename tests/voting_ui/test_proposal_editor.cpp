@@ -3,7 +3,9 @@
 // delete, the key captions by type, the projection page, and what a save
 // must leave alone (a vote's state and tallies, unsaved details).
 #include "VotingUiFixture.h"
+#include "TPolishOnShowU.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -15,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "CentralUnitTypesU.h"
 #include "ProjectionContentU.h"
@@ -667,6 +670,57 @@ TEST_F(ProposalNewAndEditChinese, NewStartsEmptyAndThePassRuleIsTheSameAsInEdit)
 TEST_F(ProposalNewAndEditEnglish, NewStartsEmptyAndThePassRuleIsTheSameAsInEdit)
 {
     Run("_en");
+}
+}
+}
+
+namespace voteui {
+namespace {
+// The wheel over the title font's closed box while the operator scrolls the
+// panel scrolls the panel and leaves the font; with the focus in the box the
+// wheel picks the next font, as the operator means then.
+TEST_F(ProposalEditor, TheWheelOverAnUnfocusedFontBoxScrollsItsPanel)
+{
+    TPolishOnShow::Install();   // as the program installs it at start
+    TFRM_Proposal* p = P();
+    p->setWindowState(Qt::WindowNoState);
+    p->resize(1024, 600);
+    p->show();
+    p->activateWindow();
+    if (!plxtest::WaitUntil([p] { return QApplication::activeWindow() == p; }, std::chrono::seconds(2)))
+        GTEST_SKIP() << "the platform does not activate windows";
+    ASSERT_EQ(p->NewProposal(), 1);
+    QFontComboBox* font = p->m_cbProcTitleFont;
+    QScrollArea* panel = nullptr;
+    for (QWidget* w = font->parentWidget(); w && !panel; w = w->parentWidget())
+        panel = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(panel);
+    QScrollBar* bar = panel->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the panel scrolls";
+    bar->setValue(0);
+    ASSERT_GT(font->count(), 2);
+    font->setCurrentIndex(1);
+    auto wheel = [font] {
+        const QPointF at(font->width() / 2.0, font->height() / 2.0);
+        QWheelEvent e(at, font->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(font, &e);
+    };
+
+    p->m_edNumber->setFocus();
+    ASSERT_TRUE(plxtest::WaitUntil([p] { return p->m_edNumber->hasFocus(); }));
+    wheel();
+    EXPECT_EQ(font->currentIndex(), 1) << "the font stays";
+    EXPECT_GT(bar->value(), 0) << "the panel scrolls";
+
+    const int scrolled = bar->value();
+    font->setFocus();
+    ASSERT_TRUE(plxtest::WaitUntil([font] { return font->hasFocus() || font->isAncestorOf(QApplication::focusWidget()); }));
+    wheel();
+    EXPECT_EQ(font->currentIndex(), 2) << "the focused box takes the wheel";
+    EXPECT_EQ(bar->value(), scrolled);
+    ASSERT_EQ(p->CancelEditing(), 1);
+    p->hide();
 }
 }
 }

@@ -180,7 +180,8 @@ TEST_F(VoteControl, StartWithoutARowOrCancelledWritesAndSendsNothing)
 }
 
 // A vote whose expected total is 0 would count no press: the operator is
-// warned in place of the usual question, and may still start it.
+// warned in place of the usual question (Enter answers Cancel), and may
+// still start it.
 TEST_F(VoteControl, AStartWhoseExpectedTotalIsZeroIsWarnedFirst)
 {
     TOneProposal nobody = Proposal("A1");
@@ -192,6 +193,7 @@ TEST_F(VoteControl, AStartWhoseExpectedTotalIsZeroIsWarnedFirst)
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes.Boxes[0].Text, Lang(&TLanguage::FRM_VoteControl_text20));
     EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes[0].DefaultButton, plxmsg::mbCancel);
     EXPECT_TRUE(Idle());
     EXPECT_EQ(State("A1"), "1");
     ASSERT_EQ(V()->StartVote(), 1);   // answered OK

@@ -21,6 +21,7 @@
 
 #include <QGroupBox>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -485,6 +486,15 @@ void TFRM_SaveCard::hideEvent(QHideEvent* e)
         g_RFComConOpt->StopReader();
     if (g_RFComControl)
         g_RFComControl->OnStateChanged = nullptr;
+}
+
+void TFRM_SaveCard::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TPlxForm::keyPressEvent(e);
 }
 
 bool TFRM_SaveCard::WndProc(TWinMsgEvent& msg)

@@ -132,6 +132,8 @@ protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // Esc closes the window, as its title bar's close button does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // False after the window closed (the reader stopped): a late reply is

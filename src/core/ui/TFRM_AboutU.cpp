@@ -8,6 +8,7 @@
 #include "VaruU.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -189,6 +190,17 @@ void TFRM_About::m_lbURLClick()
 void TFRM_About::m_lbManualClick()
 {
     TFRM_MainForm::OpenManual();   // as F1 opens it
+}
+
+void TFRM_About::keyPressEvent(QKeyEvent* e)
+{
+    // The main window's Esc may have closed it already.
+    if (e->key() == Qt::Key_Escape) {
+        if (isVisible())
+            bsSkinSpeedBtnOKClick();
+        return;
+    }
+    TPlxForm::keyPressEvent(e);
 }
 
 bool TFRM_About::eventFilter(QObject* o, QEvent* e)

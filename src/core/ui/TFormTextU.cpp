@@ -44,9 +44,11 @@ int Box(plxmsg::TKind kind, TText text, int buttons)
     return Box(kind, Lang(text), buttons);
 }
 
-bool Confirmed(const std::string& text, plxmsg::TKind kind)
+bool Confirmed(const std::string& text, plxmsg::TKind kind, int defaultButton)
 {
-    return Box(kind, text, plxmsg::mbOK | plxmsg::mbCancel) == plxmsg::mrOK;
+    plxmsg::TBox box{kind, Lang(&TLanguage::Msg0), text, plxmsg::mbOK | plxmsg::mbCancel};
+    box.DefaultButton = defaultButton;
+    return plxmsg::Show(box) == plxmsg::mrOK;
 }
 
 bool Confirmed(TText text, plxmsg::TKind kind)

@@ -41,7 +41,9 @@ int Box(plxmsg::TKind kind, const std::string& text, int buttons = plxmsg::mbOK)
 // The same with the language text of a member.
 int Box(plxmsg::TKind kind, TText text, int buttons = plxmsg::mbOK);
 // A question with OK and Cancel under the caption Msg0; true for OK.
-bool Confirmed(const std::string& text, plxmsg::TKind kind = plxmsg::TKind::Confirmation);
+// defaultButton: the button Enter presses (plxmsg::mbCancel for a warning
+// whose OK does what the operator may not mean; 0: OK).
+bool Confirmed(const std::string& text, plxmsg::TKind kind = plxmsg::TKind::Confirmation, int defaultButton = 0);
 bool Confirmed(TText text, plxmsg::TKind kind = plxmsg::TKind::Confirmation);
 
 // Puts a request (code, no data) on the program's queue; nothing while

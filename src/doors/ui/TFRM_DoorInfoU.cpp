@@ -428,8 +428,10 @@ int TFRM_DoorInfo::NewDoor()
         if (m_EditingRow >= 0 || m_AddingRow >= 0)
             return 0;
         SetAddingLook();
-        // The fields keep what they show: a new door starts from the door
-        // shown last (or the defaults).
+        // A new door starts from the texts and fonts of the door shown last
+        // (or the defaults); its number, name and address are typed anew.
+        for (QLineEdit* e : {m_EdtNumber, m_EdtName, m_EdtAddress})
+            e->clear();
         m_AddingRow = m_LstDoors->AddRow(NewRowCaption(), {"", ""});
         m_LstDoors->Select(m_AddingRow);
         m_EdtNumber->setFocus();

@@ -458,17 +458,21 @@ void TFRM_LED::LayKeyRows(QLabel* const* captions, QLabel* const* counts, QLabel
 void TFRM_LED::WriteKeys(QLabel* const* counts, QLabel* const* percents, int keys, const u32* values,
                          u32 notPressed, u32 base, bool floor)
 {
-    const QString perKey = Q(plxui::Lang(&TLanguage::FRM_LED_Text18));
-    const QString perUnit = Q(plxui::Lang(&TLanguage::FRM_LED_Text19));
+    // A count of one takes the word for one ("1 vote"), where the language
+    // has one of its own.
+    auto counted = [](u32 n, plxui::TText many, plxui::TText one) {
+        const std::string word = plxui::Lang(many);
+        return QString::number(n) + Q(n == 1 ? plxui::LangOr(one, word.c_str()) : word);
+    };
     auto percent = [&](u32 n) {
         return QString::number(floor ? TProjectionCounts::FloorPercent(n, base)
                                      : TProjectionCounts::HalfEvenPercent(n, base)) + QLatin1Char('%');
     };
     for (int k = 0; k < keys; ++k) {
-        counts[k]->setText(QString::number(values[k]) + perKey);
+        counts[k]->setText(counted(values[k], &TLanguage::FRM_LED_Text18, &TLanguage::FRM_LED_Text22));
         percents[k]->setText(percent(values[k]));
     }
-    counts[keys]->setText(QString::number(notPressed) + perUnit);
+    counts[keys]->setText(counted(notPressed, &TLanguage::FRM_LED_Text19, &TLanguage::FRM_LED_Text23));
     percents[keys]->setText(percent(notPressed));
     LayKeyRows(counts == m_VoteCounts ? m_VoteCaptions : m_RateCaptions, counts, percents, keys + 1);
 }

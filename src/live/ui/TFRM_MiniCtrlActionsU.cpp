@@ -175,7 +175,9 @@ int TFRM_MiniCtrl::StartKeySign()
             && expected == 0;
         const std::string warning = plxui::LangOr(&TLanguage::TFRM_SignSetU_New_Text6,
                                                   "该签到任务的应到人数为 0，任何按键签到都不会被计入。仍要启动签到吗？");
-        if (nobody ? !plxui::Confirmed(warning, TKind::Warning) : !Ask(&TLanguage::Msg153, "确定要启动签到吗?"))
+        // Enter on the warning keeps the task idle.
+        if (nobody ? !plxui::Confirmed(warning, TKind::Warning, plxmsg::mbCancel)
+                   : !Ask(&TLanguage::Msg153, "确定要启动签到吗?"))
             return 0;
         const int pos = ChosenTask();
         if (pos < 0)

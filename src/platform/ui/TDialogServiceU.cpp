@@ -90,6 +90,8 @@ int ShowBox(const TBox& b)
     if (b.Buttons & mbNo) buttons |= QMessageBox::No;
     if (b.Buttons & mbCancel) buttons |= QMessageBox::Cancel;
     box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    if (b.DefaultButton & b.Buttons & mbCancel)
+        box.setDefaultButton(QMessageBox::Cancel);
     KeepAboveStayingWindows(&box);
     const int answer = box.exec();
     GiveBackTo(owner);

@@ -461,6 +461,8 @@ int TFRM_ProjectFile::NewItem()
             ShowPicturePage();
         m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
         m_LstItems->Select(m_NewRow);
+        // The title names the new item: typed anew.
+        m_EdtTitle->clear();
         m_EdtTitle->setFocus();
         return 1;
     } catch (const std::exception&) {

@@ -374,7 +374,15 @@ void TFRM_Calendar::ListClick()
 int TFRM_Calendar::NewEntry()
 {
     try {
-        return m_Rows.BeginNew([this] { SetNewMode(); }, NewRowCaption(), {"", ""}, m_EdtNumber);
+        // The number and name are typed anew; the other fields keep what
+        // they show.
+        return m_Rows.BeginNew(
+            [this] {
+                m_EdtNumber->clear();
+                m_EdtName->clear();
+                SetNewMode();
+            },
+            NewRowCaption(), {"", ""}, m_EdtNumber);
     } catch (const std::exception&) {
         return -1;
     }

@@ -510,7 +510,14 @@ int TFRM_MemberGup::RemoveNewRow()
 int TFRM_MemberGup::NewGroup()
 {
     try {
-        return m_Rows.BeginNew([this] { SetNewState(); }, NewRowCaption(), {""}, m_EdtNumber);
+        // A new group is numbered and named anew.
+        return m_Rows.BeginNew(
+            [this] {
+                m_EdtNumber->clear();
+                m_EdtName->clear();
+                SetNewState();
+            },
+            NewRowCaption(), {""}, m_EdtNumber);
     } catch (const std::exception&) {
         return -1;
     }

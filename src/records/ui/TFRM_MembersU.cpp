@@ -938,6 +938,10 @@ int TFRM_Members::BeginNew()
         ShowDefaultPhoto(Sex1());
         m_PhotoFile.clear();
         m_PhotoSource.clear();
+        // What is the delegate's own is typed anew; the other fields keep
+        // what they show.
+        for (QLineEdit* e : {m_bsEdtID, m_bsEdtName, m_bsEdtPhone, m_bsEdtEMail})
+            e->clear();
         m_bsEdtSeatNo->setText(QString::number(row + 1));
         m_bsEdtID->setFocus();
         return 1;

@@ -141,7 +141,13 @@ int TFRM_SignByMemSet::OnTaskClick()
 
 int TFRM_SignByMemSet::NewTask()
 {
-    return m_Rows.BeginNew([this] { SetNewMode(); }, NewRowCaption(), {""}, m_edNumber);
+    // The number and name are typed anew; the other editors keep what they show.
+    return m_Rows.BeginNew(
+        [this] {
+            ClearNumberAndName();
+            SetNewMode();
+        },
+        NewRowCaption(), {""}, m_edNumber);
 }
 
 int TFRM_SignByMemSet::EditTask()

@@ -150,7 +150,8 @@ int TFRM_SignControl::StartKeySign()
             && expected == 0;
         const std::string warning = plxui::LangOr(&TLanguage::TFRM_SignSetU_New_Text6,
                                                   "该签到任务的应到人数为 0，任何按键签到都不会被计入。仍要启动签到吗？");
-        if (nobody ? !plxui::Confirmed(warning, plxmsg::TKind::Warning) : !Ask(&TLanguage::Msg153))
+        // Enter on the warning keeps the task idle.
+        if (nobody ? !plxui::Confirmed(warning, plxmsg::TKind::Warning, plxmsg::mbCancel) : !Ask(&TLanguage::Msg153))
             return 0;
         const int pos = KeyTaskPosition();
         if (pos < 0 || !g_SignBySeatOpt)

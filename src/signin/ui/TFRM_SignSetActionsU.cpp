@@ -160,12 +160,14 @@ int TFRM_SignSet::OnTaskClick()
 int TFRM_SignSet::NewTask()
 {
     try {
-        // A new task signs in by seat: its seats give the expected count. The
-        // other editors keep what they show.
+        // A new task signs in by seat: its seats give the expected count. Its
+        // number and name are typed anew; the other editors keep what they
+        // show.
         return m_Rows.BeginNew(
             [this] {
                 m_ckNotBySeat->setChecked(false);
                 m_neExpected->setValue(0);
+                ClearNumberAndName();
                 SetNewMode();
             },
             NewRowCaption(), {"", ""}, m_edNumber);

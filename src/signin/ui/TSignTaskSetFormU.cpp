@@ -253,10 +253,15 @@ TSignVector TSignTaskSetForm::TickedTasks(const TSignVector& stored) const
     return ticked;
 }
 
-void TSignTaskSetForm::DropDeletedRows()
+void TSignTaskSetForm::ClearNumberAndName()
 {
     m_edNumber->clear();
     m_edName->clear();
+}
+
+void TSignTaskSetForm::DropDeletedRows()
+{
+    ClearNumberAndName();
     m_lvTasks->DeleteCheckedRows();
 }
 

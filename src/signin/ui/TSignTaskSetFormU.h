@@ -175,6 +175,9 @@ protected:
     // After a delete was queued: the number and name emptied and the ticked
     // rows taken off the list.
     void DropDeletedRows();
+    // Number and name emptied (New, and after a deletion): a new task takes
+    // the shown one's settings, never what names it.
+    void ClearNumberAndName();
     // The display style the radio buttons choose (1 text, 2 pie, 3 bar, 0 none).
     int ChosenStyle() const;
 };

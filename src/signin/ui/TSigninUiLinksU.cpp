@@ -1,6 +1,8 @@
 #include "TSigninUiLinksU.h"
 
+#include "SigninFormsU.h"
 #include "TCoreUiLinksU.h"
+#include "TFRM_SignControlU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TSignBySeatOptU.h"
@@ -8,6 +10,7 @@
 #include "TUiUtilU.h"
 #include "VaruU.h"
 
+#include <QRadioButton>
 #include <QStringList>
 
 #include <string>
@@ -34,8 +37,14 @@ std::string DetailSaveOutcome(bool asked, bool& warning)
         }
         return plxui::S(lines.join("\n"));
     }
-    if (report.Nothing && asked)
+    if (report.Nothing && asked) {
+        // Remote sign-ins are written as they come: asked in remote mode,
+        // the save speaks of them rather than of key sign-in.
+        if (FRM_SignControl && FRM_SignControl->m_rbRemote && FRM_SignControl->m_rbRemote->isChecked())
+            return plxui::LangOr(&TLanguage::TFRM_SignSetU_New_Text9,
+                                 "远程签到在代表签到时即已保存，没有需要保存的远程签到明细。");
         return plxui::LangOr(&TLanguage::TFRM_SignSetU_New_Text7, "没有需要保存的按键签到明细。");
+    }
     return {};
 }
 

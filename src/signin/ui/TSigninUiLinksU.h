@@ -10,6 +10,7 @@ void LinkCoreUi();
 // What the sign-in detail save window tells once a save has finished, in
 // place of its usual confirmation: the sign-ins it could not write, task by
 // task (a warning), or, when the operator asked, that there was nothing to
-// save; empty when the confirmation says it all.
+// save (of remote sign-in while the sign-in control window is in remote
+// mode); empty when the confirmation says it all.
 std::string DetailSaveOutcome(bool asked, bool& warning);
 }

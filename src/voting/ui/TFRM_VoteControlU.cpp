@@ -230,9 +230,10 @@ int TFRM_VoteControl::StartVote()
         // operator is warned in place of the usual question.
         std::uint32_t expected = 1;
         const bool nobody = g_ProposalOpt->ExpectedTotalAt(row, expected) == 1 && expected == 0;
+        // Enter on the warning keeps the proposal ready.
         const bool go = nobody ? Confirmed(LangOr(&TLanguage::FRM_VoteControl_text20,
                                                   "该表决的应到人数为 0，任何按键都不会被计入。仍要启动表决吗？"),
-                                           TKind::Warning)
+                                           TKind::Warning, plxmsg::mbCancel)
                                : Confirmed(&TLanguage::Msg131, TKind::Information);
         if (!go)
             return 0;
