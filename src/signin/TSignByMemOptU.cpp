@@ -268,13 +268,8 @@ int TSignByMemOpt::WriteUnsavedStates()
         if (!m_KeptStates.Kept())
             return 0;
         std::vector<std::pair<std::string, int>> states;
-        {
-            TRecordList<TOneSign>::TGuard hold(m_Tasks);
-            if (!hold.Held)
-                return -1;
-            for (const TOneSign& t : m_Tasks.Raw())
-                states.emplace_back(t.F001, t.F003);
-        }
+        if (!TSignTaskTable::States(m_Tasks, states))
+            return -1;
         const int r = kTaskTable.WriteStates(states);
         m_KeptStates.Settle(r == 1);
         return r == 1 ? 1 : -1;

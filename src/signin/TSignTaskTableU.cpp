@@ -154,3 +154,14 @@ std::vector<std::pair<std::string, int>> TSignTaskTable::SetState(std::vector<TO
     }
     return states;
 }
+
+bool TSignTaskTable::States(TRecordList<TOneSign>& tasks, std::vector<std::pair<std::string, int>>& states)
+{
+    states.clear();
+    TRecordList<TOneSign>::TGuard hold(tasks);
+    if (!hold.Held)
+        return false;
+    for (const TOneSign& t : tasks.Raw())
+        states.emplace_back(t.F001, t.F003);
+    return true;
+}

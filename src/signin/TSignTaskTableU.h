@@ -51,6 +51,9 @@ public:
     // The task at `index` takes `state`, every other task not finished (3)
     // goes back to idle (1); answers every task's id and state.
     static std::vector<std::pair<std::string, int>> SetState(std::vector<TOneSign>& tasks, size_t index, int state);
+    // Every task's id and state as the list holds them now; false (states
+    // left empty) when the list's lock is not obtained.
+    static bool States(TRecordList<TOneSign>& tasks, std::vector<std::pair<std::string, int>>& states);
 
 private:
     std::string Col(int n) const;
