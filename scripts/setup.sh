@@ -17,7 +17,7 @@ PACKAGES=(
 # report tests (they fall back to the program's own reader without it).
 # poppler's pdftotext and pdfimages read the built user manuals back. Xvfb,
 # openbox and xprop give the tests of stacking and focus a real desktop.
-TEST_PACKAGES=(libreoffice-calc-nogui poppler-utils xvfb openbox x11-utils)
+TEST_PACKAGES=(libreoffice-calc-nogui poppler-utils xvfb xfonts-base openbox x11-utils)
 
 # install_missing "<apt-get options>" package...: installs those not installed.
 install_missing() {
