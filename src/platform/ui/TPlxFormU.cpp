@@ -15,6 +15,22 @@ QScreen* ScreenOf(QWidget* w)
     return s ? s : QGuiApplication::primaryScreen();
 }
 
+// The size of a window with its frame. The frame is known only once a
+// window manager has framed the window, and what Qt reports of it between an
+// unmap and the next framing can be a stray rectangle (1 x 1 at the origin):
+// a frame that does not hold the window is no frame, and the window's own
+// size stands for it.
+bool FrameKnown(const QWidget* w)
+{
+    const QRect frame = w->frameGeometry();
+    return frame.width() >= w->width() && frame.height() >= w->height();
+}
+
+QSize FramedSize(const QWidget* w)
+{
+    return FrameKnown(w) ? w->frameGeometry().size() : w->size();
+}
+
 // The screen that shows the largest part of a rectangle; fallback when none
 // shows any of it.
 QScreen* ScreenShowingMost(const QRect& r, QScreen* fallback)
@@ -79,10 +95,7 @@ void TPlxForm::PlaceOnScreen(QWidget* w)
             w->setWindowState(state);
         return;
     }
-    // The frame is known only once a window manager has framed the window;
-    // before that the window itself is placed.
-    const QRect frame = w->frameGeometry();
-    const QSize size = frame.size().isValid() && !frame.isEmpty() ? frame.size() : w->size();
+    const QSize size = FramedSize(w);
     if (w->property(kCentredProperty).toBool()) {
         const QRect area = s->availableGeometry();
         QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
@@ -102,19 +115,24 @@ void TPlxForm::KeepWhollyOnScreen(QWidget* w)
     // never leaves part of it off. Frameless windows (the output screen, the
     // quick panel, the status window) keep the places their own rules give.
     if (!w || !w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint)
-        || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || w->property(kCentredProperty).toBool())
+        || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     QScreen* s = ScreenOf(w);
     if (!s)
         return;
-    const QRect frame = w->frameGeometry();
-    const QSize size = frame.size().isValid() && !frame.isEmpty() ? frame.size() : w->size();
-    const QPoint at = frame.topLeft();
+    const QSize size = FramedSize(w);
+    const QPoint at = FrameKnown(w) ? w->frameGeometry().topLeft() : w->geometry().topLeft();
     const QRect area = ScreenShowingMost(QRect(at, size), s)->availableGeometry();
+    // A centred window that is not wholly on its screen is centred again.
+    if (w->property(kCentredProperty).toBool()) {
+        if (!area.contains(QRect(at, size)) && size.width() <= area.width() && size.height() <= area.height())
+            PlaceOnScreen(w);
+        return;
+    }
     QPoint inside(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())),
                   std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
     if (inside != at)
-        w->move(w->pos() + (inside - at));
+        w->move(inside);
 }
 
 bool TPlxForm::WndProc(TWinMsgEvent&)
