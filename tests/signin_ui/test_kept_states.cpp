@@ -9,6 +9,7 @@
 #include "TKeptStatesU.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace signctl {
 namespace {
@@ -129,6 +130,39 @@ TEST_F(KeptStates, LeavingTheProjectWritesTheKeptStatesOnceMore)
         plxsign::ForgetProject();
         EXPECT_EQ(Stored(k), "3");
         EXPECT_EQ(RetryNow(k), 0) << "nothing kept for the next project";
+    }
+}
+}
+
+namespace signctl {
+// The file made immutable from before End until after it (as a pulled drive
+// or a full disk would), with no door sign-in waiting: the end is kept and
+// written once the file can be written again. Needs a file system and
+// rights that let the test mark the file immutable.
+TEST_F(KeptStates, AnEndAnImmutableFileRefusedIsWrittenOnceTheFileIsWritable)
+{
+    const std::string lock = "chattr +i '" + m_ProjectFile + "' 2>/dev/null";
+    const std::string unlock = "chattr -i '" + m_ProjectFile + "' 2>/dev/null";
+    for (const TKind& k : kKinds) {
+        SCOPED_TRACE(k.Name);
+        m_Boxes.Boxes.clear();
+        if (std::string(k.Name) == "key")
+            StartKey(k.Task);
+        else
+            StartRemote(k.Task);
+        ASSERT_TRUE(Until([&] { return Running(k); }));
+        if (std::system(lock.c_str()) != 0)
+            GTEST_SKIP() << "the file cannot be made immutable here";
+        const bool ended = (std::string(k.Name) == "key" ? W()->EndKeySign() : W()->EndRemoteSign()) == 1;
+        const bool stopped = ended && Until([&] { return !Running(k); });
+        const int again = RetryNow(k);
+        const bool warned = Until([&] { return Warnings() == 1; });
+        std::system(unlock.c_str());
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(again, -1) << "the immutable file took the write";
+        EXPECT_TRUE(warned);
+        EXPECT_TRUE(W()->m_KeptRetry.Tick());
+        EXPECT_TRUE(Until([&] { return Stored(k) == "3"; })) << Stored(k);
     }
 }
 }
