@@ -3,7 +3,7 @@
 // delete, the key captions by type, the projection page, and what a save
 // must leave alone (a vote's state and tallies, unsaved details).
 #include "VotingUiFixture.h"
-#include "TPolishOnShowU.h"
+#include "TWheelToPanelU.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -681,7 +681,7 @@ namespace {
 // wheel picks the next font, as the operator means then.
 TEST_F(ProposalEditor, TheWheelOverAnUnfocusedFontBoxScrollsItsPanel)
 {
-    TPolishOnShow::Install();   // as the program installs it at start
+    TWheelToPanel::Install();   // as the program installs it at start
     TFRM_Proposal* p = P();
     p->setWindowState(Qt::WindowNoState);
     p->resize(1024, 600);

@@ -1,49 +1,8 @@
 #include "TPolishOnShowU.h"
 
-#include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
-#include <QWheelEvent>
 #include <QWidget>
-
-namespace {
-// The combo box or spin box a wheel event over w is meant for (w itself, or
-// the box whose edit w is); nullptr for any other widget.
-QWidget* ValueBox(QWidget* w)
-{
-    for (QWidget* c : {w, w->parentWidget()})
-        if (c && (qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c)))
-            return c;
-    return nullptr;
-}
-
-bool HasFocusWithin(const QWidget* box)
-{
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == box || box->isAncestorOf(focus));
-}
-
-// The wheel over an unfocused box inside a scrolled panel goes to the panel:
-// true when it was handed on.
-bool PassWheelToPanel(QWidget* watched, QWheelEvent* e)
-{
-    QWidget* box = ValueBox(watched);
-    if (!box || HasFocusWithin(box))
-        return false;
-    QAbstractScrollArea* panel = nullptr;
-    for (QWidget* p = box->parentWidget(); p && !panel; p = p->isWindow() ? nullptr : p->parentWidget())
-        panel = qobject_cast<QAbstractScrollArea*>(p);
-    if (!panel)
-        return false;
-    QWidget* viewport = panel->viewport();
-    QWheelEvent moved(viewport->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
-                      e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source());
-    QCoreApplication::sendEvent(viewport, &moved);
-    return true;
-}
-}
 
 void TPolishOnShow::Install()
 {
@@ -56,13 +15,8 @@ void TPolishOnShow::Install()
 
 bool TPolishOnShow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType())
+    if (event->type() != QEvent::PolishRequest || !watched->isWidgetType())
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Wheel)
-        return PassWheelToPanel(widget, static_cast<QWheelEvent*>(event));
-    if (event->type() != QEvent::PolishRequest)
-        return false;
-    const QWidget* window = widget->window();
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
     return !window->isVisible() && !window->testAttribute(Qt::WA_WState_Polished);
 }
