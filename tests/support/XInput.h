@@ -1,0 +1,51 @@
+#pragma once
+// Real input through the X server, for the tests that run on a display
+// (TXSession::RunTest): the pointer moved, buttons pressed, the wheel turned
+// and keys typed through the XTest extension, so that the window system does
+// what it does for an operator's hands before any widget or filter sees the
+// event (the focus a wheel gives a box, the window the window manager made
+// active for a key). An event sent to a widget with sendEvent skips all that.
+//
+// Each call flushes its events to the server and then lets the Qt event
+// loop run until the server has answered a round trip and the events it
+// sent back have been handled, so a check right after a call sees its
+// effect.
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace plxtest {
+namespace xinput {
+// True when the display has the XTest extension (false off a display).
+bool Available();
+// Moves the pointer to a point of the screen, or to the centre of w (or to
+// a point of w given in its own coordinates).
+void MoveTo(const QPoint& global);
+void MoveTo(const QWidget* w);
+void MoveTo(const QWidget* w, const QPoint& local);
+// Presses and releases a button (1 left, 2 middle, 3 right) where the
+// pointer is.
+void Click(int button = 1);
+void Press(int button = 1);
+void Release(int button = 1);
+// Moves to w's centre and clicks it.
+void ClickOn(const QWidget* w, int button = 1);
+// Turns the wheel where the pointer is: clicks > 0 turns it down (away from
+// the content's top), < 0 up.
+void Wheel(int clicks);
+// Types one key by its X key name ("Tab", "Escape", "Return", "a",
+// "ISO_Left_Tab"), with modifiers held ("Shift_L", "Control_L" ...).
+void Key(const char* keyName, std::initializer_list<const char*> modifiers = {});
+// Types a text of Latin letters, digits and spaces.
+void Type(const QString& text);
+// Runs the event loop until done() is true or ms milliseconds have passed;
+// answers done().
+bool WaitUntil(const std::function<bool()>& done, int ms = 10000);
+// Lets the server and the event loop settle: a round trip to the server,
+// then the events that came back are handled.
+void Settle();
+}
+}
