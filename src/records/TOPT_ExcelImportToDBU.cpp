@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
+#include <map>
 #include <new>
 #include <set>
 
@@ -71,6 +72,104 @@ const char* const kHeaderKeys[] = {
     "FRM_AllReport_Text38", "FRM_AllReport_Text39", "FRM_AllReport_Text40", "FRM_AllReport_Text41",
     "FRM_AllReport_Text42", "FRM_AllReport_Text43", "FRM_AllReport_Text44", "FRM_AllReport_Text45",
     "FRM_AllReport_Text69"};
+
+// A language text with %1, %2 … replaced by args, in order.
+std::string Fill(std::string text, const std::vector<std::string>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), args[i]);
+    }
+    return text;
+}
+
+std::string LangOr(std::string TLanguage::*member, const char* fallback)
+{
+    std::string t = Lang(member);
+    return t.empty() ? std::string(fallback) : t;
+}
+
+// A value as the delegate table compares it: its text columns compare
+// without ASCII case (COLLATE NOCASE) and hold the values trimmed.
+std::string TableKey(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The sheet's row numbers of a fault: at most kListed of them, then "…".
+std::string RowList(const std::vector<size_t>& rows)
+{
+    constexpr size_t kListed = 10;
+    std::string out;
+    for (size_t i = 0; i < rows.size() && i < kListed; ++i)
+        out += (i ? UiText("、", ", ") : std::string()) + std::to_string(rows[i] + 1);
+    if (rows.size() > kListed)
+        out += UiText("…", ", …");
+    return out;
+}
+
+// Columns every delegate row must fill, by their index in the header list:
+// the number, the name and the position, as the delegate window asks.
+constexpr size_t kRequired[] = {0, 1, 11};
+// Columns whose values must differ from row to row: the number and the
+// card number (an empty card is no card).
+constexpr size_t kUnique[] = {0, 16};
+
+// What is wrong with the rows, one line per fault (a column empty on some
+// rows, a value on more than one row), at most kShown lines; "" when
+// nothing is.
+template <class TCell>
+std::string RowFaultsOf(const std::vector<size_t>& rows, const std::vector<std::string>& headers, TCell cell)
+{
+    constexpr size_t kShown = 10;
+    std::vector<std::string> lines;
+    size_t more = 0;
+    auto add = [&](std::string line) {
+        if (lines.size() < kShown)
+            lines.push_back(std::move(line));
+        else
+            ++more;
+    };
+    const std::string emptyText =
+        LangOr(&TLanguage::TOPT_ExcelImportToDB_Text6, "第 %1 行“%2”列为空");
+    const std::string sameText =
+        LangOr(&TLanguage::TOPT_ExcelImportToDB_Text7, "第 %1 行“%2”列的值相同（%3）");
+    for (size_t k : kRequired) {
+        std::vector<size_t> empty;
+        for (size_t r : rows)
+            if (cell(r, k).empty())
+                empty.push_back(r);
+        if (!empty.empty())
+            add(Fill(emptyText, {RowList(empty), Trim(headers[k])}));
+    }
+    for (size_t k : kUnique) {
+        // The rows of each value, in the order the values first appear.
+        std::map<std::string, size_t> first;
+        std::vector<std::vector<size_t>> groups;
+        for (size_t r : rows) {
+            const std::string v = cell(r, k);
+            if (v.empty())
+                continue;
+            auto [it, fresh] = first.emplace(TableKey(v), groups.size());
+            if (fresh)
+                groups.push_back({});
+            groups[it->second].push_back(r);
+        }
+        for (const auto& g : groups)
+            if (g.size() > 1)
+                add(Fill(sameText, {RowList(g), Trim(headers[k]), cell(g.front(), k)}));
+    }
+    std::string out;
+    for (const std::string& l : lines)
+        out += (out.empty() ? "" : "\n") + l;
+    if (more)
+        out += UiText("\n（另有 " + std::to_string(more) + " 处）", "\n(and " + std::to_string(more) + " more)");
+    return out;
+}
 
 const char* const kInsert =
     "insert into D04(D001,D002,D003,D004,D005,D006,D007,D008,D009,D010,D011,D012,D013,D014,D015,D016,"
@@ -371,6 +470,14 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                                            "\" is longer than " + std::to_string(width) + " characters"));
                 }
             }
+        }
+
+        // Rows without a number, a name or a position, and a number or a
+        // card number on more than one row, are refused: the delegates are
+        // found by their number and by their card everywhere after.
+        if (const std::string wrong = RowFaultsOf(rows, headers, cell); !wrong.empty()) {
+            Unlock();
+            return Fail(wrong);
         }
 
         // A photo name comes from the sheet: it must stay a plain name

@@ -6,6 +6,7 @@
 #include "ReportsFixture.h"
 #include "TImportRelayU.h"
 #include "TMsgConU.h"
+#include "TConfigU.h"
 #include "TExcelConU.h"
 #include "TLanguageU.h"
 #include "TOPT_ExcelImportToDBU.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -227,14 +229,16 @@ TEST_F(MemberExport, ChosenNamesAreCompletedToXlsx)
 class MemberImport : public ReportsFixture {
 protected:
     std::vector<std::string> Headers() { return TExcelCon::MemberHeaders(); }
-    std::vector<std::string> Row(const std::string& number, const std::string& name, const std::string& card = "C1")
+    // A delegate row; its card is one of its own unless one is given.
+    std::vector<std::string> Row(const std::string& number, const std::string& name,
+                                 const std::optional<std::string>& card = std::nullopt)
     {
         std::vector<std::string> r(17);
         r[0] = number;
         r[1] = name;
         for (int c = 2; c < 16; ++c)
             r[size_t(c)] = "v" + std::to_string(c);
-        r[16] = card;
+        r[16] = card.value_or("C-" + number);
         return r;
     }
 };
@@ -253,17 +257,18 @@ TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
         return r;
     };
     const std::string book = m_Dir.File("in.xlsx");
-    WriteSheet(book, headers, {row("0012", "AB", "CARD1"), {}, row("0013", "张三", ""), row("0012", "AB", "X")});
+    WriteSheet(book, headers, {row("0012", "AB", "CARD1"), {}, row("0013", "张三", ""), row("0014", "AB", "X")});
     const std::string photos = m_Dir.File("photos");
     fs::create_directories(photos);
     std::ofstream(photos + "/0012(AB).bmp") << "BM-ab";
+    std::ofstream(photos + "/0014(AB).bmp") << "BM-ab2";
     fs::create_directories(g_PhotoPath);
     std::ofstream(g_PhotoPath + "0012(AB).bmp") << "old";
 
     ASSERT_EQ(m_Import->ImportMembers("  " + book + "  ", photos, 2), 1) << m_Import->LastError();
     ASSERT_TRUE(WaitImportEnd());
     auto rows = Rows();
-    ASSERT_EQ(rows.size(), 3u);   // duplicates are kept; the blank row is not a delegate
+    ASSERT_EQ(rows.size(), 3u);   // the blank row is not a delegate
     EXPECT_EQ(rows[0][0], "0012");
     EXPECT_EQ(rows[0][1], "AB");
     EXPECT_EQ(rows[0][2], "0012-2");
@@ -324,7 +329,7 @@ TEST_F(MemberImport, LongPhotoNamesAreCutToTheColumnAndKeptUnique)
     const std::string book = m_Dir.File("names.xlsx");
     WriteSheet(book, Headers(),
                {Row("7", "Margaret Johnson"), Row("8", "Margaret Johnsonson"), Row("9", "Ann"),
-                Row("10", "张三丰李四王五赵六钱七孙八周九"), Row("7", "Margaret Johnson")});
+                Row("10", "张三丰李四王五赵六钱七孙八周九"), Row("7(Margaret Johnso", "x")});
     const std::string photos = m_Dir.File("photos");
     fs::create_directories(photos);
     std::ofstream(photos + "/7(Margaret Johnson).bmp") << "BM-7";
@@ -340,7 +345,8 @@ TEST_F(MemberImport, LongPhotoNamesAreCutToTheColumnAndKeptUnique)
     EXPECT_EQ(rows[1][19], "8(Margaret Johns.bmp");
     EXPECT_EQ(rows[2][19], "9(Ann).bmp");
     EXPECT_EQ(rows[3][19], "10(张三丰李四王五赵六钱七孙八.bmp");
-    // The same delegate twice: the second cut name gets a number.
+    // Another delegate whose name is cut to the same: the second cut name
+    // gets a number.
     EXPECT_EQ(rows[4][19], "7(Margaret Joh_1.bmp");
     EXPECT_EQ(names.size(), 5u);
     EXPECT_EQ(Slurp(g_PhotoPath + "7(Margaret Johns.bmp"), "BM-7");
@@ -372,7 +378,7 @@ TEST_F(MemberImport, PhotosAreFoundInEveryFormatTheWindowTakesBmpFirst)
     fs::create_directories(photos);
     std::vector<std::vector<std::string>> rows;
     for (const TCase& c : cases) {
-        rows.push_back(Row(c.Number, "N", "C"));
+        rows.push_back(Row(c.Number, "N"));
         for (const char* f : c.Files)
             std::ofstream(photos + "/" + f) << "picture " << f;
     }
@@ -400,7 +406,7 @@ TEST_F(MemberImport, TheWindowGetsTheCodesInTheImportsOrder)
 {
     std::vector<std::vector<std::string>> rows;
     for (int k = 1; k <= 300; ++k)
-        rows.push_back(Row(std::to_string(1000 + k), "N", k % 3 ? "C" : ""));
+        rows.push_back(Row(std::to_string(1000 + k), "N", k % 3 ? "C" + std::to_string(k) : ""));
     const std::string book = m_Dir.File("order.xlsx");
     WriteSheet(book, Headers(), rows);
     ASSERT_EQ(m_Import->ImportMembers(book, m_Dir.File("none"), 0), 1) << m_Import->LastError();
@@ -530,6 +536,73 @@ TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
     }));
     EXPECT_NE(FailureText().find("导入失败："), std::string::npos) << FailureText();
     EXPECT_NE(FailureText().find("代表数据保持不变"), std::string::npos);
+}
+
+// A sheet that would leave two delegates with one number or one card, or a
+// delegate without a number, a name or a position, is refused before
+// anything is written: the reason names the rows and the column, in the
+// interface language, and the delegates stay as they were. Numbers and
+// cards compare as the delegate table compares them: trimmed, without
+// ASCII case.
+TEST_F(MemberImport, RepeatedNumbersOrCardsAndEmptyKeyCellsAreRefusedNamingRowsAndColumn)
+{
+    auto withPosition = [&](std::vector<std::string> r, const std::string& position) {
+        r[11] = position;
+        return r;
+    };
+    struct TCase {
+        std::string Name;
+        std::vector<std::vector<std::string>> Rows;
+        std::string Zh, En;   // a part of the reason in each language
+    };
+    const std::vector<TCase> cases = {
+        {"number twice", {Row("D001", "A"), Row("D002", "B"), Row("D003", "C"), Row("D002", "D")},
+         "第 3、5 行“代表编号”列的值相同（D002）", "rows 3, 5: the same value in column \"Delegate number\" (D002)"},
+        {"number twice in other case and blanks", {Row("d7", "A"), Row(" D7 ", "B")},
+         "第 2、3 行“代表编号”列的值相同（d7）", "rows 2, 3: the same value in column \"Delegate number\" (d7)"},
+        {"card twice", {Row("1", "A", "0A1B"), Row("2", "B", ""), Row("3", "C", "0a1b "), Row("4", "D", "")},
+         "第 2、4 行“16进制卡号”列的值相同（0A1B）", "(0A1B)"},
+        {"no number", {Row("1", "A"), Row("", "B"), Row("  ", "C")}, "第 3、4 行“代表编号”列为空",
+         "row(s) 3, 4: the column \"Delegate number\" is empty"},
+        {"no name", {Row("1", "A"), Row("2", " ")}, "第 3 行“姓名”列为空", "row(s) 3: the column \"Name\" is empty"},
+        {"no position", {withPosition(Row("1", "A"), ""), Row("2", "B")}, "第 2 行“职务”列为空",
+         "row(s) 2: the column \"Position\" is empty"},
+        {"every fault at once",
+         {Row("D001", "A", "K1"), Row("D002", ""), withPosition(Row("D003", "C"), ""), Row("D002", "D", "k1")},
+         "第 3、5 行“代表编号”列的值相同（D002）", "rows 2, 5: the same value in column \"Card number (hex)\" (K1)"},
+    };
+    auto before = InsertMembers(6);
+    TLanguage english(plxtest::AssetsDir(), "English");
+    TConfig config(m_Dir.File(""));
+    config.LanguageFile = "English";
+    for (const bool inEnglish : {false, true}) {
+        g_Language = inEnglish ? &english : m_Language.get();
+        g_Config = inEnglish ? &config : nullptr;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name + (inEnglish ? " (English)" : ""));
+            const std::string book = m_Dir.File("refused.xlsx");
+            WriteSheet(book, Headers(), c.Rows);
+            EXPECT_EQ(m_Import->ImportMembers(book, "", 2), -1);
+            const std::string why = m_Import->LastError();
+            EXPECT_NE(why.find(inEnglish ? c.En : c.Zh), std::string::npos) << why;
+            EXPECT_EQ(Rows(), before);
+        }
+    }
+    g_Config = nullptr;
+    g_Language = m_Language.get();
+    // Every fault of the sheet is named, not only the first.
+    WriteSheet(m_Dir.File("all.xlsx"), Headers(), cases.back().Rows);
+    EXPECT_EQ(m_Import->ImportMembers(m_Dir.File("all.xlsx"), "", 2), -1);
+    for (const char* part : {"第 3 行“姓名”列为空", "第 4 行“职务”列为空", "第 3、5 行“代表编号”列的值相同（D002）",
+                             "第 2、5 行“16进制卡号”列的值相同（K1）"})
+        EXPECT_NE(m_Import->LastError().find(part), std::string::npos) << part << "\n" << m_Import->LastError();
+    ASSERT_TRUE(WaitImportEnd());
+    for (const auto& m : ImportMsgs())
+        EXPECT_NE(m.Code, kImportWriteBegin);
+    // Empty cards on many rows are no card, and no fault.
+    WriteSheet(m_Dir.File("fine.xlsx"), Headers(), {Row("1", "A", ""), Row("2", "B", ""), Row("3", "C", "")});
+    EXPECT_EQ(m_Import->ImportMembers(m_Dir.File("fine.xlsx"), "", 2), 1) << m_Import->LastError();
+    EXPECT_EQ(Rows().size(), 3u);
 }
 
 // A row the table refuses fails the write part-way: the whole replacement
