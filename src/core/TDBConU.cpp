@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -386,6 +387,53 @@ std::string TDBCon::DescribeFailure(int code, const std::string& message, const 
     }
     return english ? "The project file " + file + " cannot be used: " + message + "."
                    : "项目文件 " + file + " 无法使用（" + message + "）。";
+}
+
+TDBCon::TProjectFault TDBCon::CheckProjectFile(const std::string& path, std::vector<std::string>* lacking)
+{
+    if (lacking)
+        lacking->clear();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return TProjectFault::None;
+    if (size == 0)
+        return TProjectFault::Empty;
+    TSqlQuery q;
+    q.SetConnectionString(path);
+    try {
+        std::set<std::string> held;
+        q.SetSQL("select name from sqlite_master where type = 'table'");
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            std::string n = q.Fields(0).AsString();
+            for (char& c : n)
+                c = char(std::toupper(static_cast<unsigned char>(c)));   // table names compare without case
+            held.insert(n);
+        }
+        std::vector<std::string> missing;
+        for (const auto& t : plxschema::Tables())
+            if (!held.count(t.Name))
+                missing.push_back(t.Name);
+        if (!missing.empty()) {
+            if (lacking)
+                *lacking = std::move(missing);
+            return TProjectFault::LacksTables;
+        }
+        // Every page read once: a file cut short or broken shows here, not
+        // half-way through the load.
+        q.SetSQL("pragma quick_check");
+        q.Open();
+        if (q.Eof() || q.Fields(0).AsString() != "ok")
+            return TProjectFault::Damaged;
+        return TProjectFault::None;
+    } catch (const EDatabaseError&) {
+        switch (q.LastErrorCode() & 0xFF) {
+        case SQLITE_NOTADB: return TProjectFault::NotDatabase;
+        case SQLITE_CORRUPT: return TProjectFault::Damaged;
+        default: return TProjectFault::None;
+        }
+    }
 }
 
 std::string TDBCon::DescribeLastFailure(bool english)

@@ -81,6 +81,16 @@ public:
     // The sentence for a failure code and message on a file.
     static std::string DescribeFailure(int code, const std::string& message, const std::string& path, bool english);
 
+    // Whether a file is a project file, as far as reading it tells, on a
+    // connection of its own that changes nothing: Empty (no byte at all),
+    // NotDatabase (no database, a text file for instance), Damaged (cut
+    // short or broken), LacksTables (a database without the project's
+    // tables; their names in lacking). None when it is a project, and also
+    // when the file cannot be read at all (missing, in use): the load then
+    // says why.
+    enum class TProjectFault { None, Empty, NotDatabase, Damaged, LacksTables };
+    static TProjectFault CheckProjectFile(const std::string& path, std::vector<std::string>* lacking = nullptr);
+
     TSqlQuery& Query() { return m_Query; }
     const std::string& ConnectionString() const { return m_ConnectionString; }
     std::string TemplatePath() const { return m_AppPath + "DB_MYSYS.mdb"; }

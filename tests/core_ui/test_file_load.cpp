@@ -1,6 +1,6 @@
 // The project-loading window with the real project-loading thread on real
 // project files: a complete pass records the project in config.ini; a failed
-// step leaves config.ini naming the previous project and offers a way out.
+// step leaves config.ini naming the previous project, says why and closes.
 #include "TextFit.h"
 #include "CoreUiFixture.h"
 #include "TFRM_FileLoadProcU.h"
@@ -62,10 +62,22 @@ TEST_F(FileLoadWindow, AFailedStepKeepsThePreviousProjectInConfigAndOffersAWayOu
 {
     plxload::SetStepOperation(4, [] { return -1; });
     FRM_FileLoadProc->show();
-    ASSERT_TRUE(plxtest::WaitUntil([] { return FRM_FileLoadProc->CloseOffered(); }));
-    EXPECT_TRUE(FRM_FileLoadProc->isVisible());
+    // The failure is told, and the window closes by itself after it.
+    ASSERT_TRUE(plxtest::WaitUntil([] { return !FRM_FileLoadProc->isVisible(); }));
+    EXPECT_FALSE(FRM_FileLoadProc->CloseOffered());
     EXPECT_EQ(FRM_FileLoadProc->m_Label->text().toStdString(), g_Language->FRM_Login_Text33);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_Login_Text33);
     EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), m_Previous);
+    EXPECT_FALSE(FRM_FileLoadProc->Loaded());
+
+    // A pass that goes quiet offers the way out instead.
+    TInitFileThread* thread = g_InitFileThread;
+    g_InitFileThread = nullptr;   // no pass: the window waits
+    FRM_FileLoadProc->show();
+    FRM_FileLoadProc->OnStallTimer();
+    g_InitFileThread = thread;
     EXPECT_TRUE(FRM_FileLoadProc->m_BtnClose->isVisible());
     plxtest::Shot(FRM_FileLoadProc, "file_load_failed");
     plxtest::ExpectTextsFit(FRM_FileLoadProc, "file_load_failed");
@@ -81,9 +93,10 @@ TEST_F(FileLoadWindow, AFailedStepKeepsThePreviousProjectInConfigAndOffersAWayOu
 
 TEST_F(FileLoadWindow, ADatabaseThatCannotBeMadeReadyShowsTheErrorBoxOnly)
 {
-    plxload::SetStepOperation(1, [] { return 0; });
+    TInitFileThread* thread = g_InitFileThread;
+    g_InitFileThread = nullptr;   // the failure below is the pass's only code
     FRM_FileLoadProc->show();
-    ASSERT_TRUE(plxtest::WaitUntil([] { return FRM_FileLoadProc->CloseOffered(); }));
+    g_InitFileThread = thread;
     const QString label = FRM_FileLoadProc->m_Label->text();
     const int value = FRM_FileLoadProc->m_Gauge->Value();
     plxwnd::Post(W_FileLoadProc, plxload::kDbFail);
@@ -94,7 +107,8 @@ TEST_F(FileLoadWindow, ADatabaseThatCannotBeMadeReadyShowsTheErrorBoxOnly)
     EXPECT_EQ(m_Boxes.Boxes[0].Text, l.Msg16 + l.Msg17 + l.Msg18 + g_Config->DBServerName + l.Msg20);
     EXPECT_EQ(FRM_FileLoadProc->m_Label->text(), label);
     EXPECT_EQ(FRM_FileLoadProc->m_Gauge->Value(), value);
-    FRM_FileLoadProc->m_BtnClose->click();
+    ASSERT_TRUE(plxtest::WaitUntil([] { return !FRM_FileLoadProc->isVisible(); }));
+    EXPECT_FALSE(FRM_FileLoadProc->Loaded());
 }
 
 TEST_F(FileLoadWindow, APassThatGoesQuietIsGivenUp)

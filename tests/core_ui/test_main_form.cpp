@@ -14,6 +14,8 @@
 #include "TImageBtnU.h"
 #include "TInitFileThreadU.h"
 #include "TPictureBoxU.h"
+#include "TDBSchemaU.h"
+#include "TUiUtilU.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,15 +92,20 @@ protected:
         q.SetSQL("INSERT INTO D04 (D001) VALUES ('0001')");
         q.ExecSQL();
     }
-    // Clicks the loading window's offered close whenever it appears.
-    void CloseFailedLoads()
+    // Clicks the loading window's offered close whenever it appears, as an
+    // operator would; answers how many times that was needed.
+    std::shared_ptr<int> CloseFailedLoads()
     {
+        auto clicks = std::make_shared<int>(0);
         auto* t = new QTimer(FRM_MainForm);
-        QObject::connect(t, &QTimer::timeout, [] {
-            if (FRM_FileLoadProc->isVisible() && FRM_FileLoadProc->CloseOffered())
+        QObject::connect(t, &QTimer::timeout, [clicks] {
+            if (FRM_FileLoadProc->isVisible() && FRM_FileLoadProc->CloseOffered()) {
+                ++*clicks;
                 FRM_FileLoadProc->m_BtnClose->click();
+            }
         });
         t->start(5);
+        return clicks;
     }
 };
 
@@ -508,6 +516,95 @@ TEST_F(MainWindow, AProjectThatFailsToLoadLeavesThePreviousOneInPlace)
     EXPECT_EQ(g_Config->GetLastProjectFileName(), good);
     EXPECT_EQ(g_DBCon->ConnectionString(), good);
 }
+
+// A file chosen to open that is no project is named as such, in the
+// interface language, and the project that was open stays open and loaded:
+// no loading window is left, and the operator cancels nothing.
+class MainWindowNotAProject : public MainWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(MainWindowNotAProject, AFileThatIsNoProjectIsNamedAndTheOpenProjectStays)
+{
+    const std::string good = MakeProject("good.plx");
+    m_Boxes.Files = {good};
+    ASSERT_EQ(W().OpenProject(), 1);
+    int loads = 0;
+    plxload::SetStepOperation(2, [&] {
+        ++loads;
+        return 1;
+    });
+    const auto clicks = CloseFailedLoads();
+
+    const TLanguage& l = *g_Language;
+    struct TCase {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+        QString Why;
+    };
+    const std::string full = ReadFile(good);
+    QStringList names;   // every table of a project
+    for (const auto& t : plxschema::Tables())
+        names << plxui::Q(t.Name);
+    const QString tables = names.join(", ");
+    const std::vector<TCase> cases = {
+        {"empty", [](const std::string& f) { std::ofstream(f, std::ios::binary); }, plxui::Q(l.FRM_MainForm_Msg9)},
+        {"text", [](const std::string& f) { std::ofstream(f) << "number,name\n0001,Adam Turner\n"; },
+         plxui::Q(l.FRM_MainForm_Msg10)},
+        {"another database",
+         [](const std::string& f) {
+             std::ofstream(f, std::ios::binary);   // a database of another program
+             TSqlQuery q;
+             q.SetConnectionString(f);
+             q.ExecScript("create table notes(id integer primary key, body text);"
+                          "insert into notes(body) values('minutes');");
+         },
+         plxui::Q(l.FRM_MainForm_Msg12).arg(tables)},
+        {"cut short", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << full.substr(0, full.size() / 2); },
+         plxui::Q(l.FRM_MainForm_Msg11)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = m_Dir.File(std::string("chosen_") + c.Name + ".plx");
+        c.Make(file);
+        const std::string bytes = ReadFile(file);
+        m_Boxes.Boxes.clear();
+        m_Boxes.Files = {file};
+        loads = 0;
+        EXPECT_EQ(W().OpenProject(), -1);
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, plxui::S(plxui::Q(l.FRM_MainForm_Msg8).arg(plxui::Q(file), c.Why)));
+        EXPECT_FALSE(FRM_FileLoadProc->isVisible());
+        EXPECT_EQ(*clicks, 0);
+        EXPECT_EQ(loads, 0);   // the open project was never left
+        EXPECT_EQ(g_Config->GetLastProjectFileName(), good);
+        EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), good);
+        EXPECT_EQ(g_DBCon->ConnectionString(), good);
+        EXPECT_EQ(ReadFile(file), bytes);   // the chosen file is left as it was
+    }
+
+    // A project file that opens but fails to load: the failure is told, the
+    // loading window closes by itself and the previous project is loaded
+    // again, without the operator pressing anything.
+    const std::string bad = MakeProject("bad.plx");
+    plxload::SetStepOperation(7, [&] { return g_Config->GetLastProjectFileName() == bad ? -1 : 1; });
+    m_Boxes.Boxes.clear();
+    m_Boxes.Files = {bad};
+    loads = 0;
+    EXPECT_EQ(W().OpenProject(), -1);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, l.FRM_Login_Text36);
+    EXPECT_FALSE(FRM_FileLoadProc->isVisible());
+    EXPECT_EQ(*clicks, 0);
+    EXPECT_EQ(loads, 2);   // the chosen project, then the previous one again
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), good);
+    EXPECT_EQ(ReadIni("SysConfig", "LastProjectFileName"), good);
+    EXPECT_EQ(g_DBCon->ConnectionString(), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowNotAProject, ::testing::Values("Chinese", "English"));
 
 TEST_F(MainWindow, SaveAsAndBackupCopyTheOpenProject)
 {

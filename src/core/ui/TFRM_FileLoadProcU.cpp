@@ -136,9 +136,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
             if (code == step->Fail && isVisible()) {
                 // Which file is wrong and how, when the database told.
                 const std::string reason = plxload::LastFailureReason();
-                if (!reason.empty())
-                    Box(plxmsg::TKind::Error, text + "\n" + reason);
-                OfferClose();
+                EndFailed(reason.empty() ? text : text + "\n" + reason);
             }
             return true;
         }
@@ -150,8 +148,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
                          + (g_Config ? g_Config->DBServerName : std::string()) + g_Language->Msg20;
                 if (const std::string reason = plxload::LastFailureReason(); !reason.empty())
                     text += "\n" + reason;
-                Box(plxmsg::TKind::Error, text);
-                OfferClose();
+                EndFailed(text);
             }
             return true;
         }
@@ -179,6 +176,15 @@ void TFRM_FileLoadProc::OnStallTimer()
 {
     if (isVisible() && !m_Loaded)
         OfferClose();
+}
+
+void TFRM_FileLoadProc::EndFailed(const std::string& text)
+{
+    // The pass has ended: once the operator has read why, the window closes
+    // by itself and its caller goes back to the project that was open.
+    m_StallTimer.stop();
+    Box(plxmsg::TKind::Error, text);
+    close();
 }
 
 void TFRM_FileLoadProc::OfferClose()

@@ -3,9 +3,10 @@
 // opened, it wakes the project-loading thread and shows each load step as a
 // line of text and a step of its gauge. When all is loaded it writes the
 // project path to config.ini, empties the hall-plan editor's undo history and
-// closes. A failed step leaves the window open with the step's failure text
-// and a button that closes it; config.ini then still names the previous
-// project.
+// closes. A failed step shows the step's failure text (with the database's
+// reason, when it gave one) in a message and then closes the window by
+// itself; config.ini then still names the previous project. A pass that goes
+// quiet leaves the window open with a button that closes it.
 #include "TPlxFormU.h"
 
 #include <QTimer>
@@ -46,6 +47,8 @@ protected:
 
 private:
     void FormShow();
+    // A failed pass: tells why, then closes.
+    void EndFailed(const std::string& text);
     void OfferClose();
     void StepGauge();
 

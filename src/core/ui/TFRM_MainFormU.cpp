@@ -650,7 +650,10 @@ int TFRM_MainForm::OpenOrRestore(bool restore)
         const std::string name = ProjectName(plxmsg::ChooseFile(dlg));
         if (name.empty())
             return 0;
-        // (A file that is not there is refused by SwitchProject.)
+        // (A file that is not there is refused by SwitchProject.) A file
+        // that is no project is refused before the open project is left.
+        if (plxfile::FileExists(name) && !OpensAsProject(name))
+            return -1;
         if (plxfile::FileExists(name) && !LeaveProject())
             return 0;
         const std::string previous = g_Config->GetLastProjectFileName();
@@ -661,6 +664,29 @@ int TFRM_MainForm::OpenOrRestore(bool restore)
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+bool TFRM_MainForm::OpensAsProject(const std::string& name)
+{
+    std::vector<std::string> lacking;
+    QString why;
+    switch (TDBCon::CheckProjectFile(name, &lacking)) {
+    case TDBCon::TProjectFault::None: return true;
+    case TDBCon::TProjectFault::Empty: why = plxui::Cap(&TLanguage::FRM_MainForm_Msg9, "文件是空的"); break;
+    case TDBCon::TProjectFault::NotDatabase: why = plxui::Cap(&TLanguage::FRM_MainForm_Msg10, "它不是数据库"); break;
+    case TDBCon::TProjectFault::Damaged: why = plxui::Cap(&TLanguage::FRM_MainForm_Msg11, "它已损坏或不完整"); break;
+    case TDBCon::TProjectFault::LacksTables: {
+        QStringList names;
+        for (const std::string& t : lacking)
+            names << Q(t);
+        why = plxui::Cap(&TLanguage::FRM_MainForm_Msg12, "缺少数据表 %1").arg(names.join(", "));
+        break;
+    }
+    }
+    Box(plxmsg::TKind::Error,
+        plxui::S(plxui::Cap(&TLanguage::FRM_MainForm_Msg8, "文件 %1 不是会议文件（%2），不能打开。原来的会议文件仍然打开着。")
+                     .arg(Q(name), why)));
+    return false;
 }
 
 int TFRM_MainForm::SwitchProject(const std::string& name)

@@ -106,6 +106,9 @@ private:
     void FormShow();
     void DockMiniCtrl();
     int OpenOrRestore(bool restore);
+    // False, after telling the operator, when an existing file is no project
+    // file; nothing else happens then.
+    bool OpensAsProject(const std::string& name);
     int SaveAsOrBackup(bool backup);
     // Shows the project-loading window for the project just switched to;
     // when that load fails, switches back to the previous project and loads
