@@ -655,8 +655,20 @@ protected:
         }
         ASSERT_EQ(plxseatload::LoadEditArrange(), 1);
         PostMessage(Wnd().Handle(), plxseats::kStepPlanDone, 0, 0);
-        EXPECT_TRUE(plxtest::WaitUntil([this] { return Wnd().windowTitle().toStdString() == g_Language->FRM_FieldArrange_text1; }));
+        EXPECT_TRUE(plxtest::WaitUntil(
+            [this] { return Wnd().windowTitle().toStdString() == g_Language->FRM_FieldArrange_text1; }));
         EXPECT_FALSE(Marked());
+
+        // A save that fails leaves the plan marked, and Yes to the question
+        // then keeps the program and the project open.
+        QuickSetup(1, 1, 1);
+        ASSERT_EQ(Seats().size(), 7u);
+        SeatAt(6)->L004 = std::string(101, 'x');   // too long for its column
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrYes};
+        EXPECT_FALSE(Wnd().SettleUnsavedPlan());
+        EXPECT_TRUE(Marked());
+        EXPECT_EQ(StoredSeats().size(), 6u);
     }
 };
 
