@@ -157,6 +157,10 @@ void CreateAppWindows()
     g_CoreUiLinks.EndRunningProposal = [] { plxvote::EndVote(); };
     g_CoreUiLinks.ForgetProject = {plxvote::ForgetProject};   // sign-in adds its own below
     g_CoreUiLinks.FindProposalWithDetails = plxvote::HasUnsavedDetails;
+    // A hall plan changed in the editor and not saved is settled before the
+    // program ends or the project is left (set, not added to: the windows
+    // are made again by every start in one process).
+    g_CoreUiLinks.SettleUnsavedWork = {[] { return !FRM_FieldArrange || FRM_FieldArrange->SettleUnsavedPlan(); }};
     g_CoreUiLinks.ClearUndo = [] {
         if (g_UndoOpt)
             g_UndoOpt->Clear();

@@ -90,6 +90,9 @@ TUndoOpt* TEditArrange::UndoHistory() const
 int TEditArrange::PushUndo(TOneUndo* record)
 {
     std::unique_ptr<TOneUndo> rec(record);
+    // The edit is made, whether or not its record can be kept.
+    if (rec)
+        SetPlanChanged(true);
     try {
         TUndoOpt* history = UndoHistory();
         if (!history || !rec) {
@@ -473,6 +476,7 @@ int TEditArrange::Undo()
             }
         }
         --h->Index;
+        SetPlanChanged(true);
         return 1;
     } catch (...) {
         return -1;
@@ -515,6 +519,7 @@ int TEditArrange::Redo()
             }
         }
         ++h->Index;
+        SetPlanChanged(true);
         return 1;
     } catch (...) {
         return -1;

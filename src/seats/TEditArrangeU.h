@@ -62,6 +62,7 @@
 #include <QImage>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -222,6 +223,15 @@ public:
     // refers to an earlier seat list is cleared first. 1, or -1.
     int PushUndo(TOneUndo* record);
 
+    // Whether the plan differs from the one in the project file: set by
+    // every recorded edit and by every undo or redo that changed something,
+    // and by the editor for what it changes beside the history (the hall
+    // size); cleared when the whole plan is loaded from the project file
+    // (plxseatload::LoadSeatMap) and by the editor once its save has
+    // written the plan. Any thread.
+    bool PlanChanged() const { return m_PlanChanged.load(); }
+    void SetPlanChanged(bool changed) { m_PlanChanged.store(changed); }
+
     // Click: the seat hit (first in list order) becomes the only selected
     // seat unless it is already selected. Its position, or -1.
     int SelectAt(int x, int y);
@@ -368,6 +378,7 @@ protected:
     std::uint64_t m_SeatsGeneration = 0;
     std::string m_ImagesDir;
     TUndoOpt* m_UndoHistory = nullptr;
+    std::atomic<bool> m_PlanChanged{false};
     std::string m_LastEditError;
     TOSMutex m_Mutex;
 };

@@ -16,7 +16,11 @@ int LoadSeatMap(TEditArrange* map)
         return -1;
     if (map->LoadSeats() <= 0)
         return -1;
-    return map->LoadBackground() > 0 ? 1 : -1;
+    if (map->LoadBackground() <= 0)
+        return -1;
+    // The map shows the plan of the project file.
+    map->SetPlanChanged(false);
+    return 1;
 }
 
 int LoadEditArrange()

@@ -9,6 +9,7 @@
 #include "TRollupGroupU.h"
 #include "TSeatCodesU.h"
 #include "TSeatSheetU.h"
+#include "TSeatsLoadStepsU.h"
 #include "TextFit.h"
 
 #include <QComboBox>
@@ -564,6 +565,173 @@ TEST_F(FieldArrangeFlow, APlanLoadRefreshesTheEditor)
     EXPECT_EQ(Seats().size(), 6u);
     EXPECT_FALSE(Wnd().m_btnUndo->isEnabled());
     EXPECT_FALSE(Wnd().m_btnRedo->isEnabled());
+}
+
+// A plan changed and not saved is marked as desktop editors mark a changed
+// document ("*" after the title, a label under the commands) until it is
+// saved or loaded again; Back keeps the change and its mark. Before the
+// program ends or the project is left the operator is asked about it:
+// Cancel goes back, No leaves it unsaved, Yes saves it as Save does.
+class FieldArrangeUnsaved : public FieldArrangeFlow {
+protected:
+    bool Marked()
+    {
+        const QString title = Wnd().windowTitle();
+        const bool starred = title == QString::fromStdString(g_Language->FRM_FieldArrange_text1) + " *";
+        EXPECT_TRUE(starred || title.toStdString() == g_Language->FRM_FieldArrange_text1) << title.toStdString();
+        EXPECT_EQ(starred, !Wnd().m_lblUnsaved->isHidden()) << "the title and the label disagree";
+        EXPECT_EQ(Wnd().m_lblUnsaved->text().toStdString(), g_Language->FRM_FieldArrange_text83);
+        return starred;
+    }
+    int StoredTop(size_t i)
+    {
+        const TSeatVector stored = StoredSeats();
+        return i < stored.size() ? stored[i].L013 : -1;
+    }
+    void MarkedUntilSavedAndAskedAbout()
+    {
+        ASSERT_FALSE(g_Language->FRM_FieldArrange_text83.empty());
+        ASSERT_FALSE(g_Language->FRM_FieldArrange_text84.empty());
+        EXPECT_FALSE(Marked());
+        QuickSetup(6, 3, 1);
+        EXPECT_TRUE(Marked());
+        ASSERT_TRUE(Save());
+        EXPECT_FALSE(Marked());
+        const TOneSeat s = Seats()[0];
+        Reveal(Centre(s));
+        Drag(Centre(s), Centre(s) + QPoint(0, 200));
+        ASSERT_EQ(SeatAt(0)->L013, s.L013 + 200);
+        EXPECT_TRUE(Marked());
+        Wnd().BackClick();
+        ASSERT_FALSE(Wnd().isVisible());
+        Wnd().show();
+        QApplication::processEvents();
+        EXPECT_EQ(SeatAt(0)->L013, s.L013 + 200);
+        EXPECT_TRUE(Marked()) << "Back keeps the change and its mark";
+
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrCancel};
+        EXPECT_FALSE(Wnd().SettleUnsavedPlan()) << "Cancel goes back";
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_FieldArrange_text84);
+        EXPECT_EQ(m_Boxes.Boxes[0].Buttons, plxmsg::mbYes | plxmsg::mbNo | plxmsg::mbCancel);
+        m_Boxes.Answers = {plxmsg::mrNo};
+        EXPECT_TRUE(Wnd().SettleUnsavedPlan()) << "No leaves the plan unsaved and goes on";
+        EXPECT_EQ(StoredTop(0), s.L013);
+        EXPECT_TRUE(Marked());
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrYes};
+        EXPECT_TRUE(Wnd().SettleUnsavedPlan());
+        EXPECT_EQ(StoredTop(0), s.L013 + 200) << "Yes saves the plan";
+        EXPECT_FALSE(Marked());
+        ASSERT_FALSE(m_Boxes.Boxes.empty());
+        EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg151);   // confirmed as Save confirms
+        m_Boxes.Boxes.clear();
+        EXPECT_TRUE(Wnd().SettleUnsavedPlan());
+        EXPECT_TRUE(m_Boxes.Boxes.empty()) << "a saved plan asks nothing";
+
+        // Every kind of change marks the plan, also an undo and the hall
+        // size (which the history does not hold); a load of the plan from
+        // the project file clears the mark.
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"undo", [&] { Wnd().UndoClick(); }},
+            {"redo", [&] { Wnd().RedoClick(); }},
+            {"hall size", [&] {
+                 Wnd().HallEditClick();
+                 Wnd().m_neHallWidth->setValue(Map().HallWidth() + 100);
+                 Wnd().ApplyHallSize();
+             }},
+            {"delete", [&] {
+                 Wnd().SelectAllClick();
+                 Wnd().DeleteSeatsClick();
+             }},
+        };
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(Save());
+            ASSERT_FALSE(Marked());
+            change();
+            EXPECT_TRUE(Marked());
+        }
+        ASSERT_EQ(plxseatload::LoadEditArrange(), 1);
+        PostMessage(Wnd().Handle(), plxseats::kStepPlanDone, 0, 0);
+        EXPECT_TRUE(plxtest::WaitUntil(
+            [this] { return Wnd().windowTitle().toStdString() == g_Language->FRM_FieldArrange_text1; }));
+        EXPECT_FALSE(Marked());
+
+        // A save that fails leaves the plan marked, and Yes to the question
+        // then keeps the program and the project open.
+        QuickSetup(1, 1, 1);
+        ASSERT_EQ(Seats().size(), 7u);
+        SeatAt(6)->L004 = std::string(101, 'x');   // too long for its column
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrYes};
+        EXPECT_FALSE(Wnd().SettleUnsavedPlan());
+        EXPECT_TRUE(Marked());
+        EXPECT_EQ(StoredSeats().size(), 6u);
+    }
+};
+
+class FieldArrangeUnsavedEnglish : public FieldArrangeUnsaved {
+protected:
+    std::string Language() const override { return "English"; }
+};
+
+TEST_F(FieldArrangeUnsaved, AChangedPlanIsMarkedUntilSavedAndAskedAboutBeforeLeaving)
+{
+    MarkedUntilSavedAndAskedAbout();
+}
+
+TEST_F(FieldArrangeUnsavedEnglish, AChangedPlanIsMarkedUntilSavedAndAskedAboutBeforeLeaving)
+{
+    MarkedUntilSavedAndAskedAbout();
+}
+
+// Import seats writes the project file at once and cannot be undone: it
+// asks first, naming the seats of the plan that go; No changes nothing. A
+// plan without seats is imported without a question.
+TEST_F(FieldArrangeFlow, ImportAsksBeforeItReplacesThePlansSeats)
+{
+    QuickSetup(30, 10, 1);
+    ASSERT_TRUE(Save());
+    const std::string file = m_Dir.File("seats");
+    m_Boxes.Files = {file};
+    Wnd().ExportClick();
+    ASSERT_TRUE(plxfile::FileExists(file + ".xlsx"));
+    QuickSetup(5, 5, 0);   // not saved: 35 seats in the plan, 30 in the file
+    ASSERT_EQ(Seats().size(), 35u);
+    const size_t undoable = g_UndoOpt->History.size();
+
+    m_Boxes.Boxes.clear();
+    m_Boxes.Files = {file + ".xlsx"};
+    m_Boxes.Answers = {plxmsg::mrNo};
+    Wnd().ImportClick();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Confirmation);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, QString::fromStdString(g_Language->FRM_FieldArrange_text85).arg(35).toStdString());
+    EXPECT_NE(m_Boxes.Boxes[0].Text.find("35"), std::string::npos);
+    EXPECT_FALSE(FRM_SeatImportProc->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(Seats().size(), 35u);
+    EXPECT_EQ(StoredSeats().size(), 30u);
+    EXPECT_EQ(g_UndoOpt->History.size(), undoable);
+
+    m_Boxes.Boxes.clear();
+    m_Boxes.Files = {file + ".xlsx"};
+    m_Boxes.Answers = {plxmsg::mrYes};
+    Wnd().ImportClick();
+    ASSERT_TRUE(plxtest::WaitUntil([this] { return Seats().size() == 30u && !FRM_SeatImportProc->isVisible(); }));
+    EXPECT_EQ(StoredSeats().size(), 30u);
+
+    Wnd().SelectAllClick();
+    Wnd().DeleteSeatsClick();
+    ASSERT_TRUE(Save());
+    m_Boxes.Boxes.clear();
+    m_Boxes.Files = {file + ".xlsx"};
+    Wnd().ImportClick();
+    ASSERT_TRUE(plxtest::WaitUntil([this] { return Seats().size() == 30u; }));
+    for (const auto& b : m_Boxes.Boxes)
+        EXPECT_NE(b.Kind, plxmsg::TKind::Confirmation) << b.Text;
 }
 
 // The window as its operator sees it: a plan of a few hundred seats, one

@@ -34,6 +34,15 @@ struct TCoreUiLinks {
     // A proposal still holds vote details that were not saved.
     std::function<bool()> FindProposalWithDetails;
 
+    // Main window, before the program ends and before another project is
+    // created, opened or restored, ahead of every other question: each entry
+    // settles the work of its window that was changed and not saved (it asks
+    // whether to save it, and saves it when told to) and answers false when
+    // the operator chose to go back, or the save asked for failed: the
+    // program and its project then stay open. Every such window appends
+    // its own.
+    std::vector<std::function<bool()>> SettleUnsavedWork;
+
     // Main window, before another project is created, opened or restored
     // (after the closing questions): each entry drops what its subsystem
     // keeps of the project being left (unsaved details, the current task or

@@ -454,8 +454,24 @@ bool TFRM_MainForm::WindDown()
     return done;
 }
 
+bool TFRM_MainForm::SettleUnsavedWork()
+{
+    for (const auto& settle : g_CoreUiLinks.SettleUnsavedWork) {
+        try {
+            if (settle && !settle())
+                return false;
+        } catch (const std::exception&) {
+            return false;   // nothing is left unsaved on a doubt
+        }
+    }
+    return true;
+}
+
 bool TFRM_MainForm::FormClose()
 {
+    // Going back from a question about unsaved work keeps the program open.
+    if (!SettleUnsavedWork())
+        return false;
     WindDown();
     // Only the last answer decides whether the program ends.
     return Ask(Lang(&TLanguage::Msg1));
@@ -463,7 +479,7 @@ bool TFRM_MainForm::FormClose()
 
 bool TFRM_MainForm::LeaveProject()
 {
-    if (!WindDown())
+    if (!SettleUnsavedWork() || !WindDown())
         return false;
     for (const auto& forget : g_CoreUiLinks.ForgetProject)
         if (forget)

@@ -50,7 +50,8 @@ public:
     // Points the database at another project file: 1 switched, 0 when the
     // file does not exist, -1 on a failure.
     int SwitchProject(const std::string& name);
-    // The closing questions; true when the program may end.
+    // The closing questions (unsaved work first); true when the program may
+    // end.
     bool FormClose();
     // Opens the links to the hardware, once, after the window is up: a port
     // that cannot be opened is then told in a box over the main window, not
@@ -63,10 +64,16 @@ public:
     // operator wants. False when something still runs, or details the
     // operator chose to save are still unsaved (the save failed).
     bool WindDown();
-    // Before another project is created, opened or restored: WindDown, then
+    // Before the program ends or the project is left: every window's work
+    // that is not saved is settled (g_CoreUiLinks.SettleUnsavedWork). False
+    // when the operator went back (or a save asked for failed): nothing is
+    // asked further and the program and project stay open.
+    bool SettleUnsavedWork();
+    // Before another project is created, opened or restored:
+    // SettleUnsavedWork and WindDown, then
     // every store drops what belongs to the project being left, so that
     // none of it reaches the next one. False (stay in this project) when
-    // WindDown is.
+    // either is.
     bool LeaveProject();
     // Hides every other window and ends the event loop.
     void EndProgram();

@@ -117,6 +117,7 @@ void TProcForm::FormShow()
         m_CloseOffered = false;
         m_ForceClose = false;
         m_JobFailed = false;
+        m_Completed = false;
         m_Unasked = m_UnaskedNext;
         m_UnaskedNext = false;
         if (m_BtnClose)
@@ -188,6 +189,7 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
             m_StallTimer.stop();
             if (isVisible()) {
                 close();
+                m_Completed = !m_JobFailed && !isVisible();
                 // Told once the window has gone (a guarded window that
                 // refused to close tells nothing).
                 bool warning = false;

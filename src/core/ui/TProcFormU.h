@@ -106,6 +106,10 @@ public:
     bool CloseOffered() const { return m_CloseOffered; }
     // The failure reply arrived during this show.
     bool JobFailed() const { return m_JobFailed; }
+    // The last show ended on the job's close code with no failure reply in
+    // between: the job finished (false while shown, and after a close the
+    // operator made or a failure).
+    bool Completed() const { return m_Completed; }
     // The stall timer's handler (tests call it instead of waiting).
     void OnStallTimer();
     // Builds the start code's text buffer from m_Param (zero-filled, at most
@@ -131,6 +135,7 @@ private:
     bool m_CloseOffered = false;
     bool m_ForceClose = false;
     bool m_JobFailed = false;
+    bool m_Completed = false;
     bool m_UnaskedNext = false;
     bool m_Unasked = false;   // this show's save was not asked for
 };

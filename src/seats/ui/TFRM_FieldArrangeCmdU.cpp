@@ -11,6 +11,7 @@
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TOneUndoU.h"
+#include "TProcFormU.h"
 #include "TReportTextU.h"
 #include "TSeatOptU.h"
 #include "TUiUtilU.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -36,6 +38,11 @@ namespace {
 std::string TrimText(const std::string& s)
 {
     return plxreports::Trim(s);
+}
+
+std::string FA(int n)
+{
+    return plxui::LangText(("FRM_FieldArrange_text" + std::to_string(n)).c_str());
 }
 }
 
@@ -52,6 +59,8 @@ void TFRM_FieldArrange::UpdateUndoButtons()
     }
     m_btnUndo->setEnabled(current && h->Index > 0);
     m_btnRedo->setEnabled(current && h->Index < h->History.size());
+    // Every change of the plan ends here.
+    ShowUnsavedMark();
 }
 
 // --- the plan view ---------------------------------------------------------
@@ -321,11 +330,16 @@ void TFRM_FieldArrange::ApplyHallSize()
     CommitNumber(m_neHallWidth);
     CommitNumber(m_neHallHeight);
     int w = m_neHallWidth->value(), h = m_neHallHeight->value();
+    const int oldW = m->HallWidth(), oldH = m->HallHeight();
     m->SetHallSize(w, h);
+    // The hall size is not in the undo history, but it is saved with the plan.
+    if (m->HallWidth() != oldW || m->HallHeight() != oldH)
+        m->SetPlanChanged(true);
     m_pbPlan->resize(w, h);
     m->Redraw();
     ShowHallSize();
     RefreshPlanView();
+    ShowUnsavedMark();
 }
 
 void TFRM_FieldArrange::BackgroundClick()
@@ -416,9 +430,16 @@ int TFRM_FieldArrange::SaveSeats()
 
 void TFRM_FieldArrange::SaveClick()
 {
+    if (!Dragging())
+        SaveNow();
+}
+
+bool TFRM_FieldArrange::SaveNow()
+{
     TEditArrange* m = Map();
-    if (!m || Dragging())
-        return;
+    if (!m)
+        return false;
+    CancelDrag();
     m_neHallWidth->setEnabled(false);
     m_neHallHeight->setEnabled(false);
     CommitNumber(m_neHallWidth);
@@ -427,7 +448,7 @@ void TFRM_FieldArrange::SaveClick()
         Box(plxmsg::TKind::Error, plxreports::UiText("会场大小与背景图片未能保存，会场布置仍在编辑器中，可以再次保存。",
                                                      "The hall size and background could not be saved. The plan is still in "
                                                      "the editor; save it again."));
-        return;
+        return false;
     }
     // A plan that could not be handed over is not saved: an empty save
     // list would empty the seat table.
@@ -435,12 +456,36 @@ void TFRM_FieldArrange::SaveClick()
         Box(plxmsg::TKind::Error, plxreports::UiText("座位未能交给保存，会场布置仍在编辑器中，可以再次保存。",
                                                      "The seats could not be handed over for saving. The plan is still in the "
                                                      "editor; save it again."));
-        return;
+        return false;
     }
     m_SaveFailed = false;
     plxui::ShowFormModal(W_SeatSaveProc);
+    // Saved when the save window closed on the end of the save (not on a
+    // failure, nor by the operator while the save had not ended).
+    auto* proc = qobject_cast<TProcForm*>(plxui::FormOf(W_SeatSaveProc));
+    const bool saved = !m_SaveFailed && proc && proc->Completed();
+    if (saved)
+        m->SetPlanChanged(false);
+    ShowUnsavedMark();
     if (m_SaveFailed)
         ShowSaveFailure();
+    return saved;
+}
+
+bool TFRM_FieldArrange::SettleUnsavedPlan()
+{
+    TEditArrange* m = Map();
+    if (!m || !m->PlanChanged())
+        return true;
+    CancelDrag();
+    switch (Box(plxmsg::TKind::Confirmation, FA(84), plxmsg::mbYes | plxmsg::mbNo | plxmsg::mbCancel)) {
+    case plxmsg::mrYes:
+        return SaveNow();
+    case plxmsg::mrNo:
+        return true;   // left unsaved: the program or project is left without it
+    default:
+        return false;
+    }
 }
 
 void TFRM_FieldArrange::ShowSaveFailure()
@@ -473,6 +518,20 @@ void TFRM_FieldArrange::ImportClick()
     if (file.empty() || !plxfile::FileExists(file))
         return;
     CancelDrag();
+    // The import writes its seats to the project file at once, in place of
+    // every seat, and cannot be undone: the operator is asked first, told
+    // how many seats go (those of the plan shown; of the project file when
+    // the plan shown has none).
+    std::size_t held = 0;
+    if (TEditArrange* m = Map())
+        held = std::size_t(std::max(m->SeatCount(), 0));
+    if (held == 0 && g_SeatOpt)
+        held = g_SeatOpt->Items.Count();
+    if (held > 0) {
+        const QString text = plxui::Q(FA(85)).arg(held);
+        if (Box(plxmsg::TKind::Confirmation, text.toStdString(), plxmsg::mbYes | plxmsg::mbNo) != plxmsg::mrYes)
+            return;
+    }
     FRM_SeatImportProc->m_FileName = file;
     FRM_SeatImportProc->ShowModal();
 }

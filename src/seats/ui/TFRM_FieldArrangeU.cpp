@@ -327,7 +327,7 @@ int TFRM_FieldArrange::BuildControls()
         }
 
         // The commands.
-        m_gbCommands = group("会议室配置", 200);
+        m_gbCommands = group("会议室配置", 212);
         const char* captions[8] = {"撤消", "还原", "会议室配置", "保存", "座位导入", "座位导出", "座位编排", "返回上级"};
         QPushButton** buttons[8] = {&m_btnUndo,   &m_btnRedo,   &m_btnQuickSetup, &m_btnSave,
                                     &m_btnImport, &m_btnExport, &m_btnSeatAssign, &m_btnBack};
@@ -343,6 +343,13 @@ int TFRM_FieldArrange::BuildControls()
         connect(m_btnExport, &QPushButton::clicked, this, [this] { ExportClick(); });
         connect(m_btnSeatAssign, &QPushButton::clicked, this, [this] { SeatAssignClick(); });
         connect(m_btnBack, &QPushButton::clicked, this, [this] { BackClick(); });
+        // Under the commands, while the plan has changes not saved.
+        m_lblUnsaved = new QLabel(U("有未保存的更改"), m_gbCommands);
+        m_lblUnsaved->setGeometry(10, 25 + 4 * 40 - 2, 260, 20);
+        m_lblUnsaved->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        m_lblUnsaved->setAttribute(Qt::WA_TranslucentBackground);
+        m_lblUnsaved->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+        m_lblUnsaved->hide();
 
         // The hall group and the five state groups start rolled up.
         m_gbHall->SetRolledUp(true);
@@ -358,7 +365,8 @@ int TFRM_FieldArrange::BuildControls()
 bool TFRM_FieldArrange::ApplyLanguageTexts()
 {
     try {
-        setWindowTitle(Q(FA(1)));
+        m_lblUnsaved->setText(Q(FA(83)));
+        ShowUnsavedMark();
         TRollupGroup* groups[] = {m_gbTools, m_gbAlign, m_gbHall, m_gbSeat};
         for (int i = 0; i < 4; ++i)
             groups[i]->setTitle(Q(FA(2 + i)));
@@ -402,6 +410,18 @@ void TFRM_FieldArrange::showEvent(QShowEvent* e)
     TPlxForm::showEvent(e);
     if (!e->spontaneous())
         FormShow();
+}
+
+void TFRM_FieldArrange::ShowUnsavedMark()
+{
+    // As desktop editors mark a document changed since it was saved.
+    const TEditArrange* m = Map();
+    const bool unsaved = m && m->PlanChanged();
+    const QString title = Q(FA(1)) + (unsaved ? QStringLiteral(" *") : QString());
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    if (m_lblUnsaved)
+        m_lblUnsaved->setVisible(unsaved);
 }
 
 void TFRM_FieldArrange::FormShow()

@@ -87,9 +87,24 @@ public:
     void BackgroundClick();
     void QuickSetupClick();
     void SaveClick();
+    // The save of Save: the hall size and background, then the seats with
+    // the seat-save window. True when the whole plan was written (the
+    // unsaved mark is then cleared); a failure has been told.
+    bool SaveNow();
     // Hands the plan to the seat store's save list: 1 seats handed over, 0
     // the plan has no seats, -1 failure (the save list is left empty).
     int SaveSeats();
+    // Before the program ends or another project is opened: when the plan
+    // has changes not saved, asks whether to save them (Yes saves as Save
+    // does, No leaves them unsaved, Cancel goes back). False when the
+    // operator went back or the save failed.
+    bool SettleUnsavedPlan();
+    // Shows whether the plan has changes not saved: "*" after the title and
+    // the label under the commands.
+    void ShowUnsavedMark();
+    // Import seats: after the file is chosen, asks before it replaces a plan
+    // that has seats (the import writes the project file at once and cannot
+    // be undone), then runs the import window.
     void ImportClick();
     void ExportClick();
     void SeatAssignClick();
@@ -203,6 +218,7 @@ public:
     QPushButton* m_btnExport = nullptr;
     QPushButton* m_btnSeatAssign = nullptr;
     QPushButton* m_btnBack = nullptr;
+    QLabel* m_lblUnsaved = nullptr;
 
     // --- drag members -------------------------------------------------------
     int m_DragMode = 0;       // 0 none, 1 move, 2 rubber band, 3 resize

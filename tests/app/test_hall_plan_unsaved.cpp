@@ -1,0 +1,215 @@
+// A hall plan changed in the editor and not saved, in the running program:
+// Back keeps it in the editor, marked; exiting the program or opening
+// another project asks first whether to save it (Cancel keeps the program
+// and the project open, Yes saves it into the project being left). Checked
+// offscreen, and on a real X server with a window manager, where the seat is
+// dragged and Back clicked with the real mouse through XTest.
+#include "CoreFormsU.h"
+#include "ProgramStart.h"
+#include "ProjectFileFixture.h"
+#include "TConfigU.h"
+#include "TCuSimU.h"
+#include "TEditArrangeU.h"
+#include "TFRM_FieldArrangeU.h"
+#include "TFRM_MainFormU.h"
+#include "TFRM_SeatFastSetU.h"
+#include "TFieldArrangePlanU.h"
+#include "TLanguageU.h"
+#include "TMsgBoxU.h"
+#include "TUiUtilU.h"
+#include "VaruU.h"
+#include "XInput.h"
+#include "XSession.h"
+
+#include "BoxClicker.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The top of the first seat of a project file.
+std::string FirstSeatTop(const std::string& file)
+{
+    auto rows = plxtest::QueryRows(file, "select L013 from L12 order by L001 limit 1");
+    return rows.empty() || rows[0].empty() ? "<none>" : rows[0].begin()->second;
+}
+
+int CountOf(const plxmsg::TRecorder& boxes, const std::string& text)
+{
+    return int(std::count_if(boxes.Boxes.begin(), boxes.Boxes.end(),
+                             [&](const plxmsg::TBox& b) { return b.Text == text; }));
+}
+
+// The first seat of the editor's plan.
+TOneSeat FirstSeat()
+{
+    TOneSeat s;
+    TEditArrange::TScopedLock lock(*g_EditArrange);
+    if (!g_EditArrange->Seats().empty())
+        s.CopyFrom(g_EditArrange->Seats()[0].get());
+    return s;
+}
+
+// Drags the plan from one point to another: with the real mouse on a
+// display, else through the plan's mouse handlers.
+void DragOnPlan(QPoint from, QPoint to)
+{
+    TFRM_FieldArrange& w = *FRM_FieldArrange;
+    if (plxtest::OnXDisplay()) {
+        namespace xi = plxtest::xinput;
+        xi::MoveTo(w.m_pbPlan, from);
+        xi::Press(1);
+        xi::MoveTo(w.m_pbPlan, from + QPoint(2, 0));
+        xi::MoveTo(w.m_pbPlan, (from + to) / 2);
+        xi::MoveTo(w.m_pbPlan, to);
+        xi::Release(1);
+        xi::Settle();
+        return;
+    }
+    w.PlanMousePress(Qt::LeftButton, Qt::NoModifier, from);
+    w.PlanMouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(2, 0));
+    w.PlanMouseMove(Qt::LeftButton, Qt::NoModifier, (from + to) / 2);
+    w.PlanMouseMove(Qt::LeftButton, Qt::NoModifier, to);
+    w.PlanMouseRelease(Qt::LeftButton, to);
+}
+
+void ClickBack()
+{
+    QPushButton* back = FRM_FieldArrange->m_btnBack;
+    FRM_FieldArrange->m_sbxTools->ensureWidgetVisible(back);
+    QApplication::processEvents();
+    if (plxtest::OnXDisplay())
+        plxtest::xinput::ClickOn(back);
+    else
+        plxtest::Click(back);
+}
+
+void UnsavedPlanIsAskedAboutAtExitAndOpen()
+{
+    const bool onX = plxtest::OnXDisplay();
+    if (onX)
+        ASSERT_TRUE(plxtest::xinput::Available()) << "the display has no XTest";
+    plxtest::TTempDir dir;
+    // A central unit on the line, so that no box of the start comes between.
+    TCuSim unit;
+    ASSERT_TRUE(unit.Start());
+    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
+    plxtest::StartProgram(dir);
+    plxmsg::TRecorder boxes;
+    ASSERT_TRUE(plxtest::LogIn());
+    ShowMainWindow();
+    ASSERT_TRUE(plxtest::WaitUntil([] { return FRM_MainForm->isVisible(); }));
+    const std::string a = g_Config->GetLastProjectFileName();
+
+    // Hall Layout with a saved plan of six seats.
+    ASSERT_TRUE(plxui::ShowForm(W_FieldArrange));
+    ASSERT_TRUE(plxtest::WaitUntil([] { return FRM_FieldArrange->isVisible(); }, std::chrono::seconds(30)));
+    QTimer::singleShot(0, [] {
+        TFRM_SeatFastSet* d = FRM_SeatFastSet;
+        d->m_seSeatCount->setValue(6);
+        d->m_sePerRow->setValue(3);
+        d->m_seHorzGap->setValue(20);
+        d->m_seVertGap->setValue(20);
+        d->m_rbDelegate->setChecked(true);
+        d->OkClick();
+    });
+    FRM_FieldArrange->QuickSetupClick();
+    ASSERT_EQ(g_EditArrange->SeatCount(), 6);
+    ASSERT_TRUE(FRM_FieldArrange->SaveNow());
+    const TOneSeat seat = FirstSeat();
+    const std::string savedTop = std::to_string(seat.L013);
+    ASSERT_EQ(FirstSeatTop(a), savedTop);
+    // Another project holding the same plan.
+    const std::string b = dir.File("b.plx");
+    fs::copy_file(a, b);
+
+    // A seat moved and the editor left with Back, without Save.
+    if (onX)
+        ASSERT_TRUE(plxtest::WaitUntil([] { return QApplication::activeWindow() == FRM_FieldArrange; },
+                                       std::chrono::seconds(30)));
+    const QPoint centre(seat.L014 + seat.L015 / 2, seat.L013 + seat.L016 / 2);
+    DragOnPlan(centre, centre + QPoint(150, 100));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return FirstSeat().L013 == seat.L013 + 100; })) << FirstSeat().L013;
+    EXPECT_TRUE(FRM_FieldArrange->windowTitle().endsWith(" *")) << FRM_FieldArrange->windowTitle().toStdString();
+    ClickBack();
+    ASSERT_TRUE(plxtest::WaitUntil([] { return !FRM_FieldArrange->isVisible(); }));
+    EXPECT_EQ(FirstSeatTop(a), savedTop);
+
+    // Exit asks about the plan first; Cancel keeps the program open and
+    // asks nothing further.
+    const std::string question = g_Language->FRM_FieldArrange_text84;
+    boxes.Boxes.clear();
+    boxes.Answers = {plxmsg::mrCancel};
+    FRM_MainForm->close();
+    EXPECT_TRUE(FRM_MainForm->isVisible()) << "the program ended";
+    EXPECT_EQ(CountOf(boxes, question), 1);
+    EXPECT_EQ(CountOf(boxes, g_Language->Msg1), 0) << "asked to exit after going back";
+    EXPECT_EQ(FirstSeatTop(a), savedTop);
+
+    // Opening another project asks too; Cancel stays in this one.
+    boxes.Boxes.clear();
+    boxes.Files = {b};
+    boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(FRM_MainForm->OpenProject(), 0);
+    EXPECT_EQ(CountOf(boxes, question), 1);
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), a);
+    EXPECT_EQ(FirstSeat().L013, seat.L013 + 100) << "the plan is still in the editor";
+
+    // Yes saves the plan into the project being left, then the other opens
+    // with its own plan, not marked.
+    boxes.Boxes.clear();
+    boxes.Files = {b};
+    boxes.Answers = {plxmsg::mrYes};
+    EXPECT_EQ(FRM_MainForm->OpenProject(), 1);
+    EXPECT_EQ(CountOf(boxes, question), 1);
+    EXPECT_EQ(FirstSeatTop(a), std::to_string(seat.L013 + 100));
+    EXPECT_EQ(g_Config->GetLastProjectFileName(), b);
+    EXPECT_EQ(FirstSeat().L013, seat.L013);
+    EXPECT_FALSE(FRM_FieldArrange->windowTitle().endsWith(" *"));
+
+    // Nothing unsaved: exit asks only whether to exit.
+    boxes.Boxes.clear();
+    boxes.Answers = {plxmsg::mrCancel};
+    FRM_MainForm->close();
+    EXPECT_TRUE(FRM_MainForm->isVisible());
+    EXPECT_EQ(CountOf(boxes, question), 0);
+    EXPECT_EQ(CountOf(boxes, g_Language->Msg1), 1);
+
+    FRM_MainForm->hide();
+    EXPECT_EQ(ReleaseThreads(), 1);
+    DestroyAppWindows();
+    unsetenv("PLENVOX_COM1");
+}
+}
+
+TEST(HallPlanUnsaved, ExitAndOpenAskAboutAPlanChangedAndNotSaved)
+{
+    UnsavedPlanIsAskedAboutAtExitAndOpen();
+}
+
+// The same on a desktop: Xvfb with openbox at 1024 x 768, the seat dragged
+// and Back clicked with the real mouse.
+TEST(HallPlanUnsaved, OnADesktopARealDragThenBackThenExitAsks)
+{
+    if (plxtest::OnXDisplay()) {
+        UnsavedPlanIsAskedAboutAtExitAndOpen();
+        return;
+    }
+    plxtest::EnsureApp();
+    plxtest::TXSession x;
+    ASSERT_TRUE(x.Ok()) << x.Error();
+    std::string out;
+    EXPECT_TRUE(x.RunTest("HallPlanUnsaved.OnADesktopARealDragThenBackThenExitAsks", out)) << out;
+}
