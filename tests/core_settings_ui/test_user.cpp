@@ -4,6 +4,7 @@
 // the logged-in account kept, and the replies that report failures.
 #include "SettingsFixture.h"
 #include "TFRM_UserU.h"
+#include "TLanguageU.h"
 #include "TSecretBoxU.h"
 #include "TWndRegistryU.h"
 
@@ -155,7 +156,8 @@ TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
     });
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
     EXPECT_EQ(Accounts().size(), 1u);
-    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(1));
 }
 
 // Failed checks: a warning, nothing handed to the store, the fields keep
@@ -246,9 +248,10 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
         Tick(n);
     AndReload([&] { W().m_BtnDelete->click(); });
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
-    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::LoggedInKeptText());
+    ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(3));
+    EXPECT_EQ(m_Boxes.Boxes[1].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(m_Boxes.Boxes[1].Text, TFRM_User::LoggedInKeptText());
 
     // Logged in as someone else, the last remaining account still stays.
     m_Boxes.Boxes.clear();
@@ -257,7 +260,73 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
     AndReload([&] { W().m_BtnDelete->click(); });
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
     EXPECT_EQ(Accounts().size(), 1u);
-    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(1));
+}
+
+// Delete asks first, naming how many accounts are ticked, in both
+// languages; Cancel keeps every account.
+TEST_F(UserEditor, DeleteAsksFirstNamingHowManyAccounts)
+{
+    AddAccount("bob", "x");
+    AddAccount("carol", "y");
+    ShowLoaded();
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        TLanguage texts(g_AppPath, language);
+        ASSERT_FALSE(texts.FRM_UserNew_Text4.empty());
+        TLanguage* const kept = g_Language;
+        g_Language = &texts;
+        const std::string question = TFRM_User::DeleteQuestion(2);
+        g_Language = kept;
+        EXPECT_EQ(question, QString::fromStdString(texts.FRM_UserNew_Text4).arg(2).toStdString());
+        EXPECT_NE(question.find('2'), std::string::npos) << question;
+        EXPECT_EQ(question.find("%1"), std::string::npos) << question;
+    }
+    Tick("bob");
+    Tick("carol");
+    m_Boxes.Boxes.clear();
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    const int fills = W().FillCount();
+    W().m_BtnDelete->click();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Confirmation);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(2));
+    EXPECT_EQ(m_Boxes.Boxes[0].Buttons, plxmsg::mbOK | plxmsg::mbCancel);
+    // Nothing was handed to the store: no reload follows, all stay.
+    ASSERT_EQ(g_LoginVectorOperator->LockDelList(), 0);
+    EXPECT_TRUE(g_LoginVectorOperator->DelList().empty());
+    g_LoginVectorOperator->UnlockDelList();
+    EXPECT_EQ(W().FillCount(), fills);
+    EXPECT_EQ(Accounts().size(), 3u);
+
+    AndReload([&] { W().m_BtnDelete->click(); });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_EQ(Accounts().size(), 1u);
+}
+
+// After a save the account saved is the selected, ticked row, so that Edit
+// and Delete act on it; the fields stay as the save left them.
+TEST_F(UserEditor, TheAccountSavedIsTheSelectedTickedRow)
+{
+    AddAccount("bob", "x");
+    ShowLoaded();
+    W().m_LvwUser->selectRow(RowOf("bob"));
+    W().NewClick();
+    Type("dave", "p", "p", "Clerk");
+    AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
+    const int dave = RowOf("dave");
+    ASSERT_GE(dave, 0);
+    ASSERT_EQ(W().m_LvwUser->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(W().m_LvwUser->selectionModel()->selectedRows().first().row(), dave);
+    EXPECT_EQ(W().m_LvwUser->item(dave, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(W().m_LvwUser->item(RowOf("bob"), 0)->checkState(), Qt::Unchecked);
+    // Still ready for the next account.
+    EXPECT_FALSE(W().m_EdtName->isReadOnly());
+    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    // Edit opens the account saved.
+    W().EditClick();
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "dave");
 }
 
 TEST_F(UserEditor, AnExistingNameIsNotAddedTwice)

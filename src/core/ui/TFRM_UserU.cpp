@@ -265,6 +265,7 @@ bool TFRM_User::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case kUsersLoaded:
             FillList();
+            m_Saved.Follow(m_LvwUser, {});
             return true;
         case kUsersLoadFailed:
             ShowBox(true, LangOrBuiltIn(&TLanguage::Msg21, "读取用户资料失败!"));
@@ -415,6 +416,7 @@ void TFRM_User::EditClick()
 
 void TFRM_User::ListClick()
 {
+    m_Saved.Forget();
     if (m_LvwUser->currentRow() >= 0)
         EditClick();
 }
@@ -457,6 +459,7 @@ int TFRM_User::SaveClick()
         }
         if (m_EdtName->isReadOnly()) {
             PushToUpdate(name, password, kRightCode, rightText);
+            m_Saved.Expect(name);
             m_LastWrite = TWrite::Update;
             QueueRequest(plxcore::kUsersUpdate);
             ClearFields();
@@ -464,6 +467,7 @@ int TFRM_User::SaveClick()
             SetRolledUp(true);
         } else {
             PushToInsert(name, password, kRightCode, rightText);
+            m_Saved.Expect(name);
             m_LastWrite = TWrite::Insert;
             QueueRequest(plxcore::kUsersInsert);
             ClearFields();
@@ -563,8 +567,21 @@ int TFRM_User::PushTickedToDelete()
     return result;
 }
 
+std::string TFRM_User::DeleteQuestion(int count)
+{
+    const QString text = Q(plxui::LangOr(&TLanguage::FRM_UserNew_Text4, "确定要删除勾选的 %1 个用户吗？"));
+    return S(text.arg(count));
+}
+
 void TFRM_User::DeleteClick()
 {
+    // A deleted account cannot be brought back: the operator is asked first.
+    int ticked = 0;
+    for (int r = 0; r < m_LvwUser->rowCount(); ++r)
+        if (const QTableWidgetItem* it = m_LvwUser->item(r, 0); it && it->checkState() == Qt::Checked)
+            ++ticked;
+    if (ticked > 0 && !plxui::Confirmed(DeleteQuestion(ticked)))
+        return;
     PushTickedToDelete();
     m_LastWrite = TWrite::Remove;
     QueueRequest(plxcore::kUsersRemove);

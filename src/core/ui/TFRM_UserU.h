@@ -10,7 +10,11 @@
 // fields empty and read-only), new (the name is editable: Save adds an
 // account, and the group stays ready for the next one) and edit (the name is
 // read-only: Save changes that account). The group rolls up to its title.
+// After a save, the reloaded list has the saved account's row selected and
+// ticked, so that Edit and Delete act on it; the group keeps its state.
+// Delete asks first, naming how many accounts are ticked.
 #include "TPlxFormU.h"
+#include "TSavedEntryU.h"
 
 #include <QIcon>
 
@@ -72,6 +76,8 @@ public:
     // Puts the ticked accounts into the pending removals, except the account
     // this session logged in with (the settings' LastUser), which stays.
     int PushTickedToDelete();
+    // The question Delete asks before the ticked accounts (count of them) go.
+    static std::string DeleteQuestion(int count);
     // The warning shown when the logged-in account was ticked for deletion.
     static std::string LoggedInKeptText();
     // How often the list was refilled from the store.
@@ -121,4 +127,6 @@ private:
     // The kind of the last change handed to a worker, for a reply that
     // reports a failure without saying which request failed.
     TWrite m_LastWrite = TWrite::None;
+    // The account just saved, selected and ticked once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
 };

@@ -414,6 +414,7 @@ int TFRM_DoorInfo::ListClick()
     const int r = m_LstDoors->Selected();
     if (r < 0 || r == m_AddingRow || r == m_EditingRow)
         return 0;
+    m_Saved.Forget();
     if (CancelEdit() > 0)
         return ShowSelected();
     m_LstDoors->Select(m_AddingRow >= 0 ? m_AddingRow : m_EditingRow);
@@ -427,6 +428,7 @@ int TFRM_DoorInfo::NewDoor()
     try {
         if (m_EditingRow >= 0 || m_AddingRow >= 0)
             return 0;
+        m_Saved.Forget();
         SetAddingLook();
         // A new door starts from the texts and fonts of the door shown last
         // (or the defaults); its number, name and address are typed anew.
@@ -452,6 +454,7 @@ int TFRM_DoorInfo::EditSelected()
             return 0;
         }
         // The fields show the door that is changed, whatever they showed.
+        m_Saved.Forget();
         ShowSelected();
         m_EditingRow = r;
         m_EditNumber = m_Doors[size_t(r)].H001;
@@ -570,6 +573,7 @@ int TFRM_DoorInfo::Save()
         if (IsNewRow(m_LstDoors->RowCount() - 1))
             m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
         const bool adding = m_AddingRow >= 0;
+        m_Saved.Expect(door.H001);
         if (g_DoorInfoOpt)
             (adding ? g_DoorInfoOpt->AddList : g_DoorInfoOpt->EditList).Append(std::move(door));
         Put(adding ? plxdoor::kInsert : plxdoor::kUpdate);
@@ -656,6 +660,8 @@ bool TFRM_DoorInfo::WndProc(TWinMsgEvent& msg)
         case plxdoor::Done(plxdoor::kLoad):
             RefreshList();
             ShowSelected();
+            if (m_AddingRow < 0 && m_EditingRow < 0)
+                m_Saved.Follow(m_LstDoors, [this] { ListClick(); });
             return true;
         case plxdoor::kStepFail:
         case plxdoor::Failed(plxdoor::kLoad):

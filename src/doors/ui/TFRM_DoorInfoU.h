@@ -15,6 +15,7 @@
 // is an IPv4 address and no other door has it.
 #include "TOneDoorInfoU.h"
 #include "TPlxFormU.h"
+#include "TSavedEntryU.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ public:
     TDoorInfoVector m_Doors;
     int m_AddingRow = -1;
     int m_EditingRow = -1;
+    // The door just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
     std::string m_EditNumber;
 
     QGroupBox* m_GrpList = nullptr;

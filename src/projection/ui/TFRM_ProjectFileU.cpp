@@ -431,6 +431,7 @@ int TFRM_ProjectFile::SelectRow()
         const int r = m_LstItems->Selected();
         if (r < 0 || r == m_NewRow || r == m_EditRow)
             return 0;
+        m_Saved.Forget();
         if (LeaveEntry() == 0) {
             m_LstItems->Select(m_NewRow >= 0 ? m_NewRow : m_EditRow);
             return 0;
@@ -452,6 +453,7 @@ int TFRM_ProjectFile::NewItem()
     try {
         if (m_EditRow >= 0 || m_NewRow >= 0)
             return 0;
+        m_Saved.Forget();
         SetEntryState();
         // The page of the type the box shows (at first the subtitle, while
         // the banner picture is what shows): the new item is edited there.
@@ -480,6 +482,7 @@ int TFRM_ProjectFile::EditItem()
             Box(plxmsg::TKind::Warning, &TLanguage::Msg89);
             return 0;
         }
+        m_Saved.Forget();
         SetEntryState();
         m_EditRow = sel;
         m_EdtTitle->setFocus();
@@ -518,6 +521,10 @@ int TFRM_ProjectFile::SaveItem()
                 return -1;
             }
             Put(plxproj::kInsert);
+            // The store numbers the item: it is the row the reload adds.
+            EndEntry();
+            m_Saved.ExpectAdded(m_LstItems);
+            return 1;
         } else {
             const int sel = m_LstItems->Selected();
             if (sel < 0)
@@ -540,6 +547,7 @@ int TFRM_ProjectFile::SaveItem()
                 return -1;
             }
             Put(plxproj::kUpdate);
+            m_Saved.Expect(cell);
         }
         return EndEntry();
     } catch (const std::exception&) {
@@ -778,6 +786,8 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
         case kStepDone:                 // 0x812C loaded by a load thread
         case Done(kLoad):               // 0x812F
             RefreshList();
+            if (m_NewRow < 0 && m_EditRow < 0)
+                m_Saved.Follow(m_LstItems, [this] { SelectRow(); });
             break;
         case Failed(kLoad):             // 0x8130
             Box(plxmsg::TKind::Error, &TLanguage::Msg77);

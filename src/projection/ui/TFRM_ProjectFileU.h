@@ -17,6 +17,7 @@
 // TFRM_ProjectFilePagesU.cpp the content pages.
 #include "TOneProjectFileU.h"
 #include "TPlxFormU.h"
+#include "TSavedEntryU.h"
 
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ public:
     TProjectFileVector m_Items;
     int m_NewRow = -1;
     int m_EditRow = -1;
+    // The item just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
     std::string m_OpenDir;
 
     QGroupBox* m_GrpList = nullptr;

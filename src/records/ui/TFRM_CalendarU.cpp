@@ -363,6 +363,7 @@ void TFRM_Calendar::ListClick()
         const int sel = m_LstCaldr->Selected();
         if (sel < 0 || m_Rows.IsPendingRow(sel))
             return;
+        m_Saved.Forget();
         if (!m_Rows.Leave([this] { return CancelEntry(); }))
             return;
         ShowSelected();
@@ -378,6 +379,7 @@ int TFRM_Calendar::NewEntry()
         // they show.
         return m_Rows.BeginNew(
             [this] {
+                m_Saved.Forget();
                 m_EdtNumber->clear();
                 m_EdtName->clear();
                 SetNewMode();
@@ -394,7 +396,7 @@ int TFRM_Calendar::EditSelected()
         // Only the row of a stored entry can be edited.
         const int sel = m_LstCaldr->Selected();
         const int row = sel < int(m_CaldrList.size()) ? sel : -1;
-        if (m_Rows.BeginEdit(row, &TLanguage::Msg101, [this] { SetEditMode(); }) <= 0)
+        if (m_Rows.BeginEdit(row, &TLanguage::Msg101, [this] { m_Saved.Forget(); SetEditMode(); }) <= 0)
             return 0;
         if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
             m_EdtNumber->setFocus();
@@ -463,6 +465,7 @@ int TFRM_Calendar::SaveEntry()
             Put(plxrec::kCaldrUpdate);
             m_EditIndex = -1;
         }
+        m_Saved.Expect(e.I001);
         SetBrowseMode();
         return 1;
     } catch (const std::exception&) {
@@ -550,6 +553,8 @@ bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
         case plxrec::Done(plxrec::kCaldrLoad):        // 0x8173
             ReloadAgenda();
             ShowSelected();
+            if (!m_Rows.Pending())
+                m_Saved.Follow(m_LstCaldr, [this] { ListClick(); });
             return true;
         default:
             break;

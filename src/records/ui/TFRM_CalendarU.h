@@ -11,6 +11,7 @@
 #include "TEditRowsU.h"
 #include "TOneConfCaldrU.h"
 #include "TPlxFormU.h"
+#include "TSavedEntryU.h"
 #include "TWndRegistryU.h"
 
 #include <string>
@@ -78,6 +79,8 @@ public:
     int m_EditIndex = -1;
     // The editing states' steps, on m_LstCaldr, m_NewIndex and m_EditIndex.
     plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstCaldr, m_NewIndex, m_EditIndex};
+    // The entry just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
 
     QGroupBox* m_GrpList = nullptr;
     TFRM_MemberGupListView* m_LstCaldr = nullptr;

@@ -487,6 +487,7 @@ int TFRM_MemberGup::SelectGroup()
         EnableDetailButtons(true);
         if (m_Rows.IsPendingRow(sel))
             return 1;
+        m_Saved.Forget();
         if (!m_Rows.Leave([this] { return CancelEdit(); }))
             return 0;
         ShowSelectedGroup();
@@ -510,11 +511,13 @@ int TFRM_MemberGup::RemoveNewRow()
 int TFRM_MemberGup::NewGroup()
 {
     try {
-        // A new group is numbered and named anew.
+        // A new group is numbered and named anew, and has no members yet.
         return m_Rows.BeginNew(
             [this] {
+                m_Saved.Forget();
                 m_EdtNumber->clear();
                 m_EdtName->clear();
+                m_LstDetails->ClearRows();
                 SetNewState();
             },
             NewRowCaption(), {""}, m_EdtNumber);
@@ -526,7 +529,10 @@ int TFRM_MemberGup::NewGroup()
 int TFRM_MemberGup::EditGroup()
 {
     try {
-        return m_Rows.BeginEdit(SelectedGroupRow(), &TLanguage::Msg127, [this] { SetEditState(); });
+        return m_Rows.BeginEdit(SelectedGroupRow(), &TLanguage::Msg127, [this] {
+            m_Saved.Forget();
+            SetEditState();
+        });
     } catch (const std::exception&) {
         return -1;
     }
@@ -582,6 +588,7 @@ int TFRM_MemberGup::SaveGroup()
             Put(plxrec::kGupUpdate);
             m_EditRow = -1;
         }
+        m_Saved.Expect(number);
         SetIdleState();
         return 1;
     } catch (const std::exception&) {
@@ -780,6 +787,8 @@ bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
         case plxrec::Done(plxrec::kGupLoad):                // 0x8182
             RefreshGroups();
             ShowSelectedGroup();
+            if (!m_Rows.Pending())
+                m_Saved.Follow(m_LstGroups, [this] { SelectGroup(); });
             return true;
         case plxrec::kStepGupDetailsDone:                   // 0x818E
         case plxrec::Done(plxrec::kGupLoadDetails):         // 0x8191

@@ -12,6 +12,7 @@
 // Editing states: idle, new (a placeholder row "新建" at the end of the group
 // list, m_NewRow) and edit (the group row m_EditRow).
 #include "TEditRowsU.h"
+#include "TSavedEntryU.h"
 #include "TOneMemberGupU.h"
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
@@ -123,6 +124,8 @@ public:
     int m_EditRow = -1;
     // The editing states' steps, on m_LstGroups, m_NewRow and m_EditRow.
     plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstGroups, m_NewRow, m_EditRow};
+    // The group just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
 
     QGroupBox* m_GrpGroups = nullptr;
     TFRM_MemberGupListView* m_LstGroups = nullptr;

@@ -929,6 +929,7 @@ int TFRM_Members::BeginNew()
     try {
         if (m_EditIndex >= 0 || m_NewIndex >= 0)
             return 0;
+        m_Saved.Forget();
         ApplyOpenState(true);
         const int row = RowCount();
         m_bsLVMember->insertRow(row);
@@ -960,6 +961,7 @@ int TFRM_Members::BeginEdit()
             Box(plxmsg::TKind::Warning, &TLanguage::Msg64);
             return 0;
         }
+        m_Saved.Forget();
         // The fields must show the delegate that is edited.
         if (TrimText(m_bsEdtID) != m_Members[size_t(row)].D001)
             ShowMember();
@@ -1047,6 +1049,7 @@ int TFRM_Members::SaveMember()
         }
         m_PhotoSource.clear();
 
+        m_Saved.Expect(number);
         const std::string empty;
         TOneMember rec(number, TrimText(m_bsEdtName), Trim(S(m_bsCBSex->currentText())), TrimText(m_bsCBDeputation),
                        TrimText(m_bsCBNation), TrimText(m_bsCBLanguage), TrimText(m_bsEdtSeatNo),
@@ -1461,6 +1464,7 @@ void TFRM_Members::RowClicked(int row)
             return;
         if ((m_NewIndex >= 0 && row == m_NewIndex) || (m_EditIndex >= 0 && row == m_EditIndex))
             return;
+        m_Saved.Forget();
         if (CancelPending() <= 0) {
             SelectRow(m_NewIndex >= 0 ? m_NewIndex : m_EditIndex);
             return;
@@ -1604,6 +1608,10 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             // delegate shown before stays.
             if (m_NewIndex < 0 && m_EditIndex < 0 && ShowMember() == 0)
                 ShowNoMember();
+            if (m_NewIndex < 0 && m_EditIndex < 0 && m_Saved.Expecting()) {
+                FillPendingRows();
+                m_Saved.Follow(m_bsLVMember, [this] { RowClicked(SelectedRow()); });
+            }
             Put(plxrec::kGupLoadDetails);
             return true;
         }

@@ -15,6 +15,7 @@
 #include "TConferenceInfoOptU.h"
 #include "TOneMemberU.h"
 #include "TPlxFormU.h"
+#include "TSavedEntryU.h"
 
 #include <QIcon>
 #include <QImage>
@@ -129,6 +130,8 @@ public:
     std::unique_ptr<TOneConferenceInfo> m_ConfInfo;
     int m_NewIndex = -1;
     int m_EditIndex = -1;
+    // The delegate just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
     int m_CardIndex = -1;
     std::string m_PhotoSource;
     std::string m_PhotoFile;

@@ -141,13 +141,7 @@ int TFRM_SignByMemSet::OnTaskClick()
 
 int TFRM_SignByMemSet::NewTask()
 {
-    // The number and name are typed anew; the other editors keep what they show.
-    return m_Rows.BeginNew(
-        [this] {
-            ClearNumberAndName();
-            SetNewMode();
-        },
-        NewRowCaption(), {""}, m_edNumber);
+    return BeginNewTask(NewRowCaption(), {""}, m_lvTaskMembers, {});
 }
 
 int TFRM_SignByMemSet::EditTask()

@@ -160,17 +160,11 @@ int TFRM_SignSet::OnTaskClick()
 int TFRM_SignSet::NewTask()
 {
     try {
-        // A new task signs in by seat: its seats give the expected count. Its
-        // number and name are typed anew; the other editors keep what they
-        // show.
-        return m_Rows.BeginNew(
-            [this] {
-                m_ckNotBySeat->setChecked(false);
-                m_neExpected->setValue(0);
-                ClearNumberAndName();
-                SetNewMode();
-            },
-            NewRowCaption(), {"", ""}, m_edNumber);
+        // A new task signs in by seat: its seats give the expected count.
+        return BeginNewTask(NewRowCaption(), {"", ""}, m_lvDetails, [this] {
+            m_ckNotBySeat->setChecked(false);
+            m_neExpected->setValue(0);
+        });
     } catch (const std::exception&) {
         return -1;
     }

@@ -138,8 +138,27 @@ TOneSign TSignTaskSetForm::TaskFromDisplay(const std::string& number, const std:
                     m_ckTextBold->isChecked() ? 1 : 0, signedCount);
 }
 
+int TSignTaskSetForm::BeginNewTask(const std::string& caption, const std::vector<std::string>& blanks,
+                                   TFRM_MemberGupListView* details, const std::function<void()>& more)
+{
+    return m_Rows.BeginNew(
+        [&] {
+            m_Saved.Forget();
+            m_edNumber->clear();
+            m_edName->clear();
+            m_meTitle->clear();
+            if (details)
+                details->ClearRows();
+            if (more)
+                more();
+            SetNewMode();
+        },
+        caption, blanks, m_edNumber);
+}
+
 int TSignTaskSetForm::StartEditTask(plxui::TText noSelection)
 {
+    m_Saved.Forget();
     return m_Rows.BeginEdit(m_lvTasks->Selected(), noSelection, [this] { SetEditMode(); });
 }
 
@@ -180,12 +199,15 @@ void TSignTaskSetForm::ShowTaskRows(const std::vector<plxui::TRowText>& rows, co
         if (newSelected)
             m_lvTasks->Select(m_NewRow);
     }
+    if (!m_Rows.Pending())
+        m_Saved.Follow(m_lvTasks, [this] { OnTaskClick(); });
 }
 
 int TSignTaskSetForm::MayShowClickedRow(int row, const std::function<int()>& dropPending)
 {
     if (row < 0 || m_Rows.IsPendingRow(row))
         return 0;
+    m_Saved.Forget();
     return m_Rows.Leave(dropPending) ? 1 : 0;
 }
 
@@ -210,8 +232,10 @@ bool TSignTaskSetForm::TaskEntryValid(const std::function<bool(const std::string
 
 int TSignTaskSetForm::QueueSavedTask(TRecordList<TOneSign>& pending, TOneSign task, int code)
 {
+    const std::string id = task.F001;
     if (!pending.Append(std::move(task)))
         return -1;
+    m_Saved.Expect(id);
     if (m_NewRow >= 0) {
         if (m_NewRow < m_lvTasks->RowCount())
             m_lvTasks->DeleteRow(m_NewRow);
@@ -253,15 +277,10 @@ TSignVector TSignTaskSetForm::TickedTasks(const TSignVector& stored) const
     return ticked;
 }
 
-void TSignTaskSetForm::ClearNumberAndName()
+void TSignTaskSetForm::DropDeletedRows()
 {
     m_edNumber->clear();
     m_edName->clear();
-}
-
-void TSignTaskSetForm::DropDeletedRows()
-{
-    ClearNumberAndName();
     m_lvTasks->DeleteCheckedRows();
 }
 

@@ -11,6 +11,7 @@
 #include "TOneSignU.h"
 #include "TPlxFormU.h"
 #include "TRecordListU.h"
+#include "TSavedEntryU.h"
 
 #include <QColor>
 
@@ -67,6 +68,8 @@ public:
     int m_EditRow = -1;
     // The editing states' steps, on m_lvTasks, m_NewRow and m_EditRow.
     plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_lvTasks, m_NewRow, m_EditRow};
+    // The task just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
 
     // left column
     QScrollArea* m_LeftPanel = nullptr;
@@ -142,6 +145,13 @@ protected:
     TRollGroup* AddFontGroup(QWidget* content, QVBoxLayout* stack, const char* title, QLabel*& lblFont,
                              const char* fontText, QFontComboBox*& font, QLabel*& lblSize, const char* sizeText,
                              QSpinBox*& size, int sizeValue, QCheckBox*& bold, bool fitFamily);
+    // New: the placeholder row (caption, blank columns) selected; the
+    // number, name and title emptied, since a new task takes the shown one's
+    // other settings but never what names it; the task's own list (its seats
+    // or delegates, details) empty, as the new task has none yet. more runs
+    // before the new mode is set. 1 started, 0 while an entry is pending.
+    int BeginNewTask(const std::string& caption, const std::vector<std::string>& blanks,
+                     TFRM_MemberGupListView* details, const std::function<void()>& more);
     // Edit mode for the selected task: 1 started, 0 while a new task is
     // entered or, after the warning `noSelection`, when no row is selected.
     int StartEditTask(plxui::TText noSelection);
@@ -152,11 +162,13 @@ protected:
     bool CaptionsFilled() const;
     // The task list shows rows (the store's tasks in their order); a
     // placeholder row being entered stays at the end (and selected), made
-    // again as placeholder.
+    // again as placeholder. When it holds the task just saved, that row is
+    // selected, ticked and shown as a click shows it.
     void ShowTaskRows(const std::vector<plxui::TRowText>& rows, const plxui::TRowText& placeholder);
     // A row click: 1 when the row's task is to be shown; 0 for no row, the
     // pending entry's row, or when the operator keeps the pending entry
-    // (dropPending answers as DropPendingEntry).
+    // (dropPending answers as DropPendingEntry). The row clicked, not the
+    // task saved last, is the one shown from now on.
     int MayShowClickedRow(int row, const std::function<int()>& dropPending);
     // The checks of the entered task before it is saved, in their order,
     // each with its warning: a number, for a new task one that taken does not
@@ -165,7 +177,8 @@ protected:
                         const std::function<bool()>& more = {}) const;
     // Hands the saved task to the store's pending list (inserts for a new
     // task, whose placeholder row goes; updates for an edited one) and puts
-    // code; back in browse mode. 1 done, -1 when the list refused it.
+    // code; back in browse mode, the task remembered as the one to select
+    // when the list is reloaded. 1 done, -1 when the list refused it.
     int QueueSavedTask(TRecordList<TOneSign>& pending, TOneSign task, int code);
     // Delete: true when nothing is pending, tasks are ticked (else a
     // notice) and the operator confirms.
@@ -175,9 +188,6 @@ protected:
     // After a delete was queued: the number and name emptied and the ticked
     // rows taken off the list.
     void DropDeletedRows();
-    // Number and name emptied (New, and after a deletion): a new task takes
-    // the shown one's settings, never what names it.
-    void ClearNumberAndName();
     // The display style the radio buttons choose (1 text, 2 pie, 3 bar, 0 none).
     int ChosenStyle() const;
 };

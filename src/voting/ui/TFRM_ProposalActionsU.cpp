@@ -127,6 +127,8 @@ int TFRM_Proposal::RefreshList()
             if (newSelected)
                 m_lvProposals->Select(m_NewRow);
         }
+        if (m_NewRow < 0 && m_EditRow < 0)
+            m_Saved.Follow(m_lvProposals, [this] { OnListClick(); });
         return r;
     } catch (const std::exception&) {
         return -1;
@@ -506,6 +508,7 @@ int TFRM_Proposal::OnListClick()
         const int r = m_lvProposals->Selected();
         if (r < 0 || r == m_NewRow || r == m_EditRow)
             return 0;
+        m_Saved.Forget();
         if (CancelEditing() <= 0) {
             if (m_NewRow >= 0)
                 m_lvProposals->Select(m_NewRow);
@@ -545,6 +548,7 @@ int TFRM_Proposal::NewProposal()
     try {
         if (m_EditRow >= 0 || m_NewRow >= 0)
             return 0;
+        m_Saved.Forget();
         m_NewRow = AddPlaceholderRow();
         EnterNewMode();
         // The captions of the ticked type, whatever the form showed before
@@ -577,6 +581,7 @@ int TFRM_Proposal::EditProposal()
             Box(TKind::Warning, Lang(&TLanguage::Msg45));
             return 0;
         }
+        m_Saved.Forget();
         m_EditRow = sel;
         EnterEditMode();
         if (g_ProposalOpt && g_ProposalOpt->LockItems() == 0) {
@@ -698,6 +703,7 @@ int TFRM_Proposal::SaveProposal()
             m_EditRow = -1;
             Put(plxvote::kUpdate);
         }
+        m_Saved.Expect(number);
         EnterBrowseMode();
         return 1;
     } catch (const std::exception&) {

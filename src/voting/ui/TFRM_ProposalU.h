@@ -22,6 +22,7 @@
 // Layout here; the operations in TFRM_ProposalActionsU.cpp.
 #include "TOneProposalU.h"
 #include "TPlxFormU.h"
+#include "TSavedEntryU.h"
 #include "TWndRegistryU.h"
 
 #include <memory>
@@ -104,6 +105,8 @@ public:
 
     int m_NewRow = -1;
     int m_EditRow = -1;
+    // The proposal just saved, selected and shown once the reloaded list holds it.
+    plxui::TSavedEntry m_Saved;
     int m_CapturedState = 1;
     int m_CapturedTallies[5] = {0, 0, 0, 0, 0};
 

@@ -1,0 +1,43 @@
+#pragma once
+// The entry a list window acts on after a save. A save only hands the entry
+// to the store; the window's list gets the entry's row when the store's
+// reply reloads it. Until then the window remembers the saved entry's key
+// (the text of its row's first column); the first refill that holds the row
+// makes it the selected row, ticks it and shows it as a click on it would,
+// so that Edit, Delete and the detail lists act on the entry just saved.
+// An entry whose key the store gives (a running number) is the row the
+// reload adds. A New, an Edit or a click of the operator's forgets it.
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QTableWidget;
+
+namespace plxui {
+class TSavedEntry {
+public:
+    // The entry with this key was saved (blanks around it are not part of it).
+    void Expect(const std::string& key);
+    // A new entry whose key the store gives: the first row of a later refill
+    // whose key list does not hold now.
+    void ExpectAdded(const QTableWidget* list);
+    void Forget();
+    bool Expecting() const { return !m_Key.isEmpty() || m_Added; }
+
+    // After the list was refilled: when it holds the saved entry's row, that
+    // row is selected and ticked (when its rows have tick boxes), click runs (the window's row click: it
+    // shows the entry and sets the buttons) and the key is forgotten; true
+    // then. Otherwise nothing changes.
+    bool Follow(QTableWidget* list, const std::function<void()>& click);
+
+    // The row whose first column holds key (trimmed both ways), -1 when none.
+    static int FindRow(const QTableWidget* list, const QString& key);
+
+private:
+    QString m_Key;
+    bool m_Added = false;
+    QSet<QString> m_Known;   // the keys the list held when an added entry was saved
+};
+}
