@@ -1,5 +1,7 @@
 #include "TOneMemberU.h"
 
+#include "TNaturalOrderU.h"
+
 #include <utility>
 
 TOneMember::TOneMember(std::string d001, std::string d002, std::string d003, std::string d004, std::string d005,
@@ -27,4 +29,9 @@ int TOneMember::CopyFrom(const TOneMember* source)
     } catch (...) {
         return -1;
     }
+}
+
+bool TOneMember::NumberLess(const TOneMember& a, const TOneMember& b)
+{
+    return plxorder::NaturalLess(a.D001, b.D001);
 }

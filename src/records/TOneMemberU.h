@@ -17,6 +17,9 @@ public:
     // Deep copy from another delegate: 1 copied, 0 for a null source (this
     // record unchanged), -1 when copying failed.
     int CopyFrom(const TOneMember* source);
+    // Delegates by number in the order people count them ("2" before "10",
+    // "D002" before "D10"), for the lists whose order is the window's own.
+    static bool NumberLess(const TOneMember& a, const TOneMember& b);
 
     std::string D001;   // delegate number
     std::string D002;   // name

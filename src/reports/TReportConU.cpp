@@ -5,6 +5,7 @@
 #include "TLanguageU.h"
 #include "TOneProposalU.h"
 #include "TPendingStoreU.h"
+#include "TProposalOptU.h"
 #include "TReportMailboxU.h"
 #include "TReportTextU.h"
 #include "TSeatSheetU.h"
@@ -390,9 +391,16 @@ TReportCon::TRead TReportCon::ReadMemberSignDetail(const std::string& taskId, TR
 
 TReportCon::TRead TReportCon::ReadVoteDetail(const std::string& proposalId, TReportRows& rows, std::string* why)
 {
-    return ReadRows(std::string("select D.D001, N14.N002, D.D002, D.D004, N14.N003 from N14 left join ") + kDelegates +
-                        " D on N14.N004 = D.D001 where N14.N001 = :id order by N14.rowid",
-                    {{"id", plxreports::Trim(proposalId)}}, {}, rows, why);
+    const TRead r = ReadRows(std::string("select D.D001, N14.N002, D.D002, D.D004, N14.N003 from N14 left join ") +
+                                 kDelegates + " D on N14.N004 = D.D001 where N14.N001 = :id order by N14.rowid",
+                             {{"id", plxreports::Trim(proposalId)}}, {}, rows, why);
+    // The file keeps the anonymous mark as it was written; the list and the
+    // workbook show the word of the window's language for it.
+    if (r == rdDone && g_Language && !g_Language->FRM_AllReport_Text92.empty())
+        for (TReportRow& row : rows)
+            if (row.size() > 4 && row[4] == TProposalOpt::kAnonymousText)
+                row[4] = g_Language->FRM_AllReport_Text92;
+    return r;
 }
 
 TReportCon::TRead TReportCon::ReadUnsigned(const std::string& taskId, TReportRows& rows, std::string* why)

@@ -101,7 +101,8 @@ public:
     static TRead ReadMemberSignDetail(const std::string& taskId, plxreports::TReportRows& rows,
                                       std::string* why = nullptr);
     // Every stored key press of a proposal: delegate number, unit, name,
-    // delegation, key caption (or the anonymous mark).
+    // delegation, key caption (or, for an anonymous vote, the word of the
+    // interface language for it).
     static TRead ReadVoteDetail(const std::string& proposalId, plxreports::TReportRows& rows,
                                 std::string* why = nullptr);
     // The delegates seated for the agenda item of a key task (P15) who have

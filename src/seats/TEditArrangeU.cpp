@@ -542,8 +542,8 @@ TEditArrange::TDrawnFont& TEditArrange::DrawnFont(const TOneSeat* seat)
     return ref;
 }
 
-void TEditArrange::DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y,
-                            const std::string& text)
+const TEditArrange::TDrawnFont::TDrawnText& TEditArrange::DrawnText(TDrawnFont& font, bool bold, QColor colour,
+                                                                   const std::string& text)
 {
     std::string key = text;
     key += bold ? '\x01' : '\x02';
@@ -586,8 +586,15 @@ void TEditArrange::DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor col
         font.TextBytes += std::size_t(drawn.Ink.sizeInBytes()) + key.size() + 64;
         it = font.Texts.emplace(std::move(key), std::move(drawn)).first;
     }
-    if (!it->second.Ink.isNull())
-        p.drawImage(QPoint(x, y) + it->second.Offset, it->second.Ink);
+    return it->second;
+}
+
+void TEditArrange::DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y,
+                            const std::string& text)
+{
+    const TDrawnFont::TDrawnText& drawn = DrawnText(font, bold, colour, text);
+    if (!drawn.Ink.isNull())
+        p.drawImage(QPoint(x, y) + drawn.Offset, drawn.Ink);
 }
 
 int TEditArrange::TextWidth(TDrawnFont& font, const std::string& text)
@@ -633,10 +640,24 @@ int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
         colour = StoredColour(colours[seat.L008]);
     int tw = TextWidth(font, text);   // measured with its blanks
     // A caption wider than its seat is cut with an ellipsis at the seat's
-    // width, so that it never runs over the seats beside it.
+    // width, so that it never runs over the seats beside it. Its ink counts,
+    // not only its advance: italic letters and some capitals (a "J") reach
+    // beyond it, so the cut is made shorter while the ink is still wider.
     const int room = std::max(0, seat.L015 - 2);
-    if (tw > room) {
-        text = ElidedText(font, text, room);
+    auto inkWidth = [](const TDrawnFont::TDrawnText& d) { return d.Ink.isNull() ? 0 : d.Ink.width(); };
+    const TDrawnFont::TDrawnText* drawn = &DrawnText(font, false, colour, text);
+    if (tw > room || inkWidth(*drawn) > room) {
+        const std::string whole = text;
+        int cut = room;
+        for (;;) {
+            text = ElidedText(font, whole, cut);
+            drawn = &DrawnText(font, false, colour, text);
+            if (inkWidth(*drawn) <= room || cut <= 0)
+                break;
+            cut -= std::max(1, std::min(cut, inkWidth(*drawn) - room));
+        }
+        if (inkWidth(*drawn) > room)
+            return 1;   // not even a letter and the ellipsis fit
         tw = TextWidth(font, text);
     }
     const int th = font.Metrics.height();
@@ -647,6 +668,15 @@ int TEditArrange::PaintCaption(QPainter& p, const TOneSeat& seat)
         x = left + Trunc((right - left - tw) * 0.5);
     else if (seat.L033 == 2)
         x = right - tw;
+    // Placed by its advance as aligned, then moved in so that its ink stays
+    // on the seat.
+    if (!drawn->Ink.isNull()) {
+        const int inkRight = x + drawn->Offset.x() + drawn->Ink.width();
+        if (inkRight > right)
+            x -= inkRight - right;
+        if (x + drawn->Offset.x() < left)
+            x = left - drawn->Offset.x();
+    }
     DrawText(p, font, false, colour, x, y, text);
     return 1;
 }

@@ -360,6 +360,9 @@ protected:
     int TextWidth(TDrawnFont& font, const std::string& text);
     // The text cut with an ellipsis to room pixels (the text itself when it fits).
     const std::string& ElidedText(TDrawnFont& font, const std::string& text, int room);
+    // The text drawn in the font (or its bold) and colour, as the picture of
+    // its ink; kept until the font's next text clears the cache.
+    const TDrawnFont::TDrawnText& DrawnText(TDrawnFont& font, bool bold, QColor colour, const std::string& text);
     // Draws text with its top-left corner at (x, y) in the font (or its
     // bold) and colour.
     void DrawText(QPainter& p, TDrawnFont& font, bool bold, QColor colour, int x, int y, const std::string& text);

@@ -13,6 +13,9 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include <fstream>
+#include <iterator>
+
 #include "TSignBySeatOptU.h"
 #include "TextFit.h"
 
@@ -375,6 +378,46 @@ TEST_F(MicListsChinese, TheListsTakeThePanelsRoom)
 TEST_F(MicListsEnglish, TheListsTakeThePanelsRoom)
 {
     Run("_en");
+}
+}
+}
+
+namespace micui {
+namespace {
+// The microphone chapter of the manual, in the window's language, names
+// every group of the side panel in every mode.
+template <class TBase>
+class MicManual : public TBase {
+protected:
+    void Run(const std::string& folder)
+    {
+        std::ifstream in(std::string(PLX_MANUAL_SOURCES) + "/" + folder + "/15-microphones.md");
+        ASSERT_TRUE(in) << folder;
+        const std::string chapter((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int mode : {plxmic::kNormal, plxmic::kApply}) {
+            this->ModeReport(mode, 2);
+            const QList<TRollupGroup*> groups = this->W()->m_RightPanel->widget()->template findChildren<TRollupGroup*>();
+            EXPECT_EQ(groups.size(), 7);
+            for (TRollupGroup* g : groups) {
+                const std::string title = g->title().toStdString();
+                EXPECT_FALSE(title.empty());
+                EXPECT_NE(chapter.find(title), std::string::npos) << "the manual does not name \"" << title << "\"";
+            }
+        }
+    }
+};
+
+using MicManualChinese = MicManual<TMicUiTest>;
+using MicManualEnglish = MicManual<TMicUiEnglish>;
+
+TEST_F(MicManualChinese, TheChapterNamesEveryGroupOfThePanel)
+{
+    Run("zh");
+}
+
+TEST_F(MicManualEnglish, TheChapterNamesEveryGroupOfThePanel)
+{
+    Run("en");
 }
 }
 }

@@ -4,6 +4,7 @@
 // again after the project is closed and reopened; every check shows its
 // message; removals and deletions reach the store; the filter shows the
 // delegates it finds.
+#include "NumberOrderCases.h"
 #include "TextFit.h"
 #include "test_conferenceinfo_fixture.h"
 
@@ -253,6 +254,34 @@ TEST_F(MemberGupWindow, DelegatesSortedIntoGroupsByDraggingAreFoundAgainAfterReo
     EXPECT_EQ(Details()->ImageOf(0), 1);
     ClickGroup("G1");
     EXPECT_EQ(Captions(Details()), (std::vector<std::string>{"001", "003"}));
+}
+
+// The all-delegates list and a group's members show the numbers by their
+// value.
+TEST_F(MemberGupWindow, BothDelegateListsShowNumbersByTheirValue)
+{
+    for (const plxtest::TNumberOrderCase& c : plxtest::NumberOrderCases()) {
+        SCOPED_TRACE(c.Name);
+        Exec("delete from D04");
+        Exec("delete from J10");
+        Exec("delete from K11");
+        Exec("insert into J10 (J001, J002) values ('G1', '第一组')");
+        for (const std::string& n : c.Stored) {
+            AddDelegate(n, "代表" + n, "男", "代表团");
+            Exec("insert into K11 (K001, K002) values ('G1', :n)", {{"n", n}});
+        }
+        Reopen();
+        W()->show();
+        const size_t n = c.Stored.size();
+        ASSERT_TRUE(plxtest::WaitUntil([&] {
+            return size_t(Members()->RowCount()) == n && Groups()->RowCount() == 1 && W()->m_DetailCopy.size() == 1;
+        }));
+        EXPECT_EQ(Captions(Members()), c.Shown);
+        ClickGroup("G1");
+        EXPECT_EQ(Captions(Details()), c.Shown);
+        EXPECT_EQ(Details()->SubItem(0, 0), "代表" + c.Shown.front());
+        EXPECT_EQ(W()->m_MemberCopy[n - 1].D001, c.Shown.back()) << "row i shows copy i";
+    }
 }
 
 TEST_F(MemberGupWindow, DropsAddTickedDelegatesOnceAndOnlyOnTheMembersOfAGroup)

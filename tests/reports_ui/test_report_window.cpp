@@ -202,6 +202,30 @@ TEST_F(ReportWindow, ExportButtonsWriteTheReportThroughItsProgressWindow)
               (TRows{{"人员ID", "座位ID", "姓名", "代表团", "按键结果"}, {"", "5", "", "", "赞成"}}));
 }
 
+// The project file keeps the anonymous mark as the vote wrote it; the vote
+// details list and their workbook show the word of the window's language.
+TEST_P(ReportWindowIn, AnAnonymousVoteShowsTheWindowLanguagesWord)
+{
+    const std::string word = GetParam() == "English" ? "Anonymous" : "不记名";
+    EXPECT_EQ(g_Language->FRM_AllReport_Text92, word);
+    Insert("E05", {{"E001", "P1"}, {"E002", "预算"}});
+    Insert("N14", {{"N001", "P1"}, {"N002", "5"}, {"N003", TProposalOpt::kAnonymousText}, {"N004", "0007"}});
+    Insert("N14", {{"N001", "P1"}, {"N002", "6"}, {"N003", "赞成"}, {"N004", "0008"}});
+    LoadStores();
+    Choose(R::rlVoteDetail, "P1");
+    ASSERT_TRUE(QueryAndWait(R::rlVoteDetail, 2));
+    EXPECT_EQ(W().List(R::rlVoteDetail)->Cell(0, 4), word);
+    EXPECT_EQ(W().List(R::rlVoteDetail)->Cell(1, 4), "赞成") << "a named key keeps its caption";
+    m_Boxes.Files = {m_Dir.File("votes")};
+    ASSERT_EQ(W().Export(R::rlVoteDetail), 1);
+    const TRows book = SheetRows(m_Dir.File("votes.xlsx"));
+    ASSERT_EQ(book.size(), 3u);
+    EXPECT_EQ(book[1][4], word);
+    EXPECT_EQ(book[2][4], "赞成");
+    EXPECT_EQ(plxtest::QueryRows(m_ProjectFile, "select N003 from N14 order by N002"),
+              (std::vector<plxtest::TRow>{{{"N003", TProposalOpt::kAnonymousText}}, {{"N003", "赞成"}}}));
+}
+
 // Opened on a screen of 1024 x 768 the window widens from its design size
 // until all ten tabs show (the English captions need it), and no further
 // than the screen.

@@ -311,6 +311,46 @@ TEST_F(SeatMapPainter, ACaptionWiderThanItsSeatIsCutAtTheSeatInEveryAlignment)
     }
 }
 
+// The ink of a caption stays on its seat, cut or not, even where the
+// letters reach beyond their advance: a "J" left of its origin, italics
+// past their end on either side.
+TEST_F(SeatMapPainter, ACaptionsInkStaysOnItsSeat)
+{
+    struct TCase {
+        const char* Family;
+        const char* Text;
+        bool Bold, Italic;
+    };
+    const TCase cases[] = {
+        {"DejaVu Sans", "Joana Jones", false, false}, {"DejaVu Sans", "Joana Jones", false, true},
+        {"DejaVu Sans", "Joana Jones", true, true},   {"宋体", "Joana Jones", false, false},
+        {"宋体", "代表团主席张三", true, true},       {"DejaVu Sans", "ffffffffiii", false, true},
+    };
+    for (const TCase& c : cases)
+        for (int size : {8, 14})
+            for (int width : {24, 45, 66, 87})
+                for (int align : {0, 1, 2}) {
+                    SCOPED_TRACE(std::string(c.Family) + " '" + c.Text + "' " + std::to_string(size) + "pt bold "
+                                 + std::to_string(c.Bold) + " italic " + std::to_string(c.Italic) + ", width "
+                                 + std::to_string(width) + ", align " + std::to_string(align));
+                    m_Map->Seats().clear();
+                    TOneSeat s = Bare(100, 0, width, 60, 3);
+                    s.L004 = c.Text;
+                    s.L022 = c.Family;
+                    s.L023 = size;
+                    s.L024 = c.Bold;
+                    s.L025 = c.Italic;
+                    s.L033 = align;
+                    s.L029 = 0x0000FF;
+                    Add(s);
+                    const QRect ink = Ink(Paint(), 0xFFFF0000u);
+                    if (ink.isNull())
+                        continue;   // nothing fits a seat this narrow
+                    EXPECT_GE(ink.left(), 100);
+                    EXPECT_LE(ink.right(), 100 + width - 1);
+                }
+}
+
 // A new seat's default title (its kind's language text) shows whole on a
 // seat of the default size in either language: drawn on the seat it has
 // the ink it has on a seat wide enough for anything.

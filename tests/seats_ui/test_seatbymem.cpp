@@ -7,6 +7,7 @@
 // window.
 #include "SeatByMemFixture.h"
 
+#include "NumberOrderCases.h"
 #include "TLanguageU.h"
 #include "TRecordsCodesU.h"
 #include "TSeatCodesU.h"
@@ -209,6 +210,30 @@ TEST_F(SeatByMemWindow, TheMapFollowsASavedHallPlan)
     EXPECT_GE(W()->m_PaintBox->width(), 1560);
     EXPECT_EQ(MapCaptions()["0003"], "代表2");
 }
+}
+
+// The delegate list shows the numbers by their value, and a delegate
+// dragged from a row is the one that row shows.
+TEST_F(SeatByMemWindow, TheDelegateListShowsNumbersByTheirValue)
+{
+    Hall(2);
+    AgendaItems(1);
+    for (const plxtest::TNumberOrderCase& c : plxtest::NumberOrderCases()) {
+        SCOPED_TRACE(c.Name);
+        Exec("delete from D04");
+        for (const std::string& n : c.Stored)
+            AddDelegate(n, "代表" + n, "男", "代表团");
+        Load(int(c.Stored.size()), 1);
+        std::vector<std::string> shown;
+        for (int r = 0; r < Members()->RowCount(); ++r)
+            shown.push_back(Members()->Caption(r));
+        EXPECT_EQ(shown, c.Shown);
+        ChooseAgenda(0);
+        const std::string last = c.Shown.back();
+        DragToSeat(last, 1);
+        EXPECT_EQ(DelegateAt("01", "0001"), last);
+        EXPECT_EQ(Members()->SubItem(RowOfMember(last), 0), "代表" + last);
+    }
 }
 
 // A name wider than its seat is cut on the map; the seat's tool tip shows

@@ -334,6 +334,8 @@ int TFRM_MemberGup::CopyMembers()
         copy.clear();
         if (g_MemberVectorOpt)
             g_MemberVectorOpt->Items.CopyAll(copy);
+        // The list shows the delegates by their numbers' values.
+        std::stable_sort(copy.begin(), copy.end(), TOneMember::NumberLess);
         return 1;
     } catch (const std::exception&) {
         copy.clear();
@@ -383,6 +385,9 @@ int TFRM_MemberGup::CopyDetails()
         m_DetailCopy.clear();
         if (g_MemberGupOpt)
             g_MemberGupOpt->Details.CopyAll(m_DetailCopy);
+        // A group's delegates by their numbers' values, as in the list beside it.
+        for (TOneMemberGup& g : m_DetailCopy)
+            std::stable_sort(g.Members.begin(), g.Members.end(), TOneMember::NumberLess);
         return 1;
     } catch (const std::exception&) {
         m_DetailCopy.clear();

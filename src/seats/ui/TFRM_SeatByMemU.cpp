@@ -33,6 +33,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -490,6 +491,8 @@ int TFRM_SeatByMem::ReloadMembers()
         m_MemberCopy.clear();
         if (g_MemberVectorOpt)
             g_MemberVectorOpt->Items.CopyAll(m_MemberCopy);
+        // The list shows the delegates by their numbers' values.
+        std::stable_sort(m_MemberCopy.begin(), m_MemberCopy.end(), TOneMember::NumberLess);
         return 1;
     } catch (const std::exception&) {
         m_MemberCopy.clear();
