@@ -96,6 +96,7 @@
 #include "TFRM_ShowSeatMicU.h"
 
 #include "TPolishOnShowU.h"
+#include "TTabPassesOnU.h"
 #include "TWheelToPanelU.h"
 #include "TSkinUnitU.h"
 #include "VaruU.h"
@@ -121,6 +122,7 @@ void CreateAppWindows()
     plxui::InstallDialogs();
     TPolishOnShow::Install();
     TWheelToPanel::Install();
+    TTabPassesOn::Install();
     g_SkinUnit1 = new TSkinUnit(g_AppPath + "Skin/XFactor_Premium/skin.ini");
     g_SkinUnit2 = new TSkinUnit(g_AppPath + "Skin/AquaT/skin.ini");
     g_SkinUnit3 = new TSkinUnit(g_AppPath + "Skin/ColorExpert/skin.ini");

@@ -9,7 +9,9 @@
 #include "TFRM_RFComSetU.h"
 #include "TSerialPortU.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -390,5 +392,21 @@ TEST_F(RFComSet, AWiredReaderIsClosedAndReopenedWithTheValues)
     EXPECT_EQ(W().OkClick(), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"close", "reopen 4 19200 8 Odd 2"}));
     EXPECT_EQ(ReadIni("RFCOM_Setup", "RFComPortNo"), "4");
+}
+
+// Esc, delivered to the list with the focus as the keyboard does, answers
+// Cancel: the window closes and the port keeps its settings.
+TEST_F(ComSet, EscInAnyListAnswersCancel)
+{
+    const int baud = g_Config->Baud;
+    for (QComboBox* focus : {W().m_CbxPort, W().m_CbxStopBits}) {
+        W().show();
+        ASSERT_TRUE(Choose(W().m_CbxBaud, "19200"));
+        focus->setFocus();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &esc);
+        EXPECT_FALSE(W().isVisible());
+        EXPECT_EQ(g_Config->Baud, baud);
+    }
 }
 }

@@ -407,4 +407,16 @@ TEST_F(UserEditor, FailureRepliesAreReported)
     EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg22);
     EXPECT_EQ(RowOf("dave"), -1);
 }
+
+// Esc in any field of the user accounts answers Cancel: the window closes.
+TEST_F(UserEditor, EscInAFieldClosesTheWindow)
+{
+    for (QWidget* focus : std::initializer_list<QWidget*>{W().m_EdtName, W().m_EdtPassword}) {
+        W().show();
+        focus->setFocus();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &esc);
+        EXPECT_FALSE(W().isVisible());
+    }
+}
 }

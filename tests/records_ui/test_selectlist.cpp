@@ -6,6 +6,8 @@
 #include "TIniFileU.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTextCursor>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,3 +141,52 @@ TEST_F(MembersTest, PickListButtonRefillsTheDropDownsAfterOkOnly)
     EXPECT_EQ(Items(w.m_bsCBNation), std::vector<std::string>{"汉族"});
     EXPECT_EQ(Items(w.m_bsCBLanguage), std::vector<std::string>{" 英语 "});
 }
+
+// The keys of the editor, delivered to the control with the focus as the
+// keyboard does: Enter in a list's text box is a new line, Enter in the list
+// of lists is OK, Esc in the text box is Cancel; in both languages.
+class SelectListKeys : public MembersTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Language() const override { return GetParam(); }
+};
+
+TEST_P(SelectListKeys, EnterIsOkUnlessInTheTextBoxAndEscIsCancel)
+{
+    TFRM_SelectList& d = *FRM_SelectList;
+    g_Config->DeputationPath = "北京,";
+    auto key = [](QWidget* to, int k) {
+        to->setFocus();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Return ? "\r" : QString());
+        QApplication::sendEvent(to, &press);
+    };
+    bool stillOpen = false, escClosed = false, enterClosed = false;
+    QTimer::singleShot(0, [&] {
+        d.bsSkinListBox1->setCurrentRow(0);
+        d.Memo1->moveCursor(QTextCursor::End);
+        key(d.Memo1, Qt::Key_Return);
+        stillOpen = d.isVisible();
+        key(d.Memo1, Qt::Key_Escape);
+        escClosed = !d.isVisible();
+        if (!escClosed)
+            d.m_btnCancel->click();
+    });
+    d.ShowModal();
+    EXPECT_TRUE(stillOpen) << "Enter in the text box closed the editor";
+    EXPECT_TRUE(escClosed);
+    EXPECT_EQ(d.Cancelled, 1);
+    EXPECT_EQ(g_Config->DeputationPath, "北京,");
+
+    QTimer::singleShot(0, [&] {
+        d.Memo1->setPlainText("北京\n上海");
+        key(d.bsSkinListBox1, Qt::Key_Return);
+        enterClosed = !d.isVisible();
+        if (!enterClosed)
+            d.m_btnCancel->click();
+    });
+    d.ShowModal();
+    EXPECT_TRUE(enterClosed);
+    EXPECT_EQ(d.Cancelled, 0);
+    EXPECT_EQ(g_Config->DeputationPath, "北京,上海,");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SelectListKeys, ::testing::Values("Chinese", "English"));

@@ -50,6 +50,42 @@ void SendKey(QWidget* w, int key)
 }
 }
 
+// The keys of Quick hall setup, delivered to the control with the focus as
+// the keyboard does: Enter in a number box presses OK with the number
+// typed; Esc, wherever the focus is, cancels.
+TEST_F(FieldArrangeTest, QuickSetupTakesEnterAsOkAndEscAsCancel)
+{
+    struct TCase {
+        const char* Name;
+        int Key;
+        bool FocusOnRadio;
+        size_t Seats;
+    };
+    const TCase cases[] = {
+        {"Esc in a number box", Qt::Key_Escape, false, 0},
+        {"Esc on a kind", Qt::Key_Escape, true, 0},
+        {"Enter in a number box", Qt::Key_Return, false, 3},
+        {"keypad Enter", Qt::Key_Enter, false, 6},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = FRM_SeatFastSet;
+            d->m_seSeatCount->setValue(3);
+            QWidget* to = c.FocusOnRadio ? static_cast<QWidget*>(d->m_rbDelegate) : d->m_seSeatCount;
+            to->setFocus();
+            SendKey(to, c.Key);
+            closed = !d->isVisible();
+            if (!closed)
+                d->CancelClick();
+        });
+        Wnd().QuickSetupClick();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Seats().size(), c.Seats);
+    }
+}
+
 // First use: the defaults add nothing; 25 delegates, 10 a row, are three
 // rows; a cancel lays out nothing; the hall-size boxes show the hall the
 // plan got, so that a save writes it.

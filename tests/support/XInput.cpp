@@ -122,6 +122,7 @@ void Key(const char* keyName, std::initializer_list<const char*> modifiers)
     for (const char* m : modifiers)
         KeyEvent(m, true);
     KeyEvent(keyName, true);
+    Flush();
     KeyEvent(keyName, false);
     for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
         KeyEvent(*it, false);

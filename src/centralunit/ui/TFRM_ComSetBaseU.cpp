@@ -108,6 +108,7 @@ int TFRM_ComSetBase::BuildControls()
             b->setAutoDefault(false);
         connect(m_BtnOK, &QPushButton::clicked, this, [this] { OkClick(); });
         connect(m_BtnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+        SetDialogButtons(m_BtnOK, m_BtnCancel);
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -47,6 +47,7 @@ TFRM_ConnHost::TFRM_ConnHost(QWidget* parent)
             b->setAutoDefault(false);
         connect(bsSkinSpeedBtnOK, &QPushButton::clicked, this, [this] { bsSkinSpeedBtnOKClick(); });
         connect(bsSkinSpeedBtnCancel, &QPushButton::clicked, this, [this] { bsSkinSpeedBtnCancelClick(); });
+        SetDialogButtons(bsSkinSpeedBtnOK, bsSkinSpeedBtnCancel);
         SetSkins();
         SetCaptions();
     } catch (const std::exception&) {

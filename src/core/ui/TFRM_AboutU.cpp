@@ -8,7 +8,6 @@
 #include "VaruU.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -126,6 +125,7 @@ void TFRM_About::BuildControls()
     bsSkinSpeedBtnOK->setGeometry(296, 208, 73, 25);
     bsSkinSpeedBtnOK->setAutoDefault(false);
     connect(bsSkinSpeedBtnOK, &QPushButton::clicked, this, [this] { bsSkinSpeedBtnOKClick(); });
+    SetDialogButtons(nullptr, bsSkinSpeedBtnOK);
     // Below the button, across the window: the user manual.
     m_lbManual = label(QRect(24, 240, kClientW - 48, 14), QString(), false);
     m_lbManual->setObjectName("m_lbManual");
@@ -190,17 +190,6 @@ void TFRM_About::m_lbURLClick()
 void TFRM_About::m_lbManualClick()
 {
     TFRM_MainForm::OpenManual();   // as F1 opens it
-}
-
-void TFRM_About::keyPressEvent(QKeyEvent* e)
-{
-    // The main window's Esc may have closed it already.
-    if (e->key() == Qt::Key_Escape) {
-        if (isVisible())
-            bsSkinSpeedBtnOKClick();
-        return;
-    }
-    TPlxForm::keyPressEvent(e);
 }
 
 bool TFRM_About::eventFilter(QObject* o, QEvent* e)

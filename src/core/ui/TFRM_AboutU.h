@@ -46,9 +46,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    // Esc closes the window as OK does, whichever window the program takes
-    // for the active one (the window opens beside the Help menu's popup).
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void BuildControls();

@@ -88,6 +88,8 @@ void TFRM_LoginConfig::BuildControls()
         b->setAutoDefault(false);
     connect(m_btnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    // Enter in the port field saves by itself.
+    SetDialogButtons(nullptr, m_btnCancel);
 }
 
 void TFRM_LoginConfig::showEvent(QShowEvent* e)

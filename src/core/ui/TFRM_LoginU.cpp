@@ -179,6 +179,8 @@ void TFRM_Login::BuildControls()
     // --- events
     connect(m_BtnOK, &QPushButton::clicked, this, [this] { DoLogin(); });
     connect(m_BtnCancel, &QPushButton::clicked, this, [this] { close(); });
+    // Enter in a field logs in by itself.
+    SetDialogButtons(nullptr, m_BtnCancel);
     for (QLineEdit* e : {m_EdtUser, m_EdtPassword, m_EdtDBServer, m_EdtDBUser, m_EdtDBPassword})
         connect(e, &QLineEdit::returnPressed, this, [this] { DoLogin(); });
     if (m_CbxServer->lineEdit())

@@ -125,6 +125,7 @@ int TFRM_User::BuildControls()
         connect(m_BtnEdit, &QPushButton::clicked, this, [this] { EditClick(); });
         connect(m_BtnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
         connect(m_BtnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+        SetDialogButtons(nullptr, m_BtnCancel);
 
         // --- the detail group
         m_PnlDetail = new QWidget(this);

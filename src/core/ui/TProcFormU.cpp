@@ -76,6 +76,8 @@ void TProcForm::BuildControls()
         m_ForceClose = true;
         close();
     });
+    // Esc presses Close once it is offered.
+    SetDialogButtons(nullptr, m_BtnClose);
 }
 
 void TProcForm::MarkNextShowUnasked(TWndId id)

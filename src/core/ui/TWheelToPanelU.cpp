@@ -35,20 +35,32 @@ void TWheelToPanel::Install()
     qApp->installEventFilter(filter);
 }
 
-// The wheel over an unfocused box inside a scrolled panel goes to the panel.
 bool TWheelToPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::Polish) {
+        // A box takes the focus by tab and click only, never by the wheel.
+        auto* w = static_cast<QWidget*>(watched);
+        if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+        return false;
+    }
+    if (event->type() != QEvent::Wheel)
         return false;
     QWidget* box = ValueBox(static_cast<QWidget*>(watched));
     if (!box || HasFocusWithin(box))
         return false;
+    // The wheel of an unfocused box goes to the panel around it, once, and
+    // goes no further; with no panel it does nothing.
+    auto* e = static_cast<QWheelEvent*>(event);
+    e->accept();
     QAbstractScrollArea* panel = nullptr;
     for (QWidget* p = box->parentWidget(); p && !panel; p = p->isWindow() ? nullptr : p->parentWidget())
         panel = qobject_cast<QAbstractScrollArea*>(p);
     if (!panel)
-        return false;
-    auto* e = static_cast<QWheelEvent*>(event);
+        return true;
     QWidget* viewport = panel->viewport();
     QWheelEvent moved(viewport->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
                       e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source());

@@ -97,6 +97,7 @@ int TFRM_CtrlMic::BuildControls()
     m_btnOpen = button(0, [this] { OpenChecked(); });
     m_btnClose = button(1, [this] { CloseChecked(); });
     m_btnCancel = button(2, [this] { close(); });
+    SetDialogButtons(nullptr, m_btnCancel);
     m_btnRefresh = button(3, [this] { RefreshList(); });
     return 1;
 }

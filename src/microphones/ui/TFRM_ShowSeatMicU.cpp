@@ -52,6 +52,7 @@ int TFRM_ShowSeatMic::BuildControls()
             m_Btn[pair][k] = CardButton(k, [this, code] { Queue(code); });
         }
     m_BtnCancel = CardButton(2, [this] { close(); });
+    SetDialogButtons(nullptr, m_BtnCancel);
     // As made: the open and close buttons show, every button enabled.
     ShowPair(plxmic::kPairOpenClose);
     EnableButtons(true);

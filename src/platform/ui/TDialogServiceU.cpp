@@ -2,6 +2,7 @@
 
 #include "TAskingWindowU.h"
 #include "TMsgBoxU.h"
+#include "TPlxFormU.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -46,12 +47,7 @@ QWidget* Owner()
 // box or dialog: while one is up, the box or dialog stays above too.
 void KeepAboveStayingWindows(QWidget* dlg)
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool staying = std::any_of(windows.begin(), windows.end(), [dlg](const QWidget* w) {
-        return w != dlg && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint);
-    });
-    if (staying)
-        dlg->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    TPlxForm::KeepAboveStayingWindows(dlg);
 }
 
 // After a box or dialog: the window that asked is in front again, with the

@@ -1,6 +1,10 @@
 #include "TPlxFormU.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -8,6 +12,14 @@
 
 namespace {
 const char* const kCentredProperty = "plxCentred";
+// Set on a modal window that was made to stay on top only while it is open.
+const char* const kRaisedAsModalProperty = "plxRaisedAsModal";
+
+// A button the window's keys may press: one the operator could click.
+bool Pressable(const QAbstractButton* b)
+{
+    return b && b->isVisible() && b->isEnabled();
+}
 
 QScreen* ScreenOf(QWidget* w)
 {
@@ -56,9 +68,18 @@ TPlxForm::TPlxForm(QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f)
 void TPlxForm::setVisible(bool visible)
 {
     const bool opening = visible && !isVisible() && isWindow();
-    if (opening)
+    if (opening) {
         PlaceOnScreen(this);
+        if (windowModality() != Qt::NonModal && !(windowFlags() & Qt::WindowStaysOnTopHint)
+            && KeepAboveStayingWindows(this))
+            setProperty(kRaisedAsModalProperty, true);
+    }
     QWidget::setVisible(visible);
+    // Shown again without being modal, it is an ordinary window again.
+    if (!visible && isWindow() && property(kRaisedAsModalProperty).toBool()) {
+        setProperty(kRaisedAsModalProperty, QVariant());
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    }
     // The frame a window manager puts around a window shown for the first
     // time is known only once it is on the screen: then the place is
     // checked again with it.
@@ -133,6 +154,54 @@ void TPlxForm::KeepWhollyOnScreen(QWidget* w)
                   std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
     if (inside != at)
         w->move(inside);
+}
+
+bool TPlxForm::KeepAboveStayingWindows(QWidget* w)
+{
+    if (!w)
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool staying = std::any_of(windows.begin(), windows.end(), [w](const QWidget* o) {
+        return o != w && o->isVisible() && (o->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    if (staying)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return staying;
+}
+
+void TPlxForm::SetDialogButtons(QAbstractButton* defaultButton, QAbstractButton* escapeButton)
+{
+    m_DefaultButton = defaultButton;
+    m_EscapeButton = escapeButton;
+    if (auto* p = qobject_cast<QPushButton*>(defaultButton))
+        p->setDefault(true);
+}
+
+// A key reaches the window when the control with the focus, and each of its
+// parents, left it: a control that takes Esc or Enter itself keeps it.
+void TPlxForm::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (isVisible() && mods == Qt::NoModifier) {
+        if (e->key() == Qt::Key_Escape && Pressable(m_EscapeButton)) {
+            e->accept();
+            m_EscapeButton->click();
+            return;
+        }
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && isWindow() && windowModality() != Qt::NonModal) {
+            // A push button with the focus is pressed itself, as in any
+            // desktop dialog; otherwise the default button.
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            QAbstractButton* target = focused && focused->window() == this ? focused : m_DefaultButton.data();
+            if (Pressable(target)) {
+                e->accept();
+                target->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool TPlxForm::WndProc(TWinMsgEvent&)

@@ -9,9 +9,23 @@
 // (SetCentred, or plxui::CentreOnScreen) is centred on that area each time
 // it is shown, with its final size. Any other framed window is moved, as it
 // is shown, wholly onto the screen that shows most of it.
+//
+// The keys of a dialog are kept here too, one rule for every window: Esc
+// presses the window's Cancel (or Close, Back) button whatever control has
+// the focus, unless that control takes Esc itself; in a modal window Enter
+// presses the push button that has the focus, else the window's default
+// button, unless the focus is in a box that takes Enter itself (a multi-line
+// text). A window names its two buttons with SetDialogButtons.
+//
+// A modal window comes above the windows that stay on top of the others
+// (the status window) while it is open, as message boxes and file dialogs
+// do; a window that is not modal leaves them above it.
 #include "TWinMsgU.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QAbstractButton;
 
 class TPlxForm : public QWidget {
     Q_OBJECT
@@ -33,10 +47,23 @@ public:
     // onto the screen that shows most of it; frameless windows keep their
     // places.
     static void KeepWhollyOnScreen(QWidget* w);
+    // While a window that stays on top of the others is visible, w (a box,
+    // a dialog or a modal window about to open) is made to stay on top as
+    // well, so that it opens above it. True when it was.
+    static bool KeepAboveStayingWindows(QWidget* w);
+
+    // The buttons that Enter (in a modal window) and Esc press; either may
+    // be null: the key is then not handled by the window.
+    void SetDialogButtons(QAbstractButton* defaultButton, QAbstractButton* escapeButton);
 
 protected:
     // Handles one window message; answer true when handled. Set msg.Result
     // for a sent message.
     virtual bool WndProc(TWinMsgEvent& msg);
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPointer<QAbstractButton> m_DefaultButton;
+    QPointer<QAbstractButton> m_EscapeButton;
 };

@@ -1,5 +1,7 @@
 #include "TRichTextAreaU.h"
 
+#include "TTabPassesOnU.h"
+
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
 #include "TIniFileU.h"
@@ -22,6 +24,8 @@ TRichTextArea::TRichTextArea(QWidget* parent) : QTextEdit(parent)
     setReadOnly(true);
     setAcceptRichText(false);   // pasted text keeps the area's formatting
     SetBackgroundColor(0xFFFFFF);
+    // The material's text is a document of its own: Tab is typed into it.
+    TTabPassesOn::KeepTab(this);
 }
 
 QColor TRichTextArea::ToQColor(int color)

@@ -79,6 +79,7 @@ int TFRM_SelectList::BuildControls()
         m_btnCancel = new QPushButton(QString::fromUtf8("取消"), bsSkinGroupBox1);
         m_btnCancel->setGeometry(240, 298, 80, 28);
         connect(m_btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+        SetDialogButtons(m_btnOk, m_btnCancel);
         return 1;
     } catch (const std::exception&) {
         return -1;

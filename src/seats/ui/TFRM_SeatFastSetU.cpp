@@ -109,7 +109,7 @@ int TFRM_SeatFastSet::BuildControls()
         m_btnOk->setGeometry(m_gbLayout->x() + 10, m_gbLayout->y() + m_gbLayout->height() + 30, 100, 35);
         m_btnCancel = new QPushButton(QStringLiteral("取消"), this);
         m_btnCancel->setGeometry(m_btnOk->x() + m_btnOk->width() + 40, m_btnOk->y(), 100, 35);
-        m_btnOk->setDefault(true);
+        SetDialogButtons(m_btnOk, m_btnCancel);
         connect(m_btnOk, &QPushButton::clicked, this, [this] { OkClick(); });
         connect(m_btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
         return 1;

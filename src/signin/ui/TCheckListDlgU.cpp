@@ -78,6 +78,7 @@ void TCheckListDlg::BuildControls()
     m_BtnCancel->setGeometry(kGap + kButtonWidth + kGap, top, kButtonWidth, 30);
     m_BtnCancel->setAutoDefault(false);
     connect(m_BtnCancel, &QPushButton::clicked, this, [this] { close(); });
+    SetDialogButtons(nullptr, m_BtnCancel);
 }
 
 void TCheckListDlg::SetCaptions()

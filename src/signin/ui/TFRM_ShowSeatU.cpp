@@ -48,6 +48,7 @@ int TFRM_ShowSeat::BuildControls()
     m_BtnCtrl = CardButton(0, [this] { CtrlSign(); });
     m_BtnHand = CardButton(1, [this] { HandSign(); });
     m_BtnCancel = CardButton(2, [this] { close(); });
+    SetDialogButtons(nullptr, m_BtnCancel);
     return 1;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// Tab and Shift+Tab move the focus out of a multi-line text box as out of
+// any other control, in every window: a title or caption box of one or a
+// few lines hands Tab on (the box's tabChangesFocus) as it is polished, so
+// that the operator can go on through the window from the keyboard. An
+// editor of long text that keeps Tab for itself says so with KeepTab before
+// it is first shown.
+#include <QObject>
+
+class QWidget;
+
+class TTabPassesOn : public QObject {
+public:
+    // Installs the one filter on the application; later calls do nothing.
+    static void Install();
+    // Marks a multi-line box as one that types Tab into its text.
+    static void KeepTab(QWidget* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
