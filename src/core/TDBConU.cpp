@@ -389,6 +389,35 @@ std::string TDBCon::DescribeFailure(int code, const std::string& message, const 
                    : "项目文件 " + file + " 无法使用（" + message + "）。";
 }
 
+namespace {
+// A database file cut short (a copy broken off, a full disk): its header
+// names more pages than the file holds. The header's page count is only
+// trusted when the writer kept it valid (its version mark equals the change
+// counter), as the engine itself does.
+bool ShorterThanItsHeader(const std::string& path, std::uintmax_t size)
+{
+    unsigned char h[100] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    const size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (got != sizeof h)
+        return true;   // not even a whole header
+    auto u32 = [&](int at) {
+        return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) | (std::uint32_t(h[at + 2]) << 8) |
+               std::uint32_t(h[at + 3]);
+    };
+    std::uint32_t pageSize = (std::uint32_t(h[16]) << 8) | h[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    const std::uint32_t pages = u32(28);
+    if (pages == 0 || u32(24) != u32(92))
+        return false;
+    return std::uintmax_t(pages) * pageSize > size;
+}
+}
+
 TDBCon::TProjectFault TDBCon::CheckProjectFile(const std::string& path, std::vector<std::string>* lacking)
 {
     if (lacking)
@@ -420,13 +449,7 @@ TDBCon::TProjectFault TDBCon::CheckProjectFile(const std::string& path, std::vec
                 *lacking = std::move(missing);
             return TProjectFault::LacksTables;
         }
-        // Every page read once: a file cut short or broken shows here, not
-        // half-way through the load.
-        q.SetSQL("pragma quick_check");
-        q.Open();
-        if (q.Eof() || q.Fields(0).AsString() != "ok")
-            return TProjectFault::Damaged;
-        return TProjectFault::None;
+        return ShorterThanItsHeader(path, size) ? TProjectFault::Damaged : TProjectFault::None;
     } catch (const EDatabaseError&) {
         switch (q.LastErrorCode() & 0xFF) {
         case SQLITE_NOTADB: return TProjectFault::NotDatabase;

@@ -84,7 +84,7 @@ public:
     // Whether a file is a project file, as far as reading it tells, on a
     // connection of its own that changes nothing: Empty (no byte at all),
     // NotDatabase (no database, a text file for instance), Damaged (cut
-    // short or broken), LacksTables (a database without the project's
+    // short, or its first page broken), LacksTables (a database without the project's
     // tables; their names in lacking). None when it is a project, and also
     // when the file cannot be read at all (missing, in use): the load then
     // says why.

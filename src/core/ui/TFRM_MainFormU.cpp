@@ -700,7 +700,7 @@ bool TFRM_MainForm::OpensAsProject(const std::string& name)
     }
     }
     Box(plxmsg::TKind::Error,
-        plxui::S(plxui::Cap(&TLanguage::FRM_MainForm_Msg8, "文件 %1 不是会议文件（%2），不能打开。原来的会议文件仍然打开着。")
+        plxui::S(plxui::Cap(&TLanguage::FRM_MainForm_Msg8, "文件 %1 不是会议文件（%2），不能打开。当前会议文件保持打开。")
                      .arg(Q(name), why)));
     return false;
 }
