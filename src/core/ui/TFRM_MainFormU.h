@@ -4,8 +4,8 @@
 // most used entries, and a strip with the maker's web address and notice.
 // Once it is up, it opens the links to the hardware; it owns the program's hot
 // keys (active only after a successful login, never taking the key from the
-// control that has the focus); closing it winds down a running key sign-in
-// or vote and asks for confirmation.
+// control that has the focus); closing it settles the windows' unsaved work,
+// winds down a running key sign-in or vote and asks for confirmation.
 #include "TPlxFormU.h"
 
 #include <string>

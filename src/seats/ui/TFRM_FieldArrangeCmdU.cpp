@@ -39,11 +39,6 @@ std::string TrimText(const std::string& s)
 {
     return plxreports::Trim(s);
 }
-
-std::string FA(int n)
-{
-    return plxui::LangText(("FRM_FieldArrange_text" + std::to_string(n)).c_str());
-}
 }
 
 void TFRM_FieldArrange::UpdateUndoButtons()
@@ -478,7 +473,9 @@ bool TFRM_FieldArrange::SettleUnsavedPlan()
     if (!m || !m->PlanChanged())
         return true;
     CancelDrag();
-    switch (Box(plxmsg::TKind::Confirmation, FA(84), plxmsg::mbYes | plxmsg::mbNo | plxmsg::mbCancel)) {
+    const int answer = Box(plxmsg::TKind::Confirmation, Lang(&TLanguage::FRM_FieldArrange_text84),
+                           plxmsg::mbYes | plxmsg::mbNo | plxmsg::mbCancel);
+    switch (answer) {
     case plxmsg::mrYes:
         return SaveNow();
     case plxmsg::mrNo:
@@ -528,7 +525,7 @@ void TFRM_FieldArrange::ImportClick()
     if (held == 0 && g_SeatOpt)
         held = g_SeatOpt->Items.Count();
     if (held > 0) {
-        const QString text = plxui::Q(FA(85)).arg(held);
+        const QString text = plxui::Q(Lang(&TLanguage::FRM_FieldArrange_text85)).arg(held);
         if (Box(plxmsg::TKind::Confirmation, text.toStdString(), plxmsg::mbYes | plxmsg::mbNo) != plxmsg::mrYes)
             return;
     }
