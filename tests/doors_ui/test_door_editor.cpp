@@ -128,7 +128,11 @@ TEST_P(DoorEditor, AddEditAndDeleteThroughTheStore)
     EXPECT_EQ(W().m_LstDoors->Caption(0), "1");
     EXPECT_EQ(W().m_LstDoors->SubItem(0, 1), "192.168.1.20");
 
-    // Delete with nothing ticked still asks and queues; nothing goes.
+    // The door saved is the ticked row, so that Delete acts on it; with its
+    // tick taken off, Delete with nothing ticked still asks and queues;
+    // nothing goes.
+    EXPECT_TRUE(W().m_LstDoors->Checked(0));
+    W().m_LstDoors->SetChecked(0, false);
     m_Boxes.Boxes.clear();
     ASSERT_EQ(W().DeleteChecked(), 1);
     ASSERT_TRUE(WaitForBox(g_Language->Msg80));

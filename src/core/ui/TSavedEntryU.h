@@ -27,9 +27,9 @@ public:
     bool Expecting() const { return !m_Key.isEmpty() || m_Added; }
 
     // After the list was refilled: when it holds the saved entry's row, that
-    // row is selected and ticked (when its rows have tick boxes), click runs (the window's row click: it
-    // shows the entry and sets the buttons) and the key is forgotten; true
-    // then. Otherwise nothing changes.
+    // row is selected and ticked (when its rows have tick boxes), click runs
+    // (the window's row click: it shows the entry and sets the buttons) and
+    // the entry is forgotten; true then. Otherwise nothing changes.
     bool Follow(QTableWidget* list, const std::function<void()>& click);
 
     // The row whose first column holds key (trimmed both ways), -1 when none.
