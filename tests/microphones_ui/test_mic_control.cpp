@@ -7,6 +7,7 @@
 #include "MicUiFixture.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -366,6 +367,70 @@ protected:
         w->hide();
     }
 };
+
+// The speaking and waiting lists show all three columns side by side
+// inside the list, headers whole, at the smallest screen and a large one,
+// with names and positions as delegates have them; a text too long for
+// its column is cut, the cell's tool tip holding it whole.
+template <class TBase>
+class MicColumns : public TBase {
+protected:
+    void Run(const std::string& tag)
+    {
+        const bool english = this->Language() == "English";
+        this->AddAgenda("AG1", "全体会议");
+        this->AddSeats(40, "AG1", true);
+        this->Exec(english ? "update D04 set D002 = 'Alexandra Montgomery', D012 = 'Vice chairman of the committee'"
+                           : "update D04 set D002 = '欧阳建国', D012 = '常务委员会副委员长'");
+        this->Exec(english ? "update D04 set D002 = 'Li', D012 = 'Member' where D001 in (select D001 from D04 limit 2)"
+                           : "update D04 set D002 = '张三', D012 = '委员' where D001 in (select D001 from D04 limit 2)");
+        this->Reopen();
+        this->ChooseAgenda(0);
+        TFRM_MicControl* w = this->W();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        this->ModeReport(plxmic::kNormal, 3);
+        for (int u : {2, 3, 4})
+            this->Report(plxmic::kReportOpened, u);
+        for (int u : {5, 6})
+            this->Report(plxmic::kReportWaiting, u);
+        for (QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+            w->resize(size);
+            this->Settle();
+            const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) + tag;
+            for (TFRM_MemberGupListView* l : {w->m_lvSpeak, w->m_lvWait}) {
+                SCOPED_TRACE(at + (l == w->m_lvSpeak ? " speaking" : " waiting"));
+                ASSERT_GE(l->RowCount(), 2);
+                QHeaderView* h = l->horizontalHeader();
+                EXPECT_EQ(h->offset(), 0);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), l->viewport()->width())
+                        << "column " << c << " reaches out of the list";
+                    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << "the header of column " << c << " is cut";
+                }
+                for (int r = 0; r < l->RowCount(); ++r)
+                    for (int c = 1; c < 3; ++c)
+                        if (QTableWidgetItem* it = l->item(r, c))
+                            if (static_cast<QAbstractItemView*>(l)->sizeHintForColumn(c) > h->sectionSize(c))
+                                EXPECT_EQ(it->toolTip(), it->text()) << r << ", " << c;
+            }
+        }
+        w->hide();
+    }
+};
+
+using MicColumnsChinese = MicColumns<TMicUiTest>;
+using MicColumnsEnglish = MicColumns<TMicUiEnglish>;
+
+TEST_F(MicColumnsChinese, AllThreeColumnsShowInsideTheLists)
+{
+    Run("_zh");
+}
+
+TEST_F(MicColumnsEnglish, AllThreeColumnsShowInsideTheLists)
+{
+    Run("_en");
+}
 
 using MicListsChinese = MicLists<TMicUiTest>;
 using MicListsEnglish = MicLists<TMicUiEnglish>;

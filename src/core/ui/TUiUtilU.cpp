@@ -173,13 +173,41 @@ void FitColumns(QTableView* v, const std::vector<int>& minWidths, int elastic)
     const int room = v->viewport()->width() > 0 ? v->viewport()->width() : v->width();
     if (elastic >= 0 && elastic < n && !h->isSectionHidden(elastic) && totalDesign > room) {
         // The others as their texts need; the elastic column the rest.
+        const int least = std::max(h->minimumSectionSize(), h->isVisible() ? h->sectionSizeHint(elastic) : 0);
         int others = 0;
         for (int c = 0; c < n; ++c)
-            if (c != elastic && !h->isSectionHidden(c)) {
-                v->setColumnWidth(c, need[size_t(c)]);
+            if (c != elastic && !h->isSectionHidden(c))
                 others += need[size_t(c)];
+        // Where that leaves the elastic column less than its header, the
+        // widest of the others give up room, none below its own header, so
+        // that every column still shows.
+        auto floorOf = [&](int c) {
+            return std::max(h->minimumSectionSize(), h->isVisible() ? h->sectionSizeHint(c) : 0);
+        };
+        for (int over = others + least - room; over > 0;) {
+            int widest = -1, next = 0;
+            for (int c = 0; c < n; ++c) {
+                if (c == elastic || h->isSectionHidden(c) || need[size_t(c)] <= floorOf(c))
+                    continue;
+                if (widest < 0 || need[size_t(c)] > need[size_t(widest)]) {
+                    if (widest >= 0)
+                        next = std::max(next, need[size_t(widest)]);
+                    widest = c;
+                } else {
+                    next = std::max(next, need[size_t(c)]);
+                }
             }
-        const int least = std::max(h->minimumSectionSize(), h->isVisible() ? h->sectionSizeHint(elastic) : 0);
+            if (widest < 0)
+                break;   // every other column at its header: the list scrolls
+            int& w = need[size_t(widest)];
+            const int to = std::max({floorOf(widest), std::min(next, w - 1), w - over});
+            over -= w - to;
+            others -= w - to;
+            w = to;
+        }
+        for (int c = 0; c < n; ++c)
+            if (c != elastic && !h->isSectionHidden(c))
+                v->setColumnWidth(c, need[size_t(c)]);
         v->setColumnWidth(elastic, std::max(least, room - others));
         return;
     }

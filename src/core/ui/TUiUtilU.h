@@ -63,8 +63,10 @@ void FitComboEntries(QComboBox* c);
 // edge. With an elastic column (>= 0), a list too narrow for the design
 // widths gives the other columns what their texts need and the elastic
 // column the rest (at least its header), so that every column shows
-// instead of the list scrolling. Call it after the list was filled; calling
-// it again with the same contents changes nothing.
+// instead of the list scrolling; where the others' texts leave too little
+// for that, the widest of them give up room, none below its header. Call
+// it after the list was filled; calling it again with the same contents
+// changes nothing.
 void FitColumns(QTableView* v, const std::vector<int>& minWidths = {}, int elastic = -1);
 // FitColumns once the events waiting now have run, so that the changes of
 // one step give one fit. pending is the list's own flag (false while no fit

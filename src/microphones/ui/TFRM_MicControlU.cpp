@@ -204,6 +204,9 @@ int TFRM_MicControl::BuildControls()
         l->AddColumn("", 60);
         l->AddColumn("", 40);
         l->AddColumn("", 70);
+        // Every column in view: the position takes what the unit ID and the
+        // name leave, long texts cut with their whole text as tool tip.
+        l->SetElasticColumn(2);
         return l;
     };
     m_grpSpeak = group("发言列表", kCaption + kListH + 4);

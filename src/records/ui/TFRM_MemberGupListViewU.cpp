@@ -97,18 +97,19 @@ void TFRM_MemberGupListView::SetImages(std::vector<QIcon> images)
 void TFRM_MemberGupListView::SetElasticColumn(int column)
 {
     m_ElasticColumn = column;
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* it = Cell(r, column))
-            it->setToolTip(it->text());
+    for (int r = 0; r < rowCount() && column >= 0; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = Cell(r, c))
+                it->setToolTip(it->text());
     ScheduleFit();
 }
 
-void TFRM_MemberGupListView::SetCellText(QTableWidgetItem* it, int column, const QString& text)
+void TFRM_MemberGupListView::SetCellText(QTableWidgetItem* it, const QString& text)
 {
     if (!it || it->text() == text)
         return;
     it->setText(text);
-    if (column == m_ElasticColumn)
+    if (m_ElasticColumn >= 0)
         it->setToolTip(text);
 }
 
@@ -126,7 +127,7 @@ int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector
     const int row = rowCount();
     insertRow(row);
     auto* first = new QTableWidgetItem(Q(caption));
-    if (m_ElasticColumn == 0)
+    if (m_ElasticColumn >= 0)
         first->setToolTip(first->text());
     if (m_TickBoxes) {
         first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -141,7 +142,7 @@ int TFRM_MemberGupListView::AddRow(const std::string& caption, const std::vector
     for (int c = 1; c < columnCount(); ++c) {
         auto* it = new QTableWidgetItem(size_t(c - 1) < subItems.size() ? Q(subItems[size_t(c - 1)]) : QString());
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (c == m_ElasticColumn)
+        if (m_ElasticColumn >= 0)
             it->setToolTip(it->text());
         setItem(row, c, it);
     }
@@ -186,12 +187,12 @@ std::string TFRM_MemberGupListView::SubItem(int row, int k) const
 
 void TFRM_MemberGupListView::SetCaption(int row, const std::string& text)
 {
-    SetCellText(Cell(row, 0), 0, Q(text));
+    SetCellText(Cell(row, 0), Q(text));
 }
 
 void TFRM_MemberGupListView::SetSubItem(int row, int k, const std::string& text)
 {
-    SetCellText(Cell(row, k + 1), k + 1, Q(text));
+    SetCellText(Cell(row, k + 1), Q(text));
 }
 
 int TFRM_MemberGupListView::ImageOf(int row) const

@@ -34,8 +34,9 @@ public:
     void SetImages(std::vector<QIcon> images);
     // A list narrower than its columns' design widths: this column takes
     // the room the others leave after their texts (cutting its own texts,
-    // each cell's tool tip holding its whole text) instead of the list
-    // scrolling sideways. -1 (the default) for none.
+    // and theirs where they are too wide to leave it its header; each
+    // cell's tool tip holds its whole text) instead of the list scrolling
+    // sideways. -1 (the default) for none.
     void SetElasticColumn(int column);
 
     // A window that makes a list's rows only when they are needed sets this:
@@ -130,7 +131,7 @@ private:
             OnRowsNeeded();
     }
     QTableWidgetItem* Cell(int row, int column) const;
-    void SetCellText(QTableWidgetItem* it, int column, const QString& text);
+    void SetCellText(QTableWidgetItem* it, const QString& text);
     void EndDrag();
 
     std::vector<QIcon> m_Images;
