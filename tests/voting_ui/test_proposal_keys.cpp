@@ -20,6 +20,14 @@ namespace xi = plxtest::xinput;
 template <typename Base>
 class ProposalKeys : public Base {
 protected:
+    // As the program installs it at start, before the windows are made.
+    void SetUp() override
+    {
+        plxtest::EnsureApp();
+        TTabPassesOn::Install();
+        Base::SetUp();
+    }
+
     void Run(const std::string& test)
     {
         if (!plxtest::OnXDisplay()) {
@@ -30,7 +38,6 @@ protected:
             return;
         }
         ASSERT_TRUE(xi::Available());
-        TTabPassesOn::Install();   // as the program installs it at start
         TFRM_Proposal* p = this->P();
         p->setWindowState(Qt::WindowNoState);
         p->setGeometry(0, 0, 1024, 740);
