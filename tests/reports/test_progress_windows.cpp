@@ -308,16 +308,18 @@ TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!w.isVisible() || !g_Swallowed)
                 return;
-            EXPECT_FALSE(w.CloseOffered()) << "offered before the quiet time ran out";
+            if (!offered)
+                EXPECT_FALSE(w.CloseOffered()) << "offered before the quiet time ran out";
             w.OnStallTimer();
             offered = w.CloseOffered();
             text = w.ProgressText();
             if (offered && w.CloseButton() && w.CloseButton()->isVisible() && !doneComesLate) {
+                poll.stop();
                 w.CloseButton()->click();
             } else if (offered || std::chrono::steady_clock::now() > until) {
+                poll.stop();
                 PostMessage(w.Handle(), s + 3, 0, 0);   // the late answer (or the end of a failed run)
             }
-            poll.stop();
         });
         poll.start(5);
         EXPECT_EQ(w.ShowModal(), doneComesLate ? 1 : 0);
