@@ -19,7 +19,11 @@
 #                                  when missing. New inputs go to
 #                                  build-fuzz/fuzz/corpus/<target>, an input that breaks
 #                                  a target to build-fuzz/fuzz/crashes/, and the run fails.
-# Extra arguments go to ctest (e.g. -R Xlsx).
+#   --targets "a b"                after --thread (or first): builds only these targets
+#                                  (test programs, e.g. "reports_tests reports_ui_tests"),
+#                                  not the whole tree; give ctest a matching -R.
+# Extra arguments go to ctest (e.g. -R Xlsx). The report suites under ThreadSanitizer:
+#   scripts/sanitize.sh --thread --targets "reports_tests reports_ui_tests" -L reports
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,6 +31,11 @@ root=$(pwd)
 mode=address
 if [ "${1:-}" = "--thread" ]; then mode=thread; shift; fi
 if [ "${1:-}" = "--fuzz" ]; then mode=fuzz; shift; fi
+targets_only=()
+if [ "$mode" != fuzz ] && [ "${1:-}" = "--targets" ]; then
+  read -r -a targets_only <<< "${2:-}"
+  shift 2
+fi
 
 jobs=$(nproc)
 if [ "$jobs" -gt 4 ]; then jobs=4; fi
@@ -89,6 +98,10 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags -O1" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
   -DPLENVOX_BUILD_BENCH=OFF
-cmake --build "$dir" -j"$jobs"
+if [ ${#targets_only[@]} -gt 0 ]; then
+  cmake --build "$dir" -j"$jobs" --target "${targets_only[@]}"
+else
+  cmake --build "$dir" -j"$jobs"
+fi
 cd "$dir"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" "$@"

@@ -8,6 +8,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+
+namespace {
+// libxlsxwriter stamps each workbook's creation time while it closes the
+// workbook, through gmtime(), whose result lives in one buffer that every
+// thread shares: two workbooks closed at once (a report and a delegate
+// export on two workers) could each be stamped with a time mixed from both.
+// The closes run one at a time; nothing else of ours calls gmtime().
+std::mutex& CloseMutex()
+{
+    static std::mutex m;
+    return m;
+}
+}
 
 TXlsxWriter::TXlsxWriter(const std::string& path) : m_Path(path)
 {
@@ -167,8 +181,12 @@ bool TXlsxWriter::Close()
     if (!m_Book || m_Closed)
         return false;
     m_Closed = true;
-    errno = 0;
-    lxw_error e = workbook_close(m_Book);
+    lxw_error e;
+    {
+        std::lock_guard<std::mutex> g(CloseMutex());
+        errno = 0;
+        e = workbook_close(m_Book);
+    }
     m_Book = nullptr;
     m_Sheet = nullptr;
     m_Format = nullptr;

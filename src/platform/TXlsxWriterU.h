@@ -42,7 +42,9 @@ public:
 
     // Writes the file and reads it back whole. False (and Error()) when it
     // could not be written completely: no permission, no space, a missing
-    // folder; the partial file is removed.
+    // folder; the partial file is removed. Workbooks of several threads may
+    // close at once: the library's stamping of the creation time is not
+    // thread-safe, so the closes run one at a time.
     bool Close();
 
     // Text fit for a cell: invalid UTF-8 bytes replaced, control characters

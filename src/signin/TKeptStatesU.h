@@ -26,8 +26,9 @@
 #include <string>
 
 namespace plxkept {
-// The retry tick's request: write every store's kept states (no data).
-constexpr int kWriteKeptStates = 0x830A;
+// The retry tick's request: write every store's kept states (no data). A code
+// of its own: 0x830A is the remote sign-in detail export's start code.
+constexpr int kWriteKeptStates = 0x82FF;
 // A live step's answer when its state is set in memory and kept because the
 // file refused it (1: written; -1: nothing changed).
 constexpr int kKept = 2;

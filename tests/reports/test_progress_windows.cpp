@@ -24,8 +24,12 @@
 #include "tagExcelOutInfoU.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 #include "TPlxGaugeU.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -267,4 +271,76 @@ TEST_F(ProgressWindows, RunExportAsksBeforeOverwritingAndCompletesTheName)
         EXPECT_EQ(w.RunExport("保存", "Excel文件"), 0);
         EXPECT_TRUE(rec.Boxes.empty());
     }
+}
+
+namespace {
+// A handler that takes an export's start code and answers nothing, as a
+// handler registered for the same code by another part of the program would.
+std::atomic<bool> g_Swallowed{false};
+int SwallowExport(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    TMsgCon::FreePayload(code, data);
+    g_Swallowed = true;
+    return 1;
+}
+}
+
+// An export whose answer never comes does not hold its window (and the report
+// window under it) for ever: once it has been quiet for the progress windows'
+// quiet time the window says the export is not answering and offers its way
+// out, which ends it with the failure box. A done code that still comes ends
+// it as usual: a slow export is never cut off.
+TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
+{
+    TFRM_ExcelFarSignSaveProc w;
+    const int s = w.Setup().Start;
+    RegisterMsgHandler(s, SwallowExport);
+    for (const bool doneComesLate : {false, true}) {
+        SCOPED_TRACE(doneComesLate ? "the done code comes after the offer" : "the operator closes the window");
+        g_Swallowed = false;
+        plxmsg::TRecorder rec;
+        w.m_FileName = m_Dir.File("far.xlsx");
+        w.m_ID = "R1";
+        bool offered = false;
+        std::string text;
+        QTimer poll;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!w.isVisible() || !g_Swallowed)
+                return;
+            if (!offered)
+                EXPECT_FALSE(w.CloseOffered()) << "offered before the quiet time ran out";
+            w.OnStallTimer();
+            offered = w.CloseOffered();
+            text = w.ProgressText();
+            if (offered && w.CloseButton() && w.CloseButton()->isVisible() && !doneComesLate) {
+                poll.stop();
+                w.CloseButton()->click();
+            } else if (offered || std::chrono::steady_clock::now() > until) {
+                poll.stop();
+                PostMessage(w.Handle(), s + 3, 0, 0);   // the late answer (or the end of a failed run)
+            }
+        });
+        poll.start(5);
+        EXPECT_EQ(w.ShowModal(), doneComesLate ? 1 : 0);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(text, "导出没有响应。");
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        if (doneComesLate) {
+            EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Information);
+            EXPECT_EQ(rec.Boxes[0].Text, "导出数据成功!");
+        } else {
+            EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+            EXPECT_EQ(rec.Boxes[0].Text, "导出数据失败!\n导出没有响应。");
+        }
+    }
+    // The next show starts without the offer.
+    RegisterMsgHandler(s, FakeExport);
+    w.m_FileName = m_Dir.File("far2.xlsx");
+    plxmsg::TRecorder rec;
+    EXPECT_EQ(w.ShowModal(), 1);
+    EXPECT_FALSE(w.CloseOffered());
+    EXPECT_EQ(w.size(), QSize(337, 75));
+    RegisterMsgHandler(s, nullptr);
 }

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ctime>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 using rtest::ReadZipPart;
 using rtest::WriteZip;
@@ -74,6 +78,47 @@ TEST(XlsxFiles, CloseReportsAFolderThatCannotBeWritten)
     w.WriteText(0, 0, "x");
     EXPECT_FALSE(w.Close());
     EXPECT_FALSE(w.Error().empty());
+}
+
+// Workbooks closed on many threads at once, as the workers close a report
+// and a delegate export: each is complete and stamped with a creation time
+// of its own close in UTC. (The library stamps it through gmtime()'s shared
+// buffer; run under ThreadSanitizer, closes that overlap are reported.)
+TEST(XlsxFiles, WorkbooksClosedOnManyThreadsAtOnceKeepTheirCreationTime)
+{
+    plxtest::TTempDir dir;
+    constexpr int kThreads = 8, kEach = 6;
+    const std::time_t before = std::time(nullptr);
+    std::vector<std::thread> threads;
+    std::atomic<int> closed{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                TXlsxWriter w(dir.File("book" + std::to_string(t) + "-" + std::to_string(i) + ".xlsx"));
+                w.AddSheet();
+                w.WriteText(0, 0, "t" + std::to_string(t));
+                if (w.Close())
+                    ++closed;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    const std::time_t after = std::time(nullptr);
+    ASSERT_EQ(closed.load(), kThreads * kEach);
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kEach; ++i) {
+            const std::string path = dir.File("book" + std::to_string(t) + "-" + std::to_string(i) + ".xlsx");
+            const std::string core = ReadZipPart(path, "docProps/core.xml");
+            const std::string open = "<dcterms:created xsi:type=\"dcterms:W3CDTF\">";
+            const size_t at = core.find(open);
+            ASSERT_NE(at, std::string::npos) << core;
+            std::tm tm{};
+            const char* end = strptime(core.c_str() + at + open.size(), "%Y-%m-%dT%H:%M:%SZ", &tm);
+            ASSERT_NE(end, nullptr) << core;
+            const std::time_t stamped = timegm(&tm);
+            EXPECT_GE(stamped, before) << path;
+            EXPECT_LE(stamped, after) << path;
+        }
 }
 
 // A workbook as other producers write it: inline strings, rich-text and

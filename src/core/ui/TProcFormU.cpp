@@ -33,9 +33,6 @@ TProcForm::TProcForm(const TDef& def, QWidget* parent)
     // The start code's text buffer is freed by whoever drops the message.
     if (m_Def.HasParam)
         TMsgCon::SetPayloadDeleter(m_Def.StartCode, &FreeTextBuffer);
-    m_StallTimer.setSingleShot(true);
-    m_StallTimer.setInterval(kStallMs);
-    connect(&m_StallTimer, &QTimer::timeout, this, [this] { OnStallTimer(); });
     if (m_Def.Id != W_Count)
         plxwnd::Register(m_Def.Id, this);
 }
@@ -68,14 +65,12 @@ void TProcForm::BuildControls()
     m_Gauge->SetShowProgressText(true);
 
     // The way out of a job that stopped: hidden until it is offered.
-    m_BtnClose = new QPushButton(this);
-    m_BtnClose->setText(g_Language ? plxui::Q(g_Language->FRM_Login_Text8) : QString());
-    m_BtnClose->setGeometry(m_Def.ClientWidth - 100, m_Def.ClientHeight + 4, 90, 26);
-    m_BtnClose->hide();
-    connect(m_BtnClose, &QPushButton::clicked, this, [this] {
+    m_Guard = new TProcFormGuard(this, m_Def.ClientWidth, m_Def.ClientHeight);
+    m_Guard->Pressed = [this] {
         m_ForceClose = true;
         close();
-    });
+    };
+    m_BtnClose = m_Guard->Button();
     // Esc presses Close once it is offered.
     SetDialogButtons(nullptr, m_BtnClose);
 }
@@ -116,19 +111,17 @@ void TProcForm::FormShow()
 {
     try {
         // Every show starts with the way out hidden again.
-        m_CloseOffered = false;
         m_ForceClose = false;
         m_JobFailed = false;
         m_Completed = false;
         m_Unasked = m_UnaskedNext;
         m_UnaskedNext = false;
-        if (m_BtnClose)
-            m_BtnClose->hide();
         setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight);
         plxui::CentreOnScreen(this);
         if (m_Gauge)
             m_Gauge->SetValue(0);
-        m_StallTimer.start();
+        if (m_Guard)
+            m_Guard->Start();
         if (!g_MsgCon)
             return;
         if (m_Def.HasParam)
@@ -149,8 +142,8 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
         if (first || code == m_Def.BeginCode || code == m_Def.StepCode || code == m_Def.DoneCode
             || code == m_Def.CloseCode || (m_Def.FailCode != 0 && code == m_Def.FailCode)) {
             handled = true;
-            if (isVisible() && !m_CloseOffered)
-                m_StallTimer.start();
+            if (m_Guard)
+                m_Guard->Touch();
         }
         if (first && code == m_Def.FirstBeginCode) {
             m_Gauge->SetValue(0);
@@ -185,10 +178,12 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
             m_JobFailed = true;
             if (g_Language)
                 m_Gauge->SetProgressText(g_Language->Msg8);
-            OfferClose();
+            if (m_Guard)
+                m_Guard->Offer();
         }
         if (code == m_Def.CloseCode) {
-            m_StallTimer.stop();
+            if (m_Guard)
+                m_Guard->Stop();
             if (isVisible()) {
                 close();
                 m_Completed = !m_JobFailed && !isVisible();
@@ -210,19 +205,8 @@ bool TProcForm::WndProc(TWinMsgEvent& msg)
 
 void TProcForm::OnStallTimer()
 {
-    if (isVisible())
-        OfferClose();
-}
-
-void TProcForm::OfferClose()
-{
-    m_StallTimer.stop();
-    if (m_CloseOffered)
-        return;
-    m_CloseOffered = true;
-    setFixedSize(m_Def.ClientWidth, m_Def.ClientHeight + 36);
-    m_BtnClose->show();
-    m_BtnClose->setFocus();
+    if (m_Guard)
+        m_Guard->OnStallTimer();
 }
 
 void TProcForm::closeEvent(QCloseEvent* e)
@@ -232,7 +216,8 @@ void TProcForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    m_StallTimer.stop();
+    if (m_Guard)
+        m_Guard->Stop();
     m_ForceClose = false;
     TPlxForm::closeEvent(e);
 }

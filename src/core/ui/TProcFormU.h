@@ -8,8 +8,8 @@
 // A job that fails or stops without its close code must not leave the opener
 // waiting for ever: when the start handler's failure reply reaches the
 // window, or when no code has arrived for a while, the window
-// offers a button that closes it. The failure reply goes to the opener; a
-// window that is posted the same code offers its close at once.
+// offers a button that closes it (TProcFormGuard). The failure reply goes to
+// the opener; a window that is posted the same code offers its close at once.
 //
 // A job that saves something confirms it as every save of the program does:
 // once the window has closed on its close code with no failure reply in
@@ -19,9 +19,8 @@
 // not ask for (one that runs as a window closes or a tab is left) is marked
 // before its show and tells only a failure.
 #include "TPlxFormU.h"
+#include "TProcFormGuardU.h"
 #include "TWndRegistryU.h"
-
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -74,7 +73,7 @@ public:
     };
 
     // Quiet time after which a window still waiting offers to be closed.
-    static constexpr int kStallMs = 15000;
+    static constexpr int kStallMs = TProcFormGuard::kStallMs;
     // Size of the text buffer that carries m_Param with the start code.
     static constexpr size_t kTextBufSize = 1024;
 
@@ -103,7 +102,7 @@ public:
     QPushButton* m_BtnClose = nullptr;
 
     const TDef& Def() const { return m_Def; }
-    bool CloseOffered() const { return m_CloseOffered; }
+    bool CloseOffered() const { return m_Guard && m_Guard->CloseOffered(); }
     // The failure reply arrived during this show.
     bool JobFailed() const { return m_JobFailed; }
     // The last show ended on the job's close code with no failure reply in
@@ -127,12 +126,10 @@ protected:
 private:
     void BuildControls();
     void FormShow();
-    void OfferClose();
     std::string Text(TText t) const;
 
     TDef m_Def;
-    QTimer m_StallTimer;
-    bool m_CloseOffered = false;
+    TProcFormGuard* m_Guard = nullptr;
     bool m_ForceClose = false;
     bool m_JobFailed = false;
     bool m_Completed = false;

@@ -8,6 +8,7 @@
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TPlxGaugeU.h"
+#include "TProcFormGuardU.h"
 #include "TReportTextU.h"
 #include "TSkinUnitU.h"
 #include "TTextBufferU.h"
@@ -44,6 +45,12 @@ TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent)
         m_Gauge->SetShowPercent(true);
         m_Gauge->SetShowProgressText(true);
         SetGauge(0, 35, std::string());
+        m_Guard = new TProcFormGuard(this, m_Setup.ClientWidth, m_Setup.ClientHeight);
+        m_Guard->Offered = [this] { SetGauge(m_Value, m_Max, Lang(&TLanguage::FRM_ExcelConferSaveProc_Text4)); };
+        m_Guard->Pressed = [this] {
+            if (!m_MayClose)
+                Finish(false, Lang(&TLanguage::FRM_ExcelConferSaveProc_Text4));
+        };
     } catch (const std::exception&) {
     }
     plxwnd::Register(m_Setup.Id, Handle());
@@ -52,6 +59,22 @@ TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent)
 TFRM_ExcelProcBase::~TFRM_ExcelProcBase()
 {
     plxwnd::Unregister(m_Setup.Id, Handle());
+}
+
+bool TFRM_ExcelProcBase::CloseOffered() const
+{
+    return m_Guard && m_Guard->CloseOffered();
+}
+
+void TFRM_ExcelProcBase::OnStallTimer()
+{
+    if (m_Guard)
+        m_Guard->OnStallTimer();
+}
+
+QPushButton* TFRM_ExcelProcBase::CloseButton() const
+{
+    return m_Guard ? m_Guard->Button() : nullptr;
 }
 
 std::string TFRM_ExcelProcBase::BeginText() const
@@ -105,6 +128,8 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
     m_MayClose = false;
     m_LastOk = false;
     try {
+        if (m_Guard)
+            m_Guard->Start();
         SetGauge(0, m_Max, m_Setup.ClearTextOnShow ? std::string() : m_Text);
         // The target is only ever the operator's chosen file: nothing in the
         // program folder is deleted or copied around an export.
@@ -136,6 +161,8 @@ void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why, bool tell)
     // still ends a modal showing that has not started its loop yet.
     m_LastOk = ok;
     m_MayClose = true;
+    if (m_Guard)
+        m_Guard->Stop();
     QTimer::singleShot(0, this, [this, ok, why, tell] {
         close();
         // A finished export is confirmed as every save is.
@@ -167,6 +194,8 @@ bool TFRM_ExcelProcBase::WndProc(TWinMsgEvent& msg)
 {
     const int s = m_Setup.Start;
     try {
+        if (m_Guard && msg.Msg >= s + 1 && msg.Msg <= s + 3)
+            m_Guard->Touch();
         if (msg.Msg == s + 1) {
             SetGauge(0, int(msg.WParam), BeginText());
             return true;

@@ -8,6 +8,12 @@
 // the order the export queued them (the queue relays them in order), so done
 // is the last; each is applied as it comes and the gauge never leaves its
 // range.
+//
+// An export whose codes stop coming (it never started, or its answer went
+// astray) does not hold the window for ever: after the progress windows'
+// quiet time (TProcFormGuard) the window says the export is not answering
+// and offers a button that closes it with the failure box. A done code that
+// comes before the button is pressed still ends the window as usual.
 #include "ReportCodesU.h"
 #include "TPlxFormU.h"
 
@@ -15,7 +21,9 @@
 
 class QEventLoop;
 class QLabel;
+class QPushButton;
 class TPlxGauge;
+class TProcFormGuard;
 
 class TFRM_ExcelProcBase : public TPlxForm {
     Q_OBJECT
@@ -52,6 +60,11 @@ public:
     int GaugeMax() const { return m_Max; }
     std::string ProgressText() const { return m_Text; }
     bool LastExportOk() const { return m_LastOk; }
+    // The close offered after the export went quiet, and the quiet time's
+    // handler (tests call it instead of waiting).
+    bool CloseOffered() const;
+    void OnStallTimer();
+    QPushButton* CloseButton() const;
     // Texts of begin, step and done.
     std::string BeginText() const;
     std::string StepText() const;
@@ -78,4 +91,5 @@ private:
     bool m_MayClose = false;
     bool m_LastOk = false;
     QEventLoop* m_Loop = nullptr;
+    TProcFormGuard* m_Guard = nullptr;
 };
