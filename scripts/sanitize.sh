@@ -23,7 +23,7 @@
 #                                  (test programs, e.g. "reports_tests reports_ui_tests"),
 #                                  not the whole tree; give ctest a matching -R.
 # Extra arguments go to ctest (e.g. -R Xlsx). The report suites under ThreadSanitizer:
-#   scripts/sanitize.sh --thread --targets "reports_tests reports_ui_tests" -L reports
+#   scripts/sanitize.sh --thread --targets "reports_tests reports_ui_tests" -R '^(Languages/)?(Report|Progress|Xls|Docx|Word|Member|Seat|Import|Workbook|Whole)'
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
