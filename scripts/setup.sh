@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
   libsqlite3-dev libjpeg-dev libsodium-dev libxlsxwriter-dev libzip-dev libexpat1-dev libfreexl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev libxtst-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev libxcb1-dev libxtst-dev
   fonts-wqy-microhei qt6-translations-l10n
 )
 
