@@ -255,13 +255,5 @@ TEST(BoxOwner, EverySaveLeavesItsWindowInFront)
 // The same on a desktop: Xvfb with openbox, at 1024 x 768.
 TEST(BoxOwner, OnADesktopEverySaveLeavesItsWindowInFrontAboveTheStatusWindow)
 {
-    if (plxtest::OnXDisplay()) {
-        EverySaveLeavesItsWindowInFront();
-        return;
-    }
-    plxtest::EnsureApp();
-    plxtest::TXSession x;
-    ASSERT_TRUE(x.Ok()) << x.Error();
-    std::string out;
-    EXPECT_TRUE(x.RunTest("BoxOwner.OnADesktopEverySaveLeavesItsWindowInFrontAboveTheStatusWindow", out)) << out;
+    plxtest::RunOnDesktop(EverySaveLeavesItsWindowInFront);
 }

@@ -203,13 +203,5 @@ TEST(HallPlanUnsaved, ExitAndOpenAskAboutAPlanChangedAndNotSaved)
 // and Back clicked with the real mouse.
 TEST(HallPlanUnsaved, OnADesktopARealDragThenBackThenExitAsks)
 {
-    if (plxtest::OnXDisplay()) {
-        UnsavedPlanIsAskedAboutAtExitAndOpen();
-        return;
-    }
-    plxtest::EnsureApp();
-    plxtest::TXSession x;
-    ASSERT_TRUE(x.Ok()) << x.Error();
-    std::string out;
-    EXPECT_TRUE(x.RunTest("HallPlanUnsaved.OnADesktopARealDragThenBackThenExitAsks", out)) << out;
+    plxtest::RunOnDesktop(UnsavedPlanIsAskedAboutAtExitAndOpen);
 }

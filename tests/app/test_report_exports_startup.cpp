@@ -272,19 +272,15 @@ TEST(ReportExportsStartUp, EveryTabExportsItsWorkbookInEnglish)
 // through the X server, the real file dialog and box.
 TEST(ReportExportsStartUp, OnADesktopTheRemoteSignInDetailExportEnds)
 {
-    if (plxtest::OnXDisplay()) {
-        const char* language = std::getenv("PLX_EXPORT_LANGUAGE");
-        EveryTabExportsItsWorkbook(language ? language : "Chinese", {R::rlMemberSignDetail});
-        return;
-    }
-    plxtest::EnsureApp();
-    plxtest::TXSession x;
-    ASSERT_TRUE(x.Ok()) << x.Error();
+    std::vector<QProcessEnvironment> languages;
     for (const char* language : {"Chinese", "English"}) {
-        SCOPED_TRACE(language);
-        QProcessEnvironment env;
-        env.insert("PLX_EXPORT_LANGUAGE", language);
-        std::string out;
-        EXPECT_TRUE(x.RunTest("ReportExportsStartUp.OnADesktopTheRemoteSignInDetailExportEnds", out, env)) << out;
+        languages.emplace_back();
+        languages.back().insert("PLX_EXPORT_LANGUAGE", language);
     }
+    plxtest::RunOnDesktop(
+        [] {
+            const char* language = std::getenv("PLX_EXPORT_LANGUAGE");
+            EveryTabExportsItsWorkbook(language ? language : "Chinese", {R::rlMemberSignDetail});
+        },
+        languages);
 }

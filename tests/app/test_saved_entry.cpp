@@ -327,13 +327,5 @@ void KeySignInSeriesByHand()
 
 TEST(SavedEntry, OnADesktopTheKeySignInTaskSavedIsTheOneTheSeatsGoTo)
 {
-    if (plxtest::OnXDisplay()) {
-        KeySignInSeriesByHand();
-        return;
-    }
-    plxtest::EnsureApp();
-    plxtest::TXSession x;
-    ASSERT_TRUE(x.Ok()) << x.Error();
-    std::string out;
-    EXPECT_TRUE(x.RunTest("SavedEntry.OnADesktopTheKeySignInTaskSavedIsTheOneTheSeatsGoTo", out)) << out;
+    plxtest::RunOnDesktop(KeySignInSeriesByHand);
 }

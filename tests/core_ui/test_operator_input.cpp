@@ -40,19 +40,13 @@ namespace {
 namespace xi = plxtest::xinput;
 
 // Runs body on a desktop of 1024 x 768: in a child process on the display.
-void OnDesktop(const std::string& test, const std::function<void()>& body)
+void OnDesktop(const std::function<void()>& body)
 {
-    if (plxtest::OnXDisplay()) {
+    plxtest::RunOnDesktop([&body] {
         plxtest::EnsureApp();
         ASSERT_TRUE(xi::Available()) << "the X server has no XTest";
         body();
-        return;
-    }
-    plxtest::EnsureApp();
-    plxtest::TXSession x;
-    ASSERT_TRUE(x.Ok()) << x.Error();
-    std::string out;
-    EXPECT_TRUE(x.RunTest(test, out)) << out;
+    });
 }
 
 // Shows a window and waits until the window manager has made it active.
@@ -151,7 +145,7 @@ void WheelOverUnfocusedBoxes()
 
 TEST(OperatorInput, OnADesktopTheWheelLeavesBoxesWithoutTheFocusAlone)
 {
-    OnDesktop("OperatorInput.OnADesktopTheWheelLeavesBoxesWithoutTheFocusAlone", WheelOverUnfocusedBoxes);
+    OnDesktop(WheelOverUnfocusedBoxes);
 }
 
 // Offscreen, the boxes lose the wheel from their focus policy as they are
@@ -209,7 +203,7 @@ void ModalAboveStayingWindow()
 
 TEST(OperatorInput, OnADesktopModalWindowsComeAboveTheStatusWindow)
 {
-    OnDesktop("OperatorInput.OnADesktopModalWindowsComeAboveTheStatusWindow", ModalAboveStayingWindow);
+    OnDesktop(ModalAboveStayingWindow);
 }
 
 // A dialog with every kind of control that Enter and Esc meet.
@@ -293,7 +287,7 @@ void EscAndEnter()
 
 TEST(OperatorInput, OnADesktopEscAnswersCancelAndEnterPressesTheDefaultButton)
 {
-    OnDesktop("OperatorInput.OnADesktopEscAnswersCancelAndEnterPressesTheDefaultButton", EscAndEnter);
+    OnDesktop(EscAndEnter);
 }
 
 void TabThroughTextBoxes()
@@ -339,6 +333,6 @@ void TabThroughTextBoxes()
 
 TEST(OperatorInput, OnADesktopTabGoesThroughShortTextBoxes)
 {
-    OnDesktop("OperatorInput.OnADesktopTabGoesThroughShortTextBoxes", TabThroughTextBoxes);
+    OnDesktop(TabThroughTextBoxes);
 }
 }

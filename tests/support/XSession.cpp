@@ -1,8 +1,12 @@
 #include "XSession.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -179,5 +183,23 @@ unsigned long ActiveXWindow()
 bool OnXDisplay()
 {
     return std::getenv("PLX_ON_X_DISPLAY") != nullptr;
+}
+
+void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs)
+{
+    if (OnXDisplay()) {
+        body();
+        return;
+    }
+    EnsureApp();
+    TXSession x;
+    ASSERT_TRUE(x.Ok()) << x.Error();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test = std::string(info->test_suite_name()) + "." + info->name();
+    for (const QProcessEnvironment& env : envs.empty() ? std::vector<QProcessEnvironment>{{}} : envs) {
+        SCOPED_TRACE(env.toStringList().join(' ').toStdString());
+        std::string out;
+        EXPECT_TRUE(x.RunTest(test, out, env)) << out;
+    }
 }
 }

@@ -8,6 +8,7 @@
 // (RunOnDisplay), on Qt's xcb platform, since a process has one platform.
 #include <QProcessEnvironment>
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -47,4 +48,10 @@ std::vector<unsigned long> StackingOrder();
 unsigned long ActiveXWindow();
 // True when the test runs on an X display (in a child of RunTest).
 bool OnXDisplay();
+
+// The body of a desktop test: on the display (in the child), runs body;
+// otherwise starts a desktop of 1024 x 768 and runs the current test there
+// in a child, once per environment given (once with none), and expects it
+// to pass.
+void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs = {});
 }

@@ -28,15 +28,10 @@ protected:
         Base::SetUp();
     }
 
-    void Run(const std::string& test)
+    void Run() { plxtest::RunOnDesktop([this] { TabThroughTheEditor(); }); }
+
+    void TabThroughTheEditor()
     {
-        if (!plxtest::OnXDisplay()) {
-            plxtest::TXSession x;
-            ASSERT_TRUE(x.Ok()) << x.Error();
-            std::string out;
-            EXPECT_TRUE(x.RunTest(test, out)) << out;
-            return;
-        }
         ASSERT_TRUE(xi::Available());
         TFRM_Proposal* p = this->P();
         p->setWindowState(Qt::WindowNoState);
@@ -78,12 +73,12 @@ using ProposalKeysEnglish = ProposalKeys<TVotingUiEnglish>;
 
 TEST_F(ProposalKeysChinese, OnADesktopTabGoesThroughTheProgressTitleToSave)
 {
-    Run("ProposalKeysChinese.OnADesktopTabGoesThroughTheProgressTitleToSave");
+    Run();
 }
 
 TEST_F(ProposalKeysEnglish, OnADesktopTabGoesThroughTheProgressTitleToSave)
 {
-    Run("ProposalKeysEnglish.OnADesktopTabGoesThroughTheProgressTitleToSave");
+    Run();
 }
 }
 }
