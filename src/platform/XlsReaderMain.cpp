@@ -88,10 +88,10 @@ void Limit(int resource, rlim_t value)
     setrlimit(resource, &r);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -130,9 +130,10 @@ int Read(int argc, char** argv, TWriter& w)
 
 int main(int argc, char** argv)
 {
-    // No core file of a crash on a damaged file; processor time and (but
-    // under the address sanitizer, which reserves much address space)
+    // No core file of a crash on a damaged file; processor time and
     // memory bounded: the library holds at most a sheet of kMaxArea cells.
+    // The address and thread sanitizers reserve much address space, so
+    // their builds leave memory unbounded.
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_CPU, TXlsReader::kSeconds);
     if (!kSanitized)
