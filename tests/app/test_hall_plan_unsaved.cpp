@@ -136,9 +136,14 @@ void UnsavedPlanIsAskedAboutAtExitAndOpen()
     fs::copy_file(a, b);
 
     // A seat moved and the editor left with Back, without Save.
-    if (onX)
+    // The save above was made in code, not by a click on the editor: the
+    // editor is brought to the front as the operator's click would.
+    if (onX) {
+        FRM_FieldArrange->raise();
+        FRM_FieldArrange->activateWindow();
         ASSERT_TRUE(plxtest::WaitUntil([] { return QApplication::activeWindow() == FRM_FieldArrange; },
                                        std::chrono::seconds(30)));
+    }
     const QPoint centre(seat.L014 + seat.L015 / 2, seat.L013 + seat.L016 / 2);
     DragOnPlan(centre, centre + QPoint(150, 100));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return FirstSeat().L013 == seat.L013 + 100; })) << FirstSeat().L013;

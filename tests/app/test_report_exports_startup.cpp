@@ -12,6 +12,7 @@
 #include "ProgramStart.h"
 #include "ReportCodesU.h"
 #include "TConfigU.h"
+#include "TCuSimU.h"
 #include "TFRM_AllReportU.h"
 #include "TFRM_ExcelProcBaseU.h"
 #include "TFRM_MainFormU.h"
@@ -183,6 +184,11 @@ bool ExportTab(plxtest::TBoxClicker& clicker, const TTabCase& c, const std::stri
 void EveryTabExportsItsWorkbook(const std::string& language, const std::vector<int>& tabs)
 {
     plxtest::TTempDir dir;
+    // A central unit on the line, so that no box of the start comes between
+    // the clicks.
+    TCuSim unit;
+    ASSERT_TRUE(unit.Start());
+    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
     plxtest::StartProgram(dir, "[Language]\r\nLanguageFile=" + language + "\r\n");
     plxtest::TBoxClicker clicker;
     ASSERT_TRUE(plxtest::LogIn());
@@ -224,6 +230,7 @@ void EveryTabExportsItsWorkbook(const std::string& language, const std::vector<i
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
+    unsetenv("PLENVOX_COM1");
 }
 
 std::vector<int> AllTabs()

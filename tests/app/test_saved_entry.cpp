@@ -33,6 +33,7 @@
 #include "BoxClicker.h"
 #include "HallRows.h"
 #include "TConfigU.h"
+#include "TCuSimU.h"
 #include "TSeatCodesU.h"
 #include "TSeatOptU.h"
 #include "TUiUtilU.h"
@@ -55,6 +56,8 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <functional>
@@ -262,6 +265,11 @@ void KeySignInSeriesByHand()
 {
     namespace xi = plxtest::xinput;
     plxtest::TTempDir dir;
+    // A central unit on the line, so that no box of the start comes between
+    // the clicks.
+    TCuSim unit;
+    ASSERT_TRUE(unit.Start());
+    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
     plxtest::StartProgram(dir);
     plxtest::TBoxClicker clicker;
     ASSERT_TRUE(plxtest::LogIn());
@@ -322,6 +330,7 @@ void KeySignInSeriesByHand()
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
+    unsetenv("PLENVOX_COM1");
 }
 }
 

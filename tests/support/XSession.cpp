@@ -124,16 +124,22 @@ TXSession::TXSession(int width, int height)
         return;
     }
     m_Display = ":" + number;
+    // The window manager has taken over once it names itself on the root
+    // window. On a busy machine it now and then ends as it starts, with
+    // several of them starting at once: it is then started again.
+    int exits = 0;
     m_Manager = Spawn({"openbox", "--sm-disable"}, m_Display);
-    // The window manager has taken over once it names itself on the root window.
     while (std::chrono::steady_clock::now() < end) {
         if (RootProperty("_NET_SUPPORTING_WM_CHECK", m_Display).find("0x") != std::string::npos) {
             m_Ok = true;
             return;
         }
-        if (waitpid(m_Manager, nullptr, WNOHANG) == m_Manager) {
+        int status = 0;
+        if (waitpid(m_Manager, &status, WNOHANG) == m_Manager) {
             m_Manager = -1;
-            break;
+            if (++exits == 5 || (WIFEXITED(status) && WEXITSTATUS(status) == 127))
+                break;
+            m_Manager = Spawn({"openbox", "--sm-disable"}, m_Display);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
