@@ -2,9 +2,12 @@
 // Message codes of the exports and of the delegate import. Each export has
 // a start code S (queued by its progress window with the payload naming the
 // target), then S+1 begin (the step count in the data word), S+2 one step and
-// S+3 done. The done code's data word is 0 when the workbook is in place and
+// S+3 done. The done code's value is 0 when the workbook is in place and
 // kExportFailed when the export failed, so that the progress window always
-// closes and tells the operator which it was.
+// closes and tells the operator which it was. Each code's data word carries
+// the run it belongs to beside its value (TExportRuns::CodeData); the relay
+// hands the window the value as the first parameter and the run as the
+// second.
 #include "TWndRegistryU.h"
 
 #include <cstdint>

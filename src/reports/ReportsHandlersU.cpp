@@ -2,6 +2,7 @@
 
 #include "ReportCodesU.h"
 #include "TExcelConU.h"
+#include "TExportRunsU.h"
 #include "TImportRelayU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
@@ -37,6 +38,8 @@ void FreeExportPayload(int code, std::uintptr_t data)
     const TExportDef* e = ExportOf(code);
     if (!e || code != e->Start)
         return;
+    // A payload dropped from the queue ends the run that waited for it.
+    TExportRuns::Drop(code, data);
     switch (e->Payload) {
     case pkFileName: FreeTextBuffer(data); break;
     case pkSignInfo: delete reinterpret_cast<tagSignExcelOutInfo*>(data); break;
@@ -94,10 +97,16 @@ auto Find(const TTable& table, int code) -> decltype(table[0].second)
 int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
 {
     int r = 1;
+    // The run the window opened for this payload; its codes carry it.
+    const TExportRuns::TRun run = TExportRuns::Claim(code, data);
+    TExportRuns::TScope scope(run);
     try {
         TExcelCon* x = g_ExcelCon;
         const TExportDef* e = ExportOf(code);
-        if (!x || !e || (e->Payload != pkFileName && !data)) {
+        if (TExportRuns::Cancelled(run)) {
+            // Cancelled while it waited in the queue: nothing is written and
+            // nobody waits for its codes.
+        } else if (!x || !e || (e->Payload != pkFileName && !data)) {
             TExcelCon::PutDone(code, false);
         } else if (e->Payload == pkFileName) {
             if (auto fn = Find(kFileExports, code))
@@ -113,6 +122,7 @@ int StartExport(TMsgProcessThread*, int code, std::uintptr_t data)
         r = -1;
     }
     FreeExportPayload(code, data);
+    TExportRuns::Finish(run);
     return r;
 }
 
@@ -169,7 +179,8 @@ int RelaySeatImport(TMsgProcessThread*, int code, std::uintptr_t data)
 }
 
 // S+1, S+2, S+3 of every export: to the export's progress window, the
-// count (begin) or the outcome (done) as the first parameter. In order: the
+// count (begin) or the outcome (done) as the first parameter, the run that
+// sent it as the second. In order: the
 // window gets them in the order the export queued them, so that its done
 // never comes before its begin or a step (whichever workers take them).
 int RelayExportProgress(TMsgProcessThread* worker, int code, std::uintptr_t data)
@@ -177,9 +188,11 @@ int RelayExportProgress(TMsgProcessThread* worker, int code, std::uintptr_t data
     const TExportDef* e = ExportOf(code);
     if (!e)
         return -1;
-    WPARAM w = code == e->Start + 2 ? 0 : WPARAM(data);
+    // The value in the first parameter, the run in the second.
+    WPARAM w = code == e->Start + 2 ? 0 : WPARAM(TExportRuns::ValueOf(data));
+    LPARAM run = LPARAM(TExportRuns::RunOf(data));
     return RunInMsgTurn(worker, [&] {
-        plxwnd::Post(e->Window, code, w, 0);
+        plxwnd::Post(e->Window, code, w, run);
         return 1;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ReportCodesU.h"
 #include "TDBConU.h"
+#include "TExportRunsU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
@@ -107,6 +108,9 @@ bool TExcelCon::SaveOver(TXlsxWriter& book, const std::string& tempPath, const s
         if (access(target.c_str(), W_OK) != 0)
             return fail("the target file is read-only: " + target);
     }
+    // The last moment the operator's Cancel can keep the file from appearing.
+    if (!TExportRuns::Commit(TExportRuns::Current()))
+        return fail("the export was cancelled");
     fs::rename(tempPath, target, ec);
     if (ec)
         return fail("the workbook could not be put in place: " + ec.message());
@@ -115,20 +119,22 @@ bool TExcelCon::SaveOver(TXlsxWriter& book, const std::string& tempPath, const s
 
 void TExcelCon::PutBegin(int s, int steps)
 {
-    Put(s + 1, std::uintptr_t(steps));
+    Put(s + 1, TExportRuns::CodeData(TExportRuns::Current(), std::uint32_t(std::max(steps, 0))));
 }
 
 void TExcelCon::PutStep(int s)
 {
-    Put(s + 2, 0);
+    Put(s + 2, TExportRuns::CodeData(TExportRuns::Current(), 0));
 }
 
 void TExcelCon::PutDone(int s, bool ok)
 {
     // The done code must not be lost in a full queue, or the progress window
     // would never close: wait for a slot.
-    if (g_MsgCon && g_MsgCon->PutMsgWait(s + 3, ok ? 0 : plxreports::kExportFailed, 10000) != 1)
-        g_MsgCon->PutMsg(s + 3, ok ? 0 : plxreports::kExportFailed);
+    const std::uintptr_t data =
+        TExportRuns::CodeData(TExportRuns::Current(), ok ? 0 : std::uint32_t(plxreports::kExportFailed));
+    if (g_MsgCon && g_MsgCon->PutMsgWait(s + 3, data, 10000) != 1)
+        g_MsgCon->PutMsg(s + 3, data);
 }
 
 std::string TExcelCon::LastError() const
@@ -165,6 +171,11 @@ int TExcelCon::Run(int s, const std::string& fileName,
     }
     if (RowsRead)
         RowsRead(s);
+    if (TExportRuns::Cancelled(TExportRuns::Current())) {
+        SetError("the export was cancelled");
+        PutDone(s, false);
+        return 1;
+    }
     FillSheet(plxreports::TReportSheet::Layout(s), rows, fileName);
     return 1;
 }
@@ -217,6 +228,8 @@ int TExcelCon::FillSheet(const plxreports::TSheetLayout& layout, const plxreport
                 }
             }
             PutStep(s);
+            if (i % 256 == 255 && TExportRuns::Cancelled(TExportRuns::Current()))
+                throw std::runtime_error("the export was cancelled");
         }
         if (!book.Ok())
             throw std::runtime_error(book.Error());

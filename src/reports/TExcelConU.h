@@ -5,7 +5,10 @@
 // name and then put in the target's place, so the target is either the
 // complete new workbook or untouched. Progress goes through the queue as S+1 (steps), S+2 per row
 // and S+3 at the end, S+3 carrying kExportFailed when the workbook could
-// not be put in place.
+// not be put in place. Every code carries the run of the calling thread
+// (TExportRuns::Current, set by the start handler); a run the operator
+// cancelled writes nothing: it stops between rows, and the workbook is put
+// in place only when the run can still commit.
 #include "TExcelFileU.h"
 #include "TReportRowsU.h"
 

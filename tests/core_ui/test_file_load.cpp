@@ -4,6 +4,7 @@
 #include "TextFit.h"
 #include "CoreUiFixture.h"
 #include "TFRM_FileLoadProcU.h"
+#include "TProcFormGuardU.h"
 #include "TFileOpsU.h"
 #include "TInitFileThreadU.h"
 #include "TPlxGaugeU.h"
@@ -113,7 +114,15 @@ TEST_F(FileLoadWindow, ADatabaseThatCannotBeMadeReadyShowsTheErrorBoxOnly)
 
 TEST_F(FileLoadWindow, APassThatGoesQuietIsGivenUp)
 {
+    // The progress windows' one guard, with the loading window's own quiet
+    // time: a load reads the whole project between two of its steps.
+    TProcFormGuard* guard = FRM_FileLoadProc->Guard();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->QuietMs(), TFRM_FileLoadProc::kStallMs);
+    EXPECT_GT(TFRM_FileLoadProc::kStallMs, TProcFormGuard::kStallMs);
+    EXPECT_EQ(FRM_FileLoadProc->m_BtnClose, guard->Button());
     FRM_FileLoadProc->show();
+    EXPECT_TRUE(guard->Waiting());
     FRM_FileLoadProc->OnStallTimer();
     EXPECT_TRUE(FRM_FileLoadProc->CloseOffered() || !FRM_FileLoadProc->isVisible());
     if (FRM_FileLoadProc->isVisible())

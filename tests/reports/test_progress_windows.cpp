@@ -4,6 +4,9 @@
 // on failure.
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
+#include "TExportRunsU.h"
+#include "TXlsxWriterU.h"
+#include "TExcelConU.h"
 #include "TFRM_ExcelConferSaveProcU.h"
 #include "TFRM_ExcelFarSignExSaveProcU.h"
 #include "TFRM_ExcelFarSignSaveProcU.h"
@@ -33,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 using namespace plxreports;
 
@@ -64,9 +68,11 @@ std::mutex g_SeenMutex;
 std::vector<TSeen> g_Seen;
 
 // A stand-in export: records the payload, frees it as the real handler
-// does, and reports three steps against a count of two.
+// does, and reports three steps against a count of two, stamped with the
+// run as the real export stamps them.
 int FakeExport(TMsgProcessThread*, int code, std::uintptr_t data)
 {
+    const TExportRuns::TRun run = TExportRuns::Claim(code, data);
     TSeen s{code, "", ""};
     for (const auto& e : kExports) {
         if (e.Start != code)
@@ -90,10 +96,11 @@ int FakeExport(TMsgProcessThread*, int code, std::uintptr_t data)
         std::lock_guard<std::mutex> g(g_SeenMutex);
         g_Seen.push_back(s);
     }
-    g_MsgCon->PutMsg(code + 1, 2);
+    g_MsgCon->PutMsg(code + 1, TExportRuns::CodeData(run, 2));
     for (int i = 0; i < 3; ++i)
-        g_MsgCon->PutMsg(code + 2);
-    g_MsgCon->PutMsgWait(code + 3, 0, 1000);
+        g_MsgCon->PutMsg(code + 2, TExportRuns::CodeData(run, 0));
+    g_MsgCon->PutMsgWait(code + 3, TExportRuns::CodeData(run, 0), 1000);
+    TExportRuns::Finish(run);
     return 1;
 }
 }
@@ -318,7 +325,7 @@ TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
                 w.CloseButton()->click();
             } else if (offered || std::chrono::steady_clock::now() > until) {
                 poll.stop();
-                PostMessage(w.Handle(), s + 3, 0, 0);   // the late answer (or the end of a failed run)
+                PostMessage(w.Handle(), s + 3, 0, LPARAM(w.Run()));   // the late answer
             }
         });
         poll.start(5);
@@ -332,7 +339,9 @@ TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
             EXPECT_EQ(rec.Boxes[0].Text, "导出数据成功!");
         } else {
             EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
-            EXPECT_EQ(rec.Boxes[0].Text, "导出数据失败!\n导出没有响应。");
+            // Its payload was taken and nothing was written: the window can
+            // say so.
+            EXPECT_EQ(rec.Boxes[0].Text, "导出数据失败!\n导出已取消，没有写入文件。");
         }
     }
     // The next show starts without the offer.
@@ -343,4 +352,263 @@ TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
     EXPECT_FALSE(w.CloseOffered());
     EXPECT_EQ(w.size(), QSize(337, 75));
     RegisterMsgHandler(s, nullptr);
+}
+
+namespace {
+// Runs body on every turn of a show's modal loop (every few milliseconds)
+// until it answers true.
+void WhileShown(TFRM_ExcelProcBase& w, std::function<bool()> body)
+{
+    auto* poll = new QTimer(&w);
+    QObject::connect(poll, &QTimer::timeout, poll, [&w, poll, body] {
+        if (w.isVisible() && body()) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(5);
+}
+
+// Occupies every worker of the fixture's pool until released, so that an
+// export waits in the queue behind them.
+constexpr int kBusyCode = 0x8305;   // put by nothing in the program
+std::atomic<int> g_BusyWorkers{0};
+std::atomic<bool> g_ReleaseWorkers{false};
+int BusyWorker(TMsgProcessThread*, int, std::uintptr_t)
+{
+    ++g_BusyWorkers;
+    while (!g_ReleaseWorkers)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --g_BusyWorkers;
+    return 1;
+}
+
+// A stand-in export that put its workbook in place and then lost its done
+// code: the run is past the point where it could be stopped.
+int CommitsAndLosesItsAnswer(TMsgProcessThread*, int code, std::uintptr_t data)
+{
+    const TExportRuns::TRun run = TExportRuns::Claim(code, data);
+    TExportRuns::Commit(run);
+    TMsgCon::FreePayload(code, data);
+    TExportRuns::Finish(run);
+    g_Swallowed = true;
+    return 1;
+}
+
+bool NoTemporaries(const std::string& dir)
+{
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        if (f.path().extension() == ".tmp")
+            return false;
+    return true;
+}
+}
+
+// How a job that waits is treated: one held up by the database lock or by
+// busy workers is alive, so its quiet time never offers Cancel, and it ends
+// with its workbook once it gets going. Cancel, when the operator presses
+// it, keeps the file from appearing: the worker that gets to the job later
+// writes nothing, and the window says so.
+TEST_F(ProgressWindows, AWaitingExportIsAliveAndItsCancelKeepsTheFileAway)
+{
+    InsertMembers(20);
+    const TMsgHandler before = FindMsgHandler(kBusyCode);
+    RegisterMsgHandler(kBusyCode, BusyWorker);
+    enum TWait { wLock, wQueue };
+    struct TCase {
+        const char* Name;
+        TWait Wait;
+        bool Cancel;
+    };
+    const TCase cases[] = {
+        {"waits for the database lock", wLock, false},
+        {"waits in the queue behind busy workers", wQueue, false},
+        {"cancelled while it waits for the database lock", wLock, true},
+        {"cancelled while it waits in the queue", wQueue, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFRM_ExcelSaveProc w;
+        w.m_FileName = m_Dir.File("waiting" + std::to_string(n++) + ".xlsx");
+        g_ReleaseWorkers = false;
+        bool held = false;
+        if (c.Wait == wLock) {
+            ASSERT_EQ(m_DB->Lock(), 0);
+            held = true;
+        } else {
+            for (int i = 0; i < 4; ++i)
+                m_Queue->PutMsg(kBusyCode);
+            ASSERT_TRUE(plxtest::WaitUntil([] { return g_BusyWorkers == 4; })) << g_BusyWorkers << " busy, " << m_Queue->Count() << " waiting";
+        }
+        const auto waiting = c.Wait == wLock ? TExportRuns::rsRunning : TExportRuns::rsQueued;
+        plxmsg::TRecorder rec;
+        bool askedWhileWaiting = false;
+        TExportRuns::TRun run = 0;
+        WhileShown(w, [&] {
+            if (TExportRuns::State(w.Run()) != waiting)
+                return false;
+            run = w.Run();
+            // The quiet time runs out while the job waits.
+            w.OnStallTimer();
+            EXPECT_FALSE(w.CloseOffered());
+            EXPECT_FALSE(w.CloseButton()->isVisible());
+            askedWhileWaiting = true;
+            if (c.Cancel)
+                w.CloseButton()->click();
+            else if (held)
+                held = m_DB->Unlock() != 1;
+            else
+                g_ReleaseWorkers = true;
+            return true;
+        });
+        const int result = w.ShowModal();
+        EXPECT_TRUE(askedWhileWaiting);
+        // The job gets going after the window has closed (when cancelled).
+        if (held)
+            m_DB->Unlock();
+        g_ReleaseWorkers = true;
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return TExportRuns::State(run) == TExportRuns::rsUnknown; }));
+        ASSERT_TRUE(plxtest::WaitUntil([] { return g_BusyWorkers == 0; }));
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        if (c.Cancel) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+            EXPECT_EQ(rec.Boxes[0].Text, "导出数据失败!\n导出已取消，没有写入文件。");
+            EXPECT_FALSE(std::filesystem::exists(w.m_FileName));
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(rec.Boxes[0].Text, "导出数据成功!");
+            TXlsxReader r;
+            EXPECT_TRUE(r.Open(w.m_FileName));
+        }
+        EXPECT_TRUE(NoTemporaries(m_Dir.Path()));
+    }
+    RegisterMsgHandler(kBusyCode, before);
+}
+
+// Each show is a run of its own: a done code of an earlier run, arriving
+// late, does not end the next one; and once the window has ended its run
+// (the operator cancelled and the failure is being told), a done code of
+// that run does not turn the outcome into success. A run whose workbook was
+// already put in place cannot be cancelled, and the window says the file
+// may still appear.
+TEST_F(ProgressWindows, ACodeOfAnEarlierRunOrOfAnEndedRunChangesNothing)
+{
+    TFRM_ExcelFarSignSaveProc w;
+    const int s = w.Setup().Start;
+    w.m_ID = "R1";
+    auto quietThenCancel = [&](std::function<void()> beforeCancel = nullptr) {
+        WhileShown(w, [&w, beforeCancel] {
+            if (!g_Swallowed)
+                return false;
+            w.OnStallTimer();
+            if (!w.CloseOffered())
+                return false;
+            if (beforeCancel)
+                beforeCancel();
+            w.CloseButton()->click();
+            return true;
+        });
+    };
+
+    // A first run that never answers, cancelled.
+    RegisterMsgHandler(s, SwallowExport);
+    g_Swallowed = false;
+    w.m_FileName = m_Dir.File("first.xlsx");
+    quietThenCancel();
+    {
+        plxmsg::TRecorder rec;
+        EXPECT_EQ(w.ShowModal(), 0);
+    }
+    const TExportRuns::TRun first = w.Run();
+
+    // The next run gets the first one's late done code, then its own.
+    g_Swallowed = false;
+    w.m_FileName = m_Dir.File("second.xlsx");
+    bool stillWaiting = false;
+    WhileShown(w, [&] {
+        if (!g_Swallowed)
+            return false;
+        EXPECT_NE(w.Run(), first);
+        PostMessage(w.Handle(), s + 3, 0, LPARAM(first));
+        QCoreApplication::processEvents();
+        stillWaiting = w.isVisible() && w.ProgressText() != w.DoneText();
+        PostMessage(w.Handle(), s + 3, 0, LPARAM(w.Run()));
+        return true;
+    });
+    {
+        plxmsg::TRecorder rec;
+        EXPECT_EQ(w.ShowModal(), 1);
+        EXPECT_TRUE(stillWaiting) << "the earlier run's done code ended the new run";
+    }
+
+    // A run's own done code while its cancellation is being told.
+    g_Swallowed = false;
+    w.m_FileName = m_Dir.File("third.xlsx");
+    quietThenCancel();
+    std::vector<plxmsg::TBox> boxes;
+    auto old = plxmsg::SetResponder([&](const plxmsg::TBox& b) {
+        boxes.push_back(b);
+        PostMessage(w.Handle(), s + 3, 0, LPARAM(w.Run()));
+        QCoreApplication::processEvents();
+        return int(plxmsg::mrOK);
+    });
+    EXPECT_EQ(w.ShowModal(), 0);
+    EXPECT_FALSE(w.LastExportOk());
+    plxmsg::SetResponder(old);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Kind, plxmsg::TKind::Error);
+
+    // A run past the point of no return.
+    RegisterMsgHandler(s, CommitsAndLosesItsAnswer);
+    g_Swallowed = false;
+    w.m_FileName = m_Dir.File("fourth.xlsx");
+    quietThenCancel();
+    {
+        plxmsg::TRecorder rec;
+        EXPECT_EQ(w.ShowModal(), 0);
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        EXPECT_EQ(rec.Boxes[0].Text, "导出数据失败!\n导出已无法停止，文件可能仍会写入。");
+    }
+    RegisterMsgHandler(s, nullptr);
+}
+
+// A run cancelled while its worker already holds it stops there: after its
+// rows are read it builds no workbook, and a workbook built in full is not
+// put in place; no temporary file stays behind either way.
+TEST_F(ProgressWindows, ARunCancelledWhileItsWorkerHoldsItWritesNoFile)
+{
+    InsertMembers(20);
+    {
+        SCOPED_TRACE("cancelled once its rows are read");
+        TFRM_ExcelSaveProc w;
+        w.m_FileName = m_Dir.File("read.xlsx");
+        m_Excel->RowsRead = [](int) { TExportRuns::Cancel(TExportRuns::Current()); };
+        plxmsg::TRecorder rec;
+        EXPECT_EQ(w.ShowModal(), 0);
+        m_Excel->RowsRead = nullptr;
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_FALSE(std::filesystem::exists(w.m_FileName));
+    }
+    {
+        SCOPED_TRACE("cancelled while its workbook is written");
+        const std::string target = m_Dir.File("written.xlsx");
+        const std::string temp = TExcelCon::TempPathFor(target);
+        const TExportRuns::TRun run = TExportRuns::Open(kExportMembers, 1);
+        ASSERT_EQ(TExportRuns::Claim(kExportMembers, 1), run);
+        TExportRuns::TScope scope(run);
+        TXlsxWriter book(temp);
+        book.AddSheet();
+        book.WriteText(0, 0, "x");
+        EXPECT_TRUE(TExportRuns::Cancel(run));
+        std::string why;
+        EXPECT_FALSE(TExcelCon::SaveOver(book, temp, target, &why));
+        EXPECT_FALSE(std::filesystem::exists(target));
+        TExportRuns::Finish(run);
+        TExportRuns::Close(run);
+        EXPECT_EQ(TExportRuns::State(run), TExportRuns::rsUnknown);
+    }
+    EXPECT_TRUE(NoTemporaries(m_Dir.Path()));
 }

@@ -10,6 +10,7 @@
 #include "TLoadStepsU.h"
 #include "TMsgBoxU.h"
 #include "TPlxGaugeU.h"
+#include "TProcFormGuardU.h"
 #include "TSkinUnitU.h"
 #include "TUiUtilU.h"
 #include "VaruU.h"
@@ -36,9 +37,6 @@ TFRM_FileLoadProc::TFRM_FileLoadProc(QWidget* parent)
         BuildControls();
     } catch (const std::exception&) {
     }
-    m_StallTimer.setSingleShot(true);
-    m_StallTimer.setInterval(kStallMs);
-    connect(&m_StallTimer, &QTimer::timeout, this, [this] { OnStallTimer(); });
     plxwnd::Register(W_FileLoadProc, this);
 }
 
@@ -61,11 +59,10 @@ int TFRM_FileLoadProc::BuildControls()
         m_Gauge->SetMaxValue(35);
         m_Gauge->SetShowPercent(true);
         m_Gauge->SetShowProgressText(true);
-        m_BtnClose = new QPushButton(this);
-        m_BtnClose->setText(g_Language ? plxui::Q(g_Language->FRM_Login_Text8) : QString());
-        m_BtnClose->setGeometry(kClientW - 100, kClientH + 4, 90, 26);
-        m_BtnClose->hide();
-        connect(m_BtnClose, &QPushButton::clicked, this, [this] { close(); });
+        // The way out of a pass that went quiet: hidden until it is offered.
+        m_Guard = new TProcFormGuard(this, kClientW, kClientH, kStallMs);
+        m_Guard->Pressed = [this] { close(); };
+        m_BtnClose = m_Guard->Button();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -89,12 +86,9 @@ void TFRM_FileLoadProc::FormShow()
 {
     try {
         m_Loaded = false;
-        m_CloseOffered = false;
-        m_BtnClose->hide();
-        setFixedSize(kClientW, kClientH);
+        m_Guard->Start();
         plxui::CentreOnScreen(this);
         m_Gauge->SetValue(0);
-        m_StallTimer.start();
         // A parked thread is woken for a pass. One that is still busy (the
         // end of a pass that was given up, or a pass that has just posted its
         // last code and is on its way to park) is asked for one more pass
@@ -117,8 +111,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
     try {
         const plxload::TLoadStep* step = plxload::StepOfCode(code);
         if (step || code == plxload::kDbDone || code == plxload::kDbFail || code == plxload::kAllLoaded) {
-            if (isVisible() && !m_CloseOffered)
-                m_StallTimer.start();
+            m_Guard->Touch();
         }
         if (code == plxload::kDbDone) {
             StepGauge();
@@ -156,7 +149,7 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
             // Only the pass of the current show completes it; a pass that ends
             // after the window was closed changes nothing.
             if (isVisible() && !m_Loaded) {
-                m_StallTimer.stop();
+                m_Guard->Stop();
                 if (g_Config)
                     g_Config->WriteLastProjectFileName(g_Config->GetLastProjectFileName());
                 if (g_CoreUiLinks.ClearUndo)
@@ -172,28 +165,22 @@ bool TFRM_FileLoadProc::WndProc(TWinMsgEvent& msg)
     return false;
 }
 
+bool TFRM_FileLoadProc::CloseOffered() const
+{
+    return m_Guard && m_Guard->CloseOffered();
+}
+
 void TFRM_FileLoadProc::OnStallTimer()
 {
-    if (isVisible() && !m_Loaded)
-        OfferClose();
+    if (!m_Loaded)
+        m_Guard->OnStallTimer();
 }
 
 void TFRM_FileLoadProc::EndFailed(const std::string& text)
 {
     // The pass has ended: once the operator has read why, the window closes
     // by itself and its caller goes back to the project that was open.
-    m_StallTimer.stop();
+    m_Guard->Stop();
     Box(plxmsg::TKind::Error, text);
     close();
-}
-
-void TFRM_FileLoadProc::OfferClose()
-{
-    m_StallTimer.stop();
-    if (m_CloseOffered)
-        return;
-    m_CloseOffered = true;
-    setFixedSize(kClientW, kClientH + 36);
-    m_BtnClose->show();
-    m_BtnClose->setFocus();
 }

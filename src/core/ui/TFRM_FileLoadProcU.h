@@ -6,16 +6,17 @@
 // closes. A failed step shows the step's failure text (with the database's
 // reason, when it gave one) in a message and then closes the window by
 // itself; config.ini then still names the previous project. A pass that goes
-// quiet leaves the window open with a button that closes it.
+// quiet for kStallMs leaves the window open with a button that closes it
+// (the progress windows' guard, TProcFormGuard, with this window's quiet
+// time).
 #include "TPlxFormU.h"
-
-#include <QTimer>
 
 #include <string>
 
 class QLabel;
 class QPushButton;
 class TPlxGauge;
+class TProcFormGuard;
 
 class TFRM_FileLoadProc : public TPlxForm {
     Q_OBJECT
@@ -33,7 +34,8 @@ public:
 
     // True once the last show ended with a complete load.
     bool Loaded() const { return m_Loaded; }
-    bool CloseOffered() const { return m_CloseOffered; }
+    bool CloseOffered() const;
+    TProcFormGuard* Guard() const { return m_Guard; }
     // The stall timer's handler (tests call it instead of waiting).
     void OnStallTimer();
 
@@ -49,10 +51,8 @@ private:
     void FormShow();
     // A failed pass: tells why, then closes.
     void EndFailed(const std::string& text);
-    void OfferClose();
     void StepGauge();
 
-    QTimer m_StallTimer;
+    TProcFormGuard* m_Guard = nullptr;
     bool m_Loaded = false;
-    bool m_CloseOffered = false;
 };

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-TProcFormGuard::TProcFormGuard(QWidget* form, int clientWidth, int clientHeight)
+TProcFormGuard::TProcFormGuard(QWidget* form, int clientWidth, int clientHeight, int quietMs)
     : QObject(form), m_Form(form), m_Width(clientWidth), m_Height(clientHeight)
 {
     m_Button = new QPushButton(form);
@@ -19,7 +19,7 @@ TProcFormGuard::TProcFormGuard(QWidget* form, int clientWidth, int clientHeight)
             Pressed();
     });
     m_Timer.setSingleShot(true);
-    m_Timer.setInterval(kStallMs);
+    m_Timer.setInterval(quietMs);
     connect(&m_Timer, &QTimer::timeout, this, [this] { OnStallTimer(); });
 }
 
@@ -44,8 +44,14 @@ void TProcFormGuard::Stop()
 
 void TProcFormGuard::OnStallTimer()
 {
-    if (m_Form->isVisible())
-        Offer();
+    if (!m_Form->isVisible() || m_Offered)
+        return;
+    // Quiet but alive: wait another quiet time.
+    if (StillAlive && StillAlive()) {
+        m_Timer.start();
+        return;
+    }
+    Offer();
 }
 
 void TProcFormGuard::Offer()

@@ -5,12 +5,15 @@
 // leave the window (and the window that opened it) waiting for ever.
 //
 // The guard counts the quiet time from the start of the job and again from
-// every code the job sends. When it runs out (kStallMs, generous: a job that
-// is merely slow keeps sending codes), or at once when the window learns
-// that the job failed, the window offers a button that closes it: the job
-// is never cut off, it may still end the window with its own last code; the
-// operator decides. The timer's handler is a plain method (OnStallTimer), so
-// tests call it instead of waiting.
+// every code the job sends. When it runs out (kStallMs unless the window
+// gives its own, generous: a job that is merely slow keeps sending codes),
+// or at once when the window learns that the job failed, the window offers
+// a button that closes it; what the button does to the job is the window's
+// to say. A job that can tell it is still alive while it is quiet (it waits
+// in the queue, for the database lock, for its file to be written) is asked
+// when the quiet time runs out (StillAlive): while it answers yes, nothing is
+// offered and the quiet time is counted again. The timer's handler is a
+// plain method (OnStallTimer), so tests call it instead of waiting.
 #include <QObject>
 #include <QTimer>
 
@@ -26,13 +29,17 @@ public:
     static constexpr int kStallMs = 15000;
 
     // The button is made on form, below its client area of clientWidth x
-    // clientHeight, and hidden until it is offered.
-    TProcFormGuard(QWidget* form, int clientWidth, int clientHeight);
+    // clientHeight, and hidden until it is offered; quietMs is the quiet
+    // time after which it is.
+    TProcFormGuard(QWidget* form, int clientWidth, int clientHeight, int quietMs = kStallMs);
 
     // Run when the close is offered (the window may say why), and when the
     // operator presses the button (the window closes itself).
     std::function<void()> Offered;
     std::function<void()> Pressed;
+    // Asked when the quiet time has run out: true while the job is known to
+    // be alive (unset: a quiet job is taken as stopped).
+    std::function<bool()> StillAlive;
 
     // The job starts: the way out hidden, the quiet time counted from now.
     void Start();
@@ -48,6 +55,7 @@ public:
 
     bool CloseOffered() const { return m_Offered; }
     bool Waiting() const { return m_Timer.isActive(); }
+    int QuietMs() const { return m_Timer.interval(); }
     QPushButton* Button() const { return m_Button; }
 
 private:

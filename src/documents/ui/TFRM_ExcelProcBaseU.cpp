@@ -1,6 +1,7 @@
 #include "TFRM_ExcelProcBaseU.h"
 
 #include "TExcelFileU.h"
+#include "TExportRunsU.h"
 #include "TFileOpsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
@@ -24,7 +25,6 @@
 #include <exception>
 
 using plxui::Lang;
-using plxui::Lang;
 using plxui::Box;
 
 TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent)
@@ -47,10 +47,11 @@ TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent)
         SetGauge(0, 35, std::string());
         m_Guard = new TProcFormGuard(this, m_Setup.ClientWidth, m_Setup.ClientHeight);
         m_Guard->Offered = [this] { SetGauge(m_Value, m_Max, Lang(&TLanguage::FRM_ExcelConferSaveProc_Text4)); };
-        m_Guard->Pressed = [this] {
-            if (!m_MayClose)
-                Finish(false, Lang(&TLanguage::FRM_ExcelConferSaveProc_Text4));
-        };
+        // A run waiting in the queue or held by a worker (reading under the
+        // database lock, writing or checking its workbook) is alive however
+        // long it is quiet.
+        m_Guard->StillAlive = [this] { return TExportRuns::Alive(m_Run); };
+        m_Guard->Pressed = [this] { CancelRun(); };
     } catch (const std::exception&) {
     }
     plxwnd::Register(m_Setup.Id, Handle());
@@ -58,7 +59,21 @@ TFRM_ExcelProcBase::TFRM_ExcelProcBase(const TSetup& setup, QWidget* parent)
 
 TFRM_ExcelProcBase::~TFRM_ExcelProcBase()
 {
+    // A run still going writes nothing for a window that is gone.
+    if (m_Run && !m_MayClose)
+        TExportRuns::Cancel(m_Run);
+    TExportRuns::Close(m_Run);
     plxwnd::Unregister(m_Setup.Id, Handle());
+}
+
+void TFRM_ExcelProcBase::CancelRun()
+{
+    if (m_MayClose)
+        return;
+    // Either the run is stopped before its workbook is put in place, or it
+    // is past that point and the operator is told the file may appear.
+    const bool stopped = TExportRuns::Cancel(m_Run);
+    Finish(false, Lang(stopped ? &TLanguage::FRM_ExcelConferSaveProc_Text5 : &TLanguage::FRM_ExcelConferSaveProc_Text6));
 }
 
 bool TFRM_ExcelProcBase::CloseOffered() const
@@ -127,6 +142,9 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
         return;
     m_MayClose = false;
     m_LastOk = false;
+    // Every show is a run of its own: codes of an earlier one change nothing.
+    TExportRuns::Close(m_Run);
+    m_Run = 0;
     try {
         if (m_Guard)
             m_Guard->Start();
@@ -146,6 +164,7 @@ void TFRM_ExcelProcBase::showEvent(QShowEvent* e)
             return;
         }
         void* payload = NewPayload();
+        m_Run = TExportRuns::Open(m_Setup.Start, reinterpret_cast<std::uintptr_t>(payload));
         if (g_MsgCon->PutMsgWait(m_Setup.Start, reinterpret_cast<std::uintptr_t>(payload), 2000) != 1) {
             FreePayload(payload);
             Finish(false, plxreports::UiText("请求队列已满", "The request queue is full"));
@@ -163,6 +182,9 @@ void TFRM_ExcelProcBase::Finish(bool ok, const std::string& why, bool tell)
     m_MayClose = true;
     if (m_Guard)
         m_Guard->Stop();
+    // The window is done with its run (its number stays, so that a code of
+    // the run that still comes is known for what it is).
+    TExportRuns::Close(m_Run);
     QTimer::singleShot(0, this, [this, ok, why, tell] {
         close();
         // A finished export is confirmed as every save is.
@@ -194,8 +216,15 @@ bool TFRM_ExcelProcBase::WndProc(TWinMsgEvent& msg)
 {
     const int s = m_Setup.Start;
     try {
-        if (m_Guard && msg.Msg >= s + 1 && msg.Msg <= s + 3)
-            m_Guard->Touch();
+        if (msg.Msg >= s + 1 && msg.Msg <= s + 3) {
+            // A code of another run (an earlier show's, arriving late), or
+            // one that comes after this run was ended here (cancelled, or
+            // while its outcome is being told), changes nothing.
+            if (TExportRuns::TRun(msg.LParam) != m_Run || m_MayClose)
+                return true;
+            if (m_Guard)
+                m_Guard->Touch();
+        }
         if (msg.Msg == s + 1) {
             SetGauge(0, int(msg.WParam), BeginText());
             return true;
@@ -207,9 +236,10 @@ bool TFRM_ExcelProcBase::WndProc(TWinMsgEvent& msg)
         if (msg.Msg == s + 3) {
             bool ok = msg.WParam == 0;
             SetGauge(m_Max, m_Max, DoneText());
-            m_LastOk = ok;
-            if (isVisible() && !m_MayClose)
+            if (isVisible())
                 Finish(ok, std::string());
+            else
+                m_LastOk = ok;
             return true;
         }
     } catch (const std::exception&) {

@@ -9,12 +9,23 @@
 // is the last; each is applied as it comes and the gauge never leaves its
 // range.
 //
-// An export whose codes stop coming (it never started, or its answer went
-// astray) does not hold the window for ever: after the progress windows'
-// quiet time (TProcFormGuard) the window says the export is not answering
-// and offers a button that closes it with the failure box. A done code that
-// comes before the button is pressed still ends the window as usual.
+// Every show is a run of its own (TExportRuns): the worker stamps the run on
+// each code, and a code of another run, such as the late done code of an
+// earlier show, changes nothing. Once the window has ended its run (its
+// outcome is being told, or the operator cancelled), no code changes the
+// outcome any more.
+//
+// An export whose codes stop coming does not hold the window for ever: once
+// it has been quiet for the progress windows' quiet time (TProcFormGuard)
+// and is no longer alive (it is neither waiting in the queue nor held by a
+// worker: it never started, or its answer went astray), the window says the
+// export is not answering and offers Cancel. Cancel stops the run before its
+// workbook is put in place and says no file was written; when the run is
+// already past that point it says plainly that the workbook may still
+// appear. A done code that comes before the button is pressed still ends the
+// window as usual.
 #include "ReportCodesU.h"
+#include "TExportRunsU.h"
 #include "TPlxFormU.h"
 
 #include <string>
@@ -65,6 +76,8 @@ public:
     bool CloseOffered() const;
     void OnStallTimer();
     QPushButton* CloseButton() const;
+    // The run of the current (or last) show; 0 before the first.
+    TExportRuns::TRun Run() const { return m_Run; }
     // Texts of begin, step and done.
     std::string BeginText() const;
     std::string StepText() const;
@@ -83,6 +96,7 @@ private:
     void Finish(bool ok, const std::string& why, bool tell = true);
     void* NewPayload() const;
     void FreePayload(void* p) const;
+    void CancelRun();
 
     TSetup m_Setup;
     int m_Value = 0;
@@ -92,4 +106,5 @@ private:
     bool m_LastOk = false;
     QEventLoop* m_Loop = nullptr;
     TProcFormGuard* m_Guard = nullptr;
+    TExportRuns::TRun m_Run = 0;
 };
