@@ -340,6 +340,8 @@ TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
         {"empty number", {"  ", "n", "d", "u", "p"}, &TLanguage::Msg67, nullptr},
         {"duplicate number", {"1", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
         {"duplicate with blanks", {"  A7 ", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
+        // The delegate table tells numbers apart without case, as the import does.
+        {"duplicate in other letters' case", {"a7", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
         {"the new-entry caption", {"新建", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
         {"empty name", {"2", " ", "d", "u", "p"}, &TLanguage::Msg68, nullptr},
         {"no delegation nor unit", {"2", "n", "", " ", "p"}, &TLanguage::Msg69, nullptr},
@@ -365,9 +367,8 @@ TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
         EXPECT_TRUE(TakeQueued().empty());
         EXPECT_EQ(g_MemberVectorOpt->AddList.Count(), 0u);
     }
-    // The duplicate test is exact: another case of the letters passes.
-    Type({"a7", "n", "d", "", "p"});
-    EXPECT_EQ(w.SaveMember(), 1);
+    Type({"a8", "n", "d", "", "p"});
+    EXPECT_EQ(w.SaveMember(), 1) << LastBoxText();
     EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
 
     // An edit runs the same checks, except the duplicate test (its own
@@ -792,15 +793,26 @@ TEST_F(MembersTest, ConferenceTitleOnTheCard)
     EXPECT_EQ(T(w.m_LabCardTitle->text()), "第二次");
 }
 
-// The card preview: a long title is cut at its end (the whole of it in the
-// tool tip) and kept clear of the emblem in the picture's upper left corner,
-// under which the photo frame stays too. Another project without a title
-// or delegates leaves nothing of the previous one on the card or in the
-// fields.
+// The card preview: a title the card window shows whole is shown whole in
+// a smaller font; only a title too long for that is cut at its end (the
+// whole of it in the tool tip). The title is kept clear of the emblem in the
+// picture's upper left corner, under which the photo frame stays too.
+// Another project without a title or delegates leaves nothing of the
+// previous one on the card or in the fields.
 TEST_F(MembersTest, CardPreviewFitsAndForgetsThePreviousProject)
 {
     TFRM_Members& w = W();
     TOneConferenceInfo info;
+    for (const char* whole : {"第十四届人民代表大会 第一次会议", "全体会议"}) {
+        SCOPED_TRACE(whole);
+        info.Title = whole;
+        g_ConferenceInfoOpt->Items.ReplaceAll({info});
+        SendMessage(&w, plxrec::kStepConfInfoDone);
+        EXPECT_EQ(T(w.m_LabCardTitle->text()), info.Title);
+        EXPECT_LE(w.m_LabCardTitle->fontMetrics().horizontalAdvance(w.m_LabCardTitle->text()),
+                  w.m_LabCardTitle->width());
+        EXPECT_GE(w.m_LabCardTitle->font().pointSize(), 8);
+    }
     info.Title = "中华人民共和国第十四届全国代表大会第二次会议暨全体代表联席会议开幕式";
     g_ConferenceInfoOpt->Items.ReplaceAll({info});
     SendMessage(&w, plxrec::kStepConfInfoDone);
