@@ -73,7 +73,7 @@ void MakeProject(const std::string& dir, int delegates)
                "D014, D015, D016, D018, D019, D020) select printf('M%05d', i), '代表' || i, '男', "
                "'第' || (i % 35) || '代表团', '汉族', '中文', i, 'A', i / 100, i % 100, '某某市第' || (i % 300) || '单位', "
                "'代表', '某某路' || i || '号', '518000', '0755-' || (80000000 + i), 'd' || i || '@example.org', "
-               "printf('%08X', 300000 + i), '0', printf('M%05d.bmp', i) from n");
+               "printf('%016X', 300000 + i), '0', printf('M%05d.bmp', i) from n");
     q.ExecSQL();
     q.ExecScript("COMMIT");
 }

@@ -7,6 +7,7 @@
 #include "TImportRelayU.h"
 #include "TImportWriteU.h"
 #include "TLanguageU.h"
+#include "TMemberRuleU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
 #include "TSqlQueryU.h"
@@ -47,15 +48,6 @@ std::string Lang(std::string TLanguage::*member)
     return g_Language ? g_Language->*member : std::string();
 }
 
-// Characters of a UTF-8 text, as the database counts a value's length.
-size_t CharCount(const std::string& s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 bool SameHeader(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -90,16 +82,6 @@ std::string LangOr(std::string TLanguage::*member, const char* fallback)
     return t.empty() ? std::string(fallback) : t;
 }
 
-// A value as the delegate table compares it: its text columns compare
-// without ASCII case (COLLATE NOCASE) and hold the values trimmed.
-std::string TableKey(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return s;
-}
-
 // The sheet's row numbers of a fault: at most kListed of them, then "…".
 std::string RowList(const std::vector<size_t>& rows)
 {
@@ -112,18 +94,15 @@ std::string RowList(const std::vector<size_t>& rows)
     return out;
 }
 
-// Columns every delegate row must fill, by their index in the header list:
-// the number, the name and the position, as the delegate window asks.
-constexpr size_t kRequired[] = {0, 1, 11};
 // Columns whose values must differ from row to row: the number and the
 // card number (an empty card is no card).
 constexpr size_t kUnique[] = {0, 16};
 
-// What is wrong with the rows, one line per fault (a column empty on some
-// rows, a value on more than one row), at most kShown lines; "" when
-// nothing is.
-template <class TCell>
-std::string RowFaultsOf(const std::vector<size_t>& rows, const std::vector<std::string>& headers, TCell cell)
+// What is wrong with the rows, one line per fault (rows the delegate rule
+// refuses, by fault; a value on more than one row), at most kShown lines;
+// "" when nothing is. members[i] holds the values of the sheet's row rows[i].
+std::string RowFaultsOf(const std::vector<size_t>& rows, const TMemberVector& members,
+                        const std::vector<std::string>& headers)
 {
     constexpr size_t kShown = 10;
     std::vector<std::string> lines;
@@ -138,30 +117,51 @@ std::string RowFaultsOf(const std::vector<size_t>& rows, const std::vector<std::
         LangOr(&TLanguage::TOPT_ExcelImportToDB_Text6, "第 %1 行“%2”列为空");
     const std::string sameText =
         LangOr(&TLanguage::TOPT_ExcelImportToDB_Text7, "第 %1 行“%2”列的值相同（%3）");
-    for (size_t k : kRequired) {
-        std::vector<size_t> empty;
-        for (size_t r : rows)
-            if (cell(r, k).empty())
-                empty.push_back(r);
-        if (!empty.empty())
-            add(Fill(emptyText, {RowList(empty), Trim(headers[k])}));
+    const std::string bothEmptyText =
+        LangOr(&TLanguage::TOPT_ExcelImportToDB_Text8, "第 %1 行“%2”列和“%3”列均为空");
+    const std::string badCardText =
+        LangOr(&TLanguage::TOPT_ExcelImportToDB_Text9, "第 %1 行“%2”列不是 16 位十六进制数字（%3）");
+    // The rows of each fault of the rule, in the rule's order.
+    std::map<TMemberRule::TFault, std::vector<size_t>> faulty;
+    for (size_t i = 0; i < members.size(); ++i)
+        for (const TMemberRule::TFault f : TMemberRule::Faults(members[i]))
+            faulty[f].push_back(i);
+    auto rowsOf = [&](const std::vector<size_t>& at) {
+        std::vector<size_t> out;
+        for (size_t i : at)
+            out.push_back(rows[i]);
+        return RowList(out);
+    };
+    for (const auto& [fault, at] : faulty) {
+        switch (fault) {
+        case TMemberRule::mfNoNumber: add(Fill(emptyText, {rowsOf(at), Trim(headers[0])})); break;
+        case TMemberRule::mfNoName: add(Fill(emptyText, {rowsOf(at), Trim(headers[1])})); break;
+        case TMemberRule::mfNoDelegationOrUnit:
+            add(Fill(bothEmptyText, {rowsOf(at), Trim(headers[3]), Trim(headers[10])}));
+            break;
+        case TMemberRule::mfNoPosition: add(Fill(emptyText, {rowsOf(at), Trim(headers[11])})); break;
+        case TMemberRule::mfBadCard:
+            add(Fill(badCardText, {rowsOf(at), Trim(headers[16]), members[at.front()].D018}));
+            break;
+        }
     }
     for (size_t k : kUnique) {
         // The rows of each value, in the order the values first appear.
         std::map<std::string, size_t> first;
         std::vector<std::vector<size_t>> groups;
-        for (size_t r : rows) {
-            const std::string v = cell(r, k);
+        for (size_t i = 0; i < members.size(); ++i) {
+            const std::string& v = k == 0 ? members[i].D001 : members[i].D018;
             if (v.empty())
                 continue;
-            auto [it, fresh] = first.emplace(TableKey(v), groups.size());
+            auto [it, fresh] = first.emplace(TMemberRule::Key(v), groups.size());
             if (fresh)
                 groups.push_back({});
-            groups[it->second].push_back(r);
+            groups[it->second].push_back(i);
         }
         for (const auto& g : groups)
             if (g.size() > 1)
-                add(Fill(sameText, {RowList(g), Trim(headers[k]), cell(g.front(), k)}));
+                add(Fill(sameText, {rowsOf(g), Trim(headers[k]),
+                                    k == 0 ? members[g.front()].D001 : members[g.front()].D018}));
     }
     std::string out;
     for (const std::string& l : lines)
@@ -211,9 +211,7 @@ int TOPT_ExcelImportToDB::Fail(const std::string& why)
         std::lock_guard<std::mutex> g(m_ErrorMutex);
         m_LastError = why;
     }
-    PutLine(plxreports::kImportFailed,
-            UiText("导入失败：", "Import failed: ") + why +
-                UiText("。代表数据保持不变。", ". The delegate table was left as it was."));
+    PutLine(plxreports::kImportFailed, FailureText(why));
     return -1;
 }
 
@@ -256,19 +254,19 @@ bool TOPT_ExcelImportToDB::ReadWorkbookSheet(const std::string& path, const std:
     return readWith(r);
 }
 
-bool TOPT_ExcelImportToDB::CountReplaced(const std::string& file, std::size_t& held, std::size_t& brought)
+TOPT_ExcelImportToDB::TCheck TOPT_ExcelImportToDB::CheckImport(const std::string& file, int mode, std::size_t& held,
+                                                               std::size_t& brought, std::string& error)
 {
     held = brought = 0;
-    TXlsSheet sheet;
-    // Only the rows are counted: no column below the header is kept.
-    sheet.KeepColumn = [](size_t, const std::string&) { return false; };
-    std::string err;
-    if (!ReadWorkbookSheet(Trim(file), "sheet1", sheet, err))
-        return false;
-    for (const auto& r : sheet.StoredRows())
-        brought += r.Index > 0 && r.Filled;
+    error.clear();
+    {
+        TMemberVector members;
+        if (!ReadDelegates(file, mode, members, error))
+            return ckRefused;
+        brought = members.size();
+    }
     if (!g_DBCon || g_DBCon->Lock() != 0)
-        return false;
+        return ckUncounted;
     bool ok = false;
     try {
         g_DBCon->ResetQuery();
@@ -282,7 +280,13 @@ bool TOPT_ExcelImportToDB::CountReplaced(const std::string& file, std::size_t& h
     }
     g_DBCon->ResetQuery();
     g_DBCon->Unlock();
-    return ok;
+    return ok ? ckReady : ckUncounted;
+}
+
+std::string TOPT_ExcelImportToDB::FailureText(const std::string& why)
+{
+    return UiText("导入失败：", "Import failed: ") + why +
+           UiText("。代表数据保持不变。", ". The delegate table was left as it was.");
 }
 
 std::string TOPT_ExcelImportToDB::PhotoFileName(const std::string& number, const std::string& name, int mode)
@@ -384,13 +388,119 @@ std::vector<std::string> TOPT_ExcelImportToDB::StoredPhotoNames(const std::vecto
     return out;
 }
 
+bool TOPT_ExcelImportToDB::ReadDelegates(const std::string& file, int mode, TMemberVector& out, std::string& error)
+{
+    out.clear();
+    const auto headers = TExcelFile::MemberHeaders();
+    // Only the columns named by a header are kept below the header row.
+    TXlsSheet sheet;
+    sheet.KeepColumn = [&headers](size_t, const std::string& text) {
+        const std::string t = Trim(text);
+        for (const auto& h : headers)
+            if (!Trim(h).empty() && SameHeader(t, Trim(h)))
+                return true;
+        return false;
+    };
+    if (!ReadWorkbookSheet(Trim(file), "sheet1", sheet, error))
+        return false;
+
+    // Every column is found by its header text in the first row.
+    std::vector<size_t> col(headers.size());
+    std::string missing;
+    const size_t width = sheet.Width(0);
+    for (size_t k = 0; k < headers.size(); ++k) {
+        const std::string h = Trim(headers[k]);
+        size_t found = size_t(-1);
+        for (size_t c = 0; c < width && !h.empty(); ++c) {
+            if (SameHeader(Trim(sheet.Cell(0, c)), h)) {
+                found = c;
+                break;
+            }
+        }
+        if (found == size_t(-1))
+            missing += (missing.empty() ? "" : ", ") + (h.empty() ? std::string(kHeaderKeys[k]) : "\"" + h + "\"");
+        col[k] = found;
+    }
+    if (!missing.empty()) {
+        error = UiText("工作表 sheet1 缺少列 ", "the sheet sheet1 lacks the column(s) ") + missing;
+        return false;
+    }
+
+    // Data rows: every row below the header that holds anything.
+    std::vector<size_t> rows;
+    for (const auto& r : sheet.StoredRows())
+        if (r.Index > 0 && r.Filled)
+            rows.push_back(r.Index);
+    auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
+
+    // Past the limit, or a value longer than its column: refused before
+    // any delegate is built (the insert would refuse it anyway).
+    if (rows.size() > kMaxDelegates) {
+        error = UiText("工作表 sheet1 有 " + std::to_string(rows.size()) + " 行代表，一次最多导入 " +
+                           std::to_string(kMaxDelegates) + " 行",
+                       "the sheet sheet1 holds " + std::to_string(rows.size()) + " delegate rows, more than the " +
+                           std::to_string(kMaxDelegates) + " one import takes");
+        return false;
+    }
+    if (const auto* d04 = plxschema::FindTable("D04")) {
+        for (size_t r : rows) {
+            for (size_t k = 0; k < headers.size(); ++k) {
+                const size_t c = k < 16 ? k : 17;   // the card number fills D018
+                const int w = c < d04->Columns.size() ? d04->Columns[c].Width : 0;
+                const std::string v = cell(r, k);
+                if (w <= 0 || v.size() <= size_t(w) || CharCount(v) <= size_t(w))
+                    continue;
+                error = UiText("第 " + std::to_string(r + 1) + " 行“" + Trim(headers[k]) + "”列的值超过 " +
+                                   std::to_string(w) + " 个字符",
+                               "row " + std::to_string(r + 1) + ": the value in column \"" + Trim(headers[k]) +
+                                   "\" is longer than " + std::to_string(w) + " characters");
+                return false;
+            }
+        }
+    }
+
+    // The delegates as the table keeps them: card numbers in upper case,
+    // the photo named by the mode.
+    out.reserve(rows.size());
+    for (size_t r : rows) {
+        const std::string number = cell(r, 0), name = cell(r, 1);
+        out.emplace_back(number, name, cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5), cell(r, 6), cell(r, 7),
+                         cell(r, 8), cell(r, 9), cell(r, 10), cell(r, 11), cell(r, 12), cell(r, 13), cell(r, 14),
+                         cell(r, 15), nullptr, TMemberRule::CardText(cell(r, 16)), "0",
+                         PhotoFileName(number, name, mode));
+    }
+
+    // Rows the delegate rule refuses, and a number or a card number on
+    // more than one row, are refused: the delegates are found by their
+    // number and by their card everywhere after.
+    if (std::string wrong = RowFaultsOf(rows, out, headers); !wrong.empty()) {
+        out.clear();
+        error = std::move(wrong);
+        return false;
+    }
+
+    // A photo name comes from the sheet: it must stay a plain name inside
+    // the photo folder. Checked for every row before anything is copied.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string& photo = out[i].D020;
+        if (!IsPlainFileName(photo)) {
+            error = UiText("第 ", "row ") + std::to_string(rows[i] + 1) +
+                    UiText(" 行的相片文件名 \"", ": the photo file name \"") + photo +
+                    UiText("\" 不是单纯的文件名（不得含路径分隔符或 ..）",
+                           "\" is not a plain file name (no folder separator, no ..)");
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
 int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::string& folder, int mode)
 {
     const std::string f = Trim(file);
     if (f.empty())
         return 0;
     const std::string dir = Trim(folder);
-    const auto headers = TExcelFile::MemberHeaders();
     TMemberVector members;
 
     // Read phase, under the importer's lock.
@@ -399,147 +509,59 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     try {
         ResetQuery();
         SetWorkbook(f);
-        // Only the columns named by a header are kept below the header row.
-        TXlsSheet sheet;
-        sheet.KeepColumn = [&headers](size_t, const std::string& text) {
-            const std::string t = Trim(text);
-            for (const auto& h : headers)
-                if (!Trim(h).empty() && SameHeader(t, Trim(h)))
-                    return true;
-            return false;
-        };
         std::string err;
-        if (!ReadWorkbookSheet(m_Workbook, "sheet1", sheet, err)) {
-            ResetQuery();
+        const bool read = ReadDelegates(m_Workbook, mode, members, err);
+        ResetQuery();
+        if (!read) {
             Unlock();
             return Fail(err);
-        }
-        ResetQuery();
-
-        // Every column is found by its header text in the first row.
-        std::vector<size_t> col(headers.size());
-        std::string missing;
-        const size_t width = sheet.Width(0);
-        for (size_t k = 0; k < headers.size(); ++k) {
-            const std::string h = Trim(headers[k]);
-            size_t found = size_t(-1);
-            for (size_t c = 0; c < width && !h.empty(); ++c) {
-                if (SameHeader(Trim(sheet.Cell(0, c)), h)) {
-                    found = c;
-                    break;
-                }
-            }
-            if (found == size_t(-1))
-                missing += (missing.empty() ? "" : ", ") + (h.empty() ? std::string(kHeaderKeys[k]) : "\"" + h + "\"");
-            col[k] = found;
-        }
-        if (!missing.empty()) {
-            Unlock();
-            return Fail(UiText("工作表 sheet1 缺少列 ", "the sheet sheet1 lacks the column(s) ") + missing);
-        }
-
-        // Data rows: every row below the header that holds anything.
-        std::vector<size_t> rows;
-        for (const auto& r : sheet.StoredRows())
-            if (r.Index > 0 && r.Filled)
-                rows.push_back(r.Index);
-        auto cell = [&](size_t r, size_t k) { return Trim(sheet.Cell(r, col[k])); };
-
-        // Past the limit, or a value longer than its column: refused before
-        // any delegate is built (the insert would refuse it anyway).
-        if (rows.size() > kMaxDelegates) {
-            Unlock();
-            return Fail(UiText("工作表 sheet1 有 " + std::to_string(rows.size()) + " 行代表，一次最多导入 " +
-                                   std::to_string(kMaxDelegates) + " 行",
-                               "the sheet sheet1 holds " + std::to_string(rows.size()) +
-                                   " delegate rows, more than the " + std::to_string(kMaxDelegates) +
-                                   " one import takes"));
-        }
-        if (const auto* d04 = plxschema::FindTable("D04")) {
-            for (size_t r : rows) {
-                for (size_t k = 0; k < headers.size(); ++k) {
-                    const size_t c = k < 16 ? k : 17;   // the card number fills D018
-                    const int width = c < d04->Columns.size() ? d04->Columns[c].Width : 0;
-                    const std::string v = cell(r, k);
-                    if (width <= 0 || v.size() <= size_t(width) || CharCount(v) <= size_t(width))
-                        continue;
-                    Unlock();
-                    return Fail(UiText("第 " + std::to_string(r + 1) + " 行“" + Trim(headers[k]) + "”列的值超过 " +
-                                           std::to_string(width) + " 个字符",
-                                       "row " + std::to_string(r + 1) + ": the value in column \"" + Trim(headers[k]) +
-                                           "\" is longer than " + std::to_string(width) + " characters"));
-                }
-            }
-        }
-
-        // Rows without a number, a name or a position, and a number or a
-        // card number on more than one row, are refused: the delegates are
-        // found by their number and by their card everywhere after.
-        if (const std::string wrong = RowFaultsOf(rows, headers, cell); !wrong.empty()) {
-            Unlock();
-            return Fail(wrong);
-        }
-
-        // A photo name comes from the sheet: it must stay a plain name
-        // inside the photo folder. Checked for every row before anything
-        // is copied.
-        for (size_t r : rows) {
-            std::string photo = PhotoFileName(cell(r, 0), cell(r, 1), mode);
-            if (!IsPlainFileName(photo)) {
-                Unlock();
-                return Fail(UiText("第 ", "row ") + std::to_string(r + 1) +
-                            UiText(" 行的相片文件名 \"", ": the photo file name \"") + photo +
-                            UiText("\" 不是单纯的文件名（不得含路径分隔符或 ..）",
-                                   "\" is not a plain file name (no folder separator, no ..)"));
-            }
         }
 
         // Each photo is looked for in the formats the delegate window takes,
         // .bmp first; a photo found keeps its own extension. Photo names
-        // longer than the photo column are cut to it.
+        // longer than the photo column are cut to it. Without a photo
+        // folder no photo is looked for: the log says so once.
         std::vector<std::string> fullPhotos;
         std::vector<char> found;
-        fullPhotos.reserve(rows.size());
-        found.reserve(rows.size());
-        for (size_t r : rows) {
-            const std::string named = PhotoFileName(cell(r, 0), cell(r, 1), mode);
-            const std::string present = dir.empty() ? std::string() : FindPhoto(dir, named);
+        fullPhotos.reserve(members.size());
+        found.reserve(members.size());
+        for (const TOneMember& m : members) {
+            const std::string present = dir.empty() ? std::string() : FindPhoto(dir, m.D020);
             found.push_back(!present.empty());
-            fullPhotos.push_back(present.empty() ? named : present);
+            fullPhotos.push_back(present.empty() ? m.D020 : present);
         }
         const std::vector<std::string> storedPhotos = StoredPhotoNames(fullPhotos, kPhotoNameChars);
 
-        Put(plxreports::kImportReadBegin, rows.size());
+        Put(plxreports::kImportReadBegin, members.size());
+        if (dir.empty() && !members.empty())
+            PutLine(plxreports::kImportWarning,
+                    LangOr(&TLanguage::TOPT_ExcelImportToDB_Text10, "未选择相片文件夹，代表的相片均未导入"));
         const std::string t1 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text1);
         const std::string t2 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text2);
-        members.reserve(rows.size());
         bool photoDirMade = false;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const size_t r = rows[i];
-            const std::string number = cell(r, 0), name = cell(r, 1), card = cell(r, 16);
-            const std::string head = t1 + number + t2 + name;
+        for (size_t i = 0; i < members.size(); ++i) {
+            TOneMember& m = members[i];
+            const std::string head = t1 + m.D001 + t2 + m.D002;
             // The source has the name the mode gives; the copy and the
             // delegate's record the name that fits the column.
             const std::string& photo = fullPhotos[i];
             const std::string& stored = storedPhotos[i];
-            if (card.empty())
+            if (m.D018.empty())
                 PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text3));
-            std::string source = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + photo;
-            if (dir.empty())
-                source = "/" + photo;
-            std::error_code ec;
-            if (found[i] && !g_PhotoPath.empty()) {
-                if (!photoDirMade) {
-                    fs::create_directories(g_PhotoPath, ec);
-                    photoDirMade = true;
+            if (!dir.empty()) {
+                const std::string source = dir + (dir.back() == '/' ? "" : "/") + photo;
+                std::error_code ec;
+                if (found[i] && !g_PhotoPath.empty()) {
+                    if (!photoDirMade) {
+                        fs::create_directories(g_PhotoPath, ec);
+                        photoDirMade = true;
+                    }
+                    fs::copy_file(source, g_PhotoPath + stored, fs::copy_options::overwrite_existing, ec);
+                } else {
+                    PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text4) + source);
                 }
-                fs::copy_file(source, g_PhotoPath + stored, fs::copy_options::overwrite_existing, ec);
-            } else {
-                PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text4) + source);
             }
-            members.emplace_back(number, name, cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5), cell(r, 6),
-                                 cell(r, 7), cell(r, 8), cell(r, 9), cell(r, 10), cell(r, 11), cell(r, 12),
-                                 cell(r, 13), cell(r, 14), cell(r, 15), nullptr, card, "0", stored);
+            m.D020 = stored;
             PutLine(plxreports::kImportRowRead, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text5));
         }
         Put(plxreports::kImportReadDone);

@@ -46,13 +46,25 @@ public:
     // and D04 is as it was).
     int ImportMembers(const std::string& file, const std::string& folder, int mode);
 
-    // What an import of that workbook would replace and bring, for the
-    // question asked before it: the delegates the project holds and the
-    // delegate rows of the workbook's sheet1 (every row below the header
-    // that holds anything, as the import counts them). False when either
-    // cannot be told (an unreadable workbook, no database); the import then
-    // fails with its own reason and changes nothing.
-    static bool CountReplaced(const std::string& file, std::size_t& held, std::size_t& brought);
+    // The check made before the import is asked for: the workbook's sheet1
+    // read and checked as the import checks it (the same reason when it is
+    // refused, nothing copied or written), the delegates the project holds
+    // and the delegate rows it would bring. ckUncounted: the sheet passes but
+    // the project's delegates cannot be counted (no database); the import
+    // then says why itself.
+    enum TCheck { ckReady, ckRefused, ckUncounted };
+    static TCheck CheckImport(const std::string& file, int mode, std::size_t& held, std::size_t& brought,
+                              std::string& error);
+    // The text of a failed import, around its reason.
+    static std::string FailureText(const std::string& why);
+
+    // The delegates of a workbook's sheet1 as the import writes them (card
+    // numbers in upper case, the photo named by the mode), when the sheet
+    // passes every check: each column found by its header, the row limit,
+    // the column widths, the delegate rule (TMemberRule) on every row, no
+    // number or card number on two rows, plain photo names. False with the
+    // reason, naming the rows and the column, otherwise.
+    static bool ReadDelegates(const std::string& file, int mode, TMemberVector& out, std::string& error);
 
     // The reason of the last failure.
     std::string LastError() const;

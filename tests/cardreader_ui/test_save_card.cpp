@@ -278,6 +278,8 @@ TEST_P(SaveCard, ReplaceMovesOnlyTheCardShownWithItsHolder)
     }
 }
 
+// A card nobody holds is said to be held by no delegate, in the window's
+// language; the panel keeps its captions instead of an empty name.
 TEST_P(SaveCard, LookUpShowsTheHolderOrAFreeCardAndIssuesNothing)
 {
     W().SetMember(Member("2"));
@@ -285,11 +287,14 @@ TEST_P(SaveCard, LookUpShowsTheHolderOrAFreeCardAndIssuesNothing)
     W().ShowLookupLayout();
     W().OnCardFree(Card("0123456789ABCDEF"));
     EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyLookup);
-    EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), "");
+    EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), LangOr(&TLanguage::FRM_Members_text47, "姓名"));
     EXPECT_EQ(Line(W().m_PnlLookup->CardLine()), "0123456789ABCDEF");
+    EXPECT_FALSE(g_Language->FRM_SaveCard_New_Text14.empty());
+    EXPECT_EQ(Line(W().m_LabStatus), g_Language->FRM_SaveCard_New_Text14);
     W().OnCardHeld(Card("0123456789ABCDEF"), new TOneMember(Member("7", "0123456789ABCDEF")));
     EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyLookup);
     EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), "代表7");
+    EXPECT_EQ(Line(W().m_LabStatus), "");
     EXPECT_TRUE(TakePairs().empty());
     EXPECT_TRUE(TakeQueued().empty());
     // Issuing again clears the look-up.

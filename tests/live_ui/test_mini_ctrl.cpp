@@ -56,15 +56,16 @@ TEST_F(MiniCtrl, TheOutputScreensCountsAppearOnThePanelWhateverItShows)
     EXPECT_EQ(Texts(P()->m_SignValues), (V{"-3", "0", "5"}));
 }
 
-// Before a vote has run the vote tab shows no counts on any of its panels,
-// and its captions stand in their own font (10 points, as on the sign-in
+// Before a vote has run the vote tab shows zero counts on each of its
+// panels, as the sign-in tab beside it does, and its captions stand in their own font (10 points, as on the sign-in
 // tab) once the tab is shown, not squeezed to the smallest size while the
 // panel lay hidden.
-TEST_F(MiniCtrl, BeforeAnyVoteTheVoteTabShowsNoCountsAndItsCaptionsInTheirFont)
+TEST_F(MiniCtrl, BeforeAnyVoteTheVoteTabShowsZeroCountsAndItsCaptionsInTheirFont)
 {
-    EXPECT_EQ(Texts(P()->m_KeyValues), (V{"", "", ""}));
-    EXPECT_EQ(Texts(P()->m_VoteValues), (V{"", "", "", ""}));
-    EXPECT_EQ(Texts(P()->m_RateValues), (V{"", "", "", "", "", ""}));
+    EXPECT_EQ(Texts(P()->m_SignValues), (V{"0", "0", "0"}));
+    EXPECT_EQ(Texts(P()->m_KeyValues), (V{"0", "0", "0"}));
+    EXPECT_EQ(Texts(P()->m_VoteValues), (V{"0", "0", "0", "0"}));
+    EXPECT_EQ(Texts(P()->m_RateValues), (V{"0", "0", "0", "0", "0", "0"}));
     P()->show();
     P()->m_Pages->setCurrentIndex(1);
     QCoreApplication::processEvents();
@@ -76,10 +77,10 @@ TEST_F(MiniCtrl, BeforeAnyVoteTheVoteTabShowsNoCountsAndItsCaptionsInTheirFont)
         EXPECT_EQ(P()->m_SignCaptions[i]->font().pointSize(), 10) << i;
     }
     plxtest::Shot(P(), "minictrl_vote_tab_before_a_vote");
-    // F11 before any vote: the result panel, still without counts.
+    // F11 before any vote: the result panel, still at zero.
     plxtest::RunHandler(plxproj::kPanelResult);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Texts(P()->m_VoteValues), (V{"", "", "", ""}));
+    EXPECT_EQ(Texts(P()->m_VoteValues), (V{"0", "0", "0", "0"}));
     EXPECT_EQ(P()->m_VoteCaptions[0]->font().pointSize(), 12);
     P()->hide();
 }

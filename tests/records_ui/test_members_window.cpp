@@ -1,6 +1,9 @@
 // The delegate editor on its own: the list kept in step with the store, the
 // editor states, every check of a save, the pick-list drop-downs, the keys,
 // the card buttons and the screenshots. Requests are read off the queue.
+#include "TExcelFileU.h"
+#include "TOPT_ExcelImportToDBU.h"
+#include "TXlsxWriterU.h"
 #include "TextFit.h"
 #include "test_members_fixture.h"
 
@@ -340,6 +343,8 @@ TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
         {"empty number", {"  ", "n", "d", "u", "p"}, &TLanguage::Msg67, nullptr},
         {"duplicate number", {"1", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
         {"duplicate with blanks", {"  A7 ", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
+        // The delegate table tells numbers apart without case, as the import does.
+        {"duplicate in other letters' case", {"a7", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
         {"the new-entry caption", {"新建", "n", "d", "u", "p"}, nullptr, "已存在相同编号,请使用另外的编号"},
         {"empty name", {"2", " ", "d", "u", "p"}, &TLanguage::Msg68, nullptr},
         {"no delegation nor unit", {"2", "n", "", " ", "p"}, &TLanguage::Msg69, nullptr},
@@ -365,9 +370,8 @@ TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
         EXPECT_TRUE(TakeQueued().empty());
         EXPECT_EQ(g_MemberVectorOpt->AddList.Count(), 0u);
     }
-    // The duplicate test is exact: another case of the letters passes.
-    Type({"a7", "n", "d", "", "p"});
-    EXPECT_EQ(w.SaveMember(), 1);
+    Type({"a8", "n", "d", "", "p"});
+    EXPECT_EQ(w.SaveMember(), 1) << LastBoxText();
     EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberInsert});
 
     // An edit runs the same checks, except the duplicate test (its own
@@ -390,6 +394,65 @@ TEST_F(MembersTest, EverySaveCheckShowsItsMessage)
     Type({"A7", "n", "d", "u", "p"});
     EXPECT_EQ(w.SaveMember(), 1);
     EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kMemberUpdate});
+}
+
+// The delegate window and the delegate import take and refuse the same
+// delegates: each entry is typed in and saved, and read as the last row of a
+// sheet that holds the delegates of the list before it.
+TEST_F(MembersTest, TheWindowAndTheImportRefuseTheSameDelegates)
+{
+    TFRM_Members& w = W();
+    Load({Member("1"), Member("A7")});
+    const struct {
+        const char* What;
+        TEntry Entry;
+        bool Taken;
+    } cases[] = {
+        {"complete", {"2", "n", "d", "u", "p"}, true},
+        {"a unit only", {"2", "n", "", "u", "p"}, true},
+        {"a delegation only", {"2", "n", "d", "", "p"}, true},
+        {"no number", {" ", "n", "d", "u", "p"}, false},
+        {"no name", {"2", "", "d", "u", "p"}, false},
+        {"neither a delegation nor a unit", {"2", "n", "", " ", "p"}, false},
+        {"no position", {"2", "n", "d", "u", ""}, false},
+        {"a number held, in other letters' case", {"a7", "n", "d", "u", "p"}, false},
+        {"a number held, with blanks", {" 1 ", "n", "d", "u", "p"}, false},
+    };
+    const std::vector<std::string> headers = TExcelFile::MemberHeaders();
+    auto sheetRow = [](const TEntry& e) {
+        std::vector<std::string> r(17);
+        r[0] = e.Number;
+        r[1] = e.Name;
+        r[3] = e.Deputation;
+        r[10] = e.Unit;
+        r[11] = e.Position;
+        return r;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (w.m_NewIndex < 0)
+            ASSERT_EQ(w.BeginNew(), 1);
+        Type(c.Entry);
+        const bool saved = w.SaveMember() == 1;
+        TakeQueued();
+
+        const std::string book = m_Dir.File("rule.xlsx");
+        {
+            TXlsxWriter x(book);
+            ASSERT_TRUE(x.AddSheet("sheet1"));
+            std::vector<std::vector<std::string>> rows = {headers, sheetRow({"1", "n", "d", "u", "p"}),
+                                                          sheetRow({"A7", "n", "d", "u", "p"}), sheetRow(c.Entry)};
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (size_t k = 0; k < rows[r].size(); ++k)
+                    x.WriteText(int(r), int(k), rows[r][k]);
+            ASSERT_TRUE(x.Close()) << x.Error();
+        }
+        TMemberVector read;
+        std::string why;
+        const bool imported = TOPT_ExcelImportToDB::ReadDelegates(book, 2, read, why);
+        EXPECT_EQ(saved, c.Taken) << LastBoxText();
+        EXPECT_EQ(imported, c.Taken) << why;
+    }
 }
 
 TEST_F(MembersTest, SaveQueuesTheTrimmedValuesAsAnInsertOrAnUpdate)
@@ -792,15 +855,26 @@ TEST_F(MembersTest, ConferenceTitleOnTheCard)
     EXPECT_EQ(T(w.m_LabCardTitle->text()), "第二次");
 }
 
-// The card preview: a long title is cut at its end (the whole of it in the
-// tool tip) and kept clear of the emblem in the picture's upper left corner,
-// under which the photo frame stays too. Another project without a title
-// or delegates leaves nothing of the previous one on the card or in the
-// fields.
+// The card preview: a title the card window shows whole is shown whole in
+// a smaller font; only a title too long for that is cut at its end (the
+// whole of it in the tool tip). The title is kept clear of the emblem in the
+// picture's upper left corner, under which the photo frame stays too.
+// Another project without a title or delegates leaves nothing of the
+// previous one on the card or in the fields.
 TEST_F(MembersTest, CardPreviewFitsAndForgetsThePreviousProject)
 {
     TFRM_Members& w = W();
     TOneConferenceInfo info;
+    for (const char* whole : {"第十四届人民代表大会 第一次会议", "全体会议"}) {
+        SCOPED_TRACE(whole);
+        info.Title = whole;
+        g_ConferenceInfoOpt->Items.ReplaceAll({info});
+        SendMessage(&w, plxrec::kStepConfInfoDone);
+        EXPECT_EQ(T(w.m_LabCardTitle->text()), info.Title);
+        EXPECT_LE(w.m_LabCardTitle->fontMetrics().horizontalAdvance(w.m_LabCardTitle->text()),
+                  w.m_LabCardTitle->width());
+        EXPECT_GE(w.m_LabCardTitle->font().pointSize(), 8);
+    }
     info.Title = "中华人民共和国第十四届全国代表大会第二次会议暨全体代表联席会议开幕式";
     g_ConferenceInfoOpt->Items.ReplaceAll({info});
     SendMessage(&w, plxrec::kStepConfInfoDone);

@@ -98,6 +98,12 @@ std::vector<ReportsFixture::TRow> ReportsFixture::Rows(const std::string& where)
 
 std::vector<ReportsFixture::TRow> ReportsFixture::InsertMembers(int n)
 {
+    // A card number as the reader gives it: sixteen hexadecimal digits.
+    auto Card = [](int i) {
+        char card[24];
+        std::snprintf(card, sizeof card, "00AB%012d", 1000 + i);
+        return std::string(card);
+    };
     std::vector<TRow> rows;
     TSqlQuery q;
     q.SetConnectionString(m_ProjectFile);
@@ -129,7 +135,7 @@ std::vector<ReportsFixture::TRow> ReportsFixture::InsertMembers(int n)
                   "0123456" + std::to_string(i % 10),
                   "d" + std::to_string(i) + "@example.org",
                   "0",
-                  i % 11 ? "00AB" + std::to_string(1000 + i) : "",
+                  i % 11 ? Card(i) : "",
                   "1",
                   "x.jpg"};
         q.Close();

@@ -28,6 +28,7 @@
 #include <QStyleOptionGroupBox>
 
 #include <atomic>
+#include <functional>
 #include <fstream>
 
 using namespace plxreports;
@@ -92,7 +93,7 @@ TEST_F(ImportWindow, FollowsAnImportToItsEnd)
 {
     InsertMembers(4);
     const std::string book = m_Dir.File("in.xlsx");
-    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", "C1"), Row("02", "B", ""), Row("03", "C", "C3")});
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", "00000000000000C1"), Row("02", "B", ""), Row("03", "C", "00000000000000C3")});
     TFRM_Import w;
     {
         plxmsg::TRecorder rec;
@@ -140,7 +141,7 @@ TEST_F(ImportWindow, AnsweringNoLeavesTheDelegatesAndQueuesNothing)
 {
     const auto before = InsertMembers(300);
     const std::string book = m_Dir.File("in.xlsx");
-    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", "C1"), Row("02", "B", "C2")});
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", "00000000000000C1"), Row("02", "B", "00000000000000C2")});
     TFRM_Import w;
     w.m_FileEdit->setText(QString::fromStdString(book));
     plxmsg::TRecorder rec;
@@ -153,22 +154,110 @@ TEST_F(ImportWindow, AnsweringNoLeavesTheDelegatesAndQueuesNothing)
     EXPECT_EQ(Rows(), before);
 }
 
-TEST_F(ImportWindow, ShowsAFailedImport)
+// A sheet the import would refuse is refused when the import is started,
+// with the import's own reason, before the question about the delegates it
+// would replace: nothing is asked, nothing queued, and the bar says that the
+// import failed (not the last import's end).
+TEST_F(ImportWindow, ASheetTheImportWouldRefuseIsRefusedBeforeAnyQuestion)
 {
     auto before = InsertMembers(4);
-    const std::string book = m_Dir.File("notes.xlsx");
-    std::ofstream(book) << "not a workbook";
+    auto lacking = TExcelCon::MemberHeaders();
+    lacking.erase(lacking.begin() + 14);
+    const struct {
+        const char* What;
+        std::function<std::string()> Make;
+        const char* Expect;
+    } cases[] = {
+        {"not a workbook", [&] { std::ofstream(m_Dir.File("notes.xlsx")) << "not a workbook"; return m_Dir.File("notes.xlsx"); },
+         "不是Excel工作簿"},
+        {"the English template in a Chinese project",
+         [&] { return plxtest::AssetsDir() + "Delegate Info Template (English).xlsx"; }, "缺少列 \"代表编号\""},
+        {"a column missing",
+         [&] { WriteSheet(m_Dir.File("lack.xlsx"), lacking, {Row("01", "A", "")}); return m_Dir.File("lack.xlsx"); },
+         "缺少列 \"电话\""},
+        {"a card that is no card number",
+         [&] {
+             WriteSheet(m_Dir.File("xyz.xlsx"), TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "XYZ")});
+             return m_Dir.File("xyz.xlsx");
+         },
+         "第 3 行“16进制卡号”列不是 16 位十六进制数字（XYZ）"},
+    };
+    TFRM_Import w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        w.m_FileEdit->setText(QString::fromStdString(c.Make()));
+        plxmsg::TRecorder rec;
+        const int queued = m_Queue->Count();
+        EXPECT_EQ(w.StartImport(), 0);
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_NE(rec.Boxes[0].Text.find(c.Expect), std::string::npos) << rec.Boxes[0].Text;
+        EXPECT_NE(rec.Boxes[0].Text.find("代表数据保持不变"), std::string::npos) << rec.Boxes[0].Text;
+        EXPECT_NE(w.LogText().find(c.Expect), std::string::npos) << w.LogText();
+        EXPECT_EQ(w.ProgressText(), "导入失败");
+        EXPECT_EQ(w.GaugeValue(), 0);
+        EXPECT_TRUE(w.m_StartButton->isEnabled());
+        EXPECT_EQ(m_Queue->Count(), queued);
+        EXPECT_EQ(Rows(), before);
+    }
+    EXPECT_EQ(g_Reloads.load(), 0);
+}
+
+// An import that fails while it writes, after one that succeeded: the bar,
+// full at the end of the first, empties and says that the import failed.
+TEST_F(ImportWindow, AFailedImportEmptiesTheBarTheLastOneFilled)
+{
+    InsertMembers(2);
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "")});
     TFRM_Import w;
     w.m_FileEdit->setText(QString::fromStdString(book));
     plxmsg::TRecorder rec;
     ASSERT_EQ(w.StartImport(), 1);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return !rec.Boxes.empty(); }));
-    EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
-    EXPECT_NE(rec.Boxes[0].Text.find("不是Excel工作簿"), std::string::npos) << rec.Boxes[0].Text;
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return rec.Boxes.size() == 2; }));   // the question, then the end
+    EXPECT_EQ(w.ProgressText(), "结束写进数据库 ");
+    EXPECT_EQ(w.GaugeValue(), w.GaugeMax());
+
+    // The project file now refuses the second delegate.
+    Exec("create trigger refuse_02 before insert on D04 when NEW.D001 = '02' "
+         "begin select raise(abort, 'refused'); end");
+    const auto before = Rows();
+    ASSERT_EQ(w.StartImport(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return rec.Boxes.size() == 4; }));
+    EXPECT_EQ(rec.Boxes[3].Kind, plxmsg::TKind::Error);
+    EXPECT_NE(rec.Boxes[3].Text.find("写入代表 02"), std::string::npos) << rec.Boxes[3].Text;
+    EXPECT_EQ(w.ProgressText(), "导入失败");
+    EXPECT_EQ(w.GaugeValue(), 0);
     EXPECT_NE(w.LogText().find("代表数据保持不变"), std::string::npos);
     EXPECT_TRUE(w.m_StartButton->isEnabled());
     EXPECT_EQ(Rows(), before);
-    EXPECT_EQ(g_Reloads.load(), 0);
+}
+
+// Without a photo folder the log says once that none was chosen, instead of
+// a missing photo per delegate in the file system's root.
+TEST_F(ImportWindow, WithoutAPhotoFolderTheLogSaysNoneWasChosen)
+{
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("D0001", "A", ""), Row("D0002", "B", "")});
+    TFRM_Import w;
+    w.m_FileEdit->setText(QString::fromStdString(book));
+    w.m_FolderEdit->setText("   ");
+    plxmsg::TRecorder rec;
+    ASSERT_EQ(w.StartImport(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w.ProgressText() == "结束写进数据库 "; }));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w.LogText().find("D0002 姓名 B 转换成功") != std::string::npos; }));
+    const std::string log = w.LogText();
+    const std::string none = g_Language->TOPT_ExcelImportToDB_Text10;
+    ASSERT_FALSE(none.empty());
+    const size_t at = log.find(none);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(none, at + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("找不到相片"), std::string::npos) << log;
+    EXPECT_EQ(log.find("/D0001(A).bmp"), std::string::npos) << log;
+    // The delegates still name the photos they would have.
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][19], "D0001(A).bmp");
 }
 
 // The import window, an export progress window and the seat import's
@@ -225,6 +314,18 @@ TEST_P(ReportWindowsLook, SkinnedAndEveryTextFits)
     ASSERT_EQ(w.GaugeValue(), 1500);
     plxtest::ExpectTextsFit(&w, std::string("import_") + GetParam());
     plxtest::Shot(&w, std::string("import_") + GetParam());
+    // A failure: the bar empties and says so in the window's language.
+    {
+        plxmsg::TRecorder rec;
+        plxwnd::Post(W_Import, kImportFailed, WPARAM(NewTextBuffer("D0001")));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+    }
+    EXPECT_EQ(w.ProgressText(), g_Language->FRM_Import_Text21);
+    EXPECT_FALSE(w.ProgressText().empty());
+    EXPECT_EQ(w.GaugeValue(), 0);
+    plxtest::ExpectTextsFit(&w, std::string("import_failed_") + GetParam());
+    plxtest::Shot(&w, std::string("import_failed_") + GetParam());
     w.hide();
 
     TFRM_ExcelSignSaveProc p;

@@ -229,7 +229,8 @@ TEST_F(MemberExport, ChosenNamesAreCompletedToXlsx)
 class MemberImport : public ReportsFixture {
 protected:
     std::vector<std::string> Headers() { return TExcelCon::MemberHeaders(); }
-    // A delegate row; its card is one of its own unless one is given.
+    // A delegate row; its card is one of its own (sixteen hexadecimal
+    // digits made from its number) unless one is given.
     std::vector<std::string> Row(const std::string& number, const std::string& name,
                                  const std::optional<std::string>& card = std::nullopt)
     {
@@ -238,7 +239,9 @@ protected:
         r[1] = name;
         for (int c = 2; c < 16; ++c)
             r[size_t(c)] = "v" + std::to_string(c);
-        r[16] = card.value_or("C-" + number);
+        char own[24];
+        std::snprintf(own, sizeof own, "%016llX", static_cast<unsigned long long>(std::hash<std::string>{}(number)));
+        r[16] = card.value_or(own);
         return r;
     }
 };
@@ -257,7 +260,7 @@ TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
         return r;
     };
     const std::string book = m_Dir.File("in.xlsx");
-    WriteSheet(book, headers, {row("0012", "AB", "CARD1"), {}, row("0013", "张三", ""), row("0014", "AB", "X")});
+    WriteSheet(book, headers, {row("0012", "AB", "abcdef0123456789"), {}, row("0013", "张三", ""), row("0014", "AB", "00000000000000FF")});
     const std::string photos = m_Dir.File("photos");
     fs::create_directories(photos);
     std::ofstream(photos + "/0012(AB).bmp") << "BM-ab";
@@ -273,7 +276,7 @@ TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
     EXPECT_EQ(rows[0][1], "AB");
     EXPECT_EQ(rows[0][2], "0012-2");
     EXPECT_EQ(rows[0][15], "0012-15");
-    EXPECT_EQ(rows[0][17], "CARD1");
+    EXPECT_EQ(rows[0][17], "ABCDEF0123456789");   // stored in upper case, as the reader reports it
     EXPECT_EQ(rows[0][19], "0012(AB).bmp");
     EXPECT_EQ(rows[1][1], "张三");
     EXPECT_EQ(rows[1][17], "");
@@ -406,7 +409,7 @@ TEST_F(MemberImport, TheWindowGetsTheCodesInTheImportsOrder)
 {
     std::vector<std::vector<std::string>> rows;
     for (int k = 1; k <= 300; ++k)
-        rows.push_back(Row(std::to_string(1000 + k), "N", k % 3 ? "C" + std::to_string(k) : ""));
+        rows.push_back(Row(std::to_string(1000 + k), "N", k % 3 ? std::nullopt : std::optional<std::string>("")));
     const std::string book = m_Dir.File("order.xlsx");
     WriteSheet(book, Headers(), rows);
     ASSERT_EQ(m_Import->ImportMembers(book, m_Dir.File("none"), 0), 1) << m_Import->LastError();
@@ -538,16 +541,22 @@ TEST_F(MemberImport, BadInputLeavesTheTableAsItWas)
     EXPECT_NE(FailureText().find("代表数据保持不变"), std::string::npos);
 }
 
-// A sheet that would leave two delegates with one number or one card, or a
-// delegate without a number, a name or a position, is refused before
-// anything is written: the reason names the rows and the column, in the
-// interface language, and the delegates stay as they were. Numbers and
-// cards compare as the delegate table compares them: trimmed, without
-// ASCII case.
+// A sheet that would leave two delegates with one number or one card, a
+// delegate the delegate window would refuse (no number, name or position,
+// neither a delegation nor a unit), or a card cell that is neither empty nor
+// sixteen hexadecimal digits, is refused before anything is written: the
+// reason names the rows and the column, in the interface language, and the
+// delegates stay as they were. Numbers and cards compare as the delegate
+// table compares them: trimmed, without ASCII case.
 TEST_F(MemberImport, RepeatedNumbersOrCardsAndEmptyKeyCellsAreRefusedNamingRowsAndColumn)
 {
     auto withPosition = [&](std::vector<std::string> r, const std::string& position) {
         r[11] = position;
+        return r;
+    };
+    auto withUnits = [&](std::vector<std::string> r, const std::string& delegation, const std::string& unit) {
+        r[3] = delegation;
+        r[10] = unit;
         return r;
     };
     struct TCase {
@@ -560,16 +569,26 @@ TEST_F(MemberImport, RepeatedNumbersOrCardsAndEmptyKeyCellsAreRefusedNamingRowsA
          "第 3、5 行“代表编号”列的值相同（D002）", "rows 3, 5: the same value in column \"Delegate number\" (D002)"},
         {"number twice in other case and blanks", {Row("d7", "A"), Row(" D7 ", "B")},
          "第 2、3 行“代表编号”列的值相同（d7）", "rows 2, 3: the same value in column \"Delegate number\" (d7)"},
-        {"card twice", {Row("1", "A", "0A1B"), Row("2", "B", ""), Row("3", "C", "0a1b "), Row("4", "D", "")},
-         "第 2、4 行“16进制卡号”列的值相同（0A1B）", "(0A1B)"},
+        {"card twice", {Row("1", "A", "0A1B0A1B0A1B0A1B"), Row("2", "B", ""), Row("3", "C", "0a1b0a1b0a1b0a1b "), Row("4", "D", "")},
+         "第 2、4 行“16进制卡号”列的值相同（0A1B0A1B0A1B0A1B）", "(0A1B0A1B0A1B0A1B)"},
+        {"cards that are no card numbers",
+         {Row("1", "A", "XYZ"), Row("2", "B", "abcdef0123456789"), Row("3", "C", "12345"), Row("4", "D", "0123456789ABCDEF0"),
+          Row("5", "E", "0123456789ABCDEG")},
+         "第 2、4、5、6 行“16进制卡号”列不是 16 位十六进制数字（XYZ）",
+         "row(s) 2, 4, 5, 6: the column \"Card number (hex)\" holds no card number of sixteen hexadecimal digits (XYZ)"},
+        {"no delegation nor unit", {Row("1", "A"), withUnits(Row("2", "B"), "", " "), withUnits(Row("3", "C"), "d", ""),
+                                    withUnits(Row("4", "D"), "", "u")},
+         "第 3 行“代表团”列和“公司”列均为空", "row(s) 3: the columns \"Delegation\" and \"Company\" are both empty"},
         {"no number", {Row("1", "A"), Row("", "B"), Row("  ", "C")}, "第 3、4 行“代表编号”列为空",
          "row(s) 3, 4: the column \"Delegate number\" is empty"},
         {"no name", {Row("1", "A"), Row("2", " ")}, "第 3 行“姓名”列为空", "row(s) 3: the column \"Name\" is empty"},
         {"no position", {withPosition(Row("1", "A"), ""), Row("2", "B")}, "第 2 行“职务”列为空",
          "row(s) 2: the column \"Position\" is empty"},
         {"every fault at once",
-         {Row("D001", "A", "K1"), Row("D002", ""), withPosition(Row("D003", "C"), ""), Row("D002", "D", "k1")},
-         "第 3、5 行“代表编号”列的值相同（D002）", "rows 2, 5: the same value in column \"Card number (hex)\" (K1)"},
+         {Row("D001", "A", "00000000000000C1"), Row("D002", ""), withPosition(Row("D003", "C"), ""),
+          Row("D002", "D", "00000000000000c1")},
+         "第 3、5 行“代表编号”列的值相同（D002）",
+         "rows 2, 5: the same value in column \"Card number (hex)\" (00000000000000C1)"},
     };
     auto before = InsertMembers(6);
     TLanguage english(plxtest::AssetsDir(), "English");
@@ -594,7 +613,7 @@ TEST_F(MemberImport, RepeatedNumbersOrCardsAndEmptyKeyCellsAreRefusedNamingRowsA
     WriteSheet(m_Dir.File("all.xlsx"), Headers(), cases.back().Rows);
     EXPECT_EQ(m_Import->ImportMembers(m_Dir.File("all.xlsx"), "", 2), -1);
     for (const char* part : {"第 3 行“姓名”列为空", "第 4 行“职务”列为空", "第 3、5 行“代表编号”列的值相同（D002）",
-                             "第 2、5 行“16进制卡号”列的值相同（K1）"})
+                             "第 2、5 行“16进制卡号”列的值相同（00000000000000C1）"})
         EXPECT_NE(m_Import->LastError().find(part), std::string::npos) << part << "\n" << m_Import->LastError();
     ASSERT_TRUE(WaitImportEnd());
     for (const auto& m : ImportMsgs())

@@ -18,7 +18,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -599,4 +601,38 @@ TEST_F(ReportExports, ADelegateNumberHeldTwiceGivesEachDetailRowOnce)
         ASSERT_EQ(rows.size(), c.Rows) << c.Id;
         EXPECT_EQ(rows[0][2], "张三") << c.Id;
     }
+}
+
+// The manual's Reports table says of the proposals list only what the list
+// and its workbook hold: of the rate captions the language files carry, it
+// names the ones that head a column, and no other.
+TEST(ReportsManual, TheProposalsRowNamesOnlyTheRatesTheListHolds)
+{
+    TLanguage* const kept = g_Language;
+    const struct {
+        const char* Language;
+        const char* Folder;
+        const char* Row;   // the start of the table row of the proposals tab
+    } cases[] = {{"Chinese", "zh", "| 议案信息 |"}, {"English", "en", "| Proposals |"}};
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TLanguage language(plxtest::AssetsDir(), c.Language);
+        g_Language = &language;
+        const std::vector<std::string> headers = TReportSheet::Layout(kExportProposals).Headers;
+        const std::string chapter = Slurp(std::string(PLX_MANUAL_SOURCES) + "/" + c.Folder + "/18-afterwards.md");
+        const size_t at = chapter.find(c.Row);
+        ASSERT_NE(at, std::string::npos);
+        const std::string row = lower(chapter.substr(at, chapter.find('\n', at) - at));
+        for (const std::string& rate : {language.FRM_AllReport_Text28, language.FRM_AllReport_Text29}) {
+            ASSERT_FALSE(rate.empty());
+            const bool heads = std::find(headers.begin(), headers.end(), rate) != headers.end();
+            EXPECT_EQ(row.find(lower(rate)) != std::string::npos, heads) << rate << "\n" << row;
+        }
+    }
+    g_Language = kept;
 }

@@ -75,6 +75,7 @@ TEST_F(XlsImport, ALegacyWorkbookUnderAnyNameImports)
         std::vector<std::string> r(17, "v" + std::to_string(i));
         r[0] = "00" + std::to_string(i);
         r[1] = "代表" + std::to_string(i);
+        r[16] = std::string(15, '0') + std::to_string(i);   // a card number: sixteen hexadecimal digits
         rows.push_back(r);
     }
     const std::string path = m_Dir.File("delegates.xlsx");   // a legacy workbook under a new name
@@ -162,7 +163,9 @@ TEST_F(XlsImport, ADamagedLegacyWorkbookHarmsOnlyItsReader)
         EXPECT_EQ(Rows(), before);
     }
     const std::string sound = m_Dir.File("sound.xls");
-    ASSERT_TRUE(rtest::WriteXls(sound, "sheet1", {TExcelCon::MemberHeaders(), std::vector<std::string>(17, "7")}));
+    std::vector<std::string> delegate(17, "7");
+    delegate[16] = std::string(16, '7');
+    ASSERT_TRUE(rtest::WriteXls(sound, "sheet1", {TExcelCon::MemberHeaders(), delegate}));
     ASSERT_EQ(m_Import->ImportMembers(sound, "", 2), 1) << m_Import->LastError();
     EXPECT_EQ(Rows().size(), 1u);
 }

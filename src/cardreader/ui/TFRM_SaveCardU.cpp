@@ -308,9 +308,13 @@ void TFRM_SaveCard::OnCardFree(tagRFCardInfo* card)
     BringUp();
     ShowStatus(std::string());
     if (m_Lookup) {
+        // Nobody to show: the panel keeps its captions, the card its number,
+        // and the status line says that no delegate holds it.
         ShowLookupLayout();
-        SetLookupMember(TOneMember());
+        m_LookupMember = TOneMember();
+        m_PnlLookup->ShowEmpty();
         ShowCardNumber(own->CardNo);
+        ShowStatus(LangOr(&TLanguage::FRM_SaveCard_New_Text14, "没有代表持有此卡。"));
         return;
     }
     ShowIssueLayout();

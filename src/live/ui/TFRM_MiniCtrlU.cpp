@@ -278,10 +278,10 @@ QWidget* TFRM_MiniCtrl::BuildVoteTab()
     // The three count panels lie on top of each other, one in front.
     auto* counts = new QWidget(tab);
     m_CountStack = new QStackedLayout(counts);
-    // No counts until a vote has run.
-    m_KeyPanel = CountRows(counts, m_KeyCaptions, m_KeyValues, 3, 60, 10, "");
-    m_VotePanel = CountRows(counts, m_VoteCaptions, m_VoteValues, 4, 50, 12, "");
-    m_RatePanel = CountRows(counts, m_RateCaptions, m_RateValues, 6, 30, 12, "");
+    // Zero counts until a vote has run, as the sign-in tab shows.
+    m_KeyPanel = CountRows(counts, m_KeyCaptions, m_KeyValues, 3, 60, 10, "0");
+    m_VotePanel = CountRows(counts, m_VoteCaptions, m_VoteValues, 4, 50, 12, "0");
+    m_RatePanel = CountRows(counts, m_RateCaptions, m_RateValues, 6, 30, 12, "0");
     for (QWidget* p : {m_KeyPanel, m_VotePanel, m_RatePanel})
         m_CountStack->addWidget(p);
     lay->addWidget(counts, 1);

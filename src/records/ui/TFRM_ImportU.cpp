@@ -31,6 +31,7 @@
 
 using plxui::Q;
 using plxui::Lang;
+using plxui::LangOr;
 
 using namespace plxreports;
 
@@ -202,12 +203,23 @@ int TFRM_Import::StartImport()
             plxmsg::Show(plxmsg::TKind::Error, caption, Lang(&TLanguage::FRM_Import_Msg2));
             return 0;
         }
-        // The import replaces every delegate: the operator is asked first,
-        // told how many the project holds and how many rows come instead.
-        // A workbook that cannot be read is left to the import, which says
-        // why and changes nothing.
+        const std::string folder = Trim(m_FolderEdit->text().toStdString());
+        const int mode = m_RadioNumberName->isChecked() ? 2 : m_RadioName->isChecked() ? 1 : 0;
+        // The sheet is checked first: one the import would refuse is refused
+        // here with the same reason, before any question. The import then
+        // replaces every delegate: the operator is asked, told how many the
+        // project holds and how many rows come instead.
         std::size_t held = 0, brought = 0;
-        if (TOPT_ExcelImportToDB::CountReplaced(file, held, brought) && held > 0) {
+        std::string why;
+        const auto check = TOPT_ExcelImportToDB::CheckImport(file, mode, held, brought, why);
+        if (check == TOPT_ExcelImportToDB::ckRefused) {
+            m_PendingLog.clear();
+            if (m_LogLines)
+                m_LogLines->Clear();
+            ShowFailure(TOPT_ExcelImportToDB::FailureText(why));
+            return 0;
+        }
+        if (check == TOPT_ExcelImportToDB::ckReady && held > 0) {
             const QString text = Q(Lang(&TLanguage::FRM_Import_Msg3)).arg(held).arg(brought);
             if (plxmsg::Show(plxmsg::TKind::Confirmation, caption, text.toStdString(), plxmsg::mbYes | plxmsg::mbNo)
                 != plxmsg::mrYes)
@@ -215,8 +227,8 @@ int TFRM_Import::StartImport()
         }
         auto* cell = new tagImportCell;
         cell->ExcelFile = file;
-        cell->PhotoFolder = Trim(m_FolderEdit->text().toStdString());
-        cell->NamingMode = m_RadioNumberName->isChecked() ? 2 : m_RadioName->isChecked() ? 1 : 0;
+        cell->PhotoFolder = folder;
+        cell->NamingMode = mode;
         if (!g_MsgCon) {
             delete cell;
             return -1;
@@ -231,6 +243,17 @@ int TFRM_Import::StartImport()
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+void TFRM_Import::ShowFailure(const std::string& text)
+{
+    // The bar tells that nothing was imported, not the last import's end.
+    SetGauge(0, m_Max, LangOr(&TLanguage::FRM_Import_Text21, "导入失败"));
+    AppendLog(text);
+    FlushLog();
+    if (m_StartButton)
+        m_StartButton->setEnabled(true);
+    plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_Import_Text20), text);
 }
 
 bool TFRM_Import::WndProc(TWinMsgEvent& msg)
@@ -281,11 +304,7 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
                          Q(Lang(&TLanguage::FRM_Import_Msg4)).arg(m_Imported).toStdString());
             break;
         case kImportFailed:
-            AppendLog(line);
-            FlushLog();
-            if (m_StartButton)
-                m_StartButton->setEnabled(true);
-            plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_Import_Text20), line);
+            ShowFailure(line);
             break;
         }
     } catch (const std::exception&) {

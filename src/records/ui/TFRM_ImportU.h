@@ -68,6 +68,9 @@ protected:
 private:
     void SetGauge(int value, int max, const std::string& text);
     void AppendLog(const std::string& line);
+    // A refused or failed import: the bar empties and says so, the reason
+    // goes into the log and into an error box.
+    void ShowFailure(const std::string& text);
 
     QStringList m_PendingLog;
     QTimer* m_LogTimer = nullptr;

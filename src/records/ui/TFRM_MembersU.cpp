@@ -13,6 +13,7 @@
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TMemberVectorOptU.h"
+#include "TMemberRuleU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
 #include "TRecordsCodesU.h"
@@ -104,6 +105,8 @@ constexpr unsigned kXK_Control_L = 0xFFE3;
 constexpr int kListColumns = 6;
 // Where the card's title begins: right of the emblem of the card picture.
 constexpr int kCardTitleLeft = 42;
+constexpr int kCardTitlePoints = 13;
+constexpr int kCardTitleMinPoints = 8;
 // The card-issuing window's steps forward and back.
 constexpr int kCardNext = 0x816D;
 constexpr int kCardPrevious = 0x816E;
@@ -388,7 +391,7 @@ int TFRM_Members::BuildControls()
         m_LabCardTitle->setWordWrap(false);
         {
             QFont f("Arial");
-            f.setPointSize(13);
+            f.setPointSize(kCardTitlePoints);
             m_LabCardTitle->setFont(f);
             m_LabCardTitle->setStyleSheet("QLabel { color: #ffffff; background: transparent; }");
         }
@@ -865,8 +868,11 @@ int TFRM_Members::ShowConferenceTitle()
 {
     try {
         m_ConfInfo = g_ConferenceInfoOpt ? g_ConferenceInfoOpt->CopyFirst() : nullptr;
-        // Another project may have no title: the previous one goes.
-        plxui::SetElidedText(m_LabCardTitle, m_ConfInfo ? Q(m_ConfInfo->Title) : QString());
+        // Another project may have no title: the previous one goes. A long
+        // title is set smaller, as the card window sets it, and cut only when
+        // even that is not enough.
+        plxui::SetFittedText(m_LabCardTitle, m_ConfInfo ? Q(m_ConfInfo->Title) : QString(), kCardTitlePoints,
+                             kCardTitleMinPoints);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -1005,31 +1011,39 @@ int TFRM_Members::SaveMember()
         // disabled too, and the fields may hold values the operator dropped).
         if (m_NewIndex < 0 && m_EditIndex < 0)
             return 0;
+        // The entry is checked by the rule the delegate import checks every
+        // row of a sheet by; the first fault is named.
         const std::string number = TrimText(m_bsEdtID);
-        if (number.empty()) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg67);
+        TOneMember typed;
+        typed.D001 = number;
+        typed.D002 = TrimText(m_bsEdtName);
+        typed.D004 = TrimText(m_bsCBDeputation);
+        typed.D011 = TrimText(m_bsEdtUnit);
+        typed.D012 = TrimText(m_bsEdtPosition);
+        const std::vector<TMemberRule::TFault> faults = TMemberRule::Faults(typed);
+        auto refuse = [&](TMemberRule::TFault f) {
+            switch (f) {
+            case TMemberRule::mfNoNumber: Box(plxmsg::TKind::Warning, &TLanguage::Msg67); break;
+            case TMemberRule::mfNoName: Box(plxmsg::TKind::Warning, &TLanguage::Msg68); break;
+            case TMemberRule::mfNoDelegationOrUnit: Box(plxmsg::TKind::Warning, &TLanguage::Msg69); break;
+            case TMemberRule::mfNoPosition: Box(plxmsg::TKind::Warning, &TLanguage::Msg70); break;
+            case TMemberRule::mfBadCard: break;   // the entry types no card
+            }
             return 0;
-        }
+        };
+        if (!faults.empty() && faults.front() == TMemberRule::mfNoNumber)
+            return refuse(TMemberRule::mfNoNumber);
         if (m_NewIndex >= 0) {
+            // Numbers are told apart as the delegate table tells them apart.
             for (int r = 0; r < RowCount(); ++r) {
-                if (RowText(r, 0) == number) {
+                if (TMemberRule::SameKey(RowText(r, 0), number)) {
                     Box(plxmsg::TKind::Warning, kDupNumber);
                     return 0;
                 }
             }
         }
-        if (TrimText(m_bsEdtName).empty()) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg68);
-            return 0;
-        }
-        if (TrimText(m_bsCBDeputation).empty() && TrimText(m_bsEdtUnit).empty()) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg69);
-            return 0;
-        }
-        if (TrimText(m_bsEdtPosition).empty()) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg70);
-            return 0;
-        }
+        if (!faults.empty())
+            return refuse(faults.front());
 
         const bool isAdd = m_NewIndex >= 0;
         const int last = RowCount() - 1;
