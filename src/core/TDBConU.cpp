@@ -429,6 +429,7 @@ TDBCon::TProjectFault TDBCon::CheckProjectFile(const std::string& path, std::vec
     if (size == 0)
         return TProjectFault::Empty;
     TSqlQuery q;
+    q.SetLookOnly(true);
     q.SetConnectionString(path);
     try {
         std::set<std::string> held;
@@ -449,14 +450,24 @@ TDBCon::TProjectFault TDBCon::CheckProjectFile(const std::string& path, std::vec
                 *lacking = std::move(missing);
             return TProjectFault::LacksTables;
         }
-        return ShorterThanItsHeader(path, size) ? TProjectFault::Damaged : TProjectFault::None;
+        if (ShorterThanItsHeader(path, size))
+            return TProjectFault::Damaged;
     } catch (const EDatabaseError&) {
         switch (q.LastErrorCode() & 0xFF) {
         case SQLITE_NOTADB: return TProjectFault::NotDatabase;
         case SQLITE_CORRUPT: return TProjectFault::Damaged;
-        default: return TProjectFault::None;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return TProjectFault::InUse;
+        default: return TProjectFault::None;   // a left-over journal included: the load rolls it back
         }
     }
+    // A project the load could read but not write.
+    if (::access(path.c_str(), W_OK) != 0)
+        return TProjectFault::ReadOnly;
+    const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
+    if (!ec && ::access(folder.c_str(), W_OK) != 0)
+        return TProjectFault::ReadOnlyFolder;
+    return TProjectFault::None;
 }
 
 std::string TDBCon::DescribeLastFailure(bool english)

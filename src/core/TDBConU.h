@@ -81,14 +81,20 @@ public:
     // The sentence for a failure code and message on a file.
     static std::string DescribeFailure(int code, const std::string& message, const std::string& path, bool english);
 
-    // Whether a file is a project file, as far as reading it tells, on a
-    // connection of its own that changes nothing: Empty (no byte at all),
-    // NotDatabase (no database, a text file for instance), Damaged (cut
-    // short, or its first page broken), LacksTables (a database without the project's
-    // tables; their names in lacking). None when it is a project, and also
-    // when the file cannot be read at all (missing, in use): the load then
-    // says why.
-    enum class TProjectFault { None, Empty, NotDatabase, Damaged, LacksTables };
+    // Whether a file can be opened as a project, as far as looking at it
+    // tells, on a connection of its own that changes nothing: the file is
+    // read only (a journal left over by a program that stopped mid-change
+    // stays for the load to roll back) and a file held locked is not waited
+    // for. Empty (no byte at all), NotDatabase (no database, a text file for
+    // instance), Damaged (cut short, or its first page broken), LacksTables
+    // (a database without the project's tables; their names in lacking),
+    // InUse (another program holds it locked), ReadOnly (the file cannot be
+    // written) and ReadOnlyFolder (its folder cannot be written: no journal
+    // can be made there), which the load would only find when it writes.
+    // None when it is a project, also when the file cannot be read at all
+    // (missing, no permission) or waits for its journal to be rolled back:
+    // the load then does that or says why.
+    enum class TProjectFault { None, Empty, NotDatabase, Damaged, LacksTables, InUse, ReadOnly, ReadOnlyFolder };
     static TProjectFault CheckProjectFile(const std::string& path, std::vector<std::string>* lacking = nullptr);
 
     TSqlQuery& Query() { return m_Query; }

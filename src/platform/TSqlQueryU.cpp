@@ -164,14 +164,15 @@ void TSqlQuery::EnsureOpen()
         Fail(SQLITE_MISUSE, "no database file is set");
     // The file must exist: a statement never creates a project file by accident.
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(m_Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int mode = m_LookOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(m_Path.c_str(), &db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open database";
         if (db)
             sqlite3_close_v2(db);
         Fail(rc, "cannot open " + m_Path + ": " + msg);
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, m_LookOnly ? 0 : 5000);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     // A transaction keeps up to 64 MB of the pages it changed in memory

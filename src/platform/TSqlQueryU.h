@@ -68,6 +68,12 @@ public:
     void SetOpenStatements(std::vector<std::string> statements) { m_OpenStatements = std::move(statements); }
     const std::string& ConnectionString() const { return m_Path; }
     void Disconnect();
+    // A look at a file that must change nothing: the file is opened for
+    // reading only (a left-over journal is then not rolled back into it; the
+    // statement fails with SQLITE_READONLY_ROLLBACK instead), and a file
+    // another connection holds locked fails at once with SQLITE_BUSY instead
+    // of being waited for. Set it before the first statement.
+    void SetLookOnly(bool lookOnly) { m_LookOnly = lookOnly; }
 
     // Closes the rows of the last Open and clears the parameters.
     void Close();
@@ -170,6 +176,7 @@ private:
     bool Watched(const char* table) const;
 
     std::string m_Path;
+    bool m_LookOnly = false;
     std::vector<std::string> m_OpenStatements;
     std::vector<std::string> m_Watched;   // tables whose row changes are told
     TRowChanged m_RowChanged;

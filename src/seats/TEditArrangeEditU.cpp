@@ -82,6 +82,27 @@ std::unique_ptr<TOneSeat> Copy(const TOneSeat& s)
 
 // --- undo history -------------------------------------------------------------
 
+bool TEditArrange::PlanChanged() const
+{
+    if (m_ChangedBeside.load())
+        return true;
+    const TUndoOpt* h = UndoHistory();
+    return h && h->SeatsGeneration == m_SeatsGeneration && !h->AtClean();
+}
+
+void TEditArrange::MarkPlanSaved()
+{
+    SetPlanChanged(false);
+    TUndoOpt* h = UndoHistory();
+    if (!h)
+        return;
+    if (h->SeatsGeneration != m_SeatsGeneration) {
+        h->Clear();   // its records referred to seats of an earlier list
+        h->SeatsGeneration = m_SeatsGeneration;
+    }
+    h->SetClean();
+}
+
 TUndoOpt* TEditArrange::UndoHistory() const
 {
     return m_UndoHistory ? m_UndoHistory : g_UndoOpt;
@@ -90,22 +111,27 @@ TUndoOpt* TEditArrange::UndoHistory() const
 int TEditArrange::PushUndo(TOneUndo* record)
 {
     std::unique_ptr<TOneUndo> rec(record);
-    // The edit is made, whether or not its record can be kept.
-    if (rec)
-        SetPlanChanged(true);
+    if (!rec)
+        return -1;
+    // The edit is made, whether or not its record can be kept; one that is
+    // not kept leaves the plan marked changed until it is saved.
     try {
         TUndoOpt* history = UndoHistory();
-        if (!history || !rec) {
-            if (rec)
-                rec->Release(true);
+        if (!history) {
+            rec->Release(true);
+            SetPlanChanged(true);
             return -1;
         }
         if (history->SeatsGeneration != m_SeatsGeneration) {
             history->Clear();   // its records referred to seats of an earlier list
             history->SeatsGeneration = m_SeatsGeneration;
         }
-        return history->Push(rec.release());
+        const int r = history->Push(rec.release());
+        if (r != 1)
+            SetPlanChanged(true);
+        return r;
     } catch (...) {
+        SetPlanChanged(true);
         return -1;
     }
 }
@@ -476,7 +502,6 @@ int TEditArrange::Undo()
             }
         }
         --h->Index;
-        SetPlanChanged(true);
         return 1;
     } catch (...) {
         return -1;
@@ -519,7 +544,6 @@ int TEditArrange::Redo()
             }
         }
         ++h->Index;
-        SetPlanChanged(true);
         return 1;
     } catch (...) {
         return -1;

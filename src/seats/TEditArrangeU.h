@@ -223,14 +223,19 @@ public:
     // refers to an earlier seat list is cleared first. 1, or -1.
     int PushUndo(TOneUndo* record);
 
-    // Whether the plan differs from the one in the project file: set by
-    // every recorded edit and by every undo or redo that changed something,
-    // and by the editor for what it changes beside the history (the hall
-    // size); cleared when the whole plan is loaded from the project file
-    // (plxseatload::LoadSeatMap) and by the editor once its save has
-    // written the plan. Any thread.
-    bool PlanChanged() const { return m_PlanChanged.load(); }
-    void SetPlanChanged(bool changed) { m_PlanChanged.store(changed); }
+    // Whether the plan differs from the one in the project file: while the
+    // undo history is away from its clean state, or something was changed
+    // beside the history (the hall size, an edit whose record could not be
+    // kept). A history of an earlier seat list says nothing: the seats were
+    // loaded from the project file since. UI thread (it reads the history).
+    bool PlanChanged() const;
+    // Marks or clears a change beside the history. SetPlanChanged(false)
+    // after the whole plan was loaded from the project file (any thread:
+    // the history then refers to the earlier seat list).
+    void SetPlanChanged(bool changed) { m_ChangedBeside.store(changed); }
+    // After a save has written the plan: the present state is the clean one
+    // and nothing beside the history differs. UI thread.
+    void MarkPlanSaved();
 
     // Click: the seat hit (first in list order) becomes the only selected
     // seat unless it is already selected. Its position, or -1.
@@ -378,10 +383,10 @@ protected:
     bool m_PictureDeferred = true;
     TSeatList m_Seats;
     TSeatRefs m_Selection;
-    std::uint64_t m_SeatsGeneration = 0;
+    std::atomic<std::uint64_t> m_SeatsGeneration{0};   // changed under the lock, read by PlanChanged without it
     std::string m_ImagesDir;
     TUndoOpt* m_UndoHistory = nullptr;
-    std::atomic<bool> m_PlanChanged{false};
+    std::atomic<bool> m_ChangedBeside{false};
     std::string m_LastEditError;
     TOSMutex m_Mutex;
 };

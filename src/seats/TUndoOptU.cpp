@@ -7,6 +7,8 @@ TUndoOpt::~TUndoOpt()
 
 void TUndoOpt::DropTail()
 {
+    if (CleanIndex > long(Index))
+        CleanIndex = -1;   // the clean state lay among the undone records
     while (History.size() > Index) {
         History.back()->Release(false);
         m_Bytes -= m_RecordBytes.back();
@@ -24,6 +26,7 @@ void TUndoOpt::KeepBound()
         History.erase(History.begin());
         m_RecordBytes.erase(m_RecordBytes.begin());
         --Index;
+        CleanIndex = CleanIndex > 0 ? CleanIndex - 1 : -1;
     }
 }
 
@@ -57,6 +60,7 @@ int TUndoOpt::Clear()
         m_RecordBytes.clear();
         m_Bytes = 0;
         Index = 0;
+        CleanIndex = 0;
         return 1;
     } catch (...) {
         return -1;

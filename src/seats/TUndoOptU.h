@@ -12,6 +12,11 @@
 // included), the oldest done records are dropped; the newest record always
 // stays.
 //
+// The clean state: CleanIndex is the Index at which the plan equals the
+// project file (as QUndoStack's clean index), -1 when no state the history
+// can reach does (the records that led away from it were dropped). Clear
+// starts again from a clean plan: it is cleared when the plan was loaded.
+//
 // The records refer to seats of the editor's seat list. When that list is
 // replaced (a load), the history is cleared before the next undo, redo or
 // push: SeatsGeneration holds the generation of the seat list the records
@@ -38,6 +43,7 @@ public:
     TUndoVector History;
     unsigned Index = 0;
     std::uint64_t SeatsGeneration = 0;
+    long CleanIndex = 0;
     // The bound in force (kMaxRecords and kMaxBytes unless set).
     std::size_t MaxRecords = kMaxRecords;
     std::size_t MaxBytes = kMaxBytes;
@@ -46,8 +52,14 @@ public:
     // record (the history takes it, also on failure) and keeps the bound.
     // 1, or -1.
     int Push(TOneUndo* record);
-    // Releases every record (each in its state); empty, Index 0. 1, or -1.
+    // Releases every record (each in its state); empty, Index 0 and clean.
+    // 1, or -1.
     int Clear();
+
+    // Whether the done records lead to the clean state; SetClean makes the
+    // present state the clean one (after a save).
+    bool AtClean() const { return CleanIndex == long(Index); }
+    void SetClean() { CleanIndex = long(Index); }
 
     // The memory the records keep, roughly.
     std::size_t Bytes() const { return m_Bytes; }

@@ -1,5 +1,6 @@
 // A hall plan changed in the editor and not saved, in the running program:
-// Back keeps it in the editor, marked; exiting the program or opening
+// marked with its label in sight, the mark gone when an undo brings back the
+// saved plan and back with the redo; Back keeps it in the editor, marked; exiting the program or opening
 // another project asks first whether to save it (Cancel keeps the program
 // and the project open, Yes saves it into the project being left). Checked
 // offscreen, and on a real X server with a window manager, where the seat is
@@ -24,6 +25,7 @@
 #include "BoxClicker.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -85,15 +87,21 @@ void DragOnPlan(QPoint from, QPoint to)
     w.PlanMouseRelease(Qt::LeftButton, to);
 }
 
-void ClickBack()
+// Clicks a button of the editor's tool panel, scrolled into view: with the
+// real mouse on a display.
+void ClickOn(QPushButton* button)
 {
-    QPushButton* back = FRM_FieldArrange->m_btnBack;
-    FRM_FieldArrange->m_sbxTools->ensureWidgetVisible(back);
+    FRM_FieldArrange->m_sbxTools->ensureWidgetVisible(button);
     QApplication::processEvents();
     if (plxtest::OnXDisplay())
-        plxtest::xinput::ClickOn(back);
+        plxtest::xinput::ClickOn(button);
     else
-        plxtest::Click(back);
+        plxtest::Click(button);
+}
+
+void ClickBack()
+{
+    ClickOn(FRM_FieldArrange->m_btnBack);
 }
 
 void UnsavedPlanIsAskedAboutAtExitAndOpen()
@@ -147,7 +155,21 @@ void UnsavedPlanIsAskedAboutAtExitAndOpen()
     const QPoint centre(seat.L014 + seat.L015 / 2, seat.L013 + seat.L016 / 2);
     DragOnPlan(centre, centre + QPoint(150, 100));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return FirstSeat().L013 == seat.L013 + 100; })) << FirstSeat().L013;
-    EXPECT_TRUE(FRM_FieldArrange->windowTitle().endsWith(" *")) << FRM_FieldArrange->windowTitle().toStdString();
+    EXPECT_TRUE(FRM_FieldArrange->isWindowModified());
+    // The label is seen without scrolling the tool panel.
+    QLabel* label = FRM_FieldArrange->m_lblUnsaved;
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect());
+    EXPECT_TRUE(FRM_FieldArrange->rect().contains(QRect(label->mapTo(FRM_FieldArrange, QPoint(0, 0)), label->size())));
+    // Undone back to the saved plan, the mark goes; redone, it is back.
+    ClickOn(FRM_FieldArrange->m_btnUndo);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return FirstSeat().L013 == seat.L013; }));
+    EXPECT_FALSE(FRM_FieldArrange->isWindowModified());
+    EXPECT_TRUE(label->isHidden());
+    ClickOn(FRM_FieldArrange->m_btnRedo);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return FirstSeat().L013 == seat.L013 + 100; }));
+    EXPECT_TRUE(FRM_FieldArrange->isWindowModified());
+    EXPECT_TRUE(label->isVisible());
     ClickBack();
     ASSERT_TRUE(plxtest::WaitUntil([] { return !FRM_FieldArrange->isVisible(); }));
     EXPECT_EQ(FirstSeatTop(a), savedTop);
@@ -182,7 +204,7 @@ void UnsavedPlanIsAskedAboutAtExitAndOpen()
     EXPECT_EQ(FirstSeatTop(a), std::to_string(seat.L013 + 100));
     EXPECT_EQ(g_Config->GetLastProjectFileName(), b);
     EXPECT_EQ(FirstSeat().L013, seat.L013);
-    EXPECT_FALSE(FRM_FieldArrange->windowTitle().endsWith(" *"));
+    EXPECT_FALSE(FRM_FieldArrange->isWindowModified());
 
     // Nothing unsaved: exit asks only whether to exit.
     boxes.Boxes.clear();

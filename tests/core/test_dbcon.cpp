@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -354,4 +355,60 @@ TEST_F(DBConTest, TheRowJournalTellsEveryChangedRowOrThatAReaderMustReadAfresh)
     std::uint64_t ahead = c + 5;
     EXPECT_FALSE(small.Since(ahead, changes));
     EXPECT_NE(TRowJournal().Id(), small.Id());
+}
+
+// The look at a file chosen to open changes nothing in it: a file a program
+// left in the middle of a change keeps its bytes and its journal (the load
+// rolls the change back, not the look); a file another program holds locked
+// is named as in use at once; a file or folder that cannot be written is
+// named, since the load would only fail when it writes.
+TEST_F(DBConTest, TheProjectCheckChangesNothingAndNamesWhatStandsInTheWay)
+{
+    MakeProject();
+    {
+        TSqlQuery q;
+        q.SetConnectionString(m_Project);
+        q.ExecScript("INSERT INTO D04 (D001) VALUES ('0001'); INSERT INTO D04 (D001) VALUES ('0002');");
+    }
+    auto bytesOf = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    const std::string left = m_Dir.File("left.plx");
+    plxtest::LeaveUnfinishedChange(m_Project, left);
+    const std::string file = bytesOf(left), journal = bytesOf(left + "-journal");
+    ASSERT_FALSE(journal.empty());
+    ASSERT_NE(file, bytesOf(m_Project)) << "the change reached the file before its end";
+    EXPECT_EQ(TDBCon::CheckProjectFile(left), TDBCon::TProjectFault::None);
+    EXPECT_EQ(bytesOf(left), file) << "the look rolled the journal back";
+    EXPECT_EQ(bytesOf(left + "-journal"), journal);
+    EXPECT_EQ(Count(left, "D04"), 2) << "a connection that may write rolls it back";
+    EXPECT_FALSE(std::filesystem::exists(left + "-journal"));
+
+    {
+        plxtest::THeldByAnotherProgram other(m_Project);
+        ASSERT_TRUE(other.Held());
+        EXPECT_EQ(TDBCon::CheckProjectFile(m_Project), TDBCon::TProjectFault::InUse);
+    }
+    EXPECT_EQ(TDBCon::CheckProjectFile(m_Project), TDBCon::TProjectFault::None);
+
+    const std::string inFolder = m_Dir.File("locked/meeting.plx");
+    std::filesystem::create_directory(m_Dir.File("locked"));
+    ASSERT_TRUE(plxfile::CopyFileOverwrite(m_Project, inFolder));
+    const std::pair<std::string, TDBCon::TProjectFault> unwritable[] = {
+        {m_Project, TDBCon::TProjectFault::ReadOnly},
+        {m_Dir.File("locked"), TDBCon::TProjectFault::ReadOnlyFolder},
+    };
+    for (const auto& [path, fault] : unwritable) {
+        SCOPED_TRACE(path);
+        const std::string checked = path == m_Project ? m_Project : inFolder;
+        {
+            plxtest::TUnwritable ro(path);
+            if (!ro.Held())
+                GTEST_SKIP() << "nothing can be made unwritable here";
+            EXPECT_EQ(TDBCon::CheckProjectFile(checked), fault);
+        }
+        EXPECT_EQ(TDBCon::CheckProjectFile(checked), TDBCon::TProjectFault::None);
+    }
 }

@@ -517,6 +517,23 @@ TEST_F(MainWindow, AProjectThatFailsToLoadLeavesThePreviousOneInPlace)
     EXPECT_EQ(g_DBCon->ConnectionString(), good);
 }
 
+// A project a program left in the middle of a change opens: the look
+// before the load lets it through, and the project's first connection that
+// may write rolls the change back.
+TEST_F(MainWindow, AProjectLeftInTheMiddleOfAChangeOpensAsItWasBeforeIt)
+{
+    const std::string base = MakeProject("base.plx");
+    AddDelegateRow(base);
+    const std::string left = m_Dir.File("left.plx");
+    plxtest::LeaveUnfinishedChange(base, left);
+    m_Boxes.Files = {left};
+    EXPECT_EQ(W().OpenProject(), 1);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    EXPECT_EQ(g_DBCon->ConnectionString(), left);
+    EXPECT_EQ(RowCount(left, "D04"), 1);
+    EXPECT_FALSE(fs::exists(left + "-journal"));
+}
+
 // A file chosen to open that is no project is named as such, in the
 // interface language, and the project that was open stays open and loaded:
 // no loading window is left, and the operator cancels nothing.
@@ -538,36 +555,84 @@ TEST_P(MainWindowNotAProject, AFileThatIsNoProjectIsNamedAndTheOpenProjectStays)
     const auto clicks = CloseFailedLoads();
 
     const TLanguage& l = *g_Language;
+    // Each case makes the file it chooses (and may hold it, as another
+    // program would, while it is opened) and says why it cannot be opened:
+    // no project file (FRM_MainForm_Msg8), or a project that cannot be
+    // opened (FRM_MainForm_Msg13).
     struct TCase {
         const char* Name;
-        std::function<void(const std::string&)> Make;
+        std::function<std::string(const std::string& file)> Make;
         QString Why;
+        std::string Frame;
+        std::function<std::shared_ptr<void>(const std::string& file)> Hold = nullptr;
     };
     const std::string full = ReadFile(good);
     QStringList names;   // every table of a project
     for (const auto& t : plxschema::Tables())
         names << plxui::Q(t.Name);
     const QString tables = names.join(", ");
+    auto made = [](std::function<void(const std::string&)> make) {
+        return [make](const std::string& f) {
+            make(f);
+            return f;
+        };
+    };
+    auto project = [this](const std::string& f) {
+        EXPECT_TRUE(plxfile::CopyFileOverwrite(g_DBCon->TemplatePath(), f));
+        return f;
+    };
+    bool unwritableSkipped = false;
     const std::vector<TCase> cases = {
-        {"empty", [](const std::string& f) { std::ofstream(f, std::ios::binary); }, plxui::Q(l.FRM_MainForm_Msg9)},
-        {"text", [](const std::string& f) { std::ofstream(f) << "number,name\n0001,Adam Turner\n"; },
-         plxui::Q(l.FRM_MainForm_Msg10)},
+        {"empty", made([](const std::string& f) { std::ofstream(f, std::ios::binary); }), plxui::Q(l.FRM_MainForm_Msg9),
+         l.FRM_MainForm_Msg8},
+        {"text", made([](const std::string& f) { std::ofstream(f) << "number,name\n0001,Adam Turner\n"; }),
+         plxui::Q(l.FRM_MainForm_Msg10), l.FRM_MainForm_Msg8},
         {"another database",
-         [](const std::string& f) {
+         made([](const std::string& f) {
              std::ofstream(f, std::ios::binary);   // a database of another program
              TSqlQuery q;
              q.SetConnectionString(f);
              q.ExecScript("create table notes(id integer primary key, body text);"
                           "insert into notes(body) values('minutes');");
+         }),
+         plxui::Q(l.FRM_MainForm_Msg12).arg(tables), l.FRM_MainForm_Msg8},
+        {"cut short",
+         made([&](const std::string& f) { std::ofstream(f, std::ios::binary) << full.substr(0, full.size() / 2); }),
+         plxui::Q(l.FRM_MainForm_Msg11), l.FRM_MainForm_Msg8},
+        // The program's template chosen by its full name: it exists, but
+        // its name lacks the extension the name gets, so it is no project.
+        {"template by its full name", [](const std::string&) { return g_DBCon->TemplatePath(); },
+         plxui::Q(l.FRM_MainForm_Msg17), l.FRM_MainForm_Msg8},
+        {"in use by another program", project, plxui::Q(l.FRM_MainForm_Msg14), l.FRM_MainForm_Msg13,
+         [](const std::string& f) {
+             auto other = std::make_shared<plxtest::THeldByAnotherProgram>(f);
+             EXPECT_TRUE(other->Held());
+             return std::shared_ptr<void>(other);
+         }},
+        {"read-only", project, plxui::Q(l.FRM_MainForm_Msg15), l.FRM_MainForm_Msg13,
+         [&](const std::string& f) {
+             auto ro = std::make_shared<plxtest::TUnwritable>(f);
+             unwritableSkipped = !ro->Held();
+             return std::shared_ptr<void>(ro);
+         }},
+        {"in a read-only folder",
+         [&](const std::string& f) {
+             fs::create_directory(f + ".d");
+             return project(f + ".d/meeting.plx");
          },
-         plxui::Q(l.FRM_MainForm_Msg12).arg(tables)},
-        {"cut short", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << full.substr(0, full.size() / 2); },
-         plxui::Q(l.FRM_MainForm_Msg11)},
+         plxui::Q(l.FRM_MainForm_Msg16), l.FRM_MainForm_Msg13,
+         [&](const std::string& f) {
+             auto ro = std::make_shared<plxtest::TUnwritable>(fs::path(f).parent_path().string());
+             unwritableSkipped = !ro->Held();
+             return std::shared_ptr<void>(ro);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string file = m_Dir.File(std::string("chosen_") + c.Name + ".plx");
-        c.Make(file);
+        const std::string file = c.Make(m_Dir.File(std::string("chosen_") + c.Name + ".plx"));
+        const std::shared_ptr<void> held = c.Hold ? c.Hold(file) : nullptr;
+        if (unwritableSkipped)
+            continue;   // nothing can be made unwritable here
         const std::string bytes = ReadFile(file);
         m_Boxes.Boxes.clear();
         m_Boxes.Files = {file};
@@ -575,7 +640,7 @@ TEST_P(MainWindowNotAProject, AFileThatIsNoProjectIsNamedAndTheOpenProjectStays)
         EXPECT_EQ(W().OpenProject(), -1);
         ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
         EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Error);
-        EXPECT_EQ(m_Boxes.Boxes[0].Text, plxui::S(plxui::Q(l.FRM_MainForm_Msg8).arg(plxui::Q(file), c.Why)));
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, plxui::S(plxui::Q(c.Frame).arg(plxui::Q(file), c.Why)));
         EXPECT_FALSE(FRM_FileLoadProc->isVisible());
         EXPECT_EQ(*clicks, 0);
         EXPECT_EQ(loads, 0);   // the open project was never left

@@ -25,7 +25,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QWindow>
 
+#include <climits>
 #include <fstream>
 
 namespace {
@@ -610,11 +612,14 @@ TEST_F(FieldArrangeFlow, APlanLoadRefreshesTheEditor)
 // Cancel goes back, No leaves it unsaved, Yes saves it as Save does.
 class FieldArrangeUnsaved : public FieldArrangeFlow {
 protected:
+    // Whether the plan is marked: the window-modified mark (the title bar
+    // shows "*" after the title) and the label, which must agree.
     bool Marked()
     {
-        const QString title = Wnd().windowTitle();
-        const bool starred = title == QString::fromStdString(g_Language->FRM_FieldArrange_text1) + " *";
-        EXPECT_TRUE(starred || title.toStdString() == g_Language->FRM_FieldArrange_text1) << title.toStdString();
+        const bool starred = Wnd().isWindowModified();
+        EXPECT_EQ(Wnd().windowTitle().toStdString(), g_Language->FRM_FieldArrange_text1 + "[*]");
+        if (QWindow* h = Wnd().windowHandle())
+            EXPECT_EQ(h->title().toStdString(), g_Language->FRM_FieldArrange_text1 + (starred ? "*" : ""));
         EXPECT_EQ(starred, !Wnd().m_lblUnsaved->isHidden()) << "the title and the label disagree";
         EXPECT_EQ(Wnd().m_lblUnsaved->text().toStdString(), g_Language->FRM_FieldArrange_text83);
         return starred;
@@ -691,8 +696,7 @@ protected:
         }
         ASSERT_EQ(plxseatload::LoadEditArrange(), 1);
         PostMessage(Wnd().Handle(), plxseats::kStepPlanDone, 0, 0);
-        EXPECT_TRUE(plxtest::WaitUntil(
-            [this] { return Wnd().windowTitle().toStdString() == g_Language->FRM_FieldArrange_text1; }));
+        EXPECT_TRUE(plxtest::WaitUntil([this] { return !Wnd().isWindowModified(); }));
         EXPECT_FALSE(Marked());
 
         // A save that fails leaves the plan marked, and Yes to the question
@@ -705,6 +709,73 @@ protected:
         EXPECT_FALSE(Wnd().SettleUnsavedPlan());
         EXPECT_TRUE(Marked());
         EXPECT_EQ(StoredSeats().size(), 6u);
+    }
+
+    // The mark follows whether the plan differs from the project file: an
+    // undo back to the saved plan clears it, as does an import (the plan is
+    // then the file's); an undo past the save, or back to a state the save
+    // came after, keeps it. Nothing is asked then about a plan that equals
+    // the file.
+    void MarkFollowsTheFile()
+    {
+        QuickSetup(6, 3, 1);
+        ASSERT_TRUE(Save());
+        ASSERT_FALSE(Marked());
+        auto move = [&] {
+            const TOneSeat s = *SeatAt(0);
+            Reveal(Centre(s));
+            Drag(Centre(s), Centre(s) + QPoint(0, 40));
+            ASSERT_EQ(SeatAt(0)->L013, s.L013 + 40);
+        };
+        auto asksNothing = [&] {
+            m_Boxes.Boxes.clear();
+            EXPECT_TRUE(Wnd().SettleUnsavedPlan());
+            EXPECT_TRUE(m_Boxes.Boxes.empty()) << "asked about a plan that equals the file";
+        };
+        const struct {
+            const char* Name;
+            std::function<void()> Step;
+            bool Marked;
+        } steps[] = {
+            {"a move", move, true},
+            {"undone back to the saved plan", [&] { Wnd().UndoClick(); }, false},
+            {"redone", [&] { Wnd().RedoClick(); }, true},
+            {"undone again", [&] { Wnd().UndoClick(); }, false},
+            {"another move in place of the undone one", move, true},
+            {"that undone", [&] { Wnd().UndoClick(); }, false},
+            {"moved and saved", [&] { move(); ASSERT_TRUE(Save()); }, false},
+            {"undone past the save", [&] { Wnd().UndoClick(); }, true},
+            {"a move where the saved state was undone", move, true},
+            {"undone: the state before the save, not the file", [&] { Wnd().UndoClick(); }, true},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.Name);
+            step.Step();
+            EXPECT_EQ(Marked(), step.Marked);
+            if (!step.Marked)
+                asksNothing();
+        }
+
+        // Import seats: the plan is then the project file's.
+        ASSERT_TRUE(Save());
+        const std::string file = m_Dir.File("seats");
+        m_Boxes.Files = {file};
+        Wnd().ExportClick();
+        ASSERT_TRUE(plxfile::FileExists(file + ".xlsx"));
+        move();
+        QuickSetup(2, 2, 0);
+        Wnd().HallEditClick();   // a change beside the undo history
+        Wnd().m_neHallWidth->setValue(Map().HallWidth() + 100);
+        Wnd().ApplyHallSize();
+        ASSERT_TRUE(Marked());
+        m_Boxes.Boxes.clear();
+        m_Boxes.Files = {file + ".xlsx"};
+        m_Boxes.Answers = {plxmsg::mrYes};
+        Wnd().ImportClick();
+        ASSERT_TRUE(plxtest::WaitUntil([this] { return Seats().size() == 6u && !FRM_SeatImportProc->isVisible(); }));
+        QApplication::processEvents();
+        EXPECT_FALSE(Marked()) << "the imported plan is the file's";
+        asksNothing();
     }
 };
 
@@ -721,6 +792,40 @@ TEST_F(FieldArrangeUnsaved, AChangedPlanIsMarkedUntilSavedAndAskedAboutBeforeLea
 TEST_F(FieldArrangeUnsavedEnglish, AChangedPlanIsMarkedUntilSavedAndAskedAboutBeforeLeaving)
 {
     MarkedUntilSavedAndAskedAbout();
+}
+
+TEST_F(FieldArrangeUnsaved, TheMarkFollowsWhetherThePlanDiffersFromTheFile)
+{
+    MarkFollowsTheFile();
+}
+
+TEST_F(FieldArrangeUnsavedEnglish, TheMarkFollowsWhetherThePlanDiffersFromTheFile)
+{
+    MarkFollowsTheFile();
+}
+
+// The label of a plan not saved is seen without scrolling, on the screens
+// the program is used on, however the tool panel is scrolled.
+TEST_F(FieldArrangeUnsaved, TheLabelIsSeenWithoutScrolling)
+{
+    QuickSetup(6, 3, 1);
+    ASSERT_TRUE(Marked());
+    QLabel* label = Wnd().m_lblUnsaved;
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        Wnd().resize(screen);
+        for (auto* g : Wnd().m_gbState)
+            g->SetRolledUp(false);   // a panel far taller than the window
+        for (const int scrolled : {0, INT_MAX}) {
+            Wnd().m_sbxTools->verticalScrollBar()->setValue(scrolled);
+            QApplication::processEvents();
+            SCOPED_TRACE(std::to_string(screen.width()) + (scrolled ? " scrolled to the end" : " at the top"));
+            EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect());
+            const QRect inWindow(label->mapTo(&Wnd(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(Wnd().rect().contains(inWindow)) << inWindow.y() << " of " << Wnd().height();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        }
+        plxtest::Shot(&Wnd(), "field_arrange_unsaved_" + std::to_string(screen.width()));
+    }
 }
 
 // Import seats writes the project file at once and cannot be undone: it

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TSqlQueryU.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
@@ -8,6 +10,14 @@
 
 #include <gtest/gtest.h>
 #include <QThread>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -157,5 +167,114 @@ void Shot(QWidget* w, const std::string& name)
     ASSERT_FALSE(img.isNull()) << name;
     if (const char* dir = std::getenv("PLENVOX_SHOTS"))
         img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+}
+
+namespace plxtest {
+namespace {
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+}
+
+TUnwritable::TUnwritable(std::string path) : m_Path(std::move(path))
+{
+    struct stat st {};
+    if (::stat(m_Path.c_str(), &st) != 0)
+        return;
+    m_Mode = st.st_mode & 07777;
+    ::chmod(m_Path.c_str(), m_Mode & ~0222u);
+    if (::access(m_Path.c_str(), W_OK) == 0)
+        m_Marked = SetImmutable(m_Path, true);
+}
+
+TUnwritable::~TUnwritable()
+{
+    if (m_Marked)
+        SetImmutable(m_Path, false);
+    if (m_Mode)
+        ::chmod(m_Path.c_str(), m_Mode);
+}
+
+bool TUnwritable::Held() const
+{
+    return ::access(m_Path.c_str(), W_OK) != 0;
+}
+
+void LeaveUnfinishedChange(const std::string& from, const std::string& to)
+{
+    namespace fs = std::filesystem;
+    const std::string work = to + ".work";
+    fs::copy_file(from, work, fs::copy_options::overwrite_existing);
+    {
+        TSqlQuery q;
+        q.SetConnectionString(work);
+        q.ExecScript("CREATE TABLE IF NOT EXISTS plx_test_fill(b BLOB)");
+        // A cache of one page: the change goes to the file before its end.
+        q.ExecScript("PRAGMA cache_size=1; PRAGMA cache_spill=1; BEGIN;"
+                     "DELETE FROM D04; INSERT INTO plx_test_fill VALUES (zeroblob(1000000));");
+        fs::copy_file(work, to, fs::copy_options::overwrite_existing);
+        fs::copy_file(work + "-journal", to + "-journal", fs::copy_options::overwrite_existing);
+        q.ExecScript("ROLLBACK");
+    }
+    fs::remove(work);
+}
+
+THeldByAnotherProgram::THeldByAnotherProgram(const std::string& file)
+{
+    int in[2] = {-1, -1}, out[2] = {-1, -1};
+    if (::pipe2(in, O_CLOEXEC) != 0)
+        return;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::string exe = PLX_HOLD_FILE_EXE;
+    std::string arg = file;
+    char* argv[] = {exe.data(), arg.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ) == 0)
+        m_Pid = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    m_Input = in[1];
+    // "held", or the end of its output when it could not lock the file.
+    char buf[8] = {};
+    size_t got = 0;
+    while (m_Pid > 0 && got < 5) {
+        const ssize_t n = ::read(out[0], buf + got, 5 - got);
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(out[0]);
+    m_Held = got == 5 && std::string(buf, 5) == "held\n";
+}
+
+THeldByAnotherProgram::~THeldByAnotherProgram()
+{
+    if (m_Input >= 0)
+        ::close(m_Input);
+    if (m_Pid > 0) {
+        int status = 0;
+        ::waitpid(m_Pid, &status, 0);
+    }
 }
 }

@@ -62,4 +62,46 @@ std::string AssetsDir();
 // Takes a picture of a window (the test fails when none can be taken) and
 // saves it as <name>.png in the folder that PLENVOX_SHOTS names, if any.
 void Shot(QWidget* w, const std::string& name);
+
+// A file or folder that this process cannot write while the object lives:
+// its write permissions taken away and, where that does not stop this
+// process (it runs as root), marked immutable. Held() is false when neither
+// worked here (a file system without the mark, no right to set it); the
+// test then passes over that case. Everything is given back at the end.
+class TUnwritable {
+public:
+    explicit TUnwritable(std::string path);
+    ~TUnwritable();
+    TUnwritable(const TUnwritable&) = delete;
+    TUnwritable& operator=(const TUnwritable&) = delete;
+    bool Held() const;
+private:
+    std::string m_Path;
+    unsigned m_Mode = 0;
+    bool m_Marked = false;
+};
+
+// A copy of the project file from at to, as a program that stopped in the
+// middle of a change leaves it: the rows of D04 deleted and a large row
+// added, pages of that change already written into the file, and beside it
+// the journal that undoes them (to + "-journal"), with no lock held. The
+// next connection that may write rolls the change back.
+void LeaveUnfinishedChange(const std::string& from, const std::string& to);
+
+// Another program (a process of its own) holding a database file locked
+// against every other connection, as a program in the middle of writing it
+// does, from the constructor (which returns once the lock is held) until
+// the destructor. Held() is false when it could not lock the file.
+class THeldByAnotherProgram {
+public:
+    explicit THeldByAnotherProgram(const std::string& file);
+    ~THeldByAnotherProgram();
+    THeldByAnotherProgram(const THeldByAnotherProgram&) = delete;
+    THeldByAnotherProgram& operator=(const THeldByAnotherProgram&) = delete;
+    bool Held() const { return m_Held; }
+private:
+    int m_Pid = -1;
+    int m_Input = -1;   // the program's standard input; closing it lets go
+    bool m_Held = false;
+};
 }

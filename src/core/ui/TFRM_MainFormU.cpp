@@ -663,11 +663,20 @@ int TFRM_MainForm::OpenOrRestore(bool restore)
         dlg.Title = Lang(restore ? &TLanguage::FRM_MainForm_Text12 : &TLanguage::FRM_MainForm_Text4);
         dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text3) + "(*.plx)";
         dlg.InitialDir = FolderOf(g_Config->GetLastProjectFileName());
-        const std::string name = ProjectName(plxmsg::ChooseFile(dlg));
+        const std::string chosen = TrimStr(plxmsg::ChooseFile(dlg));
+        const std::string name = ProjectName(chosen);
         if (name.empty())
             return 0;
+        // A file chosen by its full name that lacks the extension (the
+        // program's template, for instance) is named for what it is, not
+        // reported missing under the name with the extension added.
+        if (name != chosen && plxfile::FileExists(chosen) && !plxfile::FileExists(name)) {
+            NotAProject(chosen, plxui::Cap(&TLanguage::FRM_MainForm_Msg17, "会议文件的名称以 .plx 结尾"));
+            return -1;
+        }
         // (A file that is not there is refused by SwitchProject.) A file
-        // that is no project is refused before the open project is left.
+        // that is no project, or cannot be opened as one, is refused before
+        // the open project is left.
         if (plxfile::FileExists(name) && !OpensAsProject(name))
             return -1;
         if (plxfile::FileExists(name) && !LeaveProject())
@@ -698,11 +707,32 @@ bool TFRM_MainForm::OpensAsProject(const std::string& name)
         why = plxui::Cap(&TLanguage::FRM_MainForm_Msg12, "缺少数据表 %1").arg(names.join(", "));
         break;
     }
+    case TDBCon::TProjectFault::InUse:
+        CannotOpen(name, plxui::Cap(&TLanguage::FRM_MainForm_Msg14, "它正被其他程序使用"));
+        return false;
+    case TDBCon::TProjectFault::ReadOnly:
+        CannotOpen(name, plxui::Cap(&TLanguage::FRM_MainForm_Msg15, "它是只读的，而会议文件打开后要写入"));
+        return false;
+    case TDBCon::TProjectFault::ReadOnlyFolder:
+        CannotOpen(name, plxui::Cap(&TLanguage::FRM_MainForm_Msg16, "它所在的文件夹是只读的，而会议文件打开后要写入"));
+        return false;
     }
+    NotAProject(name, why);
+    return false;
+}
+
+void TFRM_MainForm::NotAProject(const std::string& name, const QString& why)
+{
     Box(plxmsg::TKind::Error,
         plxui::S(plxui::Cap(&TLanguage::FRM_MainForm_Msg8, "文件 %1 不是会议文件（%2），不能打开。当前会议文件保持打开。")
                      .arg(Q(name), why)));
-    return false;
+}
+
+void TFRM_MainForm::CannotOpen(const std::string& name, const QString& why)
+{
+    Box(plxmsg::TKind::Error,
+        plxui::S(plxui::Cap(&TLanguage::FRM_MainForm_Msg13, "文件 %1 不能打开（%2）。当前会议文件保持打开。")
+                     .arg(Q(name), why)));
 }
 
 int TFRM_MainForm::SwitchProject(const std::string& name)

@@ -114,8 +114,13 @@ private:
     void DockMiniCtrl();
     int OpenOrRestore(bool restore);
     // False, after telling the operator, when an existing file is no project
-    // file; nothing else happens then.
+    // file or cannot be opened as one (in use, read-only); nothing else
+    // happens then.
     bool OpensAsProject(const std::string& name);
+    // The error box for a file chosen to open: no project file, why / a
+    // project that cannot be opened, why.
+    void NotAProject(const std::string& name, const QString& why);
+    void CannotOpen(const std::string& name, const QString& why);
     int SaveAsOrBackup(bool backup);
     // Shows the project-loading window for the project just switched to;
     // when that load fails, switches back to the previous project and loads

@@ -460,7 +460,7 @@ bool TFRM_FieldArrange::SaveNow()
     auto* proc = qobject_cast<TProcForm*>(plxui::FormOf(W_SeatSaveProc));
     const bool saved = !m_SaveFailed && proc && proc->Completed();
     if (saved)
-        m->SetPlanChanged(false);
+        m->MarkPlanSaved();
     ShowUnsavedMark();
     if (m_SaveFailed)
         ShowSaveFailure();

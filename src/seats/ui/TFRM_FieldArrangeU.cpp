@@ -327,7 +327,7 @@ int TFRM_FieldArrange::BuildControls()
         }
 
         // The commands.
-        m_gbCommands = group("会议室配置", 212);
+        m_gbCommands = group("会议室配置", 185);
         const char* captions[8] = {"撤消", "还原", "会议室配置", "保存", "座位导入", "座位导出", "座位编排", "返回上级"};
         QPushButton** buttons[8] = {&m_btnUndo,   &m_btnRedo,   &m_btnQuickSetup, &m_btnSave,
                                     &m_btnImport, &m_btnExport, &m_btnSeatAssign, &m_btnBack};
@@ -343,10 +343,17 @@ int TFRM_FieldArrange::BuildControls()
         connect(m_btnExport, &QPushButton::clicked, this, [this] { ExportClick(); });
         connect(m_btnSeatAssign, &QPushButton::clicked, this, [this] { SeatAssignClick(); });
         connect(m_btnBack, &QPushButton::clicked, this, [this] { BackClick(); });
-        // Under the commands, while the plan has changes not saved.
-        m_lblUnsaved = new QLabel(U("有未保存的更改"), m_gbCommands);
-        m_lblUnsaved->setGeometry(10, 25 + 4 * 40 - 2, 260, 20);
+        // At the foot of the tool panel, under its scrolled groups, while the
+        // plan has changes not saved: seen whatever the panel is scrolled to.
+        // Its room is kept while it is hidden, so that nothing moves.
+        m_lblUnsaved = new QLabel(U("有未保存的更改"), m_pnlTools);
+        m_lblUnsaved->setFixedHeight(24);
+        m_lblUnsaved->setContentsMargins(10, 0, 10, 0);
         m_lblUnsaved->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        QSizePolicy keep = m_lblUnsaved->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        m_lblUnsaved->setSizePolicy(keep);
+        static_cast<QVBoxLayout*>(m_pnlTools->layout())->addWidget(m_lblUnsaved);
         m_lblUnsaved->setAttribute(Qt::WA_TranslucentBackground);
         m_lblUnsaved->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
         m_lblUnsaved->hide();
@@ -394,7 +401,10 @@ bool TFRM_FieldArrange::ApplyLanguageTexts()
         m_miClearSelection->setText(Q(FA(82)));
         // A text wider than its control is shown in a smaller font.
         for (QLabel* l : findChildren<QLabel*>())
-            plxui::FitText(l, l->text(), l->width());
+            if (l != m_lblUnsaved)
+                plxui::FitText(l, l->text(), l->width());
+        // (placed by the panel's layout: as wide as the panel within its margins)
+        plxui::FitText(m_lblUnsaved, m_lblUnsaved->text(), m_pnlTools->width() - 20);
         for (QPushButton* b : findChildren<QPushButton*>())
             plxui::FitText(b, b->text(), b->width() - 20);
         for (QComboBox* c : m_gbSeat->findChildren<QComboBox*>())
@@ -414,12 +424,14 @@ void TFRM_FieldArrange::showEvent(QShowEvent* e)
 
 void TFRM_FieldArrange::ShowUnsavedMark()
 {
-    // As desktop editors mark a document changed since it was saved.
-    const TEditArrange* m = Map();
-    const bool unsaved = m && m->PlanChanged();
-    const QString title = Q(FA(1)) + (unsaved ? QStringLiteral(" *") : QString());
+    // As desktop editors mark a document changed since it was saved: the
+    // window-modified mark of the title ("*" in place of "[*]").
+    const QString title = Q(FA(1)) + QStringLiteral("[*]");
     if (windowTitle() != title)
         setWindowTitle(title);
+    TEditArrange* m = Map();
+    const bool unsaved = m && m->PlanChanged();
+    setWindowModified(unsaved);
     if (m_lblUnsaved)
         m_lblUnsaved->setVisible(unsaved);
 }
@@ -450,6 +462,10 @@ bool TFRM_FieldArrange::WndProc(TWinMsgEvent& msg)
                 Map()->LoadSeats();
             if (g_UndoOpt)
                 g_UndoOpt->Clear();
+            // The plan shown is now the one in the project file: its seats,
+            // and (PlanRefresh) its background and hall size.
+            if (Map())
+                Map()->SetPlanChanged(false);
             PlanRefresh();
             break;
         case plxseats::kSeatSaveFailed:

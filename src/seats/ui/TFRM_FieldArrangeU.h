@@ -99,8 +99,9 @@ public:
     // does, No leaves them unsaved, Cancel goes back). False when the
     // operator went back or the save failed.
     bool SettleUnsavedPlan();
-    // Shows whether the plan has changes not saved: "*" after the title and
-    // the label under the commands.
+    // Shows whether the plan differs from the project file: the window's
+    // modified mark ("*" after the title) and the label at the foot of the
+    // tool panel.
     void ShowUnsavedMark();
     // Import seats: after the file is chosen, asks before it replaces a plan
     // that has seats (the import writes the project file at once and cannot
