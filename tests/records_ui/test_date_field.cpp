@@ -427,6 +427,7 @@ protected:
                     EXPECT_EQ(Edit(c.Field)->text(), c.Shown.toString(QStringLiteral("yyyy-MM-dd")));
             }
             EXPECT_EQ(w->m_DtpStart->RefusedText().toStdString(), "2027-02-30");
+            plxtest::Shot(w, std::string("date_refused_") + Lang);
             ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg30)));
             ASSERT_TRUE(plxtest::WaitUntil([&] { return Stored("B005") == "2027-04-05"; })) << Stored("B005");
             EXPECT_EQ(Stored("B004"), "2028-11-23");
