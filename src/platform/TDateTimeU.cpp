@@ -110,4 +110,20 @@ std::string FormatTime(TDateTime dt)
 {
     return ToIso(dt).substr(11);
 }
+
+std::string DateText(TDateTime dt)
+{
+    int y, mo, d, h, mi, s;
+    DecodeDateTime(dt, y, mo, d, h, mi, s);
+    return h == 0 && mi == 0 && s == 0 ? FormatDate(dt) : ToIso(dt);
+}
+
+std::string ShownDate(const std::string& stored)
+{
+    TDateTime dt = 0;
+    const auto time = stored.find_first_of(" T", 8);
+    if (time == std::string::npos || !FromIso(stored, dt) || dt != std::floor(dt))
+        return stored;
+    return stored.substr(0, time);
+}
 }

@@ -22,4 +22,11 @@ TDateTime Date();                  // today at midnight
 TDateTime NotSigned();             // 2000-01-01 00:00:01
 std::string FormatDate(TDateTime dt);   // "YYYY-MM-DD"
 std::string FormatTime(TDateTime dt);   // "HH:MM:SS"
+// A date as the date fields show it and the date columns keep it:
+// "YYYY-MM-DD", followed by " HH:MM:SS" only when dt has a time of day.
+std::string DateText(TDateTime dt);
+// A stored date text as lists and reports show it: a date followed by a
+// midnight time (as older files keep dates) shows as the date alone; any
+// other text shows as it stands.
+std::string ShownDate(const std::string& stored);
 }

@@ -232,7 +232,14 @@ TReportCon::TRead TReportCon::ReadSeats(TReportRows& rows, std::string* why)
 
 TReportCon::TRead TReportCon::ReadAgenda(TReportRows& rows, std::string* why)
 {
-    return ReadRows("select I001,I002,I005,I006,I007,I008,I009 from I09 order by I001", {}, {}, rows, why);
+    const TRead r = ReadRows("select I001,I002,I005,I006,I007,I008,I009 from I09 order by I001", {}, {}, rows, why);
+    // The start and end dates as the agenda window shows them: no midnight
+    // that older files added to a date nobody gave a time.
+    for (TReportRow& row : rows)
+        for (size_t c : {size_t(4), size_t(5)})
+            if (c < row.size())
+                row[c] = plxdt::ShownDate(row[c]);
+    return r;
 }
 
 TReportCon::TRead TReportCon::ReadProposals(TReportRows& rows, std::string* why)

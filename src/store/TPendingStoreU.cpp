@@ -78,7 +78,7 @@ std::string TPendingStore::TrimRight(const std::string& s)
 
 std::string TPendingStore::DateText(TDateTime dt)
 {
-    return dt == 0 ? std::string() : plxdt::ToIso(dt);
+    return dt == 0 ? std::string() : plxdt::DateText(dt);
 }
 
 TDateTime TPendingStore::DateFromText(const std::string& text)

@@ -100,8 +100,11 @@ public:
     static std::string TrimRight(const std::string& s);
 
     // Dates as the stores keep them: a TDateTime in memory (0 when no date
-    // is set), ISO text "YYYY-MM-DD HH:MM:SS" in the file (empty for 0). A
-    // stored text that is not a date reads as 0 rather than failing a load.
+    // is set), in the file the text the date field shows, "YYYY-MM-DD"
+    // (empty for 0; a time of day, which no date field sets, is kept as
+    // " HH:MM:SS" after it). A stored "YYYY-MM-DD HH:MM:SS" of older files
+    // still reads; a stored text that is not a date reads as 0 rather than
+    // failing a load.
     static std::string DateText(TDateTime dt);
     static TDateTime DateFromText(const std::string& text);
     // A stored date text that does not read as a date, kept so that a save

@@ -24,7 +24,9 @@ TEST_F(Agenda, InsertUpdateRemoveRoundTrip)
                     plxdt::EncodeDateTime(2024, 1, 3), "line1\nline2");
     m_Agenda->AddList.Append(e);
     ASSERT_EQ(m_Agenda->Insert(), 1);
-    EXPECT_EQ(Rows("select I007 from I09")[0]["I007"], "2024-01-02 00:00:00");
+    // The dates as the date field shows them, with no time nobody entered.
+    EXPECT_EQ(Rows("select I007, I008 from I09")[0]["I007"], "2024-01-02");
+    EXPECT_EQ(Rows("select I007, I008 from I09")[0]["I008"], "2024-01-03");
     ASSERT_EQ(m_Agenda->LoadAll(), 1);
     auto out = Copied(m_Agenda->Items);
     ASSERT_EQ(out.size(), 1u);
@@ -40,6 +42,24 @@ TEST_F(Agenda, InsertUpdateRemoveRoundTrip)
     m_Agenda->DelList.Append(Entry("1"));
     ASSERT_EQ(m_Agenda->Remove(), 1);
     EXPECT_EQ(Count("I09"), 0);
+}
+
+// Dates that older files keep with a midnight time still read, and a save
+// writes them as the date field shows them.
+TEST_F(Agenda, DatesWithAMidnightTimeReadAndAreSavedAsTheDate)
+{
+    Exec("insert into I09 (I001, I002, I007, I008) values ('1', 'one', '2026-12-17 00:00:00', '2026-12-18 00:00')");
+    ASSERT_EQ(m_Agenda->LoadAll(), 1);
+    TOneConfCaldr e = Copied(m_Agenda->Items)[0];
+    EXPECT_EQ(e.I007, plxdt::EncodeDateTime(2026, 12, 17));
+    EXPECT_EQ(e.I008, plxdt::EncodeDateTime(2026, 12, 18));
+    EXPECT_TRUE(e.I007Text.empty());
+    e.I002 = "opening";
+    m_Agenda->EditList.Append(e);
+    ASSERT_EQ(m_Agenda->Update(), 1);
+    auto row = Rows("select I007, I008 from I09")[0];
+    EXPECT_EQ(row["I007"], "2026-12-17");
+    EXPECT_EQ(row["I008"], "2026-12-18");
 }
 
 // An agenda date stored in another form is kept through an edit of the

@@ -47,7 +47,7 @@ TEST_F(ConferenceInfo, RoundTripKeepsTextsDatesAndPercentage)
     m_Info->PendingList.Append(in);
     ASSERT_EQ(m_Info->Save(), 1);
     auto rows = Rows("select * from B02");
-    EXPECT_EQ(rows[0]["B004"], "2024-03-05 00:00:00");
+    EXPECT_EQ(rows[0]["B004"], "2024-03-05");   // as the date field shows it
     EXPECT_EQ(rows[0]["B007"], "33.3");
     ASSERT_EQ(m_Info->LoadAll(), 1);
     auto out = Copied(m_Info->Items);
@@ -97,7 +97,7 @@ TEST_F(ConferenceInfo, DatesInAnotherFormAreKeptAsStored)
     r.EndDate = plxdt::EncodeDateTime(2024, 1, 3);
     m_Info->PendingList.Append(r);
     ASSERT_EQ(m_Info->Save(), 1);
-    EXPECT_EQ(Rows("select B005 from B02")[0]["B005"], "2024-01-03 00:00:00");
+    EXPECT_EQ(Rows("select B005 from B02")[0]["B005"], "2024-01-03");
     // Dates the program reads keep no text.
     ASSERT_EQ(m_Info->LoadAll(), 1);
     EXPECT_TRUE(Copied(m_Info->Items)[0].EndDateText.empty());

@@ -97,13 +97,13 @@ TEST_F(ConferenceInfoWindow, ADateInAnotherFormIsShownAndKeptAsStored)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["B002"], "上海");
     EXPECT_EQ(rows[0]["B004"], "2024年1月2日");
-    EXPECT_EQ(rows[0]["B005"], "2024-01-05 00:00:00");
+    EXPECT_EQ(rows[0]["B005"], "2024-01-05");   // an older file's midnight is not kept
 
     plxtest::WaitUntil([&] { return W()->m_EdtPlace->text() == QStringLiteral("上海"); });
     W()->m_DtpStart->setDate(QDate(2024, 1, 2));
     EXPECT_TRUE(W()->m_DtpStart->StoredText().empty());
     SaveAndWait(1);
-    EXPECT_EQ(Rows("select B004 from B02")[0]["B004"], "2024-01-02 00:00:00");
+    EXPECT_EQ(Rows("select B004 from B02")[0]["B004"], "2024-01-02");
 }
 
 TEST_F(ConferenceInfoWindow, EnteredInformationIsStoredAndFoundAgainAfterReopening)

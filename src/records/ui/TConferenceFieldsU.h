@@ -30,6 +30,20 @@ struct TConferenceFields {
         End->SetToday();
     }
 
+    // Ends a typing in either date field before a save reads them; false
+    // when one of them refused what was typed (it then has the focus and
+    // shows its mark), and nothing may be saved.
+    bool CommitDates() const
+    {
+        const bool start = Start->CommitTyping();
+        const bool end = End->CommitTyping();
+        if (!start)
+            Start->setFocus();
+        else if (!end)
+            End->setFocus();
+        return start && end;
+    }
+
     // Shows the fields of a record (a date as its value, or its stored text
     // where it has no value).
     void Show(const std::string& title, const std::string& place, const std::string& attendees, TDateTime start,

@@ -1,12 +1,32 @@
 #include "TFRM_CalendarDateEditU.h"
 
+#include "TFormTextU.h"
+#include "TLanguageU.h"
+
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 // Day 0 of the program's day numbers.
 const QDate kDayZero(1899, 12, 30);
+// Digits of the year, month and day as the field shows them.
+constexpr int kWidth[3] = {4, 2, 2};
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char(' ');
+}
 }
 
 TFRM_CalendarDateEdit::TFRM_CalendarDateEdit(QWidget* parent) : QDateEdit(parent)
@@ -19,12 +39,20 @@ TFRM_CalendarDateEdit::TFRM_CalendarDateEdit(QWidget* parent) : QDateEdit(parent
     setSpecialValueText(QStringLiteral(" "));
     if (QCalendarWidget* cal = calendarWidget())
         cal->setMinimumSize(300, 220);   // six weeks of days, none cut
-    // A chosen date replaces a stored text shown in the field.
+    // A click into the text ends a typing before it moves the cursor.
+    lineEdit()->installEventFilter(this);
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        // A chosen date replaces a stored text shown in the field.
         if (d != kDayZero && !m_Stored.empty()) {
             m_Stored.clear();
             setSpecialValueText(QStringLiteral(" "));
         }
+        // A date set from the calendar or by the program replaces a typing
+        // and a refusal's mark (Qt also reports the date it keeps on Enter).
+        if (Typing() && d != m_Before)
+            StopTyping();
+        if (d != m_RefusedOn)
+            ClearRefusal();
     });
     SetToday();
 }
@@ -39,19 +67,24 @@ TDateTime TFRM_CalendarDateEdit::Value() const
 
 void TFRM_CalendarDateEdit::SetValue(TDateTime dt, const std::string& stored)
 {
+    DropTyping();
     if (!(dt >= 1)) {
         setDate(kDayZero);
         m_Stored = stored;
         setSpecialValueText(stored.empty() ? QStringLiteral(" ") : QString::fromStdString(stored));
+        Reshow();
         return;
     }
     const QDate d = kDayZero.addDays(qint64(dt));
     setDate(d.isValid() && d <= maximumDate() ? d : kDayZero);
+    Reshow();
 }
 
 void TFRM_CalendarDateEdit::SetToday()
 {
+    DropTyping();
     setDate(QDate::currentDate());
+    Reshow();
 }
 
 std::string TFRM_CalendarDateEdit::StoredText() const
@@ -61,18 +94,291 @@ std::string TFRM_CalendarDateEdit::StoredText() const
 
 std::string TFRM_CalendarDateEdit::Text() const
 {
+    if (Typing())
+        return lineEdit()->text().trimmed().toStdString();
     if (Value() == 0)
         return m_Stored;
     return text().trimmed().toStdString();
 }
 
+TFRM_CalendarDateEdit::TReading TFRM_CalendarDateEdit::Read() const
+{
+    TReading r;
+    const bool blank = !m_Before.isValid() || m_Before <= kDayZero;
+    int firstGroup = 0;
+    while (firstGroup < m_Typed.size() && IsDigit(m_Typed[firstGroup]))
+        ++firstGroup;
+    // A blank field has no parts to type over; three digits are a year.
+    const int from = blank || firstGroup >= 3 ? 0 : m_TypedFrom;
+
+    QString part[3];
+    bool typed[3] = {false, false, false};
+    bool bad = false;
+    QString rest;   // what no part takes
+    int at = from;
+    for (const QChar c : m_Typed) {
+        if (bad) {
+            rest += c;
+        } else if (IsDigit(c)) {
+            if (at < 3 && part[at].size() == kWidth[at])
+                ++at;   // a full part goes on into the next
+            if (at >= 3) {
+                bad = true;
+                rest += c;
+                continue;
+            }
+            part[at] += c;
+            typed[at] = true;
+        } else if (at < 2 && typed[at]) {
+            ++at;   // a separator ends a part
+        } else {
+            bad = true;   // two separators, or one with no part after it
+            rest += c;
+        }
+    }
+
+    QString before[3];
+    if (!blank) {
+        before[0] = m_Before.toString(QStringLiteral("yyyy"));
+        before[1] = m_Before.toString(QStringLiteral("MM"));
+        before[2] = m_Before.toString(QStringLiteral("dd"));
+    }
+    const int cursorPart = std::min(at, 2);
+    const int last = blank ? cursorPart : 2;
+    for (int i = 0; i <= last; ++i) {
+        if (i > 0)
+            r.Shown += QLatin1Char('-');
+        if (i == cursorPart)
+            r.Cursor = int(r.Shown.size()) + (typed[i] ? int(part[i].size()) : 0);
+        r.Shown += typed[i] ? part[i] : before[i];
+    }
+    if (bad) {
+        r.Shown += rest;
+        r.Cursor = int(r.Shown.size());
+        return r;
+    }
+    r.Whole = from == 0 && typed[0] && typed[1] && typed[2] && part[2].size() == kWidth[2];
+
+    if (blank && !(typed[0] && typed[1] && typed[2]))
+        return r;
+    const int y = typed[0] ? part[0].toInt() : m_Before.year();
+    const int m = typed[1] ? part[1].toInt() : m_Before.month();
+    if (m < 1 || m > 12 || y < 1)
+        return r;
+    int d = typed[2] ? part[2].toInt() : m_Before.day();
+    if (!typed[2])
+        d = std::min(d, QDate(y, m, 1).daysInMonth());   // 31 January, then February: its last day
+    const QDate date(y, m, d);
+    if (date.isValid() && date > kDayZero && date <= maximumDate())
+        r.Date = date;
+    return r;
+}
+
+void TFRM_CalendarDateEdit::ShowTyping()
+{
+    const TReading r = Read();
+    QLineEdit* edit = lineEdit();
+    edit->setText(r.Shown);
+    edit->setCursorPosition(r.Cursor);
+    update();
+    if (r.Whole)
+        CommitTyping();
+}
+
+void TFRM_CalendarDateEdit::StartTyping()
+{
+    ClearRefusal();
+    m_Before = date();
+    const Section s = currentSection();
+    m_TypedFrom = s == MonthSection ? 1 : s == DaySection ? 2 : 0;
+    // While typing, the text box is the field's alone: Qt's own reading of
+    // its text and cursor would put the date back over what is typed.
+    lineEdit()->blockSignals(true);
+}
+
+void TFRM_CalendarDateEdit::StopTyping()
+{
+    m_Typed.clear();
+    lineEdit()->blockSignals(false);
+}
+
+void TFRM_CalendarDateEdit::Reshow()
+{
+    const QString shown = date() <= kDayZero ? specialValueText() : textFromDateTime(dateTime());
+    QLineEdit* edit = lineEdit();
+    if (edit->text() == shown)
+        return;
+    const int cursor = edit->cursorPosition();
+    {
+        const QSignalBlocker block(edit);
+        edit->setText(shown);
+    }
+    edit->setCursorPosition(std::min(cursor, int(shown.size())));
+}
+
+void TFRM_CalendarDateEdit::DropTyping()
+{
+    ClearRefusal();
+    if (!Typing())
+        return;
+    StopTyping();
+    Reshow();
+}
+
+bool TFRM_CalendarDateEdit::CommitTyping()
+{
+    if (!Typing())
+        return true;
+    const TReading r = Read();
+    const QString typed = m_Typed;
+    StopTyping();
+    if (!r.Date.isValid()) {
+        Reshow();
+        Refuse(typed);
+        return false;
+    }
+    ClearRefusal();
+    setDate(r.Date);
+    Reshow();
+    // The cursor after what was typed, in the part that was being typed.
+    lineEdit()->setCursorPosition(std::min(r.Cursor, int(lineEdit()->text().size())));
+    return true;
+}
+
+void TFRM_CalendarDateEdit::Refuse(const QString& typed)
+{
+    m_Refused = typed;
+    m_RefusedOn = date();
+    setToolTip(plxui::Cap(&TLanguage::TFRM_CalendarDateEdit_text1,
+                          "Not a date: %1. Type year, month and day, e.g. 2027-04-09 or 20270409.")
+                   .arg(typed));
+    QApplication::beep();
+    update();
+}
+
+void TFRM_CalendarDateEdit::ClearRefusal()
+{
+    if (m_Refused.isEmpty())
+        return;
+    m_Refused.clear();
+    m_RefusedOn = QDate();
+    setToolTip(QString());
+    update();
+}
+
 void TFRM_CalendarDateEdit::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && OnEnter) {
-        e->accept();
-        interpretText();
-        OnEnter();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString t = e->text();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!CommitTyping()) {
+            e->accept();   // a refused date is not saved
+            return;
+        }
+        if (OnEnter) {
+            e->accept();
+            interpretText();
+            OnEnter();
+            return;
+        }
+        QDateEdit::keyPressEvent(e);
         return;
     }
+    if (plain && t.size() == 1 && (IsDigit(t[0]) || (IsSeparator(t[0]) && Typing()))) {
+        if (!Typing())
+            StartTyping();
+        m_Typed += t[0];
+        e->accept();
+        ShowTyping();
+        return;
+    }
+    if (Typing()) {
+        if (e->key() == Qt::Key_Backspace) {
+            m_Typed.chop(1);
+            if (Typing()) {
+                ShowTyping();
+            } else {
+                StopTyping();
+                Reshow();
+            }
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            DropTyping();
+            e->accept();
+            return;
+        }
+        if (plain && !t.isEmpty() && t[0].isPrint()) {
+            e->accept();   // no other character belongs in a date
+            QApplication::beep();
+            return;
+        }
+        CommitTyping();   // any other key ends the typing first
+    }
     QDateEdit::keyPressEvent(e);
+}
+
+void TFRM_CalendarDateEdit::mousePressEvent(QMouseEvent* e)
+{
+    CommitTyping();
+    QDateEdit::mousePressEvent(e);
+}
+
+void TFRM_CalendarDateEdit::wheelEvent(QWheelEvent* e)
+{
+    CommitTyping();
+    QDateEdit::wheelEvent(e);
+}
+
+void TFRM_CalendarDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    CommitTyping();
+    QDateEdit::focusOutEvent(e);
+}
+
+bool TFRM_CalendarDateEdit::focusNextPrevChild(bool next)
+{
+    CommitTyping();
+    return QDateEdit::focusNextPrevChild(next);
+}
+
+void TFRM_CalendarDateEdit::stepBy(int steps)
+{
+    CommitTyping();
+    QDateEdit::stepBy(steps);
+}
+
+bool TFRM_CalendarDateEdit::eventFilter(QObject* watched, QEvent* e)
+{
+    // A press ends a typing; the double click a second press makes belongs
+    // to that press.
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress)
+        CommitTyping();
+    return QDateEdit::eventFilter(watched, e);
+}
+
+QValidator::State TFRM_CalendarDateEdit::validate(QString& input, int& pos) const
+{
+    // Typed characters are read by the field itself, never corrected.
+    if (Typing())
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+void TFRM_CalendarDateEdit::fixup(QString& input) const
+{
+    if (!Typing())
+        QDateEdit::fixup(input);
+}
+
+void TFRM_CalendarDateEdit::paintEvent(QPaintEvent* e)
+{
+    QDateEdit::paintEvent(e);
+    if (m_Refused.isEmpty())
+        return;
+    // A refused typing: a red frame until a date is taken or set.
+    QPainter p(this);
+    p.setPen(QPen(QColor(220, 0, 0), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

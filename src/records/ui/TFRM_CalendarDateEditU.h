@@ -6,9 +6,27 @@
 // shows empty and the windows' "date must not be empty" checks can apply.
 // A stored text that is not a date is shown as it is instead of the blank,
 // and kept, until the operator chooses a date.
+//
+// Typed digits are the field's own: Qt's section editing loses or swaps
+// parts of a date typed in one go. What is typed since the typing began is
+// kept and shown, and read as year, month and day in that order:
+//   - a whole date, with or without separators ("2027-04-09", "2027/4/9",
+//     "20270409"), wherever the typing began; a first group of three or
+//     more digits can only be a year, so the date starts there;
+//   - otherwise the parts from the part the typing began in (the part the
+//     click or the keys put the cursor in), the other parts kept; a day
+//     that was not typed is brought within a shorter month.
+// A whole date is taken as soon as its day is complete; anything else when
+// the typing ends (Enter, Tab, arrows, a click, the wheel, leaving the
+// field, or CommitTyping). What does not make a date is refused visibly:
+// the field goes back to the date it had, framed in red, with the refused
+// text in its tooltip, and nothing is taken. Backspace takes back the last
+// typed character, Escape the whole typing.
 #include "TDateTimeU.h"
 
+#include <QDate>
 #include <QDateEdit>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -29,13 +47,54 @@ public:
     // The text the field shows ("" when blank).
     std::string Text() const;
 
+    // Ends a typing in progress: its date is taken, or it is refused
+    // (false; the field then shows its date before the typing, marked).
+    // True when nothing was being typed. A save calls it first, so that what
+    // the field shows is what is saved.
+    bool CommitTyping();
+    // True while typed characters wait to be taken.
+    bool Typing() const { return !m_Typed.isEmpty(); }
+    // The last refused text while the field is marked; empty otherwise.
+    QString RefusedText() const { return m_Refused; }
+
     // Run when Enter or Return is pressed in the field (the key is then
     // taken); other keys are handled as usual.
     std::function<void()> OnEnter;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void stepBy(int steps) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 
 private:
+    // What the typed characters make of the date the field had.
+    struct TReading {
+        QString Shown;       // the field's text while typing
+        int Cursor = 0;      // where the cursor stands in Shown
+        bool Whole = false;  // a whole date whose day is complete
+        QDate Date;          // the date read; invalid when refused
+    };
+    TReading Read() const;
+    void ShowTyping();
+    void StartTyping();
+    void StopTyping();
+    // Shows the field's date again in place of typed characters.
+    void Reshow();
+    void DropTyping();
+    void Refuse(const QString& typed);
+    void ClearRefusal();
+
     std::string m_Stored;
+    QString m_Typed;            // typed since the typing began
+    int m_TypedFrom = 0;        // part the typing began in: 0 year, 1 month, 2 day
+    QDate m_Before;             // the date when the typing began
+    QString m_Refused;
+    QDate m_RefusedOn;          // the date the field kept when it refused
 };

@@ -413,6 +413,8 @@ int TFRM_Calendar::SaveEntry()
         const bool isEdit = !isNew && m_EditIndex >= 0;
         if (!isNew && !isEdit)
             return 0;
+        if (!ConferenceFields().CommitDates())
+            return 0;
 
         TOneConfCaldr e;
         e.I001 = TPendingStore::Trim(S(m_EdtNumber->text()));

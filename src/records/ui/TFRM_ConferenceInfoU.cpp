@@ -306,6 +306,8 @@ int TFRM_ConferenceInfo::ShowInfo()
 int TFRM_ConferenceInfo::SaveInfo()
 {
     try {
+        if (!ConferenceFields().CommitDates())
+            return 0;
         struct TCheck {
             std::string Text;
             TText Message;
