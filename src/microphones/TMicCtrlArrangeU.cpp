@@ -5,6 +5,7 @@
 #include "TSeatsHandlersU.h"
 #include "VaruU.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -38,6 +39,8 @@ void TMicCtrlArrange::Install(TMicCtrlArrange* map)
 void TMicCtrlArrange::SeatsReplaced()
 {
     m_UnitIndex.fill(-1);
+    m_Speaking.clear();
+    m_Waiting.clear();
     for (size_t i = 0; i < m_Seats.size(); ++i) {
         TOneSeat& s = *m_Seats[i];
         s.L008 = plxmic::kStateOff;
@@ -63,16 +66,31 @@ std::string TMicCtrlArrange::CaptionText(const TOneSeat& seat) const
     return m ? m->Member->D002 : std::string();
 }
 
+void TMicCtrlArrange::SetState(size_t i, int state, bool listed)
+{
+    TOneSeat& s = *m_Seats[i];
+    s.L008 = state;
+    const int seat = int(i);
+    for (std::vector<int>* list : {&m_Speaking, &m_Waiting})
+        list->erase(std::remove(list->begin(), list->end(), seat), list->end());
+    if (s.L003 == 0 || !listed)
+        return;   // chairman seats are never listed
+    if (state == plxmic::kStateSpeaking)
+        m_Speaking.push_back(seat);
+    else if (state == plxmic::kStateWaiting)
+        m_Waiting.push_back(seat);
+}
+
 int TMicCtrlArrange::ResetWhere(bool (*which)(const TOneSeat&))
 {
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
             return -1;
-        for (auto& s : m_Seats)
-            if (which(*s)) {
-                s->L008 = plxmic::kStateOff;
-                TEditArrange::RedrawSeat(*s);
+        for (size_t i = 0; i < m_Seats.size(); ++i)
+            if (which(*m_Seats[i])) {
+                SetState(i, plxmic::kStateOff, true);
+                TEditArrange::RedrawSeat(*m_Seats[i]);
             }
         return 1;
     } catch (...) {
@@ -95,6 +113,49 @@ int TMicCtrlArrange::ResetNonChairSpeakers()
     return ResetWhere([](const TOneSeat& s) { return s.L003 != 0 && s.L008 == plxmic::kStateSpeaking; });
 }
 
+int TMicCtrlArrange::TakeModeReport(int mode)
+{
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    m_ReportedMode = mode;
+    return ResetAllSeats();
+}
+
+int TMicCtrlArrange::TakeResetByB()
+{
+    // The lock is recursive: the mode and the reset are one step.
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    return m_ReportedMode == plxmic::kApply ? ResetNonChairSpeakers() : ResetNonChairSeats();
+}
+
+int TMicCtrlArrange::TakeRunStarted()
+{
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    if (m_ReportedMode != plxmic::kApply)
+        return 0;
+    return ResetNonChairSeats();
+}
+
+int TMicCtrlArrange::ReportedMode()
+{
+    return m_ReportedMode.load();
+}
+
+int TMicCtrlArrange::DeskLists(std::vector<int>& speaking, std::vector<int>& waiting)
+{
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    speaking = m_Speaking;
+    waiting = m_Waiting;
+    return 1;
+}
+
 int TMicCtrlArrange::RedrawSeat(unsigned index)
 {
     try {
@@ -108,7 +169,7 @@ int TMicCtrlArrange::RedrawSeat(unsigned index)
     }
 }
 
-int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index)
+int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index, bool listed)
 {
     if (!InTable(long(n)))
         return 0;
@@ -118,7 +179,7 @@ int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index)
             return -1;
         const int i = m_UnitIndex[n];
         if (i >= 0 && size_t(i) < m_Seats.size()) {
-            m_Seats[size_t(i)]->L008 = state;
+            SetState(size_t(i), state, listed);
             index = i;
         }
         return 1;

@@ -8,9 +8,16 @@
 // delegate.
 //
 // States are kept in the map's own seat copies only: every load of the
-// seats shows them off; afterwards only SetSeatMicState (the workers, as
-// the central unit reports) and the three resets (the window) change them.
-// Nothing is written back to the database.
+// seats shows them off; afterwards only the central unit's reports change
+// them, each in its worker's in-order step, so that the map holds what the
+// unit holds in the order its frames came off the line: a unit's report
+// (SetSeatMicState) and the resets a report makes (TakeModeReport,
+// TakeResetByB, TakeRunStarted). Windows only draw the map. Nothing is
+// written back to the database.
+//
+// The desk's two lists are kept with the states: the seats (chairman seats
+// never) speaking and waiting, each in the order it took its state. The
+// microphone control window rebuilds its lists from them (DeskLists).
 //
 // Look-ups. A unit reaches its seat through the unit table: entry u is the
 // position of the seat whose unit ID L002 reads as u (the later seat in
@@ -29,8 +36,10 @@
 #include "TOneSeatWithMemU.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TOneMember;
 
@@ -48,6 +57,22 @@ public:
     // Hall size and background from M13.
     int LoadHallPlan() { return LoadBackground(); }
 
+    // --- the central unit's reports (the workers' in-order steps) -------------
+    // A mode report: the mode kept for the resets below and every seat off.
+    int TakeModeReport(int mode);
+    // A B event or the echo of close-all: in APPLY mode every speaker but
+    // the chairman off (the requests stay), else every seat but the
+    // chairman's.
+    int TakeResetByB();
+    // A sign-in or vote started on the unit: in APPLY mode every seat but
+    // the chairman's off (1); in another mode nothing changes (0).
+    int TakeRunStarted();
+    // The mode the central unit last reported (FIFO until it has).
+    int ReportedMode();
+    // The positions of the seats speaking and waiting, chairman seats left
+    // out, each list in the order its seats took their state.
+    int DeskLists(std::vector<int>& speaking, std::vector<int>& waiting);
+
     // Every seat off and drawn again (a mode report).
     int ResetAllSeats();
     // Every seat but the chairman's off and drawn again.
@@ -61,8 +86,10 @@ public:
 
     // The state of unit n's seat; index := the seat's position (left as the
     // caller set it when the unit has no seat). 0 for n outside 1..3999,
-    // else 1 (also when the unit has no seat), -1 on failure.
-    int SetSeatMicState(unsigned n, int state, int& index);
+    // else 1 (also when the unit has no seat), -1 on failure. The seat
+    // leaves the lists it was in; it joins the list of its new state unless
+    // listed is false (the second open, which only draws the seat).
+    int SetSeatMicState(unsigned n, int state, int& index, bool listed = true);
 
     // The assignments of an agenda item (I001) from the assignment store; an
     // item without assignments leaves none. 1, or -1.
@@ -89,6 +116,10 @@ protected:
 
 private:
     int ResetWhere(bool (*which)(const TOneSeat&));
+    // Seat i takes a state: drawn state and lists alike (caller holds the lock).
+    void SetState(size_t i, int state, bool listed);
+    std::atomic<int> m_ReportedMode{0};
+    std::vector<int> m_Speaking, m_Waiting;   // seat positions, in order
     // The assignment of seat number n, or nullptr (caller holds the lock).
     const TOneSeatWithMem* MemberOfNumber(int n) const;
 
