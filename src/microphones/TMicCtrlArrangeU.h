@@ -7,24 +7,30 @@
 // show delegates' names and the window's lists and card can name a seat's
 // delegate.
 //
-// States are kept in the map's own seat copies only: every load of the
-// seats shows them off; afterwards only the central unit's reports change
+// States are kept in the map only. Only the central unit's reports change
 // them, each in its worker's in-order step, so that the map holds what the
 // unit holds in the order its frames came off the line: a unit's report
 // (SetSeatMicState) and the resets a report makes (TakeModeReport,
 // TakeResetByB, TakeRunStarted). Windows only draw the map. Nothing is
 // written back to the database.
 //
-// The desk's two lists are kept with the states: the seats (chairman seats
-// never) speaking and waiting, each in the order it took its state. The
-// microphone control window rebuilds its lists from them (DeskLists).
+// The states are kept by unit, as the unit holds them, and each seat shows
+// the state of its unit. The desk's two lists are kept with them: the units
+// speaking and waiting, each in the order it took its state; they name
+// seats (chairman seats never) through DeskLists, from which the microphone
+// control window rebuilds its lists. The load step of a project shows every
+// seat off; the seat reload after a hall-plan save or a seat import (which
+// runs beside the reports) keeps every unit's state, so that a report just
+// before it is not lost and the seats of the new plan show what the unit
+// holds.
 //
 // Look-ups. A unit reaches its seat through the unit table: entry u is the
 // position of the seat whose unit ID L002 reads as u (the later seat in
 // L001 order wins when two carry the same unit; a unit ID that is not a
 // number 1..3999 reaches no seat). A seat reaches its delegate through the
 // seat-number table: entry n is the assignment whose seat ID reads as n. A
-// unit without a seat changes nothing.
+// unit without a seat shows nothing (its state is kept for the seat a later
+// reload may give it).
 //
 // Locking as the base map: the operations take the map's lock themselves
 // (it is recursive: a caption drawn under the lock looks a name up under
@@ -53,6 +59,9 @@ public:
     // Registers the map's seat reload with the reload after a hall-plan save
     // or a seat import (null: unregisters). The map must outlive it.
     static void Install(TMicCtrlArrange* map);
+    // The seats loaded again, every unit keeping its state (the reload
+    // Install registers). 1, or -1.
+    int ReloadSeatsKeepingStates();
 
     // Hall size and background from M13.
     int LoadHallPlan() { return LoadBackground(); }
@@ -115,11 +124,16 @@ protected:
     void SeatsReplaced() override;
 
 private:
-    int ResetWhere(bool (*which)(const TOneSeat&));
-    // Seat i takes a state: drawn state and lists alike (caller holds the lock).
-    void SetState(size_t i, int state, bool listed);
+    // Unit n takes a state: its seat's drawn state and the lists alike
+    // (caller holds the lock).
+    void SetUnitState(unsigned n, int state, bool listed);
+    // Every unit that which(seat of the unit or null, state) names off, its
+    // seat drawn again.
+    int ResetUnits(bool (*which)(const TOneSeat* seat, int state));
     std::atomic<int> m_ReportedMode{0};
-    std::vector<int> m_Speaking, m_Waiting;   // seat positions, in order
+    bool m_KeepStates = false;                     // under the lock
+    std::array<std::uint8_t, kTableSize> m_UnitState{};   // by unit
+    std::vector<int> m_Speaking, m_Waiting;        // units, in order
     // The assignment of seat number n, or nullptr (caller holds the lock).
     const TOneSeatWithMem* MemberOfNumber(int n) const;
 

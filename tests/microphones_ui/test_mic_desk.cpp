@@ -8,6 +8,7 @@
 
 #include "LinkFixture.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TSeatsHandlersU.h"
 
 #include <QPushButton>
 
@@ -271,6 +272,32 @@ TEST_F(MicDesk, AResetTakesItsPlaceAmongTheReportsRightBehindIt)
                 ASSERT_TRUE(ShowsTheUnit()) << "round " << round;
             }
         }
+    }
+}
+
+// The seat reload after a hall-plan save or a seat import runs beside the
+// unit's reports: the seats and lists still show what the unit holds after
+// it, the reports that came during it included.
+TEST_F(MicDesk, ASeatReloadKeepsWhatTheUnitHolds)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    for (const int mode : {plxmic::kNormal, plxmic::kApply}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        W()->ModeRadioPress(mode);
+        Send(1);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Mode == mode; }));
+        for (int unit : {1, 3, 5, 7, 9, 11, 13, 15})
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+        ASSERT_TRUE(ShowsTheUnit());
+        // More keys on their way while the seats are read again.
+        for (int unit : {17, 19, 5})
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+        plxseats::ReloadSeats();
+        ASSERT_TRUE(ShowsTheUnit());
     }
 }
 
