@@ -106,7 +106,8 @@ TFRM_MicControl* World()
     w->ReloadMap();
     w->LoadAgenda();
     w->m_cbAgenda->setCurrentIndex(0);
-    w->ApplyModeReport(tagMicModeRec{1, 3});   // NORMAL, six microphones
+    g_MicCtrlArrange->TakeModeReport(1);   // NORMAL, six microphones
+    w->ApplyModeReport(tagMicModeRec{1, 3});
     QApplication::processEvents();
     return w;
 }
@@ -199,6 +200,7 @@ void BM_1000ReportsAtLineSpeed(benchmark::State& state)
     {
         TThreadCon pool(*g_MsgCon, false, 30);
         for (auto _ : state) {
+            g_MicCtrlArrange->TakeModeReport(1);
             w->ApplyModeReport(tagMicModeRec{1, 3});
             SettleWindows();
             watch.Reports = 0;

@@ -59,18 +59,22 @@ int OnLinkUp(TMsgProcessThread*, int, Data)
     }
 }
 
-// A sign-in or vote started on the unit: no link check while it runs.
-int OnRunStarted(TMsgProcessThread*, int, Data)
+std::atomic<TRunStartedStep> g_RunStartedStep{nullptr};
+
+// A sign-in or vote started on the unit: no link check while it runs. In
+// order: what the start resets (the microphone map in APPLY mode) lands
+// between the unit's reports before and after the echo.
+int OnRunStarted(TMsgProcessThread* worker, int, Data)
 {
-    try {
+    return RunInMsgTurn(worker, [] {
         if (!g_ComConOpt)
             return -1;
         g_ComConOpt->SetLinkCheck(0);
+        if (TRunStartedStep step = g_RunStartedStep.load())
+            step();
         plxwnd::Post(W_MicControl, cucode::RunStartedToMic, 0, 0);
         return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    });
 }
 
 int OnRunEnded(TMsgProcessThread*, int, Data)
@@ -124,6 +128,8 @@ void RegisterCentralUnitHandlers()
     RegisterMsgHandler(cucode::LinkUp, &OnLinkUp);
     RegisterMsgHandler(cucode::SignStartEcho, &OnRunStarted);
     RegisterMsgHandler(cucode::VoteStartEcho, &OnRunStarted);
+    TMsgCon::SetInOrder(cucode::SignStartEcho);
+    TMsgCon::SetInOrder(cucode::VoteStartEcho);
     RegisterMsgHandler(cucode::SignEndEcho, &OnRunEnded);
     RegisterMsgHandler(cucode::VoteEndEcho, &OnRunEnded);
     RegisterMsgHandler(cucode::UnitReport, &OnUnitReport);
@@ -132,6 +138,11 @@ void RegisterCentralUnitHandlers()
     RegisterMsgHandler(cucode::Sys0100Request2, &OnSys0100Request);
     RegisterMsgHandler(cucode::Broadcast09Request, &OnBroadcast09Request);
     RegisterMsgHandler(cucode::Broadcast0ARequest, &OnBroadcast0ARequest);
+}
+
+void SetRunStartedStep(TRunStartedStep step)
+{
+    g_RunStartedStep = step;
 }
 
 int CentralUnitOpenOnShow()

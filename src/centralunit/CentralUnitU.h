@@ -7,7 +7,18 @@
 // (0x82F9..0x82FC), the unit report (0x823F) and the link requests nothing
 // in the program puts (0x8277, 0x823D, 0x8241, 0x8290, 0x8292). Call before
 // the worker pool starts.
+//
+// The sign-in and vote start echoes (0x82F9, 0x82FB) are in-order codes: in
+// the echo's in-order step, among the unit's other reports, the run-started
+// step runs (SetRunStartedStep) and 0x82F3 is posted to the microphone
+// control window.
 void RegisterCentralUnitHandlers();
+
+// What a sign-in or vote starting on the unit changes in the subsystems
+// above the link (the microphone map), run in the start echo's in-order
+// step; null: nothing. Set at registration, before the workers start.
+using TRunStartedStep = void (*)();
+void SetRunStartedStep(TRunStartedStep step);
 
 // The main window, when first shown: opens the central unit's port, then
 // queues the unit's first command (the request of its microphone settings).

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -13,8 +14,20 @@ std::array<std::atomic<TMsgHandler>, kLastCode - kFirstCode + 1> g_Handlers{};
 
 void RegisterMsgHandler(int code, TMsgHandler handler)
 {
-    if (code > kFirstCode && code <= kLastCode)
-        g_Handlers[size_t(code - kFirstCode)] = handler;
+    if (code <= kFirstCode || code > kLastCode)
+        return;
+    std::atomic<TMsgHandler>& slot = g_Handlers[size_t(code - kFirstCode)];
+    if (!handler) {
+        slot.store(nullptr, std::memory_order_release);
+        return;
+    }
+    TMsgHandler none = nullptr;
+    if (slot.compare_exchange_strong(none, handler, std::memory_order_acq_rel) || none == handler)
+        return;
+    std::fprintf(stderr, "request code 0x%X registered twice: a second handler would replace the first\n",
+                 unsigned(code));
+    std::fflush(stderr);
+    std::abort();
 }
 
 TMsgHandler FindMsgHandler(int code)

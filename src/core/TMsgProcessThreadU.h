@@ -13,7 +13,13 @@ class TMsgProcessThread;
 // to its end, -1 when a step failed (the loop does not read it).
 using TMsgHandler = int (*)(TMsgProcessThread* worker, int code, std::uintptr_t data);
 
-// Handlers are registered by each subsystem before the pool starts.
+// Handlers are registered by each subsystem before the pool starts. One
+// code has one handler: registering a different handler for a code that
+// already has one is a programming error (two subsystems taking the same
+// code, the later silently replacing the earlier): it is reported on stderr
+// and the program aborts, at start-up and in tests alike. Registering the
+// same handler again does nothing; a null handler unregisters the code, so
+// that another may then be registered.
 void RegisterMsgHandler(int code, TMsgHandler handler);
 TMsgHandler FindMsgHandler(int code);
 

@@ -5,6 +5,7 @@
 #include "TSeatsHandlersU.h"
 #include "VaruU.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -18,12 +19,28 @@ TMicCtrlArrange::TMicCtrlArrange()
 {
     m_UnitIndex.fill(-1);
     m_NumberIndex.fill(-1);
+    m_UnitState.fill(std::uint8_t(plxmic::kStateOff));
 }
 
 TMicCtrlArrange::TMicCtrlArrange(const std::string& imagesDir) : TEditArrange(imagesDir)
 {
     m_UnitIndex.fill(-1);
     m_NumberIndex.fill(-1);
+    m_UnitState.fill(std::uint8_t(plxmic::kStateOff));
+}
+
+int TMicCtrlArrange::ReloadSeatsKeepingStates()
+{
+    {
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return -1;
+        m_KeepStates = true;
+    }
+    const int r = LoadSeats();
+    TScopedLock lock(*this);
+    m_KeepStates = false;
+    return r;
 }
 
 void TMicCtrlArrange::Install(TMicCtrlArrange* map)
@@ -32,12 +49,17 @@ void TMicCtrlArrange::Install(TMicCtrlArrange* map)
         plxseats::SetSeatMapReload(plxseats::smMicCtrl, {});
         return;
     }
-    plxseats::SetSeatMapReload(plxseats::smMicCtrl, [map] { return map->LoadSeats(); });
+    plxseats::SetSeatMapReload(plxseats::smMicCtrl, [map] { return map->ReloadSeatsKeepingStates(); });
 }
 
 void TMicCtrlArrange::SeatsReplaced()
 {
     m_UnitIndex.fill(-1);
+    if (!m_KeepStates) {
+        m_UnitState.fill(std::uint8_t(plxmic::kStateOff));
+        m_Speaking.clear();
+        m_Waiting.clear();
+    }
     for (size_t i = 0; i < m_Seats.size(); ++i) {
         TOneSeat& s = *m_Seats[i];
         s.L008 = plxmic::kStateOff;
@@ -45,6 +67,10 @@ void TMicCtrlArrange::SeatsReplaced()
         if (u > 0)
             m_UnitIndex[size_t(u)] = std::int32_t(i);   // a later seat of the same unit wins
     }
+    // Each unit's seat shows what the unit holds.
+    for (size_t u = 1; u < kTableSize; ++u)
+        if (const int i = m_UnitIndex[u]; i >= 0)
+            m_Seats[size_t(i)]->L008 = m_UnitState[u];
 }
 
 const TOneSeatWithMem* TMicCtrlArrange::MemberOfNumber(int n) const
@@ -63,36 +89,109 @@ std::string TMicCtrlArrange::CaptionText(const TOneSeat& seat) const
     return m ? m->Member->D002 : std::string();
 }
 
-int TMicCtrlArrange::ResetWhere(bool (*which)(const TOneSeat&))
+void TMicCtrlArrange::SetUnitState(unsigned n, int state, bool listed)
+{
+    m_UnitState[n] = std::uint8_t(state);
+    const int unit = int(n);
+    for (std::vector<int>* list : {&m_Speaking, &m_Waiting})
+        list->erase(std::remove(list->begin(), list->end(), unit), list->end());
+    if (listed && state == plxmic::kStateSpeaking)
+        m_Speaking.push_back(unit);
+    else if (listed && state == plxmic::kStateWaiting)
+        m_Waiting.push_back(unit);
+    const int i = m_UnitIndex[n];
+    if (i >= 0 && size_t(i) < m_Seats.size())
+        m_Seats[size_t(i)]->L008 = state;
+}
+
+int TMicCtrlArrange::ResetUnits(bool (*which)(const TOneSeat* seat, int state))
 {
     try {
         TScopedLock lock(*this);
         if (!lock.Held())
             return -1;
-        for (auto& s : m_Seats)
-            if (which(*s)) {
-                s->L008 = plxmic::kStateOff;
-                TEditArrange::RedrawSeat(*s);
-            }
+        for (unsigned n = 1; n < kTableSize; ++n) {
+            const int i = m_UnitIndex[n];
+            const TOneSeat* seat = i >= 0 && size_t(i) < m_Seats.size() ? m_Seats[size_t(i)].get() : nullptr;
+            if (m_UnitState[n] == plxmic::kStateOff || !which(seat, m_UnitState[n]))
+                continue;
+            SetUnitState(n, plxmic::kStateOff, true);
+            if (seat)
+                TEditArrange::RedrawSeat(*m_Seats[size_t(i)]);
+        }
         return 1;
     } catch (...) {
         return -1;
     }
 }
 
+// A unit without a seat counts as a delegate's.
 int TMicCtrlArrange::ResetAllSeats()
 {
-    return ResetWhere([](const TOneSeat&) { return true; });
+    return ResetUnits([](const TOneSeat*, int) { return true; });
 }
 
 int TMicCtrlArrange::ResetNonChairSeats()
 {
-    return ResetWhere([](const TOneSeat& s) { return s.L003 != 0; });
+    return ResetUnits([](const TOneSeat* s, int) { return !s || s->L003 != 0; });
 }
 
 int TMicCtrlArrange::ResetNonChairSpeakers()
 {
-    return ResetWhere([](const TOneSeat& s) { return s.L003 != 0 && s.L008 == plxmic::kStateSpeaking; });
+    return ResetUnits([](const TOneSeat* s, int state) { return (!s || s->L003 != 0) && state == plxmic::kStateSpeaking; });
+}
+
+int TMicCtrlArrange::TakeModeReport(int mode)
+{
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    m_ReportedMode = mode;
+    return ResetAllSeats();
+}
+
+int TMicCtrlArrange::TakeResetByB()
+{
+    // The lock is recursive: the mode and the reset are one step.
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    return m_ReportedMode == plxmic::kApply ? ResetNonChairSpeakers() : ResetNonChairSeats();
+}
+
+int TMicCtrlArrange::TakeRunStarted()
+{
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    if (m_ReportedMode != plxmic::kApply)
+        return 0;
+    return ResetNonChairSeats();
+}
+
+int TMicCtrlArrange::ReportedMode()
+{
+    return m_ReportedMode.load();
+}
+
+int TMicCtrlArrange::DeskLists(std::vector<int>& speaking, std::vector<int>& waiting)
+{
+    TScopedLock lock(*this);
+    if (!lock.Held())
+        return -1;
+    // The seats of the listed units; chairman seats and units without a
+    // seat are left out.
+    auto seats = [this](const std::vector<int>& units, std::vector<int>& out) {
+        out.clear();
+        for (int u : units) {
+            const int i = m_UnitIndex[size_t(u)];
+            if (i >= 0 && size_t(i) < m_Seats.size() && m_Seats[size_t(i)]->L003 != 0)
+                out.push_back(i);
+        }
+    };
+    seats(m_Speaking, speaking);
+    seats(m_Waiting, waiting);
+    return 1;
 }
 
 int TMicCtrlArrange::RedrawSeat(unsigned index)
@@ -108,7 +207,7 @@ int TMicCtrlArrange::RedrawSeat(unsigned index)
     }
 }
 
-int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index)
+int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index, bool listed)
 {
     if (!InTable(long(n)))
         return 0;
@@ -116,11 +215,10 @@ int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index)
         TScopedLock lock(*this);
         if (!lock.Held())
             return -1;
+        SetUnitState(n, state, listed);
         const int i = m_UnitIndex[n];
-        if (i >= 0 && size_t(i) < m_Seats.size()) {
-            m_Seats[size_t(i)]->L008 = state;
+        if (i >= 0 && size_t(i) < m_Seats.size())
             index = i;
-        }
         return 1;
     } catch (...) {
         return -1;

@@ -7,17 +7,30 @@
 // show delegates' names and the window's lists and card can name a seat's
 // delegate.
 //
-// States are kept in the map's own seat copies only: every load of the
-// seats shows them off; afterwards only SetSeatMicState (the workers, as
-// the central unit reports) and the three resets (the window) change them.
-// Nothing is written back to the database.
+// States are kept in the map only. Only the central unit's reports change
+// them, each in its worker's in-order step, so that the map holds what the
+// unit holds in the order its frames came off the line: a unit's report
+// (SetSeatMicState) and the resets a report makes (TakeModeReport,
+// TakeResetByB, TakeRunStarted). Windows only draw the map. Nothing is
+// written back to the database.
+//
+// The states are kept by unit, as the unit holds them, and each seat shows
+// the state of its unit. The desk's two lists are kept with them: the units
+// speaking and waiting, each in the order it took its state; they name
+// seats (chairman seats never) through DeskLists, from which the microphone
+// control window rebuilds its lists. The load step of a project shows every
+// seat off; the seat reload after a hall-plan save or a seat import (which
+// runs beside the reports) keeps every unit's state, so that a report just
+// before it is not lost and the seats of the new plan show what the unit
+// holds.
 //
 // Look-ups. A unit reaches its seat through the unit table: entry u is the
 // position of the seat whose unit ID L002 reads as u (the later seat in
 // L001 order wins when two carry the same unit; a unit ID that is not a
 // number 1..3999 reaches no seat). A seat reaches its delegate through the
 // seat-number table: entry n is the assignment whose seat ID reads as n. A
-// unit without a seat changes nothing.
+// unit without a seat shows nothing (its state is kept for the seat a later
+// reload may give it).
 //
 // Locking as the base map: the operations take the map's lock themselves
 // (it is recursive: a caption drawn under the lock looks a name up under
@@ -29,8 +42,10 @@
 #include "TOneSeatWithMemU.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TOneMember;
 
@@ -44,9 +59,28 @@ public:
     // Registers the map's seat reload with the reload after a hall-plan save
     // or a seat import (null: unregisters). The map must outlive it.
     static void Install(TMicCtrlArrange* map);
+    // The seats loaded again, every unit keeping its state (the reload
+    // Install registers). 1, or -1.
+    int ReloadSeatsKeepingStates();
 
     // Hall size and background from M13.
     int LoadHallPlan() { return LoadBackground(); }
+
+    // --- the central unit's reports (the workers' in-order steps) -------------
+    // A mode report: the mode kept for the resets below and every seat off.
+    int TakeModeReport(int mode);
+    // A B event or the echo of close-all: in APPLY mode every speaker but
+    // the chairman off (the requests stay), else every seat but the
+    // chairman's.
+    int TakeResetByB();
+    // A sign-in or vote started on the unit: in APPLY mode every seat but
+    // the chairman's off (1); in another mode nothing changes (0).
+    int TakeRunStarted();
+    // The mode the central unit last reported (FIFO until it has).
+    int ReportedMode();
+    // The positions of the seats speaking and waiting, chairman seats left
+    // out, each list in the order its seats took their state.
+    int DeskLists(std::vector<int>& speaking, std::vector<int>& waiting);
 
     // Every seat off and drawn again (a mode report).
     int ResetAllSeats();
@@ -61,8 +95,10 @@ public:
 
     // The state of unit n's seat; index := the seat's position (left as the
     // caller set it when the unit has no seat). 0 for n outside 1..3999,
-    // else 1 (also when the unit has no seat), -1 on failure.
-    int SetSeatMicState(unsigned n, int state, int& index);
+    // else 1 (also when the unit has no seat), -1 on failure. The seat
+    // leaves the lists it was in; it joins the list of its new state unless
+    // listed is false (the second open, which only draws the seat).
+    int SetSeatMicState(unsigned n, int state, int& index, bool listed = true);
 
     // The assignments of an agenda item (I001) from the assignment store; an
     // item without assignments leaves none. 1, or -1.
@@ -88,7 +124,16 @@ protected:
     void SeatsReplaced() override;
 
 private:
-    int ResetWhere(bool (*which)(const TOneSeat&));
+    // Unit n takes a state: its seat's drawn state and the lists alike
+    // (caller holds the lock).
+    void SetUnitState(unsigned n, int state, bool listed);
+    // Every unit that which(seat of the unit or null, state) names off, its
+    // seat drawn again.
+    int ResetUnits(bool (*which)(const TOneSeat* seat, int state));
+    std::atomic<int> m_ReportedMode{0};
+    bool m_KeepStates = false;                     // under the lock
+    std::array<std::uint8_t, kTableSize> m_UnitState{};   // by unit
+    std::vector<int> m_Speaking, m_Waiting;        // units, in order
     // The assignment of seat number n, or nullptr (caller holds the lock).
     const TOneSeatWithMem* MemberOfNumber(int n) const;
 

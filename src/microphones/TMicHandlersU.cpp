@@ -1,6 +1,7 @@
 #include "TMicHandlersU.h"
 
 #include "CentralUnitTypesU.h"
+#include "CentralUnitU.h"
 #include "TComConOptU.h"
 #include "TMicCodesU.h"
 #include "TMicCtrlArrangeU.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 using Data = std::uintptr_t;
@@ -73,6 +75,7 @@ int OnServiceDone(TMsgProcessThread*, int, Data data)
 // which seat to draw again. In order (the queue's turns), the state and the
 // post alike: a unit's open and close a few frames apart reach the map and
 // the window's speaker and waiting lists in the order they arrived.
+// The second open and close draw the seat only: no list takes it.
 template <int State, int Reply>
 int OnUnitReport(TMsgProcessThread* worker, int, Data data)
 {
@@ -80,7 +83,8 @@ int OnUnitReport(TMsgProcessThread* worker, int, Data data)
         if (!g_MicCtrlArrange || !IsUnit(data))
             return 1;
         int index = -1;
-        if (g_MicCtrlArrange->SetSeatMicState(unsigned(data), State, index) <= 0)
+        const bool listed = Reply != kReportOpened2 && Reply != kReportClosed2;
+        if (g_MicCtrlArrange->SetSeatMicState(unsigned(data), State, index, listed) <= 0)
             return -1;
         if (index >= 0)
             plxwnd::Post(W_MicControl, Reply, WPARAM(index), 0);
@@ -88,21 +92,24 @@ int OnUnitReport(TMsgProcessThread* worker, int, Data data)
     });
 }
 
-// In order too: the window's reset lands between the reports before and
-// after it.
+// In order too: the seats are reset by the reported mode in the B event's
+// own step, between the reports before and after it; the window is then
+// told to draw the map and its lists again.
 int OnReportB(TMsgProcessThread* worker, int, Data)
 {
     return RunInMsgTurn(worker, [] {
+        if (g_MicCtrlArrange)
+            g_MicCtrlArrange->TakeResetByB();
         plxwnd::Post(W_MicControl, kResetByB, 0, 0);
         return 1;
     });
 }
 
 // The mode and volume reports: the record goes on to the window, which
-// frees it; it is freed here when no window takes it.
-// In order as well: a settings report resets the window's desk, which must
-// land between the unit reports before and after it, and two reports reach
-// the window in the order the unit made them.
+// frees it; it is freed here when no window takes it. In order as well: a
+// mode report switches every seat off in its own step, between the unit
+// reports before and after it, and two reports reach the window in the
+// order the unit made them.
 template <class TRec>
 int OnSettingsReport(TMsgProcessThread* worker, int code, Data data)
 {
@@ -110,10 +117,21 @@ int OnSettingsReport(TMsgProcessThread* worker, int code, Data data)
     if (!rec)
         return -1;
     return RunInMsgTurn(worker, [&] {
+        if constexpr (std::is_same_v<TRec, tagMicModeRec>)
+            if (g_MicCtrlArrange)
+                g_MicCtrlArrange->TakeModeReport(rec->Mode);
         if (!plxwnd::Post(W_MicControl, code, WPARAM(data), 0))
             delete rec;
         return 1;
     });
+}
+
+// A sign-in or vote started on the unit (its echo's in-order step): in
+// APPLY mode every seat but the chairman's is off from here on.
+void OnRunStarted()
+{
+    if (g_MicCtrlArrange)
+        g_MicCtrlArrange->TakeRunStarted();
 }
 
 int OnService(TMsgProcessThread*, int code, Data data)
@@ -160,6 +178,7 @@ void RegisterMicrophoneHandlers()
     RegisterMsgHandler(kReportVolume, OnSettingsReport<tagVolumeRec>);
     RegisterMsgHandler(kServiceRequested, OnService);
     RegisterMsgHandler(kServiceWithdrawn, OnService);
+    SetRunStartedStep(OnRunStarted);
 }
 
 namespace plxmic {

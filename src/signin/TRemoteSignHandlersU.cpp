@@ -374,12 +374,6 @@ int OnRecount(TMsgProcessThread*, int, std::uintptr_t)
     return 1;
 }
 
-int RelayToScreen(TMsgProcessThread*, int code, std::uintptr_t)
-{
-    plxwnd::Post(W_OnlyOutPut, code);
-    return 1;
-}
-
 int OnStatesChanged(TMsgProcessThread*, int, std::uintptr_t)
 {
     PostTo({W_SignByMemSet, W_AllReport}, kTasksLoaded);
@@ -432,8 +426,6 @@ void RegisterRemoteSignHandlers()
     TMsgCon::SetInOrder(kDoorSign);
     RegisterMsgHandler(kWriteKept, OnWriteKept);
     RegisterMsgHandler(kRecount, OnRecount);
-    RegisterMsgHandler(kShowKeyPanel, RelayToScreen);
-    RegisterMsgHandler(kShowRemotePanel, RelayToScreen);
     RegisterMsgHandler(kStatesChanged, OnStatesChanged);
     RegisterMsgHandler(kDetailsSave, OnDetailsSave);
     for (int code : {kDetailsBegin, kDetailsStep, kDetailsTaskDone, kDetailsSaveFailed, kDetailsEnd})

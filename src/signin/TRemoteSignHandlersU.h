@@ -30,8 +30,6 @@
 //                                 operator is told once: 0x8209 to the
 //                                 sign-in control window)
 //   0x820C                        0x820D to the output screen
-//   0x81F3 0x81F4                 the same code to the output screen (show
-//                                 the key / remote sign-in panel)
 //   0x8246                        task states written: 0x81DC to the remote
 //                                 settings window and the reports
 //   0x82CB                        save the key sign-in details

@@ -20,7 +20,8 @@ constexpr int kRecount = 0x820C;
 // The door sign-ins kept while the project file could not be written: try
 // again (the door server's resend tick puts it while any are kept).
 constexpr int kWriteKept = 0x8205;
-// The sign-in control window has the output screen show its key or remote panel.
+// The sign-in control window has the output screen show its key or remote
+// panel (handled with the window's own codes, plxsignctl).
 constexpr int kShowKeyPanel = 0x81F3;
 constexpr int kShowRemotePanel = 0x81F4;
 constexpr int kStatesChanged = 0x8246;   // put by SetTaskState

@@ -265,6 +265,20 @@ TEST(ReportExportsStartUp, NoOtherHandlerTakesAnExportsCodes)
     DestroyAppWindows();
 }
 
+// The program's start registers no request code twice: a second handler
+// for a code stops the start (the export that never ended came from one
+// code taken by two subsystems). The key and remote panel codes, once taken
+// by two, reach the output screen through one handler.
+TEST(ReportExportsStartUp, TheStartRegistersEveryCodeOnce)
+{
+    plxtest::TTempDir dir;
+    plxtest::StartProgram(dir);
+    for (int code : {plxremote::kShowKeyPanel, plxremote::kShowRemotePanel})
+        EXPECT_NE(FindMsgHandler(code), nullptr) << code;
+    EXPECT_EQ(ReleaseThreads(), 1);
+    DestroyAppWindows();
+}
+
 TEST(ReportExportsStartUp, EveryTabExportsItsWorkbookInChinese)
 {
     EveryTabExportsItsWorkbook("Chinese", AllTabs());

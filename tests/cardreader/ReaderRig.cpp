@@ -65,6 +65,7 @@ TReaderRig::TReaderRig(int port, int workers, std::unique_ptr<TRFTimers> timers)
         g_RFComConOpt = Link.get();
         g_RFComControl = Port.get();
         g_MsgCon = &Queue;
+        RegisterMsgHandler(plxrf::kCardRead, nullptr);   // recorded in place of the program's handler
         RegisterMsgHandler(plxrf::kCardRead, &RecordCard);
         TCardLog::Get().Clear();
         m_Pool = std::make_unique<TThreadCon>(Queue, false, workers);

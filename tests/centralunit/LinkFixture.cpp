@@ -152,15 +152,27 @@ void TRecorder::Clear()
 void TRecorder::Install()
 {
     RegisterCentralUnitHandlers();
+    // A code the program's own handler already takes keeps it.
     for (int code : kEventCodes)
-        RegisterMsgHandler(code, &RecordingHandler);
+        if (!FindMsgHandler(code))
+            RegisterMsgHandler(code, &RecordingHandler);
     Get().Clear();
 }
 
 void TRecorder::Uninstall()
 {
     for (int code : kEventCodes)
-        RegisterMsgHandler(code, nullptr);
+        if (FindMsgHandler(code) == &RecordingHandler)
+            RegisterMsgHandler(code, nullptr);
+}
+
+void TRecorder::HandOver(const std::function<void()>& registerHandlers)
+{
+    Uninstall();
+    registerHandlers();
+    for (int code : kEventCodes)
+        if (!FindMsgHandler(code))
+            RegisterMsgHandler(code, &RecordingHandler);
 }
 
 TLinkRig::TLinkRig(int port, int workers)

@@ -49,10 +49,15 @@ public:
     std::vector<TMsg> Taken() const;
     int CountOf(int code) const;
     void Clear();
-    // Installs recording handlers for the event codes (and the link's own
-    // handlers for the rest).
+    // Installs recording handlers for the event codes no handler takes yet
+    // (and the link's own handlers for the rest); Uninstall removes them.
     static void Install();
     static void Uninstall();
+    // The program's own handlers in place of the recorder's: the recording
+    // handlers leave, registerHandlers runs, and the codes it left without a
+    // handler are recorded again. (A code has one handler: registering over
+    // another is a programming error that aborts.)
+    static void HandOver(const std::function<void()>& registerHandlers);
 private:
     mutable std::mutex m_Mutex;
     std::vector<TMsg> m_Taken;

@@ -390,3 +390,30 @@ TEST(WakeLatch, EveryOpeningReachesItsWaiter)
     echo.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+namespace {
+int FirstHandler(TMsgProcessThread*, int, std::uintptr_t) { return 1; }
+int SecondHandler(TMsgProcessThread*, int, std::uintptr_t) { return 1; }
+}
+
+// One code, one handler: a second handler for a code that has one stops the
+// program at once with the code named, instead of replacing the first
+// without a word. The same handler again, or another after the code was
+// unregistered, is no fault.
+TEST(MsgHandlers, ASecondHandlerForACodeStopsTheProgramAtRegistration)
+{
+    constexpr int kCode = 0x8305;
+    EXPECT_DEATH(
+        {
+            RegisterMsgHandler(kCode, FirstHandler);
+            RegisterMsgHandler(kCode, SecondHandler);
+        },
+        "0x8305 registered twice");
+    RegisterMsgHandler(kCode, FirstHandler);
+    RegisterMsgHandler(kCode, FirstHandler);
+    EXPECT_EQ(FindMsgHandler(kCode), &FirstHandler);
+    RegisterMsgHandler(kCode, nullptr);
+    RegisterMsgHandler(kCode, SecondHandler);
+    EXPECT_EQ(FindMsgHandler(kCode), &SecondHandler);
+    RegisterMsgHandler(kCode, nullptr);
+}

@@ -167,11 +167,13 @@ protected:
             m_Rig = std::make_unique<cutest::TLinkRig>(7, 4);
             ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
         }
-        RegisterProjectionHandlers();
-        RegisterSigninHandlers();
-        RegisterRemoteSignHandlers();
-        RegisterSignControlHandlers();
-        RegisterVotingHandlers();
+        cutest::TRecorder::HandOver([] {
+            RegisterProjectionHandlers();
+            RegisterSigninHandlers();
+            RegisterRemoteSignHandlers();
+            RegisterSignControlHandlers();
+            RegisterVotingHandlers();
+        });
 
         g_ConfCaldrOpt = new TConfCaldrOpt();
         g_MemberVectorOpt = new TMemberVectorOpt();

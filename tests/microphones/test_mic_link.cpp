@@ -29,7 +29,7 @@ protected:
         MicFixture::SetUp();
         m_OwnQueue = g_MsgCon;
         m_Rig = std::make_unique<cutest::TLinkRig>(7, 30);
-        RegisterMicrophoneHandlers();   // in place of the recorder's
+        cutest::TRecorder::HandOver(RegisterMicrophoneHandlers);   // in place of the recorder's
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
         m_Window = std::make_unique<plxtest::TMsgSink>();
         // The window frees the records it receives.

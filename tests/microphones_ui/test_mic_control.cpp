@@ -6,6 +6,8 @@
 // agenda item names the seats, and the tea-service list.
 #include "MicUiFixture.h"
 
+#include "CentralUnitU.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -123,6 +125,7 @@ TEST_F(MicControl, ReportsFillTheListsOncePerUnitAndNeverWithTheChairman)
 TEST_F(MicControl, TheBEventAndARunStartingResetByMode)
 {
     Hall();
+    RegisterCentralUnitHandlers();   // the start echoes
     auto fill = [&] {
         Report(plxmic::kReportOpened, 1);   // the chairman
         for (int u : {2, 3})
@@ -140,14 +143,14 @@ TEST_F(MicControl, TheBEventAndARunStartingResetByMode)
     EXPECT_EQ(SeatState(4), plxmic::kStateWaiting);
     EXPECT_EQ(SeatState(1), plxmic::kStateSpeaking);
     // A sign-in or vote starting clears the requests too in APPLY mode.
-    W()->RunStarted();
+    Report(cucode::SignStartEcho, 0);
     EXPECT_TRUE(Waiting().empty());
     EXPECT_EQ(SeatState(4), plxmic::kStateOff);
     EXPECT_EQ(SeatState(1), plxmic::kStateSpeaking);
     // FIFO: the B event empties both lists; a run starting changes nothing.
     ModeReport(plxmic::kFifo, 3);
     fill();
-    W()->RunStarted();
+    Report(cucode::VoteStartEcho, 0);
     EXPECT_EQ(Speaking().size(), 2u);
     Report(plxmic::kReportB, 4050);
     EXPECT_TRUE(Speaking().empty());

@@ -8,9 +8,12 @@
 
 #include "LinkFixture.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TSeatsHandlersU.h"
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -32,8 +35,10 @@ protected:
         m_OwnQueue = g_MsgCon;
         m_Rig = std::make_unique<cutest::TLinkRig>(7, 30);
         // This program's handlers, in place of the recorder's.
-        RegisterMicrophoneHandlers();
-        RegisterRecordsHandlers();
+        cutest::TRecorder::HandOver([] {
+            RegisterMicrophoneHandlers();
+            RegisterRecordsHandlers();
+        });
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
         m_Rig->Sim.SetMicDesk(true);
         m_Rig->Sim.SetChairUnits({1});
@@ -179,6 +184,121 @@ TEST_F(MicDesk, SeatsAndListsFollowTheUnitInAllFourModes)
         ASSERT_TRUE(ShowsTheUnit());
     }
     EXPECT_EQ(m_Rig->Port->OpenCom(), 1);
+}
+
+// Every report that resets the desk takes its place among the unit's reports:
+// with key reports written right behind it, in the same write, the seats
+// and the lists show what the unit holds once they have arrived. Many
+// rounds in every mode, for a mode change at the unit's panel, the echo of
+// the operator's mode command, the close-all echo, and (APPLY mode) the
+// echoes of a sign-in start and a vote start.
+TEST_F(MicDesk, AResetTakesItsPlaceAmongTheReportsRightBehindIt)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    std::mt19937 rng(57);
+    // A few units of the first forty (the chairman's among them), so that
+    // the keys behind a reset often meet seats that were on before it.
+    auto someUnits = [&](int n) {
+        std::vector<int> units;
+        while (int(units.size()) < n) {
+            const int u = 1 + int(rng() % 40);
+            if (std::find(units.begin(), units.end(), u) == units.end())
+                units.push_back(u);
+        }
+        return units;
+    };
+    struct TMode {
+        int Mode, MaxCode;
+    };
+    struct TCase {
+        const char* Name;
+        bool ApplyOnly;
+        std::function<void(const TMode&, const std::vector<int>& behind)> Reset;
+    };
+    const std::vector<TCase> cases = {
+        {"a mode change at the unit's panel", false,
+         [&](const TMode& m, const std::vector<int>& behind) {
+             ASSERT_TRUE(m_Rig->Sim.ChangeModeAtUnit(m.Mode, m.MaxCode, behind));
+         }},
+        {"the echo of the operator's mode command", false,
+         [&](const TMode& m, const std::vector<int>& behind) {
+             m_Rig->Sim.PressBehindNextEcho(behind, 0x01);
+             W()->ModeRadioPress(m.Mode);
+             Send(1);
+         }},
+        {"the close-all echo", false,
+         [&](const TMode&, const std::vector<int>& behind) {
+             m_Rig->Sim.PressBehindNextEcho(behind, 0x11);
+             W()->CloseAllClick();
+             Send(1);
+         }},
+        {"the echo of a sign-in start", true,
+         [&](const TMode&, const std::vector<int>& behind) {
+             m_Rig->Sim.PressBehindNextEcho(behind, 0x03);
+             m_Rig->Link->SendSignPrelude();
+             m_Rig->Link->SendSignStart(25);
+             Send(2);
+         }},
+        {"the echo of a vote start", true,
+         [&](const TMode&, const std::vector<int>& behind) {
+             m_Rig->Sim.PressBehindNextEcho(behind, 0x02);
+             m_Rig->Link->SendVoteStart();
+             Send(1);
+         }},
+    };
+    const TMode modes[] = {{plxmic::kFifo, 1}, {plxmic::kNormal, 1}, {plxmic::kFree, 3}, {plxmic::kApply, 2}};
+    for (const TMode& m : modes) {
+        SCOPED_TRACE("mode " + std::to_string(m.Mode));
+        W()->ModeRadioPress(m.Mode);
+        Send(1);
+        W()->MaxRadioPress(m.MaxCode);
+        Send(1);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_MaxCode == m.MaxCode && W()->m_Mode == m.Mode; }));
+        for (const TCase& c : cases) {
+            if (c.ApplyOnly && m.Mode != plxmic::kApply)
+                continue;
+            SCOPED_TRACE(c.Name);
+            for (int round = 0; round < 8; ++round) {
+                // Seats on before the reset.
+                for (int unit : someUnits(4)) {
+                    ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+                    ASSERT_TRUE(ShowsTheUnit()) << "round " << round << ", before the reset";
+                }
+                c.Reset(m, someUnits(1 + round % 3));
+                ASSERT_TRUE(ShowsTheUnit()) << "round " << round;
+            }
+        }
+    }
+}
+
+// The seat reload after a hall-plan save or a seat import runs beside the
+// unit's reports: the seats and lists still show what the unit holds after
+// it, the reports that came during it included.
+TEST_F(MicDesk, ASeatReloadKeepsWhatTheUnitHolds)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    for (const int mode : {plxmic::kNormal, plxmic::kApply}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        W()->ModeRadioPress(mode);
+        Send(1);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Mode == mode; }));
+        for (int unit : {1, 3, 5, 7, 9, 11, 13, 15})
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+        ASSERT_TRUE(ShowsTheUnit());
+        // More keys on their way while the seats are read again.
+        for (int unit : {17, 19, 5})
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+        plxseats::ReloadSeats();
+        ASSERT_TRUE(ShowsTheUnit());
+    }
 }
 
 // The seat card against the project's simulated unit as an operator meets

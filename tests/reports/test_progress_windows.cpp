@@ -124,8 +124,11 @@ protected:
 
 TEST_F(ProgressWindows, EachWindowStartsItsExportWithItsPayloadAndClosesOnDone)
 {
-    for (const auto& e : kExports)
+    // The fake export in place of the program's.
+    for (const auto& e : kExports) {
+        RegisterMsgHandler(e.Start, nullptr);
         RegisterMsgHandler(e.Start, FakeExport);
+    }
     auto windows = AllWindows();
     ASSERT_EQ(windows.size(), std::size(kExports));
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -301,6 +304,7 @@ TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
 {
     TFRM_ExcelFarSignSaveProc w;
     const int s = w.Setup().Start;
+    RegisterMsgHandler(s, nullptr);   // an export that never answers in place of the program's
     RegisterMsgHandler(s, SwallowExport);
     for (const bool doneComesLate : {false, true}) {
         SCOPED_TRACE(doneComesLate ? "the done code comes after the offer" : "the operator closes the window");
@@ -345,6 +349,7 @@ TEST_F(ProgressWindows, AnExportThatNeverAnswersOffersAWayOut)
         }
     }
     // The next show starts without the offer.
+    RegisterMsgHandler(s, nullptr);
     RegisterMsgHandler(s, FakeExport);
     w.m_FileName = m_Dir.File("far2.xlsx");
     plxmsg::TRecorder rec;

@@ -164,10 +164,12 @@ protected:
         delete m_Pool;   // the fixture's small pool: the rig brings its own
         m_Pool = nullptr;
         m_Rig = std::make_unique<cutest::TLinkRig>(12, 30);
-        RegisterSigninHandlers();
-        RegisterRemoteSignHandlers();
-        RegisterVotingHandlers();
-        RegisterReportsHandlers();
+        cutest::TRecorder::HandOver([] {
+            RegisterSigninHandlers();
+            RegisterRemoteSignHandlers();
+            RegisterVotingHandlers();
+            RegisterReportsHandlers();
+        });
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
     }
     void Put(int code, std::uintptr_t data = 0) { m_Rig->Queue.PutMsg(code, data); }

@@ -156,10 +156,11 @@ protected:
         SigninFixture::SetUp();
         m_Rig = std::make_unique<cutest::TLinkRig>(9, 30);
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
-        RegisterSigninHandlers();
+        cutest::TRecorder::HandOver(RegisterSigninHandlers);
         // Count every press a worker has handled, accepted or not.
         s_Real = FindMsgHandler(kSeatSign);
         s_Handled = 0;
+        RegisterMsgHandler(kSeatSign, nullptr);   // the counting handler in its place
         RegisterMsgHandler(kSeatSign, [](TMsgProcessThread* w, int code, std::uintptr_t data) {
             const int r = s_Real(w, code, data);
             ++s_Handled;

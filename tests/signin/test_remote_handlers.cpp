@@ -7,6 +7,7 @@
 #include "TMsgProcessThreadU.h"
 #include "TRemoteSignDoorLinkU.h"
 #include "TRemoteSignHandlersU.h"
+#include "TSignControlHandlersU.h"
 #include "TRemoteSignLoadStepsU.h"
 #include "TSeatWithMemOptU.h"
 #include "TSignByMemCodesU.h"
@@ -74,6 +75,8 @@ protected:
         RemoteSignFixture::SetUp();
         plxtest::EnsureApp();
         RegisterRemoteSignHandlers();
+        // The panel codes are the sign-in control window's, handled there.
+        RegisterSignControlHandlers();
         m_Doors = std::make_shared<TRecordingDoors>();
         plxremote::SetRemoteSignDoors(m_Doors);
     }

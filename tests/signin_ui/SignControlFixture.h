@@ -99,12 +99,14 @@ protected:
         g_MsgCon = nullptr;
         m_Rig = std::make_unique<cutest::TLinkRig>(7, 4);
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
-        RegisterRecordsHandlers();
-        RegisterSeatsHandlers();
-        RegisterSeatWithMemHandlers();
-        RegisterSigninHandlers();
-        RegisterRemoteSignHandlers();
-        RegisterSignControlHandlers();
+        cutest::TRecorder::HandOver([] {
+            RegisterRecordsHandlers();
+            RegisterSeatsHandlers();
+            RegisterSeatWithMemHandlers();
+            RegisterSigninHandlers();
+            RegisterRemoteSignHandlers();
+            RegisterSignControlHandlers();
+        });
 
         g_ConfCaldrOpt = new TConfCaldrOpt();
         g_ConferenceInfoOpt = new TConferenceInfoOpt();

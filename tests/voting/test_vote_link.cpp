@@ -49,8 +49,10 @@ protected:
     void StartRig()
     {
         m_Rig = std::make_unique<cutest::TLinkRig>(7, 30);
-        RegisterVotingHandlers();   // the vote key goes to the voting handler
+        cutest::TRecorder::HandOver(RegisterVotingHandlers);   // the vote key goes to the voting handler
         g_VoteKeyHandler = FindMsgHandler(cucode::VoteKey);
+        // Counted on its way to the voting handler.
+        RegisterMsgHandler(cucode::VoteKey, nullptr);
         RegisterMsgHandler(cucode::VoteKey, CountingVoteKey);
         g_KeysHandled = 0;
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);

@@ -363,10 +363,12 @@ protected:
         m_OwnQueue = g_MsgCon;
         m_Rig = std::make_unique<cutest::TLinkRig>(7, 30);
         // The handlers of this program, in place of the recorder's.
-        RegisterVotingHandlers();
-        RegisterRecordsHandlers();
-        RegisterSigninHandlers();
-        RegisterProjectionHandlers();
+        cutest::TRecorder::HandOver([] {
+            RegisterVotingHandlers();
+            RegisterRecordsHandlers();
+            RegisterSigninHandlers();
+            RegisterProjectionHandlers();
+        });
         ASSERT_EQ(m_Rig->Port->OpenCom(), 1);
     }
     std::unique_ptr<cutest::TLinkRig> m_Rig;

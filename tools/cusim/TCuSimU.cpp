@@ -12,6 +12,7 @@ constexpr unsigned char kEnd = 0xFC;
 // Classes of the unit's protocol.
 constexpr int kSystem = 0x00;
 constexpr int kMicSettings = 0x01;
+constexpr int kVote = 0x02;
 constexpr int kSignIn = 0x03;
 constexpr int kService = 0x0F;
 constexpr int kMic = 0x11;
@@ -199,6 +200,28 @@ void TCuSim::OnFrame(const TFrame& f)
             for (TFrame& r : DeskCommand(sub & 0x0F, ((sub >> 4) & 0x0F) << 8 | data))
                 replies.push_back(std::move(r));
     }
+    // A sign-in start, a vote's type or its start: the program takes each
+    // echo as a run starting.
+    const bool runStart = (cls == kSignIn && (sub & 0x0F) == 0x02) ||
+                          (cls == kVote && ((sub == 0x00 && data <= 0x02) || (sub == 0x02 && data == 0x00)));
+    if (runStart && m_Desk) {
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        DeskRunStarted();
+    }
+    {
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        if (!m_BehindEcho.empty() && (m_BehindEchoClass < 0 || m_BehindEchoClass == cls)) {
+            for (int unit : m_BehindEcho)
+                for (TFrame& r : DeskKey(unit))
+                    replies.push_back(std::move(r));
+            m_BehindEcho.clear();
+            // One write: the frames as one run of bytes.
+            TFrame all;
+            for (const TFrame& r : replies)
+                all.insert(all.end(), r.begin(), r.end());
+            replies = {std::move(all)};
+        }
+    }
     Reply(std::move(replies));
 }
 
@@ -293,6 +316,17 @@ void TCuSim::DeskCloseAll()
     m_DeskWaiting.clear();
 }
 
+void TCuSim::DeskRunStarted()
+{
+    if (m_Mode != kDeskApply)
+        return;
+    for (std::vector<int>* list : {&m_DeskSpeakers, &m_DeskWaiting}) {
+        for (int u : *list)
+            m_DeskState[size_t(u)] = kOff;
+        list->clear();
+    }
+}
+
 std::vector<TCuSim::TFrame> TCuSim::DeskClose(int unit)
 {
     std::vector<TFrame> out;
@@ -377,15 +411,26 @@ bool TCuSim::PressMicKey(int unit)
     return true;
 }
 
-bool TCuSim::ChangeModeAtUnit(int mode, int maxCode)
+bool TCuSim::ChangeModeAtUnit(int mode, int maxCode, const std::vector<int>& pressBehind)
 {
+    TFrame all = Frame(kMicSettings, 0x00, (mode << 4) + maxCode);
     {
         std::lock_guard<std::mutex> g(m_DeskMutex);
         m_Mode = mode;
         m_MaxCode = maxCode;
         DeskAllOff(false);
+        for (int unit : pressBehind)
+            for (const TFrame& r : DeskKey(unit))
+                all.insert(all.end(), r.begin(), r.end());
     }
-    return SendMicMode(mode, maxCode);
+    return Write(all);
+}
+
+void TCuSim::PressBehindNextEcho(const std::vector<int>& units, int cls)
+{
+    std::lock_guard<std::mutex> g(m_DeskMutex);
+    m_BehindEcho = units;
+    m_BehindEchoClass = cls;
 }
 
 bool TCuSim::SendSignKey(int unit) { return Write(UnitFrame(kSignIn, unit, 3)); }

@@ -24,7 +24,8 @@
 // place as opened. A delegate's microphone key (PressMicKey) is carried out
 // the same way. A mode command and a mode change at the unit switch every
 // microphone off; close-all switches the delegates' off (and keeps the
-// requests in APPLY mode).
+// requests in APPLY mode); a sign-in or vote starting in APPLY mode switches
+// every microphone but the chairmen's off, requests included.
 #include "TPtyPeerU.h"
 
 #include <atomic>
@@ -99,7 +100,13 @@ public:
     // (a second press withdraws) and closes a speaker. Reports what changed.
     bool PressMicKey(int unit);
     // The mode changed at the unit's own panel: reported, microphones off.
-    bool ChangeModeAtUnit(int mode, int maxCode);
+    // The keys of pressBehind are then pressed at once: their reports go out
+    // in the same write as the mode report.
+    bool ChangeModeAtUnit(int mode, int maxCode, const std::vector<int>& pressBehind = {});
+    // The keys of these units are pressed right behind the echo of the next
+    // command of class cls (-1: of any class) the unit takes: their reports
+    // go out in one write with the echo and what the desk reports after it.
+    void PressBehindNextEcho(const std::vector<int>& units, int cls = -1);
     // The desk's state of a unit: 1 off, 3 waiting or requesting, 4 speaking.
     int MicState(int unit) const;
     // A noisy line during a vote: `presses` vote-key frames (units 1..3999,
@@ -128,6 +135,7 @@ private:
     std::vector<TFrame> DeskClose(int unit);
     void DeskAllOff(bool keepRequests);
     void DeskCloseAll();
+    void DeskRunStarted();
     int DeskMax() const;
     void OnBytes(const unsigned char* p, int n);
     void OnFrame(const TFrame& f);
@@ -149,6 +157,8 @@ private:
     std::vector<int> m_DeskSpeakers;   // in the order they opened
     std::vector<int> m_DeskWaiting;    // in the order they asked
     std::vector<int> m_DeskChairs;
+    std::vector<int> m_BehindEcho;   // PressBehindNextEcho's units
+    int m_BehindEchoClass = -1;
 
     // Late echoes (under m_LateMutex).
     std::mutex m_LateMutex;

@@ -377,10 +377,10 @@ int TFRM_MicControl::ApplyModeReport(const tagMicModeRec& rec)
     if (FRM_CtrlMic)
         FRM_CtrlMic->SetMaxCount(m_MaxCount);
     ShowSettingsNotice();
-    if (g_MicCtrlArrange)
-        g_MicCtrlArrange->ResetAllSeats();
+    // The workers switched the seats off as the report came; the map and
+    // the lists are drawn as they stand now.
     PaintMap();
-    ClearLists();
+    SyncLists();
     return 1;
 }
 
@@ -398,35 +398,12 @@ int TFRM_MicControl::ApplyVolumeReport(const tagVolumeRec& rec)
     return 1;
 }
 
-int TFRM_MicControl::SeatEvent(int msg, unsigned index)
+int TFRM_MicControl::SeatEvent(int, unsigned index)
 {
-    using namespace plxmic;
     if (!g_MicCtrlArrange)
         return 0;
-    const int kind = g_MicCtrlArrange->RedrawSeat(index);
+    g_MicCtrlArrange->RedrawSeat(index);
     PaintSeat(int(index));
-    if (kind <= 0 || msg == kReportOpened2 || msg == kReportClosed2)
-        return 1;   // chairman seats are never listed
-    std::string unitId, seatNo;
-    if (g_MicCtrlArrange->SeatIds(index, unitId, seatNo) < 0)
-        return 0;
-    switch (msg) {
-    case kSeatOpened:
-        AddSpeaker(unitId, seatNo);
-        RemoveWaiting(unitId);
-        break;
-    case kSeatClosed:
-        RemoveSpeaker(unitId);
-        break;
-    case kSeatWaiting:
-        AddWaiting(unitId, seatNo);
-        break;
-    case kSeatWaitCancelled:
-        RemoveWaiting(unitId);
-        break;
-    default:
-        break;
-    }
     return 1;
 }
 
@@ -448,6 +425,8 @@ int TFRM_MicControl::FlushSeatEvents(bool all)
         if (!all && std::chrono::steady_clock::now() >= until)
             break;
     }
+    if (handled > 0)
+        SyncLists();
     if (m_SeatEventsDone == m_SeatEvents.size()) {
         m_SeatEvents.clear();
         m_SeatEventsDone = 0;
@@ -459,28 +438,51 @@ int TFRM_MicControl::FlushSeatEvents(bool all)
 
 int TFRM_MicControl::ResetByB()
 {
-    if (!g_MicCtrlArrange)
-        return 0;
-    if (m_Mode == plxmic::kApply) {
-        // The requests stay; only the speakers are cut off.
-        g_MicCtrlArrange->ResetNonChairSpeakers();
-        m_lvSpeak->ClearRows();
-        m_SpeakCount = 0;
-    } else {
-        g_MicCtrlArrange->ResetNonChairSeats();
-        ClearLists();
-    }
+    // The workers reset the seats by the reported mode as the B event came.
     PaintMap();
+    SyncLists();
     return 1;
 }
 
 int TFRM_MicControl::RunStarted()
 {
-    if (m_Mode != plxmic::kApply || !g_MicCtrlArrange)
-        return 0;
-    g_MicCtrlArrange->ResetNonChairSeats();
+    // The workers reset the seats (APPLY mode) as the start's echo came.
     PaintMap();
-    ClearLists();
+    SyncLists();
+    return 1;
+}
+
+int TFRM_MicControl::SyncList(TFRM_MemberGupListView* list, int& count, const std::vector<int>& seats)
+{
+    std::vector<std::pair<std::string, std::string>> wanted;   // unit ID, seat ID
+    for (int seat : seats) {
+        std::string unitId, seatNo;
+        if (g_MicCtrlArrange->SeatIds(unsigned(seat), unitId, seatNo) > 0)
+            wanted.emplace_back(unitId, seatNo);
+    }
+    // Rows of units no longer in the list go; the rows that stay keep their
+    // place (and the selection); units new to it are added at the end, in
+    // the order they took their state.
+    for (int r = list->RowCount() - 1; r >= 0; --r) {
+        const std::string unitId = list->Caption(r);
+        if (std::none_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == unitId; }))
+            list->DeleteRow(r);
+    }
+    count = list->RowCount();
+    for (const auto& [unitId, seatNo] : wanted)
+        AddRowOnce(list, count, unitId, seatNo);
+    return 1;
+}
+
+int TFRM_MicControl::SyncLists()
+{
+    if (!g_MicCtrlArrange)
+        return 0;
+    std::vector<int> speaking, waiting;
+    if (g_MicCtrlArrange->DeskLists(speaking, waiting) <= 0)
+        return -1;
+    SyncList(m_lvSpeak, m_SpeakCount, speaking);
+    SyncList(m_lvWait, m_WaitCount, waiting);
     return 1;
 }
 
@@ -497,18 +499,6 @@ int TFRM_MicControl::AddRowOnce(TFRM_MemberGupListView* list, int& count, const 
     return 1;
 }
 
-int TFRM_MicControl::RemoveRow(TFRM_MemberGupListView* list, int& count, const std::string& unitId)
-{
-    for (int r = 0; r < list->RowCount(); ++r)
-        if (list->Caption(r) == unitId) {
-            list->DeleteRow(r);
-            if (count > 0)
-                --count;
-            return 1;
-        }
-    return 0;
-}
-
 int TFRM_MicControl::AddSpeaker(const std::string& unitId, const std::string& seatNo)
 {
     return AddRowOnce(m_lvSpeak, m_SpeakCount, unitId, seatNo);
@@ -517,24 +507,6 @@ int TFRM_MicControl::AddSpeaker(const std::string& unitId, const std::string& se
 int TFRM_MicControl::AddWaiting(const std::string& unitId, const std::string& seatNo)
 {
     return AddRowOnce(m_lvWait, m_WaitCount, unitId, seatNo);
-}
-
-int TFRM_MicControl::RemoveSpeaker(const std::string& unitId)
-{
-    return RemoveRow(m_lvSpeak, m_SpeakCount, unitId);
-}
-
-int TFRM_MicControl::RemoveWaiting(const std::string& unitId)
-{
-    return RemoveRow(m_lvWait, m_WaitCount, unitId);
-}
-
-int TFRM_MicControl::ClearLists()
-{
-    m_lvSpeak->ClearRows();
-    m_lvWait->ClearRows();
-    m_SpeakCount = m_WaitCount = 0;
-    return 1;
 }
 
 int TFRM_MicControl::AddServiceRequest(int number, const std::string& name)

@@ -387,6 +387,7 @@ bool TFRM_MicControl::WndProc(TWinMsgEvent& msg)
         case kMapLoaded:
         case kSeatsReloaded:
             ReloadMap();
+            SyncLists();
             break;
         case kAgendaLoaded:
         case kAgendaReloaded:

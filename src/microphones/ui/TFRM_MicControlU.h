@@ -10,6 +10,9 @@
 // The window never changes a microphone's state by itself: every command is
 // put on the request queue, and the map, the lists, the radios and the
 // sliders follow only the central unit's reports as the workers post them.
+// The workers change the map (states, resets and the lists' order) in the
+// order the reports came; the window draws the map and rebuilds its lists
+// from it, never resetting a seat of its own accord.
 // Its two lists mirror the central unit: the speaking list (units whose
 // microphone is open) and the waiting list (units waiting to speak in
 // NORMAL mode, requesting to speak in APPLY mode), at most one row per unit
@@ -104,7 +107,9 @@ public:
     // --- the central unit's reports ---------------------------------------------
     int ApplyModeReport(const tagMicModeRec& rec);
     int ApplyVolumeReport(const tagVolumeRec& rec);
-    // 0x82F1, 0x82F2, 0x8271, 0x8274, 0x82EF, 0x82F0 for the seat at index.
+    // 0x82F1, 0x82F2, 0x8271, 0x8274, 0x82EF, 0x82F0 for the seat at index:
+    // the seat drawn again (the lists follow the map when the events in
+    // hand have been handled).
     int SeatEvent(int msg, unsigned index);
     // The seat events as they arrive are handled in slices of a few
     // milliseconds, in their order, so that a burst of reports never holds
@@ -114,13 +119,15 @@ public:
     void QueueSeatEvent(int msg, unsigned index);
     int FlushSeatEvents(bool all = false);
     static constexpr int kSeatSliceMs = 8;
+    // A B event or close-all echo, a sign-in or vote started: the workers
+    // have reset the seats as the report came; the map and lists are drawn.
     int ResetByB();
     int RunStarted();
+    // The speaking and waiting lists rebuilt from the map's (DeskLists):
+    // rows that stay keep their place, new units are added at the end.
+    int SyncLists();
     int AddSpeaker(const std::string& unitId, const std::string& seatNo);
     int AddWaiting(const std::string& unitId, const std::string& seatNo);
-    int RemoveSpeaker(const std::string& unitId);
-    int RemoveWaiting(const std::string& unitId);
-    int ClearLists();
     int AddServiceRequest(int number, const std::string& name);
     int RemoveServiceRequest(int number);
 
@@ -194,7 +201,7 @@ private:
     void NameListedUnits();
     std::string m_AgendaInUseShown;
     int AddRowOnce(TFRM_MemberGupListView* list, int& count, const std::string& unitId, const std::string& seatNo);
-    int RemoveRow(TFRM_MemberGupListView* list, int& count, const std::string& unitId);
+    int SyncList(TFRM_MemberGupListView* list, int& count, const std::vector<int>& seats);
     int CheckUnitsInSwitchList(const TFRM_MemberGupListView* list, std::vector<int>& units);
     QSlider* Slider(QWidget* parent, int top, int (TFRM_MicControl::*click)());
 };
