@@ -343,6 +343,7 @@ int TFRM_FieldArrange::BuildControls()
         connect(m_btnExport, &QPushButton::clicked, this, [this] { ExportClick(); });
         connect(m_btnSeatAssign, &QPushButton::clicked, this, [this] { SeatAssignClick(); });
         connect(m_btnBack, &QPushButton::clicked, this, [this] { BackClick(); });
+        SetDialogButtons(nullptr, m_btnBack);
         // Under the commands, while the plan has changes not saved.
         m_lblUnsaved = new QLabel(U("有未保存的更改"), m_gbCommands);
         m_lblUnsaved->setGeometry(10, 25 + 4 * 40 - 2, 260, 20);
