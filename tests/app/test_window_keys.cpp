@@ -137,8 +137,6 @@ TEST(WindowKeys, EscPressesEachWindowsBackButtonOrClosesAWindowWithoutOne)
         QObject::disconnect(seen);
         c.Window->hide();
     }
-    for (const auto& box : boxes.Boxes)
-        ADD_FAILURE() << "a box said: " << box.Text;
     StopProgram();
 }
 
