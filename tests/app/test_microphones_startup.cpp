@@ -78,7 +78,10 @@ TEST(StartUp, TheMicrophoneDeskAsksTheUnitForItsSettingsAndOpensFromTheMenuAndIt
     // again, and now that the unit has reported nothing more is asked.
     QApplication::setActiveWindow(FRM_MicControl);
     ASSERT_TRUE(plxtest::WaitUntil([] { return QApplication::activeWindow() == FRM_MicControl; }));
-    FRM_MainForm->HotKey(Qt::Key_Escape);
+    plxtest::PressKey(QApplication::focusWidget() && QApplication::focusWidget()->window() == FRM_MicControl
+                        ? QApplication::focusWidget()
+                        : FRM_MicControl,
+                    Qt::Key_Escape);
     EXPECT_FALSE(FRM_MicControl->isVisible());
     FRM_MainForm->m_Btns[5]->click();
     EXPECT_TRUE(FRM_MicControl->isVisible());

@@ -56,7 +56,10 @@ TEST(StartUp, SignInWindowsOpenFromTheMenuAndF5ProjectsTheKeySignIn)
     FRM_MainForm->HotKey(Qt::Key_F5);
     EXPECT_TRUE(output.WaitFor(plxsignctl::kProjectKeySign));
     plxwnd::Unregister(W_OnlyOutPut, &output);
-    FRM_MainForm->HotKey(Qt::Key_Escape);
+    plxtest::PressKey(QApplication::focusWidget() && QApplication::focusWidget()->window() == FRM_SignControl
+                        ? QApplication::focusWidget()
+                        : FRM_SignControl,
+                    Qt::Key_Escape);
     EXPECT_FALSE(FRM_SignControl->isVisible());
     EXPECT_EQ(saves, 1) << "closing runs the detail save";
 

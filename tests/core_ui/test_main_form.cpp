@@ -372,13 +372,13 @@ TEST_F(MainWindowKeys, F1WithoutAPdfProgramNamesTheManualsFile)
     }
 }
 
-TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOne)
+TEST_F(MainWindowKeys, EscIsLeftToTheWindowsAndF5ProjectsFromTheActiveOne)
 {
     FRM_Login->m_LoginOK = 1;
     int projected = 0;
     g_CoreUiLinks.SignControlProject = [&] { ++projected; };
-    // The seat cards of the microphone desk and of the sign-in control and
-    // the About window close alike; the status window is not one of them.
+    // Esc is each window's own key (it presses the window's Back or Cancel
+    // button): the main window's keys close no window past it.
     for (TWndId id : {W_Members, W_SignControl, W_ShowSeatMic, W_ShowSeat, W_About, W_LED}) {
         QWidget other;
         plxwnd::Register(id, &other);
@@ -390,7 +390,7 @@ TEST_F(MainWindowKeys, EscClosesOnlyTheListedWindowsAndF5ProjectsFromTheActiveOn
         }
         W().HotKey(Qt::Key_F5);
         W().HotKey(Qt::Key_Escape);
-        EXPECT_EQ(other.isVisible(), id == W_LED) << plxwnd::ClassName(id);
+        EXPECT_TRUE(other.isVisible()) << plxwnd::ClassName(id);
         plxwnd::Unregister(id, &other);
     }
     EXPECT_EQ(projected, 1);

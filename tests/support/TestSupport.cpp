@@ -3,6 +3,7 @@
 #include "TSqlQueryU.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -167,6 +168,16 @@ void Shot(QWidget* w, const std::string& name)
     ASSERT_FALSE(img.isNull()) << name;
     if (const char* dir = std::getenv("PLENVOX_SHOTS"))
         img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+void PressKey(QWidget* to, int key, Qt::KeyboardModifiers mods)
+{
+    if (!to)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(to, &release);
 }
 }
 

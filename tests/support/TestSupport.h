@@ -59,6 +59,12 @@ private:
 // The shipped assets folder of the source tree.
 std::string AssetsDir();
 
+// A key pressed and released as the operator types it, delivered to the
+// control given (the one with the focus) through the application, so that
+// its event filters see it and a key the control leaves goes on to its
+// parents.
+void PressKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
 // Takes a picture of a window (the test fails when none can be taken) and
 // saves it as <name>.png in the folder that PLENVOX_SHOTS names, if any.
 void Shot(QWidget* w, const std::string& name);

@@ -48,6 +48,10 @@ TFRM_ConnHost::TFRM_ConnHost(QWidget* parent)
         connect(bsSkinSpeedBtnOK, &QPushButton::clicked, this, [this] { bsSkinSpeedBtnOKClick(); });
         connect(bsSkinSpeedBtnCancel, &QPushButton::clicked, this, [this] { bsSkinSpeedBtnCancelClick(); });
         SetDialogButtons(bsSkinSpeedBtnOK, bsSkinSpeedBtnCancel);
+        // A dialog: modal, so that Enter answers OK, and it opens with the
+        // keys on its first choice.
+        setWindowModality(Qt::ApplicationModal);
+        RadioBtnPort->setFocus(Qt::OtherFocusReason);
         SetSkins();
         SetCaptions();
     } catch (const std::exception&) {

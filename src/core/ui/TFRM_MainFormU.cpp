@@ -77,10 +77,6 @@ bool SameFile(const std::string& a, const std::string& b)
     return !ec && same;
 }
 
-const TWndId kEscForms[] = {W_ProjectFile, W_Members, W_Proposal, W_ConferenceInfo, W_FullView,
-                            W_Calendar, W_DoorInfo, W_MemberGup, W_VoteControl, W_SignSet,
-                            W_FieldArrange, W_SeatByMem, W_SignByMemSet, W_SignControl, W_MicControl,
-                            W_ShowSeatMic, W_ShowSeat, W_About};
 }
 
 TFRM_MainForm::TFRM_MainForm(QWidget* parent) : TPlxForm(parent)
@@ -554,13 +550,6 @@ void TFRM_MainForm::HotKey(int key)
         case Qt::Key_F11:
             if (g_MsgCon)
                 g_MsgCon->PutMsg(0x8260, 0);
-            break;
-        case Qt::Key_Escape:
-            for (TWndId id : kEscForms)
-                if (plxui::IsActiveForm(id)) {
-                    plxui::FormOf(id)->close();
-                    break;
-                }
             break;
         default:
             break;

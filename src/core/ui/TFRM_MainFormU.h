@@ -78,6 +78,7 @@ public:
     // Hides every other window and ends the event loop.
     void EndProgram();
     // Acts on one hot key (a Qt key code) as the program's key hook does.
+    // Esc is none of them: each window answers it itself (TPlxForm).
     void HotKey(int key);
     // The folder of the window's pictures.
     std::string PicturePath() const;

@@ -1,5 +1,6 @@
 #include "TTabPassesOnU.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -27,6 +28,8 @@ void TTabPassesOn::KeepTab(QWidget* box)
         t->setTabChangesFocus(false);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
         p->setTabChangesFocus(false);
+    else if (auto* v = qobject_cast<QAbstractItemView*>(box))
+        v->setTabKeyNavigation(true);
 }
 
 bool TTabPassesOn::eventFilter(QObject* watched, QEvent* event)
@@ -37,5 +40,7 @@ bool TTabPassesOn::eventFilter(QObject* watched, QEvent* event)
         t->setTabChangesFocus(true);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(watched))
         p->setTabChangesFocus(true);
+    else if (auto* v = qobject_cast<QAbstractItemView*>(watched))
+        v->setTabKeyNavigation(false);
     return false;
 }

@@ -5,6 +5,12 @@
 // that the operator can go on through the window from the keyboard. An
 // editor of long text that keeps Tab for itself says so with KeepTab before
 // it is first shown.
+//
+// A list or table hands Tab on alike (its tabKeyNavigation is off): Tab and
+// Shift+Tab leave it for the next or previous control, the arrow keys move
+// inside it, and Tab never changes which entry is selected. A grid whose
+// cells are edited one after another from the keyboard keeps Tab with
+// KeepTab.
 #include <QObject>
 
 class QWidget;
@@ -13,7 +19,8 @@ class TTabPassesOn : public QObject {
 public:
     // Installs the one filter on the application; later calls do nothing.
     static void Install();
-    // Marks a multi-line box as one that types Tab into its text.
+    // Marks a multi-line box as one that types Tab into its text, or a list
+    // as one that moves from cell to cell with Tab.
     static void KeepTab(QWidget* box);
 
 protected:

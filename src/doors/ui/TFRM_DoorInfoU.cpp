@@ -202,6 +202,7 @@ int TFRM_DoorInfo::BuildControls()
         m_BtnSave = button(this, "保存数据", [this] { Save(); });
         m_BtnSave->setGeometry(kRightX + kRightW - 190, bottom, 90, 33);
         m_BtnBack = button(this, "返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_BtnBack);
         m_BtnBack->setGeometry(kRightX + kRightW - 90, bottom, 90, 33);
         return 1;
     } catch (const std::exception&) {

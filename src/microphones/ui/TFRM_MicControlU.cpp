@@ -76,6 +76,8 @@ void StepMarks(QWidget* parent, int x, int w, int top, const char* const (&marks
 
 TFRM_MicControl::TFRM_MicControl(QWidget* parent) : TPlxForm(parent)
 {
+    // No Back button: Esc closes the window, with its close checks.
+    SetEscapeCloses();
     setWindowTitle(QStringLiteral("会议控制"));
     m_SeatTimer = new QTimer(this);
     m_SeatTimer->setSingleShot(true);

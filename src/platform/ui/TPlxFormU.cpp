@@ -188,6 +188,11 @@ void TPlxForm::keyPressEvent(QKeyEvent* e)
             m_EscapeButton->click();
             return;
         }
+        if (e->key() == Qt::Key_Escape && !m_EscapeButton && m_EscapeCloses && isWindow()) {
+            e->accept();
+            close();
+            return;
+        }
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (enter && isWindow() && windowModality() != Qt::NonModal) {
             // A push button with the focus is pressed itself, as in any

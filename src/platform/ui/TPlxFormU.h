@@ -15,7 +15,9 @@
 // the focus, unless that control takes Esc itself; in a modal window Enter
 // presses the push button that has the focus, else the window's default
 // button, unless the focus is in a box that takes Enter itself (a multi-line
-// text). A window names its two buttons with SetDialogButtons.
+// text). A window names its two buttons with SetDialogButtons; a window
+// without a Cancel, Close or Back button says with SetEscapeCloses that Esc
+// closes it (its close checks run as for any other close).
 //
 // A modal window comes above the windows that stay on top of the others
 // (the status window) while it is open, as message boxes and file dialogs
@@ -55,6 +57,8 @@ public:
     // The buttons that Enter (in a modal window) and Esc press; either may
     // be null: the key is then not handled by the window.
     void SetDialogButtons(QAbstractButton* defaultButton, QAbstractButton* escapeButton);
+    // Esc closes the window when it has no escape button to press.
+    void SetEscapeCloses(bool on = true) { m_EscapeCloses = on; }
 
 protected:
     // Handles one window message; answer true when handled. Set msg.Result
@@ -66,4 +70,5 @@ protected:
 private:
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QAbstractButton> m_EscapeButton;
+    bool m_EscapeCloses = false;
 };

@@ -212,6 +212,7 @@ int TFRM_ProjectFile::BuildControls()
             if (LeaveEntry() == 1)
                 close();
         });
+        SetDialogButtons(nullptr, m_BtnBack);
         for (QPushButton* b : {m_BtnSave, m_BtnConferenceInfo, m_BtnCalendar, m_BtnProposal, m_BtnSignSet,
                                m_BtnMembers, m_BtnBack})
             b->setFont(song);

@@ -170,6 +170,7 @@ int TFRM_Calendar::BuildControls()
         m_BtnProposal = button(this, "议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
         m_BtnSignSet = button(this, "签到设置", [this] { plxui::MoveToForm(this, W_SignSet); });
         m_BtnBack = button(this, "返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_BtnBack);
         for (QPushButton* b : {m_BtnSave, m_BtnConferenceInfo, m_BtnProjectFile, m_BtnProposal, m_BtnSignSet, m_BtnBack})
             bottom->addWidget(b);
 

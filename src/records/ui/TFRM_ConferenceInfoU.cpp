@@ -218,6 +218,7 @@ int TFRM_ConferenceInfo::BuildControls()
         m_BtnProposal = button("议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
         m_BtnSignSet = button("签到设置", [this] { plxui::MoveToForm(this, W_SignSet); });
         m_BtnBack = button("返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_BtnBack);
 
         ClearFields();
         return 1;

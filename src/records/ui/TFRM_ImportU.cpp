@@ -46,6 +46,8 @@ std::function<std::string(const std::string&, const std::string&)> TFRM_Import::
 TFRM_Import::TFRM_Import(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    // Closed by its title bar's button, or by Esc.
+    SetEscapeCloses();
     m_InitialDir = QDir::currentPath().toStdString();
     m_LogTimer = new QTimer(this);
     m_LogTimer->setSingleShot(true);

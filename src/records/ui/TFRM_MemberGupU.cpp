@@ -219,6 +219,7 @@ int TFRM_MemberGup::BuildControls()
         m_BtnSaveGroup = button(this, "保存分组", [this] { SaveGroup(); });
         m_BtnMembers = button(this, "代表资料", [this] { plxui::MoveToForm(this, W_Members); });
         m_BtnBack = button(this, "返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_BtnBack);
         for (QPushButton* b : {m_BtnSaveGroup, m_BtnMembers, m_BtnBack}) {
             b->setMinimumSize(90, 33);
             big->addWidget(b);

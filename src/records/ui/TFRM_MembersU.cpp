@@ -248,6 +248,10 @@ int TFRM_Members::BuildControls()
         m_bsCBNation = combo(m_bsGBBaseInfo);
         m_LabLanguage = label(m_bsGBBaseInfo, "语言：");
         m_bsCBLanguage = combo(m_bsGBBaseInfo);
+        // Made here, beside the pick lists it edits, so that Tab reaches it
+        // after the last of them.
+        m_bsBtnEditList = button(m_bsGBBaseInfo, "定义选择列表", [this] { EditPickLists(); });
+        m_bsBtnEditList->setFont(song);
         m_LabSeatNo = label(m_bsGBBaseInfo, "座位编号：");
         m_bsEdtSeatNo = edit(m_bsGBBaseInfo, 20);
         m_LabArea = label(m_bsGBBaseInfo, "区号：");
@@ -256,8 +260,6 @@ int TFRM_Members::BuildControls()
         m_bsEdtRow = edit(m_bsGBBaseInfo, 20);
         m_LabCol = label(m_bsGBBaseInfo, "列号：");
         m_bsEdtCol = edit(m_bsGBBaseInfo, 20);
-        m_bsBtnEditList = button(m_bsGBBaseInfo, "定义选择列表", [this] { EditPickLists(); });
-        m_bsBtnEditList->setFont(song);
         base->addWidget(m_LabID, 0, 0);
         base->addWidget(m_bsEdtID, 0, 1);
         base->addWidget(m_LabName, 0, 2);
@@ -433,6 +435,7 @@ int TFRM_Members::BuildControls()
         m_bsBtnSave = button(this, "保存资料", [this] { SaveMember(); });
         m_bsBtnGroup = button(this, "人员分组", [this] { ShowGroups(); });
         m_bsBtnBack = button(this, "返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_bsBtnBack);
         for (QPushButton* b : {m_bsBtnSave, m_bsBtnGroup, m_bsBtnBack}) {
             b->setFont(song);
             b->setMinimumWidth(96);

@@ -161,6 +161,8 @@ int Refill(TRecordList<T>* list, std::string T::*id, std::string T::*name, std::
 TFRM_AllReport::TFRM_AllReport(QWidget* parent)
     : TPlxForm(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
+    // Closed by its title bar's button, or by Esc.
+    SetEscapeCloses();
     try {
         setWindowTitle(QStringLiteral("统计报表"));
         setAttribute(Qt::WA_StyledBackground, true);

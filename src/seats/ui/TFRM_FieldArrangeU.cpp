@@ -343,6 +343,7 @@ int TFRM_FieldArrange::BuildControls()
         connect(m_btnExport, &QPushButton::clicked, this, [this] { ExportClick(); });
         connect(m_btnSeatAssign, &QPushButton::clicked, this, [this] { SeatAssignClick(); });
         connect(m_btnBack, &QPushButton::clicked, this, [this] { BackClick(); });
+        SetDialogButtons(nullptr, m_btnBack);
         // At the foot of the tool panel, under its scrolled groups, while the
         // plan has changes not saved: seen whatever the panel is scrolled to.
         // Its room is kept while it is hidden, so that nothing moves.

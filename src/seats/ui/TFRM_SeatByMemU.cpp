@@ -210,6 +210,7 @@ int TFRM_SeatByMem::BuildControls()
         const int hallTop = saveTop + kRowHeight + 2 + 10;
         m_BtnHallSetup = button("会场设置", 10, hallTop, 285, [this] { plxui::MoveToForm(this, W_FieldArrange); });
         m_BtnBack = button("返回上级", 10, hallTop + kRowHeight + 2 + 10, 285, [this] { close(); });
+        SetDialogButtons(nullptr, m_BtnBack);
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -60,6 +60,8 @@ std::function<bool(QColor&)> TFRM_SignByMemSet::ChooseColour = [](QColor& colour
 
 TFRM_SignByMemSet::TFRM_SignByMemSet(QWidget* parent) : TSignTaskSetForm(parent)
 {
+    // No Back button: Esc closes the window, with its close checks.
+    SetEscapeCloses();
     plxui::BuildForm(this, W_SignByMemSet, QStringLiteral("远程签到设置"), [this] {
         BuildControls();
         SetBrowseMode();

@@ -78,6 +78,8 @@ protected:
 
 TFRM_SignControl::TFRM_SignControl(QWidget* parent) : TPlxForm(parent)
 {
+    // No Back button: Esc closes the window, with its close checks.
+    SetEscapeCloses();
     setWindowTitle(QStringLiteral("签到控制"));
     try {
         BuildControls();

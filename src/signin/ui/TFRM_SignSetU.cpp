@@ -248,6 +248,7 @@ int TFRM_SignSet::BuildControls()
         m_btnProjectFile = button(this, "投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
         m_btnProposal = button(this, "议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
         m_btnBack = button(this, "返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_btnBack);
         for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnProposal, m_btnBack})
             b->setFont(plxui::SongTi(11));
         FitButtons();

@@ -497,6 +497,7 @@ int TFRM_Proposal::BuildControls()
         m_btnProjectFile = button(this, "投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
         m_btnSignSet = button(this, "签到设置", [this] { plxui::MoveToForm(this, W_SignSet); });
         m_btnBack = button(this, "返回上级", [this] { close(); });
+        SetDialogButtons(nullptr, m_btnBack);
         for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnSignSet, m_btnBack})
             b->setFont(SongTi(11));
         return 1;

@@ -55,6 +55,8 @@ constexpr int kVoteSeatsLoaded = 0x8221;
 
 TFRM_VoteControl::TFRM_VoteControl(QWidget* parent) : TPlxForm(parent)
 {
+    // No Back button: Esc closes the window, with its close checks.
+    SetEscapeCloses();
     try {
         setWindowTitle(QStringLiteral("议程控制"));
         setAttribute(Qt::WA_StyledBackground, true);
