@@ -346,6 +346,24 @@ TEST_F(UserEditor, TheAccountSavedIsTheSelectedUntickedRow)
     EXPECT_EQ(W().m_EdtName->text().toStdString(), "dave");
 }
 
+// The account open in the edit group is deleted: the group closes, so that
+// no later Save seems to change an account that is gone.
+TEST_F(UserEditor, DeletingTheAccountOpenClosesItsGroup)
+{
+    AddAccount("bob", "x");
+    ShowLoaded();
+    W().m_LvwUser->setCurrentCell(RowOf("bob"), 0);
+    W().ListClick();
+    ASSERT_FALSE(W().RolledUp());
+    ASSERT_EQ(W().m_EdtName->text().toStdString(), "bob");
+    Tick("bob");
+    AndReload([&] { W().m_BtnDelete->click(); });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_TRUE(W().RolledUp());
+    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    EXPECT_EQ(W().SaveClick(), 0);
+}
+
 TEST_F(UserEditor, AnExistingNameIsNotAddedTwice)
 {
     ShowLoaded();
