@@ -5,6 +5,7 @@
 #include "test_members_fixture.h"
 
 #include <cstdio>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -691,6 +692,30 @@ TEST_F(MembersTest, TicksStayWithTheirDelegatesAndQuestionsNameThem)
     SendMessage(&w, plxrec::kMembersReplaced);
     Load(ten);
     EXPECT_TRUE(tickedNumbers().empty());
+}
+
+// A save locks the editor under the operator's hands and the focus goes on
+// to a button beside it (a way out of the window, as often as not): once the
+// reload shows the delegate saved, the focus is on his row in the list, so
+// that the next Space or Enter stays in the window.
+TEST_F(MembersTest, AfterASaveTheFocusIsOnTheDelegateSaved)
+{
+    TFRM_Members& w = W();
+    Load({Member("1")});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(plxtest::WaitUntil([&w] { return QApplication::activeWindow() == &w; }));
+    ASSERT_EQ(w.BeginNew(), 1);
+    Type({"2", "张三", "代表团甲", "单位甲", "主任", "男", "", "", "", "", "", "", "", ""});
+    w.m_bsBtnSave->setFocus();
+    ASSERT_EQ(w.SaveMember(), 1);
+    // Where the focus went when Save was locked: some button of the window.
+    w.m_bsBtnImport->setFocus();
+    Load({Member("1"), Member("2")});
+    EXPECT_EQ(w.RowText(w.SelectedRow(), 0), "2");
+    EXPECT_EQ(QApplication::focusWidget(), w.m_bsLVMember);
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_FALSE(w.RowChecked(1));
 }
 
 TEST_F(MembersTest, DeleteKeyOnTheListDropsAnOpenEntryFirst)
