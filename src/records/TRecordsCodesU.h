@@ -37,6 +37,10 @@ constexpr int kGupRemoveDetailsBegin = 0x82EC;
 constexpr int kGupRemoveDetailsStep = 0x82ED;
 constexpr int kGupRemoveDetailsEnd = 0x82EE;
 
+// To the delegate window: an import replaced every delegate, so that no
+// tick of the delegates before it stays on the ones that come instead.
+constexpr int kMembersReplaced = 0x8310;
+
 // Load steps of the project load: begin, done, failed.
 constexpr int kStepConfInfoBegin = 0x8120, kStepConfInfoDone = 0x8121, kStepConfInfoFail = 0x8129;
 constexpr int kStepMemberBegin = 0x813D, kStepMemberDone = 0x813E, kStepMemberFail = 0x813F;

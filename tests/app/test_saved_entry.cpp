@@ -1,7 +1,7 @@
 // The entry a list window acts on after a save, in the running program: the
-// entry saved becomes the selected, ticked row and the entry shown once the
-// store's reply has reloaded the list, so that Edit, Delete and the detail
-// lists act on it. Two entries saved one after the other, as an operator
+// entry saved becomes the selected row and the entry shown once the store's
+// reply has reloaded the list, so that Edit and the detail lists act on it;
+// its tick stays the operator's (no row is ticked by the save). Two entries saved one after the other, as an operator
 // enters a series: a save that left the selection where it was before New
 // shows one entry in the form and acts on another. Checked offscreen for
 // every list window, and for the key sign-in settings also with a mouse and
@@ -208,8 +208,14 @@ TEST(StartUp, TheEntrySavedIsTheSelectedRowAndTheEntryShownInEveryListWindow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Window);
-        for (const std::string n : {"1", "2"}) {
+        for (const std::string n : {"1", "2", "3"}) {
             SCOPED_TRACE(n);
+            // Before the third save the operator ticks the first entry: the
+            // tick stays with it, and the entry saved comes unticked.
+            const std::string ticked = n == "3" ? c.Name("1") : std::string();
+            for (int r = 0; r < c.List->rowCount() && !ticked.empty(); ++r)
+                if (Cell(c.List, r, c.NameColumn) == ticked)
+                    c.List->item(r, 0)->setCheckState(Qt::Checked);
             if (c.Details && c.Details->RowCount() == 0)
                 c.Details->AddRow("S1", {"", "", ""});   // what the entry shown lists
             ASSERT_EQ(c.New(), 1);
@@ -225,27 +231,30 @@ TEST(StartUp, TheEntrySavedIsTheSelectedRowAndTheEntryShownInEveryListWindow)
             const std::string name = c.Name(n);
             const bool followed = plxtest::WaitUntil([&] {
                 const int row = SelectedRow(c.List);
-                return Cell(c.List, row, c.NameColumn) == name && Ticked(c.List, row)
-                    && c.Shown->text().trimmed().toStdString() == name;
+                return Cell(c.List, row, c.NameColumn) == name && c.Shown->text().trimmed().toStdString() == name;
             });
             const int row = SelectedRow(c.List);
             EXPECT_TRUE(followed) << "selected " << Cell(c.List, row, c.NameColumn) << ", shown "
                                   << c.Shown->text().toStdString();
+            // No row is ticked by the save; the operator's tick stays on its entry.
+            for (int r = 0; r < c.List->rowCount(); ++r)
+                EXPECT_EQ(Ticked(c.List, r), !ticked.empty() && Cell(c.List, r, c.NameColumn) == ticked)
+                    << Cell(c.List, r, c.NameColumn);
             EXPECT_TRUE(c.Edit->isEnabled());
         }
     }
 
     // The seats dragged onto the key sign-in task's details go to the task saved.
-    EXPECT_EQ(FRM_SignSet->SelectedTaskId(), "2");
-    EXPECT_EQ(FRM_SignByMemSet->SelectedTaskId(), "2");
+    EXPECT_EQ(FRM_SignSet->SelectedTaskId(), "3");
+    EXPECT_EQ(FRM_SignByMemSet->SelectedTaskId(), "3");
 
     // New right after a save keeps the saved delegate's other fields, as
     // after a click on his row.
     TFRM_Members* m = FRM_Members;
     const QString sex = m->m_bsCBSex->currentText();
     ASSERT_EQ(m->BeginNew(), 1);
-    EXPECT_EQ(m->m_bsEdtUnit->text(), "Organisation 2");
-    EXPECT_EQ(m->m_bsEdtPosition->text(), "Position 2");
+    EXPECT_EQ(m->m_bsEdtUnit->text(), "Organisation 3");
+    EXPECT_EQ(m->m_bsEdtPosition->text(), "Position 3");
     EXPECT_FALSE(sex.isEmpty());
     EXPECT_EQ(m->m_bsCBSex->currentText(), sex);
     EXPECT_TRUE(m->m_bsEdtID->text().isEmpty());

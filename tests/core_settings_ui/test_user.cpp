@@ -3,6 +3,7 @@
 // passwords stored only as hashes, the checks on Save, the last account and
 // the logged-in account kept, and the replies that report failures.
 #include "SettingsFixture.h"
+#include "TDeleteQuestionU.h"
 #include "TFRM_UserU.h"
 #include "TLanguageU.h"
 #include "TSecretBoxU.h"
@@ -19,6 +20,12 @@
 namespace {
 using settingsui::TSettingsTest;
 using plxtest::WaitUntil;
+
+// The question Delete asks before the accounts named go.
+std::string DeleteQuestion(const std::vector<std::string>& names)
+{
+    return plxui::EntriesQuestion(&TLanguage::FRM_DeleteAsk_Text1, plxui::noun::Users, names);
+}
 
 class UserEditor : public TSettingsTest {
 protected:
@@ -99,7 +106,12 @@ TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
     EXPECT_FALSE(W().m_EdtName->isReadOnly());
     Type("  alice ", "s3cret", "s3cret ", " Chair ");   // trimmed on both sides
     AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
-    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    // Told like a save in every window (and the next Enter closes the
+    // notice instead of pressing Save again on the emptied fields).
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_UserNew_Text5);
+    m_Boxes.Boxes.clear();
     ASSERT_GE(RowOf("alice"), 0);
     EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 1)->text().toStdString(), g_Language->FRM_UserNew_Text1);
     EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 2)->text().toStdString(), "Chair");
@@ -149,6 +161,7 @@ TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
     EXPECT_EQ(rows[1].Password.find("n3w"), std::string::npos);
 
     // Delete with the Delete key acts on the ticked rows.
+    m_Boxes.Boxes.clear();
     Tick("alice");
     AndReload([&] {
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -157,7 +170,7 @@ TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
     EXPECT_EQ(Accounts().size(), 1u);
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(1));
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, DeleteQuestion({"alice"}));
 }
 
 // Failed checks: a warning, nothing handed to the store, the fields keep
@@ -202,7 +215,8 @@ TEST_F(UserEditor, SaveChecksRefuseIncompleteAccounts)
     m_Boxes.Boxes.clear();
     Type("bob", "", "", "Staff");
     AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
-    EXPECT_TRUE(m_Boxes.Boxes.empty());
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->FRM_UserNew_Text5);
     EXPECT_GE(RowOf("bob"), 0);
 }
 
@@ -239,7 +253,9 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
 
     // A selected row that is not ticked is not deleted; no tick deletes nothing.
     W().m_LvwUser->selectRow(RowOf("bob"));
-    AndReload([&] { W().m_BtnDelete->click(); });
+    const int fills = W().FillCount();
+    W().m_BtnDelete->click();
+    EXPECT_EQ(W().FillCount(), fills);
     EXPECT_EQ(ListNames().size(), 3u);
     EXPECT_TRUE(m_Boxes.Boxes.empty());
 
@@ -249,7 +265,7 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
     AndReload([&] { W().m_BtnDelete->click(); });
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
     ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(3));
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, DeleteQuestion({"Admin", "bob", "carol"}));
     EXPECT_EQ(m_Boxes.Boxes[1].Kind, plxmsg::TKind::Warning);
     EXPECT_EQ(m_Boxes.Boxes[1].Text, TFRM_User::LoggedInKeptText());
 
@@ -261,7 +277,7 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
     EXPECT_EQ(Accounts().size(), 1u);
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(1));
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, DeleteQuestion({"Admin"}));
 }
 
 // Delete asks first, naming how many accounts are ticked, in both
@@ -274,14 +290,14 @@ TEST_F(UserEditor, DeleteAsksFirstNamingHowManyAccounts)
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);
         TLanguage texts(g_AppPath, language);
-        ASSERT_FALSE(texts.FRM_UserNew_Text4.empty());
+        ASSERT_FALSE(texts.FRM_DeleteAsk_Text1.empty());
         TLanguage* const kept = g_Language;
         g_Language = &texts;
-        const std::string question = TFRM_User::DeleteQuestion(2);
+        const std::string question = DeleteQuestion({"bob", "carol"});
         g_Language = kept;
-        EXPECT_EQ(question, QString::fromStdString(texts.FRM_UserNew_Text4).arg(2).toStdString());
-        EXPECT_NE(question.find('2'), std::string::npos) << question;
-        EXPECT_EQ(question.find("%1"), std::string::npos) << question;
+        for (const char* part : {"2", "bob", "carol", texts.FRM_DeleteAsk_Text19.c_str()})
+            EXPECT_NE(question.find(part), std::string::npos) << question;
+        EXPECT_EQ(question.find('%'), std::string::npos) << question;
     }
     Tick("bob");
     Tick("carol");
@@ -291,7 +307,7 @@ TEST_F(UserEditor, DeleteAsksFirstNamingHowManyAccounts)
     W().m_BtnDelete->click();
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Confirmation);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, TFRM_User::DeleteQuestion(2));
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, DeleteQuestion({"bob", "carol"}));
     EXPECT_EQ(m_Boxes.Boxes[0].Buttons, plxmsg::mbOK | plxmsg::mbCancel);
     // Nothing was handed to the store: no reload follows, all stay.
     ASSERT_EQ(g_LoginVectorOperator->LockDelList(), 0);
@@ -305,9 +321,10 @@ TEST_F(UserEditor, DeleteAsksFirstNamingHowManyAccounts)
     EXPECT_EQ(Accounts().size(), 1u);
 }
 
-// After a save the account saved is the selected, ticked row, so that Edit
-// and Delete act on it; the fields stay as the save left them.
-TEST_F(UserEditor, TheAccountSavedIsTheSelectedTickedRow)
+// After a save the account saved is the selected row, so that Edit acts on
+// it, and it is not ticked (Delete takes only what the operator ticked); the
+// fields stay as the save left them.
+TEST_F(UserEditor, TheAccountSavedIsTheSelectedUntickedRow)
 {
     AddAccount("bob", "x");
     ShowLoaded();
@@ -319,7 +336,7 @@ TEST_F(UserEditor, TheAccountSavedIsTheSelectedTickedRow)
     ASSERT_GE(dave, 0);
     ASSERT_EQ(W().m_LvwUser->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(W().m_LvwUser->selectionModel()->selectedRows().first().row(), dave);
-    EXPECT_EQ(W().m_LvwUser->item(dave, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(W().m_LvwUser->item(dave, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(W().m_LvwUser->item(RowOf("bob"), 0)->checkState(), Qt::Unchecked);
     // Still ready for the next account.
     EXPECT_FALSE(W().m_EdtName->isReadOnly());
@@ -327,6 +344,24 @@ TEST_F(UserEditor, TheAccountSavedIsTheSelectedTickedRow)
     // Edit opens the account saved.
     W().EditClick();
     EXPECT_EQ(W().m_EdtName->text().toStdString(), "dave");
+}
+
+// The account open in the edit group is deleted: the group closes, so that
+// no later Save seems to change an account that is gone.
+TEST_F(UserEditor, DeletingTheAccountOpenClosesItsGroup)
+{
+    AddAccount("bob", "x");
+    ShowLoaded();
+    W().m_LvwUser->setCurrentCell(RowOf("bob"), 0);
+    W().ListClick();
+    ASSERT_FALSE(W().RolledUp());
+    ASSERT_EQ(W().m_EdtName->text().toStdString(), "bob");
+    Tick("bob");
+    AndReload([&] { W().m_BtnDelete->click(); });
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    EXPECT_TRUE(W().RolledUp());
+    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    EXPECT_EQ(W().SaveClick(), 0);
 }
 
 TEST_F(UserEditor, AnExistingNameIsNotAddedTwice)

@@ -128,18 +128,19 @@ TEST_P(DoorEditor, AddEditAndDeleteThroughTheStore)
     EXPECT_EQ(W().m_LstDoors->Caption(0), "1");
     EXPECT_EQ(W().m_LstDoors->SubItem(0, 1), "192.168.1.20");
 
-    // The door saved is the ticked row, so that Delete acts on it; with its
-    // tick taken off, Delete with nothing ticked still asks and queues;
-    // nothing goes.
-    EXPECT_TRUE(W().m_LstDoors->Checked(0));
-    W().m_LstDoors->SetChecked(0, false);
+    // The door saved is the selected row, not a ticked one: Delete with
+    // nothing ticked has nothing to ask about and nothing goes.
+    EXPECT_EQ(W().m_LstDoors->Selected(), 0);
+    EXPECT_FALSE(W().m_LstDoors->Checked(0));
     m_Boxes.Boxes.clear();
-    ASSERT_EQ(W().DeleteChecked(), 1);
-    ASSERT_TRUE(WaitForBox(g_Language->Msg80));
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg92);
+    EXPECT_EQ(W().DeleteChecked(), 0);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
     EXPECT_EQ(Stored(), 1);
+    // Ticked, it goes after a question that names it.
     W().m_LstDoors->SetChecked(0, true);
     ASSERT_EQ(W().DeleteChecked(), 1);
+    ASSERT_FALSE(m_Boxes.Boxes.empty());
+    EXPECT_NE(m_Boxes.Boxes[0].Text.find("1 东门"), std::string::npos) << m_Boxes.Boxes[0].Text;
     ASSERT_TRUE(plxtest::WaitUntil([&] { return Stored() == 0 && W().m_Doors.empty(); }));
     EXPECT_EQ(W().m_LstDoors->RowCount(), 0);
 }

@@ -369,7 +369,7 @@ TEST_F(Editor, CheckedRowsAreDeletedAndButtonsFollowTheTicks)
     // OK: the ticked rows go, whichever row is selected.
     Click(3);
     EXPECT_EQ(W()->DeleteChecked(), 1);
-    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg92));
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, "确定要删除 2 个投影资料：1 item0、3 item2？");
     EXPECT_EQ(L()->RowCount(), 2);
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80)));
     ASSERT_TRUE(plxtest::WaitUntil([&] {

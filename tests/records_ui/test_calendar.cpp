@@ -266,7 +266,7 @@ TEST_F(CalendarWindow, DeletingTickedRowsRemovesThemAtOnceAndFromTheStore)
     EXPECT_EQ(W()->DeleteChecked(), 0);
     EXPECT_EQ(L()->RowCount(), 3);
     EXPECT_EQ(W()->DeleteChecked(), 1);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(&TLanguage::Msg92));
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, "确定要删除 2 个议程：1 x、3 x？");
     EXPECT_EQ(L()->RowCount(), 1);        // at once, before the reply
     EXPECT_EQ(L()->Caption(0), "2");
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80)));

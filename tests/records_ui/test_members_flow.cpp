@@ -243,11 +243,12 @@ TEST_F(MembersFlowTest, DeletingThroughTheProgressWindow)
     // The success reply reloads the list from the store.
     ASSERT_TRUE(plxtest::WaitUntil([&] { return W().m_Members.size() == 1 && W().RowText(0, 0) == "2"; }));
 
-    // Nothing ticked: asked, completed, nothing removed.
+    // Nothing ticked: nothing to ask about, nothing removed.
     W().SetRowChecked(0, false);
-    ASSERT_EQ(W().DeleteChecked(), 1);
+    m_Boxes.Boxes.clear();
+    EXPECT_EQ(W().DeleteChecked(), 0);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
     EXPECT_EQ(StoredMembers().size(), 1u);
-    Reload(1);
 }
 
 TEST_F(MembersFlowTest, ExportAndImportDriveTheirProgressWindows)

@@ -8,6 +8,7 @@
 #include "test_members_fixture.h"
 
 #include <cstdio>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -664,7 +665,7 @@ TEST_F(MembersTest, DeleteRemovesTheTickedRowsAndQueuesTheirNumbers)
 
     m_Boxes.Answers = {plxmsg::mrCancel};
     EXPECT_EQ(w.DeleteChecked(), 0);
-    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg63);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, "确定要删除 2 个代表：2 代表2、4 代表4？");
     EXPECT_EQ(w.RowCount(), 4);
 
     // Without workers the progress window is left through its way out.
@@ -682,6 +683,102 @@ TEST_F(MembersTest, DeleteRemovesTheTickedRowsAndQueuesTheirNumbers)
     EXPECT_EQ(w.m_Members.size(), 2u);
     EXPECT_TRUE(w.m_bsEdtID->text().isEmpty());
     EXPECT_EQ(w.m_bsCBSex->currentIndex(), -1);
+}
+
+// A tick belongs to its delegate, not to the row it stands in: a reload that
+// adds a delegate before the ticked ones (a save of 03 among 01-10) leaves
+// the ticks on 05 and 06, and Delete and Report lost ask about and act on
+// those two, naming them. After an import that replaced every delegate
+// nothing is ticked, even where a new delegate has an old one's number.
+TEST_F(MembersTest, TicksStayWithTheirDelegatesAndQuestionsNameThem)
+{
+    TFRM_Members& w = W();
+    TMemberVector ten;
+    for (const char* n : {"01", "02", "04", "05", "06", "07", "08", "09", "10"})
+        ten.push_back(Member(n));
+    Load(ten);
+    auto tickedNumbers = [&w] {
+        std::vector<std::string> numbers;
+        for (int r = 0; r < w.RowCount(); ++r)
+            if (w.RowChecked(r))
+                numbers.push_back(w.RowText(r, 0));
+        return numbers;
+    };
+    const std::vector<std::string> meant{"05", "06"};
+    w.SetRowChecked(3, true);
+    w.SetRowChecked(4, true);
+    ASSERT_EQ(tickedNumbers(), meant);
+    w.RowClicked(6);   // 08 shown
+    TMemberVector more = ten;
+    more.insert(more.begin() + 2, Member("03"));
+    more.insert(more.begin(), Member("00"));
+    Load(more);
+    EXPECT_EQ(tickedNumbers(), meant);
+    EXPECT_EQ(w.RowText(w.SelectedRow(), 0), "08") << "the selection stays on the delegate shown";
+    more.erase(more.begin() + 1);   // 01 goes
+    Load(more);
+    EXPECT_EQ(tickedNumbers(), meant);
+
+    // Report lost asks first, naming whose cards go; Cancel clears none.
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    w.m_bsBtnLoseCard->click();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    for (const char* part : {"05 代表05", "06 代表06", "2"})
+        EXPECT_NE(m_Boxes.Boxes.back().Text.find(part), std::string::npos) << m_Boxes.Boxes.back().Text;
+    EXPECT_TRUE(TakeQueued().empty());
+    w.m_bsBtnLoseCard->click();
+    EXPECT_EQ(TakeQueued(), (std::vector<int>{plxrec::kMemberSaveCards, plxrec::kMemberSaveCards}));
+    TMemberVector pairs;
+    g_MemberVectorOpt->CardList.TakeAll(pairs);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].D001, "05");
+    EXPECT_EQ(pairs[1].D001, "06");
+
+    // Delete names what goes and takes exactly those.
+    m_Boxes.Boxes.clear();
+    m_Boxes.Answers = {plxmsg::mrCancel};
+    EXPECT_EQ(w.DeleteChecked(), 0);
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, "确定要删除 2 个代表：05 代表05、06 代表06？");
+    QTimer::singleShot(0, [this] { m_DelMember->close(); });
+    EXPECT_EQ(w.DeleteChecked(), 1);
+    TMemberVector doomed;
+    g_MemberVectorOpt->DelList.TakeAll(doomed);
+    ASSERT_EQ(doomed.size(), 2u);
+    EXPECT_EQ(doomed[0].D001, "05");
+    EXPECT_EQ(doomed[1].D001, "06");
+    TakeQueued();
+
+    // An import replaced the delegates: no tick passes to the new ones.
+    Load(more);
+    w.SetRowChecked(1, true);
+    SendMessage(&w, plxrec::kMembersReplaced);
+    Load(ten);
+    EXPECT_TRUE(tickedNumbers().empty());
+}
+
+// A save locks the editor under the operator's hands and the focus goes on
+// to a button beside it (a way out of the window, as often as not): once the
+// reload shows the delegate saved, the focus is on his row in the list, so
+// that the next Space or Enter stays in the window.
+TEST_F(MembersTest, AfterASaveTheFocusIsOnTheDelegateSaved)
+{
+    TFRM_Members& w = W();
+    Load({Member("1")});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(plxtest::WaitUntil([&w] { return QApplication::activeWindow() == &w; }));
+    ASSERT_EQ(w.BeginNew(), 1);
+    Type({"2", "张三", "代表团甲", "单位甲", "主任", "男", "", "", "", "", "", "", "", ""});
+    w.m_bsBtnSave->setFocus();
+    ASSERT_EQ(w.SaveMember(), 1);
+    // Where the focus went when Save was locked: some button of the window.
+    w.m_bsBtnImport->setFocus();
+    Load({Member("1"), Member("2")});
+    EXPECT_EQ(w.RowText(w.SelectedRow(), 0), "2");
+    EXPECT_EQ(QApplication::focusWidget(), w.m_bsLVMember);
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_FALSE(w.RowChecked(1));
 }
 
 TEST_F(MembersTest, DeleteKeyOnTheListDropsAnOpenEntryFirst)

@@ -342,10 +342,10 @@ TEST_F(RemoteSettings, AnEditKeepsTheStateAndDeleteNeedsATick)
     EXPECT_EQ(rows.at(0).at("Q002"), "门口签到（改）");
     EXPECT_EQ(rows.at(0).at("Q003"), "2") << "the running task keeps running";
 
-    // Once the list is reloaded the task saved is the ticked row, so that
-    // Delete acts on it; with its tick taken off nothing is ticked.
-    ASSERT_TRUE(Until([&] { return S()->m_lvTasks->Checked(0); }));
-    S()->m_lvTasks->SetChecked(0, false);
+    // Once the list is reloaded the task saved is the selected row, not a
+    // ticked one: Delete with nothing ticked says so and deletes nothing.
+    ASSERT_TRUE(Until([&] { return S()->SelectedTaskId() == "R1"; }));
+    EXPECT_FALSE(S()->m_lvTasks->Checked(0));
     m_Boxes.Boxes.clear();
     EXPECT_EQ(S()->DeleteTask(), 0);
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);

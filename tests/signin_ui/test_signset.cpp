@@ -265,7 +265,7 @@ TEST_F(SignSetWindow, DeletingTasksAsksAndNeedsATick)
     Tasks()->SetChecked(RowOf(Tasks(), "T1"), true);
     m_Boxes.Answers = {plxmsg::mrCancel};
     EXPECT_EQ(W()->DeleteTask(), 0);
-    EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg141));
+    EXPECT_EQ(LastBox()->Text, "确定要删除 1 个签到任务：T1 one？");
     EXPECT_EQ(Tasks()->RowCount(), 2);
     EXPECT_EQ(W()->DeleteTask(), 1);
     EXPECT_EQ(Captions(Tasks()), std::vector<std::string>{"T2"});

@@ -530,11 +530,10 @@ TEST_F(ProposalEditor, DeletingRemovesTheCheckedRowsButNeverARunningVote)
     ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->Items.Count() == 2; }));
     EXPECT_EQ(Value("select group_concat(E001) from E05"), "A2,A3");
 
-    // The Delete key with nothing checked still asks and asks the worker.
+    // The Delete key with nothing ticked has nothing to ask about.
     m_Boxes.Boxes.clear();
-    ASSERT_EQ(P()->DeleteProposal(), 1);
-    EXPECT_EQ(m_Boxes.Boxes.at(0).Text, Lang(&TLanguage::Msg44));
-    EXPECT_TRUE(WaitForBox(Lang(&TLanguage::Msg42)));
+    EXPECT_EQ(P()->DeleteProposal(), 0);
+    EXPECT_TRUE(m_Boxes.Boxes.empty());
     // Cancelled: nothing.
     m_Boxes.Answers = {plxmsg::mrCancel};
     PList()->SetChecked(1, true);

@@ -92,16 +92,18 @@ TEST_F(VoteControl, TheListFollowsTheStoreWithStateTextsAndPictures)
         EXPECT_EQ(PList()->SubItem(r, 1), texts[r]) << r;
         EXPECT_EQ(PList()->ImageOf(r), images[r]) << r;
     }
-    // Rows deleted elsewhere go; the proposal editor's ticks stay on the rows that stay.
+    // Rows deleted elsewhere go; the proposal editor's tick and the
+    // selection stay with their proposal (A2), which moves up a row.
     PList()->SetChecked(1, true);
     VList()->Select(1);
     Exec("delete from E05 where E001 in ('A1', 'A4')");
     ReloadProposals();
     EXPECT_EQ(VList()->RowCount(), 3);
     EXPECT_EQ(VList()->Caption(2), "A5");
-    EXPECT_EQ(VList()->Selected(), 1);
+    EXPECT_EQ(VList()->Selected(), 0);
     EXPECT_EQ(PList()->Caption(0), "A2");
-    EXPECT_TRUE(PList()->Checked(1));
+    EXPECT_TRUE(PList()->Checked(0));
+    EXPECT_FALSE(PList()->Checked(1));
 }
 
 TEST_F(VoteControl, AVoteCannotStartWhileAKeySignInRuns)

@@ -7,6 +7,7 @@
 // window's own members (-1: none), so that the window and its tests keep
 // reading them as before; TList is the window's list control.
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 
 #include <QWidget>
 
@@ -22,12 +23,14 @@ struct TRowText {
 };
 
 // Row i of the list shows row(i) (a TRowText) for i < n: rows that stay are
-// rewritten in place, so that ticks and the selection stay with their
-// positions; missing rows are added and surplus rows deleted from the end.
+// rewritten in place (no flicker), missing rows are added and surplus rows
+// deleted from the end. Ticks and the selection stay with their entries
+// (TKeepTicks), not with the positions.
 template <class TList, class FRow>
 void FollowRows(TList* list, int n, FRow&& row)
 {
     const int have = list->RowCount();
+    TKeepTicks keep(list);
     for (int i = 0; i < n; ++i) {
         const TRowText t = row(i);
         if (i < have) {

@@ -2,7 +2,9 @@
 
 #include "TConfigU.h"
 #include "TCoreHandlersU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TLoginVectorOperatorU.h"
@@ -266,14 +268,21 @@ bool TFRM_User::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case kUsersLoaded:
             FillList();
+            CloseGoneAccount();
             m_Saved.Follow(m_LvwUser, {});
             return true;
         case kUsersLoadFailed:
             ShowBox(true, LangOrBuiltIn(&TLanguage::Msg21, "读取用户资料失败!"));
             return true;
         case kUsersInserted:
-        case kUsersRemoved:
         case kUsersUpdated:
+            // Every save is told, as in the other windows; the box gives the
+            // focus back to where the operator was when it closes.
+            plxmsg::Show(plxmsg::TKind::Information, LangOrBuiltIn(&TLanguage::Msg0, "提示"),
+                         LangOrBuiltIn(&TLanguage::FRM_UserNew_Text5, "用户已保存。"), plxmsg::mbOK);
+            QueueRequest(kUsersLoad);
+            return true;
+        case kUsersRemoved:
             QueueRequest(kUsersLoad);
             return true;
         case kUsersInsertFailed:
@@ -319,6 +328,7 @@ int TFRM_User::FillList()
     int result = 1;
     try {
         const QString right = Q(LangOrBuiltIn(&TLanguage::FRM_UserNew_Text1, "超级管理员"));
+        plxui::TKeepTicks keep(m_LvwUser);
         m_LvwUser->clearSelection();
         m_LvwUser->setRowCount(0);
         const TOneLoginVector& items = store->Items();
@@ -390,6 +400,22 @@ void TFRM_User::NewClick()
     SetFieldsReadOnly(false);
     ClearFields();
     m_EdtName->setFocus();
+}
+
+void TFRM_User::CloseGoneAccount()
+{
+    // The account open in the edit group was deleted: nothing is left that
+    // its Save could change, so the group closes instead of saving nothing.
+    if (!m_EdtName->isReadOnly() || m_EdtName->text().trimmed().isEmpty())
+        return;
+    const QString name = m_EdtName->text().trimmed();
+    for (int r = 0; r < m_LvwUser->rowCount(); ++r)
+        if (const QTableWidgetItem* it = m_LvwUser->item(r, 0); it && it->text().trimmed() == name)
+            return;
+    ClearFields();
+    SetFieldsReadOnly(true);
+    SetRolledUp(true);
+    m_GbxDetail->setTitle(QString());
 }
 
 void TFRM_User::EditClick()
@@ -568,20 +594,11 @@ int TFRM_User::PushTickedToDelete()
     return result;
 }
 
-std::string TFRM_User::DeleteQuestion(int count)
-{
-    const QString text = Q(plxui::LangOr(&TLanguage::FRM_UserNew_Text4, "确定要删除勾选的 %1 个用户吗？"));
-    return S(text.arg(count));
-}
-
 void TFRM_User::DeleteClick()
 {
     // A deleted account cannot be brought back: the operator is asked first.
-    int ticked = 0;
-    for (int r = 0; r < m_LvwUser->rowCount(); ++r)
-        if (const QTableWidgetItem* it = m_LvwUser->item(r, 0); it && it->checkState() == Qt::Checked)
-            ++ticked;
-    if (ticked > 0 && !plxui::Confirmed(DeleteQuestion(ticked)))
+    const std::vector<std::string> ticked = plxui::TickedEntries(m_LvwUser, 0);
+    if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Users, ticked))
         return;
     PushTickedToDelete();
     m_LastWrite = TWrite::Remove;

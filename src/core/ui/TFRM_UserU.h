@@ -76,8 +76,8 @@ public:
     // Puts the ticked accounts into the pending removals, except the account
     // this session logged in with (the settings' LastUser), which stays.
     int PushTickedToDelete();
-    // The question Delete asks before the ticked accounts (count of them) go.
-    static std::string DeleteQuestion(int count);
+    // Closes the edit group when the account it shows is no longer listed.
+    void CloseGoneAccount();
     // The warning shown when the logged-in account was ticked for deletion.
     static std::string LoggedInKeptText();
     // How often the list was refilled from the store.

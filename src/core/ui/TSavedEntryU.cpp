@@ -1,5 +1,7 @@
 #include "TSavedEntryU.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTableWidget>
 
 namespace plxui {
@@ -44,7 +46,7 @@ int TSavedEntry::FindRow(const QTableWidget* list, const QString& key)
     return -1;
 }
 
-bool TSavedEntry::Follow(QTableWidget* list, const std::function<void()>& click)
+bool TSavedEntry::Follow(QTableWidget* list, const std::function<void()>& click, QWidget* edit)
 {
     int row = -1;
     if (m_Added && list) {
@@ -57,13 +59,22 @@ bool TSavedEntry::Follow(QTableWidget* list, const std::function<void()>& click)
     if (row < 0)
         return false;
     Forget();
-    if (QTableWidgetItem* it = list->item(row, 0); it && it->data(Qt::CheckStateRole).isValid())
-        it->setCheckState(Qt::Checked);
     list->setCurrentCell(row, 0);
     list->selectRow(row);
     list->scrollToItem(list->item(row, 0));
     if (click)
         click();
+    if (edit)
+        edit->setEnabled(true);
+    // The save locked the editor under the operator's hands, and the focus
+    // went on to the next button in the window (a way out of it, as often
+    // as not): it comes back to the entry saved, so that the next Space or
+    // Enter does not leave the window. A field still open keeps it.
+    QWidget* focus = QApplication::focusWidget();
+    if (list->isVisible() && list->isEnabled()
+        && (!focus || (focus->window() == list->window()
+                       && (!focus->isEnabled() || qobject_cast<QAbstractButton*>(focus)))))
+        list->setFocus(Qt::OtherFocusReason);
     return true;
 }
 }

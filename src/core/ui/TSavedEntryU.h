@@ -3,8 +3,10 @@
 // to the store; the window's list gets the entry's row when the store's
 // reply reloads it. Until then the window remembers the saved entry's key
 // (the text of its row's first column); the first refill that holds the row
-// makes it the selected row, ticks it and shows it as a click on it would,
-// so that Edit, Delete and the detail lists act on the entry just saved.
+// makes it the selected row and shows it as a click on it would, so that
+// Edit and the detail lists act on the entry just saved. Its tick box is left
+// as it was: ticks are the operator's own, and only they choose what Delete
+// and the other steps on ticked rows take.
 // An entry whose key the store gives (a running number) is the row the
 // reload adds. A New, an Edit or a click of the operator's forgets it.
 #include <QSet>
@@ -14,6 +16,7 @@
 #include <string>
 
 class QTableWidget;
+class QWidget;
 
 namespace plxui {
 class TSavedEntry {
@@ -27,10 +30,12 @@ public:
     bool Expecting() const { return !m_Key.isEmpty() || m_Added; }
 
     // After the list was refilled: when it holds the saved entry's row, that
-    // row is selected and ticked (when its rows have tick boxes), click runs
+    // row is selected (its tick is left alone), click runs
     // (the window's row click: it shows the entry and sets the buttons) and
     // the entry is forgotten; true then. Otherwise nothing changes.
-    bool Follow(QTableWidget* list, const std::function<void()>& click);
+    // edit (the window's Edit button, when given) is then on: Edit acts on
+    // the entry saved without a tick of its row.
+    bool Follow(QTableWidget* list, const std::function<void()>& click, QWidget* edit = nullptr);
 
     // The row whose first column holds key (trimmed both ways), -1 when none.
     static int FindRow(const QTableWidget* list, const QString& key);

@@ -5,7 +5,9 @@
 #include "TDoorInfoOptU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 #include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
 #include "TNumberEditU.h"
@@ -342,6 +344,7 @@ int TFRM_DoorInfo::RefreshList()
         // A new row stays the last row while it is open; a door being edited
         // keeps its row by its number.
         const bool newRowOpen = m_AddingRow >= 0 && IsNewRow(m_LstDoors->RowCount() - 1);
+        plxui::TKeepTicks keep(m_LstDoors);
         if (newRowOpen)
             m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
         const int n = int(m_Doors.size());
@@ -359,6 +362,7 @@ int TFRM_DoorInfo::RefreshList()
         }
         for (int k = rows - 1; k >= n; --k)
             m_LstDoors->DeleteRow(k);
+        keep.Apply();
         if (newRowOpen) {
             m_AddingRow = m_LstDoors->AddRow(NewRowCaption(), {"", ""});
             m_LstDoors->Select(m_AddingRow);
@@ -493,7 +497,8 @@ int TFRM_DoorInfo::DeleteChecked()
         // rows removed cannot take the entry's row with them.
         if ((m_AddingRow >= 0 || m_EditingRow >= 0) && CancelEdit() <= 0)
             return 0;
-        if (!Confirmed(&TLanguage::Msg92))
+        const std::vector<std::string> ticked = plxui::TickedEntries(m_LstDoors, 1);
+        if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Doors, ticked))
             return 0;
         TDoorInfoVector batch;
         for (int r = 0; r < m_LstDoors->RowCount(); ++r) {
@@ -662,7 +667,7 @@ bool TFRM_DoorInfo::WndProc(TWinMsgEvent& msg)
             RefreshList();
             ShowSelected();
             if (m_AddingRow < 0 && m_EditingRow < 0)
-                m_Saved.Follow(m_LstDoors, [this] { ListClick(); });
+                m_Saved.Follow(m_LstDoors, [this] { ListClick(); }, m_BtnEdit);
             return true;
         case plxdoor::kStepFail:
         case plxdoor::Failed(plxdoor::kLoad):

@@ -3,7 +3,9 @@
 #include "ProjectionFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 #include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -381,6 +383,7 @@ int TFRM_ProjectFile::RefreshList()
         // while it is open must not turn it into a stored item's row (a save
         // would then overwrite that item).
         const bool newRowOpen = m_NewRow >= 0 && IsNewRow(m_LstItems->RowCount() - 1);
+        plxui::TKeepTicks keep(m_LstItems);
         if (newRowOpen)
             m_LstItems->DeleteRow(m_LstItems->RowCount() - 1);
         const int n = int(m_Items.size());
@@ -401,6 +404,7 @@ int TFRM_ProjectFile::RefreshList()
         }
         for (int k = rows - 1; k >= n; --k)
             m_LstItems->DeleteRow(k);
+        keep.Apply();
         if (newRowOpen) {
             m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
             m_LstItems->Select(m_NewRow);
@@ -595,7 +599,7 @@ int TFRM_ProjectFile::DeleteChecked()
             return 0;
         if (m_LstItems->CheckedCount() == 0)
             return 0;
-        if (!Confirmed(&TLanguage::Msg92))
+        if (!plxui::ConfirmDelete(plxui::noun::ProjectionItems, plxui::TickedEntries(m_LstItems, 1)))
             return 0;
         auto find = [this](int row) -> int {
             const std::string cell = TPendingStore::Trim(m_LstItems->Caption(row));
@@ -788,7 +792,7 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
         case Done(kLoad):               // 0x812F
             RefreshList();
             if (m_NewRow < 0 && m_EditRow < 0)
-                m_Saved.Follow(m_LstItems, [this] { SelectRow(); });
+                m_Saved.Follow(m_LstItems, [this] { SelectRow(); }, m_BtnEdit);
             break;
         case Failed(kLoad):             // 0x8130
             Box(plxmsg::TKind::Error, &TLanguage::Msg77);

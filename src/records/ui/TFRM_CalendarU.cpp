@@ -6,6 +6,7 @@
 #include "TFRM_CalendarDateEditU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -481,7 +482,7 @@ int TFRM_Calendar::DeleteChecked()
     try {
         if (m_LstCaldr->CheckedCount() == 0)
             return 0;
-        if (!Confirmed(&TLanguage::Msg92))
+        if (!plxui::ConfirmDelete(plxui::noun::AgendaItems, plxui::TickedEntries(m_LstCaldr, 1)))
             return 0;
         QueueDelete();
         Put(plxrec::kCaldrRemove);
@@ -557,7 +558,7 @@ bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
             ReloadAgenda();
             ShowSelected();
             if (!m_Rows.Pending())
-                m_Saved.Follow(m_LstCaldr, [this] { ListClick(); });
+                m_Saved.Follow(m_LstCaldr, [this] { ListClick(); }, m_BtnEdit);
             return true;
         default:
             break;

@@ -9,6 +9,7 @@
 #include "TMsgConU.h"
 #include "TOPT_ExcelImportToDBU.h"
 #include "TPlxGaugeU.h"
+#include "TRecordsCodesU.h"
 #include "TReportTextU.h"
 #include "TSkinUnitU.h"
 #include "TTextBufferU.h"
@@ -300,6 +301,7 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
             FlushLog();
             if (m_StartButton)
                 m_StartButton->setEnabled(true);
+            plxwnd::Post(W_Members, plxrec::kMembersReplaced);
             if (g_MsgCon)
                 g_MsgCon->PutMsg(kReloadMembers);
             plxmsg::Show(plxmsg::TKind::Information, Lang(&TLanguage::FRM_Import_Text20),

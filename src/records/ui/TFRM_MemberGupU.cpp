@@ -3,6 +3,7 @@
 #include "RecordsFormsU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemberFilterU.h"
@@ -608,7 +609,8 @@ int TFRM_MemberGup::DeleteGroups()
         // As the Delete button: not while a group is being entered or renamed.
         if (m_NewRow != -1 || m_EditRow != -1)
             return 0;
-        if (!Confirmed(&TLanguage::Msg92))
+        const std::vector<std::string> ticked = plxui::TickedEntries(m_LstGroups, 1);
+        if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Groups, ticked))
             return 0;
         auto find = [this](const std::string& caption) {
             const std::string t = TPendingStore::Trim(caption);
@@ -794,7 +796,7 @@ bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
             RefreshGroups();
             ShowSelectedGroup();
             if (!m_Rows.Pending())
-                m_Saved.Follow(m_LstGroups, [this] { SelectGroup(); });
+                m_Saved.Follow(m_LstGroups, [this] { SelectGroup(); }, m_BtnEdit);
             return true;
         case plxrec::kStepGupDetailsDone:                   // 0x818E
         case plxrec::Done(plxrec::kGupLoadDetails):         // 0x8191

@@ -8,7 +8,9 @@
 #include "TFRM_MembersPhotoU.h"
 #include "TFRM_SelectListU.h"
 #include "TFileOpsU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 #include "TGbkTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
@@ -681,6 +683,7 @@ int TFRM_Members::SyncListRows()
     try {
         const int n = int(m_Members.size());
         const int r = RowCount();
+        plxui::TKeepTicks keep(m_bsLVMember);
         if (r < n) {
             for (int k = 0; k < n; ++k) {
                 if (k >= r)
@@ -1114,7 +1117,9 @@ void TFRM_Members::ClearEditor()
 int TFRM_Members::DeleteChecked()
 {
     try {
-        if (!Confirmed(&TLanguage::Msg63))
+        FillPendingRows();
+        const std::vector<std::string> entries = plxui::TickedEntries(m_bsLVMember, 1);
+        if (entries.empty() || !plxui::ConfirmDelete(plxui::noun::Delegates, entries))
             return 0;
         std::vector<int> ticked;
         TMemberVector doomed;
@@ -1141,6 +1146,10 @@ int TFRM_Members::DeleteChecked()
             if (r < int(m_Members.size()))
                 m_Members.erase(m_Members.begin() + r);
         }
+        // The ticked delegates are gone: nothing is left for Edit or Delete
+        // until the operator clicks or ticks a delegate.
+        m_bsBtnEdit->setEnabled(false);
+        m_bsBtnDelete->setEnabled(false);
         UpdatePrevNext();
         return 1;
     } catch (const std::exception&) {
@@ -1354,10 +1363,20 @@ void TFRM_Members::CheckCard()
 void TFRM_Members::LoseCard()
 {
     try {
-        for (int r = 0; r < RowCount() && r < int(m_Members.size()); ++r) {
+        // The cards go for good: the operator is asked first, told whose.
+        FillPendingRows();
+        const std::vector<std::string> entries = plxui::TickedEntries(m_bsLVMember, 1);
+        if (entries.empty()
+            || !Confirmed(plxui::EntriesQuestion(&TLanguage::FRM_DeleteAsk_Text20, plxui::noun::Delegates, entries),
+                          plxmsg::TKind::Warning, plxmsg::mbCancel))
+            return;
+        for (int r = 0; r < RowCount(); ++r) {
             if (!RowChecked(r))
                 continue;
-            const TOneMember& m = m_Members[size_t(r)];
+            const int k = FindMemberIndex(RowText(r, 0));
+            if (k < 0)
+                continue;
+            const TOneMember& m = m_Members[size_t(k)];
             if (g_MembersCardLinks.ClearMemberCard) {
                 g_MembersCardLinks.ClearMemberCard(m);
                 continue;
@@ -1627,11 +1646,20 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
                 ShowNoMember();
             if (m_NewIndex < 0 && m_EditIndex < 0 && m_Saved.Expecting()) {
                 FillPendingRows();
-                m_Saved.Follow(m_bsLVMember, [this] { RowClicked(SelectedRow()); });
+                // Edit acts on the delegate saved without a tick of his row.
+                m_Saved.Follow(m_bsLVMember, [this] {
+                    RowClicked(SelectedRow());
+                    m_bsBtnEdit->setEnabled(true);
+                });
             }
             Put(plxrec::kGupLoadDetails);
             return true;
         }
+        case plxrec::kMembersReplaced:
+            // The delegates ticked before the import are gone, even where
+            // one that came instead has the same number.
+            UncheckAll();
+            return true;
         case plxrec::Failed(plxrec::kMemberLoad):
             Box(plxmsg::TKind::Error, &TLanguage::Msg56);
             return true;

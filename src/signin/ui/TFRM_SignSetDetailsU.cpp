@@ -4,6 +4,7 @@
 #include "TFRM_SignSetU.h"
 
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 #include "SigninFormsU.h"
 #include "TDateTimeU.h"
 #include "TFRM_MakeSeatSignDetailU.h"
@@ -61,6 +62,7 @@ int TFRM_SignSet::RefreshAllSeats()
             const auto& seats = g_SeatOpt->Items.Raw();
             const int n = int(seats.size());
             const int rows = m_lvAllSeats->RowCount();
+            plxui::TKeepTicks keep(m_lvAllSeats);
             for (int i = 0; i < n; ++i) {
                 const TOneSeat& s = seats[size_t(i)];
                 if (i < rows) {
@@ -74,6 +76,7 @@ int TFRM_SignSet::RefreshAllSeats()
             }
             for (int i = rows - 1; i >= n; --i)
                 m_lvAllSeats->DeleteRow(i);
+            keep.Apply();
         } catch (...) {
             g_SeatOpt->UnlockItems();
             throw;

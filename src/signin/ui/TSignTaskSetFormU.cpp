@@ -1,5 +1,6 @@
 #include "TSignTaskSetFormU.h"
 
+#include "TDeleteQuestionU.h"
 #include "TConfCaldrOptU.h"
 #include "TFormBuildU.h"
 #include "TFRM_MemberGupListViewU.h"
@@ -200,7 +201,7 @@ void TSignTaskSetForm::ShowTaskRows(const std::vector<plxui::TRowText>& rows, co
             m_lvTasks->Select(m_NewRow);
     }
     if (!m_Rows.Pending())
-        m_Saved.Follow(m_lvTasks, [this] { OnTaskClick(); });
+        m_Saved.Follow(m_lvTasks, [this] { OnTaskClick(); }, m_btnEdit);
 }
 
 int TSignTaskSetForm::MayShowClickedRow(int row, const std::function<int()>& dropPending)
@@ -256,7 +257,7 @@ bool TSignTaskSetForm::ConfirmDeleteTasks() const
         plxui::Box(plxmsg::TKind::Information, &TLanguage::Msg50);
         return false;
     }
-    return plxui::Confirmed(&TLanguage::Msg141);
+    return plxui::ConfirmDelete(plxui::noun::SignInTasks, plxui::TickedEntries(m_lvTasks, 1));
 }
 
 TSignVector TSignTaskSetForm::TickedTasks(const TSignVector& stored) const

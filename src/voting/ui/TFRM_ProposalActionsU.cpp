@@ -10,6 +10,7 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
@@ -128,7 +129,7 @@ int TFRM_Proposal::RefreshList()
                 m_lvProposals->Select(m_NewRow);
         }
         if (m_NewRow < 0 && m_EditRow < 0)
-            m_Saved.Follow(m_lvProposals, [this] { OnListClick(); });
+            m_Saved.Follow(m_lvProposals, [this] { OnListClick(); }, m_btnEdit);
         return r;
     } catch (const std::exception&) {
         return -1;
@@ -738,7 +739,8 @@ int TFRM_Proposal::DeleteProposal()
         // Not while an entry is open: the rows of the entry would move.
         if (m_NewRow >= 0 || m_EditRow >= 0)
             return 0;
-        if (!Confirmed(&TLanguage::Msg44))
+        const std::vector<std::string> ticked = plxui::TickedEntries(m_lvProposals, 1);
+        if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Proposals, ticked))
             return 0;
         // A proposal whose vote runs keeps its row: the live vote records
         // into it until it ends.

@@ -2,6 +2,7 @@
 
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormTextU.h"
+#include "TKeepTicksU.h"
 #include "TLanguageU.h"
 #include "TProposalOptU.h"
 #include "TUiUtilU.h"
@@ -49,6 +50,7 @@ int FillProposalRows(TFRM_MemberGupListView* list)
         const TProposalVector& items = g_ProposalOpt->Items.Raw();
         const int n = int(items.size());
         const int rows = list->RowCount();
+        plxui::TKeepTicks keep(list);
         for (int i = 0; i < n; ++i) {
             const TOneProposal& p = items[size_t(i)];
             const std::string state = StateText(p.E003);
@@ -63,6 +65,7 @@ int FillProposalRows(TFRM_MemberGupListView* list)
         }
         for (int r = list->RowCount() - 1; r >= n; --r)
             list->DeleteRow(r);
+        keep.Apply();
         // The number column shows whole numbers (tick box and picture beside them).
         const QFontMetrics fm(list->font());
         int need = 0;
