@@ -518,6 +518,7 @@ TEST_F(ProgressWindows, ACodeOfAnEarlierRunOrOfAnEndedRunChangesNothing)
     };
 
     // A first run that never answers, cancelled.
+    RegisterMsgHandler(s, nullptr);
     RegisterMsgHandler(s, SwallowExport);
     g_Swallowed = false;
     w.m_FileName = m_Dir.File("first.xlsx");
@@ -566,6 +567,7 @@ TEST_F(ProgressWindows, ACodeOfAnEarlierRunOrOfAnEndedRunChangesNothing)
     EXPECT_EQ(boxes[0].Kind, plxmsg::TKind::Error);
 
     // A run past the point of no return.
+    RegisterMsgHandler(s, nullptr);
     RegisterMsgHandler(s, CommitsAndLosesItsAnswer);
     g_Swallowed = false;
     w.m_FileName = m_Dir.File("fourth.xlsx");

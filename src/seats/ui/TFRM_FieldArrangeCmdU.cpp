@@ -518,11 +518,14 @@ void TFRM_FieldArrange::ImportClick()
     // The import writes its seats to the project file at once, in place of
     // every seat, and cannot be undone: the operator is asked first, told
     // how many seats go (those of the plan shown; of the project file when
-    // the plan shown has none).
+    // the plan shown has none and differs from the file). A plan that equals
+    // the file counts for it: right after a save the store may not have
+    // reloaded the seats just written.
     std::size_t held = 0;
-    if (TEditArrange* m = Map())
+    TEditArrange* m = Map();
+    if (m)
         held = std::size_t(std::max(m->SeatCount(), 0));
-    if (held == 0 && g_SeatOpt)
+    if (held == 0 && g_SeatOpt && (!m || m->PlanChanged()))
         held = g_SeatOpt->Items.Count();
     if (held > 0) {
         const QString text = plxui::Q(Lang(&TLanguage::FRM_FieldArrange_text85)).arg(held);
