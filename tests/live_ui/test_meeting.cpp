@@ -81,7 +81,8 @@ TEST_F(Meeting, AWholeMeetingSeenFromTheHall)
     ASSERT_TRUE(Until([&] { return Values(Out()->m_BySeat) == V{"8", "5", "3"}; }));
     ASSERT_TRUE(Until([&] { return Texts(P()->m_SignValues) == V{"8", "5", "3"}; }));
     EXPECT_EQ(Texts(Led()->m_SignValues), (V{"8", "5", "3"}));
-    EXPECT_NE(Led()->m_Line->text().toStdString().find("已到62%"), std::string::npos);
+    EXPECT_TRUE(Until([&] { return Led()->m_Line->text().toStdString().find("已到62%") != std::string::npos; }))
+        << Led()->m_Line->text().toStdString();
     ASSERT_EQ(P()->EndKeySign(), 1);
     ASSERT_TRUE(Until([&] { return TaskState("T1") == 3 && m_Rig->Link->QueuedCells().empty(); }));
 

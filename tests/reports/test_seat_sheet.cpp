@@ -447,9 +447,9 @@ TEST_F(SeatSheet, ImportWindowClosesOnDoneAndOnFailure)
         wnd.ShowModal();
         EXPECT_FALSE(wnd.isVisible());
         EXPECT_TRUE(rec.Boxes.empty());
-        // Full at the end; a row code relayed by a slower worker may still
-        // step it once after the done code.
-        EXPECT_GE(wnd.m_Gauge->Value(), 2);
+        // Full at the end; the codes of the writing phase, relayed by a
+        // slower worker, may still arrive after the close code.
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return wnd.m_Gauge->Value() >= 2; })) << wnd.m_Gauge->Value();
         EXPECT_EQ(wnd.m_Gauge->MaxValue(), 2);
         EXPECT_EQ(StoredSeats().size(), 2u);
     }

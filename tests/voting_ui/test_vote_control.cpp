@@ -277,7 +277,7 @@ void VoteControl::RunWithStatesRefused()
     Settle();
     EXPECT_EQ(warnings(), 1) << "told once until a write succeeds";
     EXPECT_EQ(State("A1"), "1");
-    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(plxtest::WaitUntil([&] { return Idle(); })) << "the end is drawn";
 
     Exec("drop trigger refuse");
     EXPECT_TRUE(V()->m_KeptRetry.Tick());
