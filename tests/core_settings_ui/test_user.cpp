@@ -15,7 +15,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 using settingsui::TSettingsTest;
@@ -444,6 +448,54 @@ TEST_F(UserEditor, FailureRepliesAreReported)
 }
 
 // Esc in any field of the user accounts answers Cancel: the window closes.
+// The window grows downwards as its edit group opens; it stays wholly on
+// the screens it is used on, where it opens and where the operator moved it
+// (to the bottom edge, to the bottom right corner), opened by New, by Edit
+// and by its roll button.
+TEST_F(UserEditor, WithItsGroupOpenTheWindowStaysWhollyOnTheScreen)
+{
+    plxtest::RunOnScreens(
+        [&] {
+            const auto [w, h] = plxtest::ScreenOfRun();
+            ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(w, h));
+            ShowLoaded();
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            struct TCase {
+                const char* Name;
+                bool Moved;
+                bool Right;
+            };
+            const std::vector<std::pair<const char*, std::function<void()>>> openers{
+                {"New", [&] { W().m_BtnNew->click(); }},
+                {"Edit", [&] {
+                     W().m_LvwUser->selectRow(0);
+                     W().m_BtnEdit->click();
+                 }},
+                {"roll button", [&] { W().m_BtnRoll->click(); }},
+            };
+            for (const TCase c : {TCase{"where it opens", false, false}, TCase{"at the bottom", true, false},
+                                  TCase{"at the bottom right", true, true}})
+                for (const auto& [how, open] : openers) {
+                    SCOPED_TRACE(std::string(c.Name) + ", opened by " + how);
+                    W().SetRolledUp(true);
+                    ASSERT_TRUE(W().RolledUp());
+                    if (c.Moved) {
+                        const QRect f = W().frameGeometry();
+                        W().move(W().pos() + QPoint(c.Right ? area.right() - f.right() : 0, area.bottom() - f.bottom()));
+                        QApplication::processEvents();
+                        ASSERT_EQ(W().frameGeometry().bottom(), area.bottom());
+                    }
+                    open();
+                    QApplication::processEvents();
+                    ASSERT_FALSE(W().RolledUp());
+                    EXPECT_TRUE(area.contains(W().frameGeometry()))
+                        << W().frameGeometry().x() << "," << W().frameGeometry().y() << " "
+                        << W().frameGeometry().width() << "x" << W().frameGeometry().height();
+                }
+        },
+        {{1366, 768}, {1024, 768}});
+}
+
 TEST_F(UserEditor, EscInAFieldClosesTheWindow)
 {
     for (QWidget* focus : std::initializer_list<QWidget*>{W().m_EdtName, W().m_EdtPassword}) {

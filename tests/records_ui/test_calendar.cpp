@@ -240,6 +240,56 @@ TEST_F(CalendarWindow, PendingEntriesAreGuardedByTheirQuestions)
     ASSERT_TRUE(WaitForList({"1", "2", "5"}));
 }
 
+// A discarded entry leaves an empty form, and then no row is highlighted
+// beside it; Edit and Delete follow the ticks again. A click on another row
+// that discards the entry shows that row.
+TEST_F(CalendarWindow, ADiscardedEntryLeavesNoRowHighlightedBesideTheEmptyForm)
+{
+    Exec("insert into I09 (I001, I002) values ('1', 'one')");
+    Exec("insert into I09 (I001, I002) values ('2', 'two')");
+    Reopen();
+    ASSERT_TRUE(WaitForList({"1", "2"}));
+    W()->show();
+    struct TCase {
+        const char* Name;
+        bool Edit;              // an edit of row 1, else a new entry
+        bool ByClose;           // discarded by closing the window, else by Cancel
+    };
+    for (const TCase c : {TCase{"new, Cancel", false, false}, TCase{"edit, Cancel", true, false},
+                          TCase{"new, closed", false, true}, TCase{"edit, closed", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        W()->show();
+        Click(1);
+        L()->SetChecked(0, true);
+        if (c.Edit)
+            ASSERT_EQ(W()->EditSelected(), 1);
+        else
+            ASSERT_EQ(W()->NewEntry(), 1);
+        W()->m_EdtName->setText("typed");
+        m_Boxes.Answers = {plxmsg::mrOK};
+        if (c.ByClose)
+            W()->close();
+        else
+            W()->m_BtnCancel->click();
+        EXPECT_EQ(L()->RowCount(), 2);
+        EXPECT_TRUE(W()->m_EdtNumber->text().isEmpty());
+        EXPECT_TRUE(W()->m_EdtName->text().isEmpty());
+        EXPECT_EQ(L()->Selected(), -1);
+        EXPECT_TRUE(W()->m_BtnEdit->isEnabled());
+        EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+        L()->SetChecked(0, false);
+    }
+
+    // Discarded by a click on another row: that row is the one shown.
+    Click(1);
+    ASSERT_EQ(W()->NewEntry(), 1);
+    m_Boxes.Answers = {plxmsg::mrOK};
+    Click(0);
+    EXPECT_EQ(L()->RowCount(), 2);
+    EXPECT_EQ(L()->Selected(), 0);
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "one");
+}
+
 TEST_F(CalendarWindow, DeletingTickedRowsRemovesThemAtOnceAndFromTheStore)
 {
     for (const char* n : {"1", "2", "3"})

@@ -685,6 +685,46 @@ TEST_F(MembersTest, DeleteRemovesTheTickedRowsAndQueuesTheirNumbers)
     EXPECT_EQ(w.m_bsCBSex->currentIndex(), -1);
 }
 
+// After a delete the list, the form and the buttons agree: the delegate
+// shown stays shown when he was not ticked; when he went, or none was shown,
+// no row is highlighted and the form is empty. Nothing is ticked any more,
+// so Edit and Delete are off. The reload that follows keeps it so.
+TEST_F(MembersTest, AfterADeleteTheRowHighlightedIsTheDelegateShown)
+{
+    TFRM_Members& w = W();
+    struct TCase {
+        const char* Name;
+        int Clicked;          // -1: no row clicked
+        const char* Shown;    // the delegate shown after the delete, "" none
+    };
+    for (const TCase c : {TCase{"the delegate shown goes", 1, ""}, TCase{"another delegate is shown", 2, "3"},
+                          TCase{"none shown", -1, ""}}) {
+        SCOPED_TRACE(c.Name);
+        Load({Member("1"), Member("2"), Member("3"), Member("4")});
+        w.SelectRow(-1);
+        if (c.Clicked >= 0)
+            w.RowClicked(c.Clicked);
+        w.SetRowChecked(1, true);
+        w.SetRowChecked(3, true);
+        m_Boxes.Answers = {plxmsg::mrOK};
+        QTimer::singleShot(0, [this] { m_DelMember->close(); });
+        ASSERT_EQ(w.DeleteChecked(), 1);
+        TakeQueued();
+        TMemberVector doomed;
+        g_MemberVectorOpt->DelList.TakeAll(doomed);
+        for (const bool reloaded : {false, true}) {
+            SCOPED_TRACE(reloaded ? "after the reload" : "at once");
+            if (reloaded)
+                Load({Member("1"), Member("3")});
+            const int sel = w.SelectedRow();
+            EXPECT_EQ(sel >= 0 ? w.RowText(sel, 0) : std::string(), c.Shown);
+            EXPECT_EQ(T(w.m_bsEdtID->text()), c.Shown);
+            EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());
+            EXPECT_FALSE(w.m_bsBtnDelete->isEnabled());
+        }
+    }
+}
+
 // A tick belongs to its delegate, not to the row it stands in: a reload that
 // adds a delegate before the ticked ones (a save of 03 among 01-10) leaves
 // the ticks on 05 and 06, and Delete and Report lost ask about and act on

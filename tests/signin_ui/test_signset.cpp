@@ -429,6 +429,61 @@ TEST_F(SignSetWindow, AFailedDetailSaveIsShown)
     EXPECT_TRUE(Rows("select * from G07").empty());
 }
 
+// What the task list highlights when the window opens again is what it
+// shows and acts on: a task left selected is shown with its seats and takes
+// the seats dropped onto them, and Save details is on to store them; with no
+// task selected the detail buttons are off and a drop adds nothing.
+TEST_F(SignSetWindow, TheTaskHighlightedWhenTheWindowOpensIsShownAndTakesTheDroppedSeats)
+{
+    AddSeats(1, 3);
+    AddTaskRow("T1", "one");
+    AddTaskRow("T2", "two");
+    Reopen();
+    struct TCase {
+        const char* Name;
+        const char* Selected;   // nullptr: none
+    };
+    for (const TCase c : {TCase{"nothing selected", nullptr}, TCase{"T2 selected", "T2"}}) {
+        SCOPED_TRACE(c.Name);
+        W()->show();
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 2 && AllSeats()->RowCount() == 3; }));
+        if (c.Selected) {
+            ClickTask(c.Selected);
+            ClickTask("T1");
+            ClickTask(c.Selected);
+        }
+        W()->hide();
+        // The editors lose what they showed while the window is away.
+        W()->m_edNumber->clear();
+        W()->m_edName->clear();
+        Details()->ClearRows();
+        W()->show();
+        QCoreApplication::processEvents();
+
+        const bool shown = c.Selected != nullptr;
+        EXPECT_EQ(Tasks()->Selected(), shown ? RowOf(Tasks(), c.Selected) : -1);
+        EXPECT_EQ(W()->m_edNumber->text().toStdString(), shown ? c.Selected : "");
+        EXPECT_EQ(W()->m_btnSaveDetails->isEnabled(), shown);
+        EXPECT_EQ(W()->m_btnDeleteDetails->isEnabled(), shown);
+        AllSeats()->TickAll(false);
+        AllSeats()->SetChecked(1, true);
+        m_Boxes.Boxes.clear();
+        DragSeats(1);
+        EXPECT_EQ(Captions(Details()), shown ? std::vector<std::string>{"0002"} : std::vector<std::string>{});
+        if (!shown) {
+            ASSERT_NE(LastBox(), nullptr);
+            EXPECT_EQ(LastBox()->Text, Text(&TLanguage::TFRM_SignSetU_New_Text1));
+            W()->hide();
+            continue;
+        }
+        Modal([&] { W()->m_btnSaveDetails->click(); });
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select G001, G002 from G07").size() == 1; }));
+        const auto stored = Rows("select G001, G002 from G07");
+        EXPECT_EQ(stored[0].at("G001"), c.Selected);
+        EXPECT_EQ(stored[0].at("G002"), "0002");
+    }
+}
+
 // The layout in both languages at 1024 x 768 with every seat of a full hall.
 class SignSetLayout : public TSignSetTest, public ::testing::WithParamInterface<const char*> {
 protected:

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -55,6 +57,53 @@ void EnsureApp()
     static char arg0[] = "plenvox-tests";
     static char* argv[] = {arg0, nullptr};
     new QApplication(argc, argv);
+}
+
+std::pair<int, int> ScreenOfRun()
+{
+    const char* size = std::getenv("PLENVOX_TEST_SCREEN");
+    int w = 0, h = 0;
+    if (!size || std::sscanf(size, "%dx%d", &w, &h) != 2)
+        return {0, 0};
+    return {w, h};
+}
+
+void RunOnScreens(const std::function<void()>& body, const std::vector<std::pair<int, int>>& sizes)
+{
+    if (ScreenOfRun().first > 0) {
+        body();
+        return;
+    }
+    EnsureApp();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test = std::string(info->test_suite_name()) + "." + info->name();
+    for (const auto& [w, h] : sizes) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE("screen " + size);
+        TTempDir dir;
+        const std::string config = dir.File("screen.json");
+        {
+            std::FILE* f = std::fopen(config.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fprintf(f,
+                         R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": %d, "height": %d, )"
+                         R"("logicalDpi": 96, "logicalBaseDpi": 96}]})",
+                         w, h);
+            std::fclose(f);
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromStdString(config));
+        env.insert("PLENVOX_TEST_SCREEN", QString::fromStdString(size));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + test)});
+        ASSERT_TRUE(child.waitForStarted());
+        child.waitForFinished(-1);
+        const std::string out = child.readAll().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    }
 }
 
 bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)

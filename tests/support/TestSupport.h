@@ -10,6 +10,7 @@ class QWidget;
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plxtest {
@@ -55,6 +56,14 @@ private:
     mutable std::mutex m_Mutex;
     std::vector<TMsg> m_Received;
 };
+
+// The body of a test that depends on the size of the screen: outside, runs
+// the current test again in a child process of the test binary on the
+// offscreen platform with one screen of each size given in turn, and
+// expects it to pass; in such a child, runs body. The child's screen size
+// is ScreenOfRun() (empty outside).
+void RunOnScreens(const std::function<void()>& body, const std::vector<std::pair<int, int>>& sizes);
+std::pair<int, int> ScreenOfRun();
 
 // The shipped assets folder of the source tree.
 std::string AssetsDir();

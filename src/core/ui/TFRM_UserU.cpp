@@ -386,6 +386,10 @@ void TFRM_User::DetailRollUpChange()
         m_GbxDetail->setFixedHeight(kDetailOpenH);
         setFixedSize(kClientW, kClientH);
     }
+    // The window grows downwards as the group opens: it stays wholly on
+    // its screen.
+    if (isVisible())
+        KeepWhollyOnScreen(this);
     // Nothing of a rolled-up group can take the focus.
     for (QWidget* w : m_GbxDetail->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w != m_BtnRoll)

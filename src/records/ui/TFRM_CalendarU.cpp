@@ -368,6 +368,9 @@ void TFRM_Calendar::ListClick()
         m_Saved.Forget();
         if (!m_Rows.Leave([this] { return CancelEntry(); }))
             return;
+        // The discard leaves no row highlighted; the row clicked is the one
+        // shown (it stands above the new entry's row, so it kept its place).
+        m_LstCaldr->Select(sel);
         ShowSelected();
         FollowTicks();
     } catch (const std::exception&) {
@@ -502,8 +505,12 @@ int TFRM_Calendar::CancelEntry()
     try {
         if (!m_Rows.Drop(&TLanguage::Msg111, &TLanguage::Msg112, [this](int) { RemoveNewRow(); }))
             return 0;
+        // The form is emptied, so no row stays highlighted beside it, and
+        // Edit and Delete follow the ticks again.
         ClearEditor();
+        m_LstCaldr->Select(-1);
         SetBrowseMode();
+        FollowTicks();
         return 1;
     } catch (const std::exception&) {
         return -1;

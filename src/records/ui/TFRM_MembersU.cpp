@@ -1135,9 +1135,12 @@ int TFRM_Members::DeleteChecked()
             g_MemberVectorOpt->DelList.AppendAll(std::move(doomed));
         // The progress window queues the removal when it shows and closes
         // when the store reports its end.
+        // The delegate shown stays shown when he was not ticked; when he goes,
+        // no row is highlighted and the form is empty.
+        const int shown = SelectedRow();
+        const std::string shownNumber = shown >= 0 && !RowChecked(shown) ? RowText(shown, 0) : std::string();
         if (!plxui::ShowFormModal(W_DelMember))
             Put(plxrec::kMemberRemove);
-        ClearEditor();
         for (auto it = ticked.rbegin(); it != ticked.rend(); ++it) {
             const int r = *it;
             if (r >= RowCount())
@@ -1146,6 +1149,13 @@ int TFRM_Members::DeleteChecked()
             if (r < int(m_Members.size()))
                 m_Members.erase(m_Members.begin() + r);
         }
+        int stays = -1;
+        for (int r = 0; !shownNumber.empty() && r < RowCount() && stays < 0; ++r)
+            if (RowText(r, 0) == shownNumber)
+                stays = r;
+        SelectRow(stays);
+        if (stays < 0 || ShowMember() == 0)
+            ShowNoMember();
         // The ticked delegates are gone: nothing is left for Edit or Delete
         // until the operator clicks or ticks a delegate.
         m_bsBtnEdit->setEnabled(false);

@@ -457,10 +457,23 @@ void TFRM_SignSet::showEvent(QShowEvent* e)
     TSignTaskSetForm::showEvent(e);
     m_AllSeatsUnmade = false;
     EnsureAllSeats();
-    if (!e->spontaneous()) {
-        m_btnSaveDetails->setEnabled(false);
-        m_btnDeleteDetails->setEnabled(false);
+    if (e->spontaneous())
+        return;
+    // What the task list highlights is what the window shows and acts on: a
+    // task still selected from before is shown as a click on it shows it,
+    // with the detail buttons on, since a drop onto the details goes to it.
+    // With no task selected the detail buttons stay off.
+    const int sel = m_lvTasks->Selected();
+    if (!m_Rows.Pending() && !SelectedTaskId().empty()) {
+        ShowTask();
+        SetBrowseMode();
+        const bool ticked = m_lvTasks->Checked(sel);
+        m_btnEdit->setEnabled(ticked);
+        m_btnDelete->setEnabled(ticked);
+        return;
     }
+    m_btnSaveDetails->setEnabled(false);
+    m_btnDeleteDetails->setEnabled(false);
 }
 
 void TFRM_SignSet::AnchorControls()
