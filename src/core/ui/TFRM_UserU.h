@@ -10,9 +10,9 @@
 // fields empty and read-only), new (the name is editable: Save adds an
 // account, and the group stays ready for the next one) and edit (the name is
 // read-only: Save changes that account). The group rolls up to its title.
-// After a save, the reloaded list has the saved account's row selected and
-// ticked, so that Edit and Delete act on it; the group keeps its state.
-// Delete asks first, naming how many accounts are ticked.
+// After a save, the reloaded list has the saved account's row selected (no
+// tick is set: ticks are the operator's), so that Edit acts on it; the group
+// keeps its state. Delete asks first, naming the ticked accounts.
 #include "TPlxFormU.h"
 #include "TSavedEntryU.h"
 
@@ -127,6 +127,6 @@ private:
     // The kind of the last change handed to a worker, for a reply that
     // reports a failure without saying which request failed.
     TWrite m_LastWrite = TWrite::None;
-    // The account just saved, selected and ticked once the reloaded list holds it.
+    // The account just saved, selected once the reloaded list holds it.
     plxui::TSavedEntry m_Saved;
 };
