@@ -345,8 +345,6 @@ void TickDeleteByHand()
          "A01", "A001"},
     };
     for (const TCase& c : cases) {
-        if (std::getenv("PLX_TICK_ONLY") && std::string(std::getenv("PLX_TICK_ONLY")) != c.Name)
-            continue;
         SCOPED_TRACE(c.Name);
         QWidget* w = plxui::FormOf(c.Window);
         ASSERT_TRUE(plxui::ShowForm(c.Window));
