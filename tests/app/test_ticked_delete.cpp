@@ -128,7 +128,13 @@ void TypeInto(QLineEdit* e, const std::string& text)
     for (QWidget* p = e->parentWidget(); p; p = p->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(p))
             area->ensureWidgetVisible(e);
-    xi::Settle();
+    // The window may still be growing or being moved by the window manager
+    // (an edit group that opens): the click goes where the field stays.
+    ASSERT_TRUE(xi::WaitUntil([e] {
+        const QPoint before = e->mapToGlobal(QPoint(0, 0));
+        xi::Settle();
+        return e->isVisible() && e->mapToGlobal(QPoint(0, 0)) == before;
+    }));
     xi::ClickOn(e);
     ASSERT_TRUE(xi::WaitUntil([e] { return e->hasFocus(); }))
         << "at " << e->mapToGlobal(QPoint(0, 0)).x() << "," << e->mapToGlobal(QPoint(0, 0)).y() << " visible "
