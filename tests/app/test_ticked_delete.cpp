@@ -141,7 +141,14 @@ void TypeInto(QLineEdit* e, const std::string& text)
         << e->isVisible() << " focus on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
         << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
-        << " modal " << (QApplication::activeModalWidget() != nullptr);
+        << " modal " << (QApplication::activeModalWidget() != nullptr) << " under the pointer "
+        << (QApplication::widgetAt(e->mapToGlobal(e->rect().center()))
+                ? QApplication::widgetAt(e->mapToGlobal(e->rect().center()))->metaObject()->className()
+                : "nothing")
+        << " focus text "
+        << (qobject_cast<QPushButton*>(QApplication::focusWidget())
+                ? qobject_cast<QPushButton*>(QApplication::focusWidget())->text().toStdString()
+                : std::string());
     // Whatever the last save's reply still had to do is done before the keys.
     xi::Settle();
     ASSERT_TRUE(xi::WaitUntil([e] { return e->hasFocus(); }));
@@ -201,7 +208,10 @@ void SaveByHand(const TCase& c, plxmsg::TRecorder& boxes, int n)
     SCOPED_TRACE(c.KeyOf(n));
     const std::vector<std::string> ticked = TickedKeys(c.List);
     xi::ClickOn(c.New);
-    ASSERT_TRUE(xi::WaitUntil([&c] { return c.Key->isEnabled() && !c.Key->isReadOnly(); }));
+    ASSERT_TRUE(xi::WaitUntil([&c] {
+        xi::Settle();
+        return c.Key->isEnabled() && !c.Key->isReadOnly() && c.Key->text().isEmpty();
+    }));
     TypeInto(c.Key, c.KeyOf(n));
     if (::testing::Test::HasFatalFailure())
         return;
