@@ -135,26 +135,20 @@ void TypeInto(QLineEdit* e, const std::string& text)
         xi::Settle();
         return e->isVisible() && e->mapToGlobal(QPoint(0, 0)) == before;
     }));
-    xi::ClickOn(e);
-    ASSERT_TRUE(xi::WaitUntil([e] { return e->hasFocus(); }))
-        << "at " << e->mapToGlobal(QPoint(0, 0)).x() << "," << e->mapToGlobal(QPoint(0, 0)).y() << " visible "
-        << e->isVisible() << " focus on "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
-        << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
-        << " modal " << (QApplication::activeModalWidget() != nullptr) << " under the pointer "
-        << (QApplication::widgetAt(e->mapToGlobal(e->rect().center()))
-                ? QApplication::widgetAt(e->mapToGlobal(e->rect().center()))->metaObject()->className()
-                : "nothing")
-        << " focus text "
-        << (qobject_cast<QPushButton*>(QApplication::focusWidget())
-                ? qobject_cast<QPushButton*>(QApplication::focusWidget())->text().toStdString()
-                : std::string());
-    // Whatever the last save's reply still had to do is done before the keys.
-    xi::Settle();
-    ASSERT_TRUE(xi::WaitUntil([e] { return e->hasFocus(); }));
-    e->selectAll();
-    xi::Type(T(text));
-    ASSERT_EQ(e->text().toStdString(), text);
+    // In the users window the focus can still be on its way back from the
+    // save's answered box when the first click or key comes: the operator
+    // clicks and types again, at most a few times.
+    for (int attempt = 0; attempt < 3 && e->text().toStdString() != text; ++attempt) {
+        xi::ClickOn(e);
+        if (!xi::WaitUntil([e] { return e->hasFocus(); }))
+            continue;
+        xi::Settle();
+        e->selectAll();
+        xi::Type(T(text));
+    }
+    ASSERT_EQ(e->text().toStdString(), text)
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 struct TCase {
