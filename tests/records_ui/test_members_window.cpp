@@ -780,7 +780,17 @@ TEST_F(MembersTest, TicksStayWithTheirDelegatesAndQuestionsNameThem)
     EXPECT_EQ(w.DeleteChecked(), 0);
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes.Boxes[0].Text, "确定要删除 2 个代表：05 代表05、06 代表06？");
-    QTimer::singleShot(0, [this] { m_DelMember->close(); });
+    // The store's reload may come while the progress window is up: the
+    // rows that go are still those of 05 and 06, not the rows at their old
+    // places.
+    TMemberVector afterDelete;
+    for (const TOneMember& m : more)
+        if (m.D001 != "05" && m.D001 != "06")
+            afterDelete.push_back(m);
+    QTimer::singleShot(0, [this, &afterDelete] {
+        Load(afterDelete);
+        m_DelMember->close();
+    });
     EXPECT_EQ(w.DeleteChecked(), 1);
     TMemberVector doomed;
     g_MemberVectorOpt->DelList.TakeAll(doomed);
@@ -788,6 +798,10 @@ TEST_F(MembersTest, TicksStayWithTheirDelegatesAndQuestionsNameThem)
     EXPECT_EQ(doomed[0].D001, "05");
     EXPECT_EQ(doomed[1].D001, "06");
     TakeQueued();
+    std::vector<std::string> listed;
+    for (int r = 0; r < w.RowCount(); ++r)
+        listed.push_back(w.RowText(r, 0));
+    EXPECT_EQ(listed, (std::vector<std::string>{"00", "02", "03", "04", "07", "08", "09", "10"}));
 
     // An import replaced the delegates: no tick passes to the new ones.
     Load(more);

@@ -43,6 +43,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <set>
 
 using plxui::Q;
 using plxui::S;
@@ -1121,12 +1122,12 @@ int TFRM_Members::DeleteChecked()
         const std::vector<std::string> entries = plxui::TickedEntries(m_bsLVMember, 1);
         if (entries.empty() || !plxui::ConfirmDelete(plxui::noun::Delegates, entries))
             return 0;
-        std::vector<int> ticked;
+        std::set<std::string> ticked;
         TMemberVector doomed;
         for (int r = 0; r < RowCount(); ++r) {
             if (!RowChecked(r))
                 continue;
-            ticked.push_back(r);
+            ticked.insert(RowText(r, 0));
             const int k = FindMemberIndex(RowText(r, 0));
             if (k >= 0)
                 doomed.push_back(m_Members[size_t(k)]);
@@ -1141,9 +1142,11 @@ int TFRM_Members::DeleteChecked()
         const std::string shownNumber = shown >= 0 && !RowChecked(shown) ? RowText(shown, 0) : std::string();
         if (!plxui::ShowFormModal(W_DelMember))
             Put(plxrec::kMemberRemove);
-        for (auto it = ticked.rbegin(); it != ticked.rend(); ++it) {
-            const int r = *it;
-            if (r >= RowCount())
+        // The store's reload may have refreshed the list while the progress
+        // window was up, so the rows that go are found by number again: a
+        // row position from before could now hold another delegate.
+        for (int r = RowCount() - 1; r >= 0; --r) {
+            if (!ticked.count(RowText(r, 0)))
                 continue;
             m_bsLVMember->removeRow(r);
             if (r < int(m_Members.size()))
