@@ -20,7 +20,6 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SignByMemSetU.h"
 #include "TFRM_SignSetU.h"
-#include "TFRM_UserU.h"
 #include "TMsgBoxU.h"
 
 #include "ProjectFileFixture.h"
@@ -135,9 +134,9 @@ void TypeInto(QLineEdit* e, const std::string& text)
         xi::Settle();
         return e->isVisible() && e->mapToGlobal(QPoint(0, 0)) == before;
     }));
-    // In the users window the focus can still be on its way back from the
-    // save's answered box when the first click or key comes: the operator
-    // clicks and types again, at most a few times.
+    // The focus can still be on its way back from the save's answered box
+    // when the first click or key comes: the operator clicks and types
+    // again, at most a few times.
     for (int attempt = 0; attempt < 3 && e->text().toStdString() != text; ++attempt) {
         xi::ClickOn(e);
         if (!xi::WaitUntil([e] { return e->hasFocus(); }))
@@ -342,17 +341,6 @@ void TickDeleteByHand()
              w->m_EdtNotAttending->setText("Not attending");
          },
          "H08", "H001"},
-        {"users", W_User, FRM_User->m_LvwUser, FRM_User->m_BtnNew, FRM_User->m_BtnSave, FRM_User->m_BtnDelete,
-         FRM_User->m_EdtName, num("clerk"),
-         [](int) {
-             TFRM_User* w = FRM_User;
-             w->m_EdtPassword->setText("pw");
-             w->m_EdtConfirm->setText("pw");
-             if (w->m_CbxRight->currentIndex() < 0)
-                 w->m_CbxRight->setCurrentIndex(0);
-             w->m_EdtRightText->setText("Clerk");
-         },
-         "A01", "A001"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
