@@ -212,6 +212,13 @@ void SaveByHand(const TCase& c, plxmsg::TRecorder& boxes, int n)
     if (::testing::Test::HasFatalFailure())
         return;
     const size_t before = boxes.Boxes.size();
+    // The click goes where the button stays, once it takes clicks (the
+    // window may still be moving or laying out the entry opened).
+    ASSERT_TRUE(xi::WaitUntil([&c] {
+        const QPoint at = c.Save->mapToGlobal(QPoint(0, 0));
+        xi::Settle();
+        return c.Save->isVisible() && c.Save->isEnabled() && c.Save->mapToGlobal(QPoint(0, 0)) == at;
+    }));
     xi::ClickOn(c.Save);
     const std::string key = c.KeyOf(n);
     ASSERT_TRUE(xi::WaitUntil([&] { return Cell(c.List, SelectedRow(c.List)) == key; }, 60000))
