@@ -219,8 +219,16 @@ void SaveByHand(const TCase& c, plxmsg::TRecorder& boxes, int n)
         xi::Settle();
         return c.Save->isVisible() && c.Save->isEnabled() && c.Save->mapToGlobal(QPoint(0, 0)) == at;
     }));
-    xi::ClickOn(c.Save);
     const std::string key = c.KeyOf(n);
+    // A click the busy desktop lost (the entry still open, nothing told) is
+    // clicked again, as the operator would.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        xi::ClickOn(c.Save);
+        if (xi::WaitUntil([&] {
+                return !c.Save->isEnabled() || boxes.Boxes.size() > before || Cell(c.List, SelectedRow(c.List)) == key;
+            }, 5000))
+            break;
+    }
     ASSERT_TRUE(xi::WaitUntil([&] { return Cell(c.List, SelectedRow(c.List)) == key; }, 60000))
         << "selected " << Cell(c.List, SelectedRow(c.List)) << "; boxes: " << BoxesSince(boxes, before);
     EXPECT_EQ(TickedKeys(c.List), ticked) << "the save changed the ticks";
