@@ -105,12 +105,7 @@ void ClickTick(QTableWidget* list, int row)
 {
     list->scrollToItem(list->item(row, 0));
     xi::Settle();
-    QStyleOptionViewItem opt;
-    opt.initFrom(list->viewport());
-    opt.rect = list->visualRect(list->model()->index(row, 0));
-    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    opt.text = list->item(row, 0)->text();
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+    const QRect box = plxtest::TickBoxRect(list, row);
     const std::string key = Cell(list, row);
     const bool was = list->item(row, 0)->checkState() == Qt::Checked;
     xi::MoveTo(list->viewport(), box.center());

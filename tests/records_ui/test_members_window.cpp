@@ -207,13 +207,7 @@ TEST_F(MembersTest, TickingTheRowShownEnablesEditForThatDelegate)
     };
     auto cell = [&](int row) { return list->visualRect(list->model()->index(row, 2)).center(); };
     auto clickTick = [&](int row) {
-        QStyleOptionViewItem opt;
-        opt.initFrom(list->viewport());
-        opt.rect = list->visualRect(list->model()->index(row, 0));
-        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        opt.text = list->item(row, 0)->text();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
-        click(box.center());
+        click(plxtest::TickBoxRect(list, row).center());
     };
     click(cell(1));
     EXPECT_EQ(w.SelectedRow(), 1);

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -336,5 +339,15 @@ THeldByAnotherProgram::~THeldByAnotherProgram()
         int status = 0;
         ::waitpid(m_Pid, &status, 0);
     }
+}
+
+QRect TickBoxRect(const QTableWidget* list, int row)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(list->viewport());
+    opt.rect = list->visualRect(list->model()->index(row, 0));
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = list->item(row, 0)->text();
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
 }
 }

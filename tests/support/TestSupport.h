@@ -5,6 +5,8 @@
 #include <QObject>
 
 class QWidget;
+class QTableWidget;
+class QRect;
 
 #include <chrono>
 #include <functional>
@@ -64,6 +66,9 @@ private:
 // is ScreenOfRun() (empty outside).
 void RunOnScreens(const std::function<void()>& body, const std::vector<std::pair<int, int>>& sizes);
 std::pair<int, int> ScreenOfRun();
+
+// Where a list draws the tick box of row's first cell (viewport coordinates).
+QRect TickBoxRect(const QTableWidget* list, int row);
 
 // The shipped assets folder of the source tree.
 std::string AssetsDir();
