@@ -9,6 +9,8 @@
 #include "VaruU.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -142,7 +144,16 @@ void RegisterCentralUnitHandlers()
 
 void SetRunStartedStep(TRunStartedStep step)
 {
-    g_RunStartedStep = step;
+    if (!step) {
+        g_RunStartedStep.store(nullptr);
+        return;
+    }
+    TRunStartedStep none = nullptr;
+    if (g_RunStartedStep.compare_exchange_strong(none, step) || none == step)
+        return;
+    std::fprintf(stderr, "run-started step set twice: a second step would replace the first\n");
+    std::fflush(stderr);
+    std::abort();
 }
 
 int CentralUnitOpenOnShow()

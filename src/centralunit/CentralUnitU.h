@@ -16,7 +16,10 @@ void RegisterCentralUnitHandlers();
 
 // What a sign-in or vote starting on the unit changes in the subsystems
 // above the link (the microphone map), run in the start echo's in-order
-// step; null: nothing. Set at registration, before the workers start.
+// step. Set at registration, before the workers start. One step, as one
+// handler per code: setting a different step while one is set is a
+// programming error, reported on stderr before the program aborts; the same
+// step again does nothing; null unsets it, so that another may be set.
 using TRunStartedStep = void (*)();
 void SetRunStartedStep(TRunStartedStep step);
 

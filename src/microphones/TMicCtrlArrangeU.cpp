@@ -29,18 +29,25 @@ TMicCtrlArrange::TMicCtrlArrange(const std::string& imagesDir) : TEditArrange(im
     m_UnitState.fill(std::uint8_t(plxmic::kStateOff));
 }
 
-int TMicCtrlArrange::ReloadSeatsKeepingStates()
+int TMicCtrlArrange::LoadSeatsAndStates(bool keepStates)
 {
-    {
+    try {
+        TSeatList seats;
+        if (ReadSeats(seats) < 0)
+            return -1;
         TScopedLock lock(*this);
         if (!lock.Held())
-            return -1;
-        m_KeepStates = true;
+            return 1;
+        if (!keepStates) {
+            m_UnitState.fill(std::uint8_t(plxmic::kStateOff));
+            m_Speaking.clear();
+            m_Waiting.clear();
+        }
+        ReplaceSeats(std::move(seats));
+        return 1;
+    } catch (...) {
+        return -1;
     }
-    const int r = LoadSeats();
-    TScopedLock lock(*this);
-    m_KeepStates = false;
-    return r;
 }
 
 void TMicCtrlArrange::Install(TMicCtrlArrange* map)
@@ -55,11 +62,6 @@ void TMicCtrlArrange::Install(TMicCtrlArrange* map)
 void TMicCtrlArrange::SeatsReplaced()
 {
     m_UnitIndex.fill(-1);
-    if (!m_KeepStates) {
-        m_UnitState.fill(std::uint8_t(plxmic::kStateOff));
-        m_Speaking.clear();
-        m_Waiting.clear();
-    }
     for (size_t i = 0; i < m_Seats.size(); ++i) {
         TOneSeat& s = *m_Seats[i];
         s.L008 = plxmic::kStateOff;
@@ -89,16 +91,18 @@ std::string TMicCtrlArrange::CaptionText(const TOneSeat& seat) const
     return m ? m->Member->D002 : std::string();
 }
 
-void TMicCtrlArrange::SetUnitState(unsigned n, int state, bool listed)
+void TMicCtrlArrange::SetUnitState(unsigned n, int state)
 {
     m_UnitState[n] = std::uint8_t(state);
     const int unit = int(n);
+    std::vector<int>* own = state == plxmic::kStateSpeaking  ? &m_Speaking
+                            : state == plxmic::kStateWaiting ? &m_Waiting
+                                                              : nullptr;
     for (std::vector<int>* list : {&m_Speaking, &m_Waiting})
-        list->erase(std::remove(list->begin(), list->end(), unit), list->end());
-    if (listed && state == plxmic::kStateSpeaking)
-        m_Speaking.push_back(unit);
-    else if (listed && state == plxmic::kStateWaiting)
-        m_Waiting.push_back(unit);
+        if (list != own)
+            list->erase(std::remove(list->begin(), list->end(), unit), list->end());
+    if (own && std::find(own->begin(), own->end(), unit) == own->end())
+        own->push_back(unit);
     const int i = m_UnitIndex[n];
     if (i >= 0 && size_t(i) < m_Seats.size())
         m_Seats[size_t(i)]->L008 = state;
@@ -115,7 +119,7 @@ int TMicCtrlArrange::ResetUnits(bool (*which)(const TOneSeat* seat, int state))
             const TOneSeat* seat = i >= 0 && size_t(i) < m_Seats.size() ? m_Seats[size_t(i)].get() : nullptr;
             if (m_UnitState[n] == plxmic::kStateOff || !which(seat, m_UnitState[n]))
                 continue;
-            SetUnitState(n, plxmic::kStateOff, true);
+            SetUnitState(n, plxmic::kStateOff);
             if (seat)
                 TEditArrange::RedrawSeat(*m_Seats[size_t(i)]);
         }
@@ -174,24 +178,32 @@ int TMicCtrlArrange::ReportedMode()
     return m_ReportedMode.load();
 }
 
-int TMicCtrlArrange::DeskLists(std::vector<int>& speaking, std::vector<int>& waiting)
+int TMicCtrlArrange::DeskLists(std::vector<TDeskEntry>& speaking, std::vector<TDeskEntry>& waiting)
 {
-    TScopedLock lock(*this);
-    if (!lock.Held())
+    speaking.clear();
+    waiting.clear();
+    try {
+        TScopedLock lock(*this);
+        if (!lock.Held())
+            return -1;
+        // The seats of the listed units; chairman seats and units without a
+        // seat are left out.
+        auto seats = [this](const std::vector<int>& units, std::vector<TDeskEntry>& out) {
+            for (int u : units) {
+                const int i = m_UnitIndex[size_t(u)];
+                if (i < 0 || size_t(i) >= m_Seats.size() || m_Seats[size_t(i)]->L003 == 0)
+                    continue;
+                out.push_back({u, i, m_Seats[size_t(i)]->L002, m_Seats[size_t(i)]->L001});
+            }
+        };
+        seats(m_Speaking, speaking);
+        seats(m_Waiting, waiting);
+        return 1;
+    } catch (...) {
+        speaking.clear();
+        waiting.clear();
         return -1;
-    // The seats of the listed units; chairman seats and units without a
-    // seat are left out.
-    auto seats = [this](const std::vector<int>& units, std::vector<int>& out) {
-        out.clear();
-        for (int u : units) {
-            const int i = m_UnitIndex[size_t(u)];
-            if (i >= 0 && size_t(i) < m_Seats.size() && m_Seats[size_t(i)]->L003 != 0)
-                out.push_back(i);
-        }
-    };
-    seats(m_Speaking, speaking);
-    seats(m_Waiting, waiting);
-    return 1;
+    }
 }
 
 int TMicCtrlArrange::RedrawSeat(unsigned index)
@@ -207,7 +219,7 @@ int TMicCtrlArrange::RedrawSeat(unsigned index)
     }
 }
 
-int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index, bool listed)
+int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index)
 {
     if (!InTable(long(n)))
         return 0;
@@ -215,7 +227,7 @@ int TMicCtrlArrange::SetSeatMicState(unsigned n, int state, int& index, bool lis
         TScopedLock lock(*this);
         if (!lock.Held())
             return -1;
-        SetUnitState(n, state, listed);
+        SetUnitState(n, state);
         const int i = m_UnitIndex[n];
         if (i >= 0 && size_t(i) < m_Seats.size())
             index = i;

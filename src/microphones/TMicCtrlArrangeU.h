@@ -15,14 +15,20 @@
 // written back to the database.
 //
 // The states are kept by unit, as the unit holds them, and each seat shows
-// the state of its unit. The desk's two lists are kept with them: the units
-// speaking and waiting, each in the order it took its state; they name
-// seats (chairman seats never) through DeskLists, from which the microphone
-// control window rebuilds its lists. The load step of a project shows every
-// seat off; the seat reload after a hall-plan save or a seat import (which
-// runs beside the reports) keeps every unit's state, so that a report just
-// before it is not lost and the seats of the new plan show what the unit
-// holds.
+// the state of its unit. The desk's two lists are kept with them and only
+// here: the units speaking and waiting, each in the order it took its
+// state. After every report a unit is in the list of the state it holds and
+// in no other, and a unit that stays in its list keeps its place there (a
+// second open of a speaking unit moves nothing). The second open and close
+// and the speak request are reports like the others: the unit holds what
+// they say, so the lists follow them too (a second close takes the unit off
+// the speaking list rather than leave a listed unit whose seat shows off).
+// DeskLists hands the listed units out with their seats' IDs (chairman
+// seats never), from which the microphone control window rebuilds its
+// lists. The load step of a project shows every seat off; the seat reload
+// after a hall-plan save or a seat import (which runs beside the reports)
+// keeps every unit's state, so that a report just before it is not lost and
+// the seats of the new plan show what the unit holds.
 //
 // Look-ups. A unit reaches its seat through the unit table: entry u is the
 // position of the seat whose unit ID L002 reads as u (the later seat in
@@ -61,7 +67,9 @@ public:
     static void Install(TMicCtrlArrange* map);
     // The seats loaded again, every unit keeping its state (the reload
     // Install registers). 1, or -1.
-    int ReloadSeatsKeepingStates();
+    int ReloadSeatsKeepingStates() { return LoadSeatsAndStates(true); }
+    // The load step's load: every unit off, its seat drawn off.
+    int LoadSeats() override { return LoadSeatsAndStates(false); }
 
     // Hall size and background from M13.
     int LoadHallPlan() { return LoadBackground(); }
@@ -78,9 +86,19 @@ public:
     int TakeRunStarted();
     // The mode the central unit last reported (FIFO until it has).
     int ReportedMode();
-    // The positions of the seats speaking and waiting, chairman seats left
-    // out, each list in the order its seats took their state.
-    int DeskLists(std::vector<int>& speaking, std::vector<int>& waiting);
+    // A listed unit as the desk's lists show it: the unit, the position of
+    // its seat, its unit ID (L002) and seat ID (L001).
+    struct TDeskEntry {
+        int Unit = 0;
+        int Seat = -1;
+        std::string UnitId, SeatNo;
+        bool operator==(const TDeskEntry&) const = default;
+    };
+    // The units speaking and waiting with their seats, read under one hold
+    // of the lock (a reload never pairs a unit with another's seat IDs);
+    // chairman seats and units without a seat left out, each list in the
+    // order its units took their state.
+    int DeskLists(std::vector<TDeskEntry>& speaking, std::vector<TDeskEntry>& waiting);
 
     // Every seat off and drawn again (a mode report).
     int ResetAllSeats();
@@ -95,10 +113,10 @@ public:
 
     // The state of unit n's seat; index := the seat's position (left as the
     // caller set it when the unit has no seat). 0 for n outside 1..3999,
-    // else 1 (also when the unit has no seat), -1 on failure. The seat
-    // leaves the lists it was in; it joins the list of its new state unless
-    // listed is false (the second open, which only draws the seat).
-    int SetSeatMicState(unsigned n, int state, int& index, bool listed = true);
+    // else 1 (also when the unit has no seat), -1 on failure. The unit
+    // leaves a list of another state and joins the end of its state's list
+    // unless it is there already.
+    int SetSeatMicState(unsigned n, int state, int& index);
 
     // The assignments of an agenda item (I001) from the assignment store; an
     // item without assignments leaves none. 1, or -1.
@@ -124,14 +142,17 @@ protected:
     void SeatsReplaced() override;
 
 private:
+    // The seats read and put in; keepStates: every unit keeps its state and
+    // its place in the lists, else every unit is off (in one hold of the
+    // lock with the new seats). 1, or -1 with the map unchanged.
+    int LoadSeatsAndStates(bool keepStates);
     // Unit n takes a state: its seat's drawn state and the lists alike
     // (caller holds the lock).
-    void SetUnitState(unsigned n, int state, bool listed);
+    void SetUnitState(unsigned n, int state);
     // Every unit that which(seat of the unit or null, state) names off, its
     // seat drawn again.
     int ResetUnits(bool (*which)(const TOneSeat* seat, int state));
     std::atomic<int> m_ReportedMode{0};
-    bool m_KeepStates = false;                     // under the lock
     std::array<std::uint8_t, kTableSize> m_UnitState{};   // by unit
     std::vector<int> m_Speaking, m_Waiting;        // units, in order
     // The assignment of seat number n, or nullptr (caller holds the lock).

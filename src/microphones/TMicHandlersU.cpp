@@ -75,7 +75,10 @@ int OnServiceDone(TMsgProcessThread*, int, Data data)
 // which seat to draw again. In order (the queue's turns), the state and the
 // post alike: a unit's open and close a few frames apart reach the map and
 // the window's speaker and waiting lists in the order they arrived.
-// The second open and close draw the seat only: no list takes it.
+// Every report, the second open and close and the speak request's open
+// among them, leaves the unit in the map's list of the state it holds (a
+// speaker keeps its place); the window draws the seat and follows the
+// map's lists.
 template <int State, int Reply>
 int OnUnitReport(TMsgProcessThread* worker, int, Data data)
 {
@@ -83,8 +86,7 @@ int OnUnitReport(TMsgProcessThread* worker, int, Data data)
         if (!g_MicCtrlArrange || !IsUnit(data))
             return 1;
         int index = -1;
-        const bool listed = Reply != kReportOpened2 && Reply != kReportClosed2;
-        if (g_MicCtrlArrange->SetSeatMicState(unsigned(data), State, index, listed) <= 0)
+        if (g_MicCtrlArrange->SetSeatMicState(unsigned(data), State, index) <= 0)
             return -1;
         if (index >= 0)
             plxwnd::Post(W_MicControl, Reply, WPARAM(index), 0);

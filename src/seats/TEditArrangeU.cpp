@@ -196,16 +196,24 @@ int TEditArrange::LoadBackground()
     }
 }
 
+int TEditArrange::ReadSeats(TSeatList& seats)
+{
+    TSeatVector rows;
+    if (!TSeatRows::ReadTable(rows))
+        return -1;
+    seats.clear();
+    seats.reserve(rows.size());
+    for (TOneSeat& s : rows)
+        seats.push_back(std::make_unique<TOneSeat>(std::move(s)));
+    return 1;
+}
+
 int TEditArrange::LoadSeats()
 {
     try {
-        TSeatVector rows;
-        if (!TSeatRows::ReadTable(rows))
-            return -1;
         TSeatList seats;
-        seats.reserve(rows.size());
-        for (TOneSeat& s : rows)
-            seats.push_back(std::make_unique<TOneSeat>(std::move(s)));
+        if (ReadSeats(seats) < 0)
+            return -1;
         TEditArrange::TScopedLock lock(*this);
         if (!lock.Held())
             return 1;

@@ -329,6 +329,8 @@ protected:
     // Replaces the seat list (caller holds the lock): empties the selection,
     // counts a new generation and calls SeatsReplaced.
     void ReplaceSeats(TSeatList seats);
+    // The seat list as LoadSeats reads it from L12, without the lock. 1, or -1.
+    static int ReadSeats(TSeatList& seats);
 
     // Pictures and fonts as drawn, kept between draws so that a redraw of a
     // large plan does not decode the same picture or build the same font for

@@ -7,6 +7,7 @@
 #include "MicFixture.h"
 
 #include "CentralUnitTypesU.h"
+#include "CentralUnitU.h"
 #include "TCodeUnitU.h"
 #include "TComConOptU.h"
 #include "TMicCodesU.h"
@@ -144,6 +145,20 @@ TEST_F(MicHandlers, AReportSetsTheUnitsSeatAndNamesItToTheWindow)
     ASSERT_EQ(Window().Received().size(), 1u);
     EXPECT_EQ(Window().Received()[0].Msg, plxmic::kResetByB);
     EXPECT_EQ(Window().Received()[0].WParam, 0u);
+}
+
+// The step a run's start takes on the map is one, as a code's handler is:
+// another step set over it stops the program at once, instead of replacing
+// it without a word (the map would no longer be reset when a vote starts).
+// The same step again, or another after it was unset, is no fault.
+TEST_F(MicHandlers, ASecondRunStartedStepStopsTheProgramAtRegistration)
+{
+    EXPECT_DEATH(SetRunStartedStep([] {}), "run-started step set twice");
+    RegisterMicrophoneHandlers();
+    SetRunStartedStep(nullptr);
+    SetRunStartedStep([] {});
+    SetRunStartedStep(nullptr);
+    RegisterMicrophoneHandlers();
 }
 
 TEST_F(MicHandlers, SettingsReportsHandTheirRecordToTheWindow)

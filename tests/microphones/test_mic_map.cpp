@@ -10,6 +10,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 // The map with its caption text open to the test.
 class TProbeMap : public TMicCtrlArrange {
@@ -223,5 +226,32 @@ TEST_F(MicMap, EachStateIsDrawnWithItsKindsPicture)
             const QImage drawn = m_Map->Bitmap().copy(kind * 70, 0, 60, 60).convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(drawn, reference(kind, state)) << "kind " << kind << " state " << state;
         }
+}
+
+// A project load shows every microphone off, also while a seat reload (after
+// a hall-plan save, on a worker) keeps the states beside it: whether states
+// are kept is the reload's own, never read by the load beside it.
+TEST_F(MicMap, AProjectLoadBesideASeatReloadShowsEveryMicrophoneOff)
+{
+    AddHall(40);
+    Load();
+    std::atomic<bool> stop{false};
+    std::thread reloads([&] {
+        while (!stop)
+            m_Map->ReloadSeatsKeepingStates();
+    });
+    int kept = 0;
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_EQ(Set(5, plxmic::kStateSpeaking), 1);
+        ASSERT_EQ(Set(6, plxmic::kStateWaiting), 1);
+        ASSERT_EQ(m_Map->LoadSeats(), 1);
+        std::vector<TMicCtrlArrange::TDeskEntry> speaking, waiting;
+        ASSERT_EQ(m_Map->DeskLists(speaking, waiting), 1);
+        kept += m_Map->SeatState(4) != plxmic::kStateOff || m_Map->SeatState(5) != plxmic::kStateOff ||
+                !speaking.empty() || !waiting.empty();
+    }
+    stop = true;
+    reloads.join();
+    EXPECT_EQ(kept, 0);
 }
 }

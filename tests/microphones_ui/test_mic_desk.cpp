@@ -275,6 +275,89 @@ TEST_F(MicDesk, AResetTakesItsPlaceAmongTheReportsRightBehindIt)
     }
 }
 
+// The unit's own second open, second close and speak request, each with a
+// key report in the same write, in every mode: after each the seats and the
+// lists show what the unit holds, in the unit's order (a speaker keeps its
+// place), on the map and in the window alike. A second close takes the unit
+// off the speaking list: its seat shows off.
+TEST_F(MicDesk, TheListsFollowTheUnitsOwnReportsAndKeepItsOrder)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    auto captions = [](const TFRM_MemberGupListView* l) {
+        std::vector<std::string> out;
+        for (int r = 0; r < l->RowCount(); ++r)
+            out.push_back(l->Caption(r));
+        return out;
+    };
+    auto texts = [](const std::vector<int>& units) {
+        std::vector<std::string> out;
+        for (int u : units)
+            out.push_back(std::to_string(u));
+        return out;
+    };
+    // Both lists in the order the unit keeps them, the map's and the window's.
+    auto inTheUnitsOrder = [&] {
+        return plxtest::WaitUntil([&] {
+            std::vector<TMicCtrlArrange::TDeskEntry> speaking, waiting;
+            if (g_MicCtrlArrange->DeskLists(speaking, waiting) <= 0)
+                return false;
+            std::vector<std::string> mapSpeaking, mapWaiting;
+            for (const auto& e : speaking)
+                mapSpeaking.push_back(e.UnitId);
+            for (const auto& e : waiting)
+                mapWaiting.push_back(e.UnitId);
+            const auto unitSpeaking = texts(m_Rig->Sim.Speakers());
+            const auto unitWaiting = texts(m_Rig->Sim.WaitingUnits());
+            return mapSpeaking == unitSpeaking && mapWaiting == unitWaiting &&
+                   captions(W()->m_lvSpeak) == unitSpeaking && captions(W()->m_lvWait) == unitWaiting;
+        });
+    };
+    struct TCase {
+        const char* Name;
+        int Op, Unit;
+        std::vector<int> Behind;
+    } cases[] = {
+        {"second open of a speaker", 7, 6, {9}},
+        {"second open of a waiting unit", 7, 8, {3}},
+        {"second open of a unit that is off", 7, 12, {9}},
+        {"second open of the chairman", 7, 1, {9}},
+        {"second close of a speaker", 8, 6, {9}},
+        {"speak request of a delegate", 0x0B, 12, {9}},
+    };
+    const struct {
+        int Mode, MaxCode;
+    } modes[] = {{plxmic::kFifo, 2}, {plxmic::kNormal, 1}, {plxmic::kFree, 3}, {plxmic::kApply, 2}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE("mode " + std::to_string(m.Mode));
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            // Everything off; units 6 and 3 speaking, then unit 8's key.
+            ASSERT_TRUE(m_Rig->Sim.ChangeModeAtUnit(m.Mode, m.MaxCode));
+            ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Mode == m.Mode && W()->m_MaxCode == m.MaxCode; }));
+            ASSERT_TRUE(ShowsTheUnit());
+            for (int unit : {6, 3}) {
+                if (m.Mode == plxmic::kApply) {
+                    g_MsgCon->PutMsg(plxmic::kOpen, std::uintptr_t(unit));
+                    Send(1);
+                } else {
+                    ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+                }
+                ASSERT_TRUE(ShowsTheUnit()) << "unit " << unit;
+            }
+            ASSERT_TRUE(m_Rig->Sim.PressMicKey(8));
+            ASSERT_TRUE(ShowsTheUnit());
+            ASSERT_TRUE(inTheUnitsOrder());
+            ASSERT_TRUE(m_Rig->Sim.ReportAtUnit(c.Op, c.Unit, c.Behind));
+            EXPECT_TRUE(ShowsTheUnit());
+            EXPECT_TRUE(inTheUnitsOrder());
+        }
+    }
+}
+
 // The seat reload after a hall-plan save or a seat import runs beside the
 // unit's reports: the seats and lists still show what the unit holds after
 // it, the reports that came during it included.

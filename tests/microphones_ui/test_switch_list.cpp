@@ -165,16 +165,18 @@ TEST_F(SwitchList, ASeatWithoutAUnitNumberIsSkippedAndTheOthersAreStillSent)
     EXPECT_EQ(TakeSorted(), Opens({4, 8}));
     ASSERT_EQ(BoxCount(Lang(&TLanguage::FRM_CtrlMic_text19)), 1);
     EXPECT_NE(m_Boxes.Boxes.back().Text.find("0005, 0006, 0007"), std::string::npos);
-    // Close: a listed unit ID that names no unit is never sent as unit 0.
-    W()->AddWaiting("A5", "0005");
-    W()->AddSpeaker("4200", "0007");
+    // Close: a unit ID that names no unit is never listed (the lists are
+    // the map's, kept by unit number), so nothing is sent for it, never
+    // unit 0: the reports of units 5 and 4200 reach no seat.
+    Report(plxmic::kReportWaiting, 5);
+    Report(plxmic::kReportOpened, 4200);
+    EXPECT_EQ(W()->SpeakingCount() + W()->WaitingCount(), 0);
     List()->RefreshList();
     L()->SetChecked(4, true);
     L()->SetChecked(6, true);
     List()->m_btnClose->click();
     EXPECT_TRUE(TakeFrames().empty());
-    EXPECT_EQ(BoxCount(Lang(&TLanguage::FRM_CtrlMic_text19)), 2);
-    EXPECT_NE(m_Boxes.Boxes.back().Text.find("0005, 0007"), std::string::npos);
+    EXPECT_EQ(BoxCount(Lang(&TLanguage::FRM_CtrlMic_text19)), 1);
 }
 
 TEST_F(SwitchList, CloseTakesWaitingUnitsOffTheListBeforeItClosesSpeakers)

@@ -426,6 +426,51 @@ bool TCuSim::ChangeModeAtUnit(int mode, int maxCode, const std::vector<int>& pre
     return Write(all);
 }
 
+void TCuSim::DeskSpeaks(int unit)
+{
+    m_DeskWaiting.erase(std::remove(m_DeskWaiting.begin(), m_DeskWaiting.end(), unit), m_DeskWaiting.end());
+    const bool chair = std::find(m_DeskChairs.begin(), m_DeskChairs.end(), unit) != m_DeskChairs.end();
+    if (!chair && std::find(m_DeskSpeakers.begin(), m_DeskSpeakers.end(), unit) == m_DeskSpeakers.end())
+        m_DeskSpeakers.push_back(unit);
+    m_DeskState[size_t(unit)] = kSpeaking;
+}
+
+bool TCuSim::ReportAtUnit(int op, int unit, const std::vector<int>& pressBehind)
+{
+    if ((op != 7 && op != 8 && op != 0x0B) || unit < 1 || unit >= int(m_DeskState.size()))
+        return false;
+    TFrame all = UnitFrame(kMic, unit, op);
+    {
+        std::lock_guard<std::mutex> g(m_DeskMutex);
+        std::vector<TFrame> follow;
+        if (op == 8) {
+            follow = DeskClose(unit);
+        } else {
+            if (op == 0x0B)
+                DeskCloseAll();
+            DeskSpeaks(unit);
+        }
+        for (int u : pressBehind)
+            for (TFrame& r : DeskKey(u))
+                follow.push_back(std::move(r));
+        for (const TFrame& r : follow)
+            all.insert(all.end(), r.begin(), r.end());
+    }
+    return Write(all);
+}
+
+std::vector<int> TCuSim::Speakers() const
+{
+    std::lock_guard<std::mutex> g(m_DeskMutex);
+    return m_DeskSpeakers;
+}
+
+std::vector<int> TCuSim::WaitingUnits() const
+{
+    std::lock_guard<std::mutex> g(m_DeskMutex);
+    return m_DeskWaiting;
+}
+
 void TCuSim::PressBehindNextEcho(const std::vector<int>& units, int cls)
 {
     std::lock_guard<std::mutex> g(m_DeskMutex);

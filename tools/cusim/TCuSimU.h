@@ -103,12 +103,24 @@ public:
     // The keys of pressBehind are then pressed at once: their reports go out
     // in the same write as the mode report.
     bool ChangeModeAtUnit(int mode, int maxCode, const std::vector<int>& pressBehind = {});
+    // A unit's own report the desk makes at once, whatever the limits: op 7
+    // (the second open: the unit speaks; a speaker keeps its place), 8 (the
+    // second close: the unit is off, and in NORMAL mode the first waiting
+    // unit takes the freed place, reported as opened) or 0x0B (the speak
+    // request: the delegates' microphones off as close-all leaves them, then
+    // the unit speaks). The keys of pressBehind are then pressed at once:
+    // their reports go out in the same write. False for another op.
+    bool ReportAtUnit(int op, int unit, const std::vector<int>& pressBehind = {});
     // The keys of these units are pressed right behind the echo of the next
     // command of class cls (-1: of any class) the unit takes: their reports
     // go out in one write with the echo and what the desk reports after it.
     void PressBehindNextEcho(const std::vector<int>& units, int cls = -1);
     // The desk's state of a unit: 1 off, 3 waiting or requesting, 4 speaking.
     int MicState(int unit) const;
+    // The desk's delegates speaking, in the order they opened, and waiting
+    // (requesting), in the order they asked.
+    std::vector<int> Speakers() const;
+    std::vector<int> WaitingUnits() const;
     // A noisy line during a vote: `presses` vote-key frames (units 1..3999,
     // keys 1..3), each after a run of uniform random bytes of 0 to
     // 2 * meanNoise - 1 bytes that, every other time, ends in the first
@@ -133,6 +145,8 @@ private:
     std::vector<TFrame> DeskKey(int unit);
     std::vector<TFrame> DeskOpen(int unit, int reportOp);
     std::vector<TFrame> DeskClose(int unit);
+    // The unit speaks whatever the limits (a speaker keeps its place).
+    void DeskSpeaks(int unit);
     void DeskAllOff(bool keepRequests);
     void DeskCloseAll();
     void DeskRunStarted();

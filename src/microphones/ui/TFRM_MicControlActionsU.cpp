@@ -255,7 +255,7 @@ int TFRM_MicControl::AgendaChange(int index)
         g_MicCtrlArrange->LoadAgendaMembers(m_Agenda[size_t(index)].I001);
         g_MicCtrlArrange->Redraw();
         PaintMap();
-        NameListedUnits();
+        SyncLists(true);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -269,23 +269,6 @@ void TFRM_MicControl::MemberTexts(const std::string& seatNo, std::vector<std::st
         texts = {member.D002, member.D012};
     else
         texts = {std::string(), std::string()};
-}
-
-void TFRM_MicControl::NameListedUnits()
-{
-    if (!g_MicCtrlArrange)
-        return;
-    for (TFRM_MemberGupListView* list : {m_lvSpeak, m_lvWait})
-        for (int r = 0; r < list->RowCount(); ++r) {
-            std::string unitId, seatNo;
-            const int seat = g_MicCtrlArrange->SeatOfUnit(unsigned(plxmic::UnitOf(list->Caption(r))));
-            if (seat < 0 || g_MicCtrlArrange->SeatIds(unsigned(seat), unitId, seatNo) < 0)
-                seatNo.clear();
-            std::vector<std::string> texts;
-            MemberTexts(seatNo, texts);
-            for (size_t k = 0; k < texts.size(); ++k)
-                list->SetSubItem(r, int(k), texts[k]);
-        }
 }
 
 int TFRM_MicControl::ApproveRequest()
@@ -452,61 +435,48 @@ int TFRM_MicControl::RunStarted()
     return 1;
 }
 
-int TFRM_MicControl::SyncList(TFRM_MemberGupListView* list, int& count, const std::vector<int>& seats)
+int TFRM_MicControl::SyncList(TFRM_MemberGupListView* list, int& count,
+                              const std::vector<TMicCtrlArrange::TDeskEntry>& wanted, bool named)
 {
-    std::vector<std::pair<std::string, std::string>> wanted;   // unit ID, seat ID
-    for (int seat : seats) {
-        std::string unitId, seatNo;
-        if (g_MicCtrlArrange->SeatIds(unsigned(seat), unitId, seatNo) > 0)
-            wanted.emplace_back(unitId, seatNo);
-    }
+    auto entryOf = [&](const std::string& unitId) {
+        return std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.UnitId == unitId; });
+    };
     // Rows of units no longer in the list go; the rows that stay keep their
     // place (and the selection); units new to it are added at the end, in
     // the order they took their state.
-    for (int r = list->RowCount() - 1; r >= 0; --r) {
-        const std::string unitId = list->Caption(r);
-        if (std::none_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == unitId; }))
+    for (int r = list->RowCount() - 1; r >= 0; --r)
+        if (entryOf(list->Caption(r)) == wanted.end())
             list->DeleteRow(r);
+    std::vector<std::string> texts;
+    if (named)
+        for (int r = 0; r < list->RowCount(); ++r) {
+            MemberTexts(entryOf(list->Caption(r))->SeatNo, texts);
+            for (size_t k = 0; k < texts.size(); ++k)
+                list->SetSubItem(r, int(k), texts[k]);
+        }
+    for (const auto& w : wanted) {
+        bool listed = false;
+        for (int r = 0; r < list->RowCount() && !listed; ++r)
+            listed = list->Caption(r) == w.UnitId;
+        if (listed)
+            continue;
+        MemberTexts(w.SeatNo, texts);
+        list->AddRow(w.UnitId, texts);
     }
     count = list->RowCount();
-    for (const auto& [unitId, seatNo] : wanted)
-        AddRowOnce(list, count, unitId, seatNo);
     return 1;
 }
 
-int TFRM_MicControl::SyncLists()
+int TFRM_MicControl::SyncLists(bool named)
 {
     if (!g_MicCtrlArrange)
         return 0;
-    std::vector<int> speaking, waiting;
+    std::vector<TMicCtrlArrange::TDeskEntry> speaking, waiting;
     if (g_MicCtrlArrange->DeskLists(speaking, waiting) <= 0)
         return -1;
-    SyncList(m_lvSpeak, m_SpeakCount, speaking);
-    SyncList(m_lvWait, m_WaitCount, waiting);
+    SyncList(m_lvSpeak, m_SpeakCount, speaking, named);
+    SyncList(m_lvWait, m_WaitCount, waiting, named);
     return 1;
-}
-
-int TFRM_MicControl::AddRowOnce(TFRM_MemberGupListView* list, int& count, const std::string& unitId,
-                                const std::string& seatNo)
-{
-    for (int r = 0; r < list->RowCount(); ++r)
-        if (list->Caption(r) == unitId)
-            return 0;
-    std::vector<std::string> texts;
-    MemberTexts(seatNo, texts);
-    list->AddRow(unitId, texts);
-    ++count;
-    return 1;
-}
-
-int TFRM_MicControl::AddSpeaker(const std::string& unitId, const std::string& seatNo)
-{
-    return AddRowOnce(m_lvSpeak, m_SpeakCount, unitId, seatNo);
-}
-
-int TFRM_MicControl::AddWaiting(const std::string& unitId, const std::string& seatNo)
-{
-    return AddRowOnce(m_lvWait, m_WaitCount, unitId, seatNo);
 }
 
 int TFRM_MicControl::AddServiceRequest(int number, const std::string& name)

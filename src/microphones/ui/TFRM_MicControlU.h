@@ -26,6 +26,7 @@
 //
 // Layout here; the operations in TFRM_MicControlActionsU.cpp.
 #include "CentralUnitTypesU.h"
+#include "TMicCtrlArrangeU.h"
 #include "TOneConfCaldrU.h"
 #include "TPlxFormU.h"
 
@@ -123,11 +124,11 @@ public:
     // have reset the seats as the report came; the map and lists are drawn.
     int ResetByB();
     int RunStarted();
-    // The speaking and waiting lists rebuilt from the map's (DeskLists):
-    // rows that stay keep their place, new units are added at the end.
-    int SyncLists();
-    int AddSpeaker(const std::string& unitId, const std::string& seatNo);
-    int AddWaiting(const std::string& unitId, const std::string& seatNo);
+    // The speaking and waiting lists rebuilt from the map's (DeskLists), the
+    // only lists the desk keeps: rows that stay keep their place, new units
+    // are added at the end. named: every row's name and position read again
+    // (a change of agenda item), else only the new rows'.
+    int SyncLists(bool named = false);
     int AddServiceRequest(int number, const std::string& name);
     int RemoveServiceRequest(int number);
 
@@ -198,10 +199,9 @@ private:
     int ChooseAgendaItem(int index);
     // The name and position of the delegate at a seat for the chosen item.
     static void MemberTexts(const std::string& seatNo, std::vector<std::string>& texts);
-    void NameListedUnits();
     std::string m_AgendaInUseShown;
-    int AddRowOnce(TFRM_MemberGupListView* list, int& count, const std::string& unitId, const std::string& seatNo);
-    int SyncList(TFRM_MemberGupListView* list, int& count, const std::vector<int>& seats);
+    int SyncList(TFRM_MemberGupListView* list, int& count, const std::vector<TMicCtrlArrange::TDeskEntry>& wanted,
+                 bool named);
     int CheckUnitsInSwitchList(const TFRM_MemberGupListView* list, std::vector<int>& units);
     QSlider* Slider(QWidget* parent, int top, int (TFRM_MicControl::*click)());
 };
