@@ -87,7 +87,7 @@ bool TEditArrange::PlanChanged() const
     if (m_ChangedBeside.load())
         return true;
     const TUndoOpt* h = UndoHistory();
-    return h && h->SeatsGeneration == m_SeatsGeneration && !h->AtClean();
+    return h && h->SeatsGeneration() == m_SeatsGeneration && !h->AtClean();
 }
 
 void TEditArrange::MarkPlanSaved()
@@ -96,10 +96,7 @@ void TEditArrange::MarkPlanSaved()
     TUndoOpt* h = UndoHistory();
     if (!h)
         return;
-    if (h->SeatsGeneration != m_SeatsGeneration) {
-        h->Clear();   // its records referred to seats of an earlier list
-        h->SeatsGeneration = m_SeatsGeneration;
-    }
+    h->Follow(m_SeatsGeneration);   // records of seats of an earlier list go
     h->SetClean();
 }
 
@@ -122,10 +119,7 @@ int TEditArrange::PushUndo(TOneUndo* record)
             SetPlanChanged(true);
             return -1;
         }
-        if (history->SeatsGeneration != m_SeatsGeneration) {
-            history->Clear();   // its records referred to seats of an earlier list
-            history->SeatsGeneration = m_SeatsGeneration;
-        }
+        history->Follow(m_SeatsGeneration);   // records of seats of an earlier list go
         const int r = history->Push(rec.release());
         if (r != 1)
             SetPlanChanged(true);
@@ -479,13 +473,11 @@ int TEditArrange::Undo()
         TUndoOpt* h = UndoHistory();
         if (!h)
             return 0;
-        if (h->SeatsGeneration != m_SeatsGeneration) {
-            h->Clear();   // the seats its records refer to were replaced
-            h->SeatsGeneration = m_SeatsGeneration;
-        }
-        if (h->Index == 0)
+        h->Follow(m_SeatsGeneration);   // records of seats of an earlier list go
+        TOneUndo* next = h->NextUndo();
+        if (!next)
             return 0;
-        TOneUndo& r = *h->History[h->Index - 1];
+        TOneUndo& r = *next;
         if (r.Action == uaAdd) {
             for (size_t i = r.Live.size(); i-- > 0;)
                 TakeOut(m_Seats, r.Live[i]);
@@ -501,7 +493,7 @@ int TEditArrange::Undo()
                 m_Seats.insert(m_Seats.begin() + std::ptrdiff_t(at), std::unique_ptr<TOneSeat>(r.Live[j]));
             }
         }
-        --h->Index;
+        h->Undone();
         return 1;
     } catch (...) {
         return -1;
@@ -518,13 +510,11 @@ int TEditArrange::Redo()
         TUndoOpt* h = UndoHistory();
         if (!h)
             return 0;
-        if (h->SeatsGeneration != m_SeatsGeneration) {
-            h->Clear();
-            h->SeatsGeneration = m_SeatsGeneration;
-        }
-        if (h->History.empty() || h->Index >= h->History.size())
+        h->Follow(m_SeatsGeneration);
+        TOneUndo* next = h->NextRedo();
+        if (!next)
             return 0;
-        TOneUndo& r = *h->History[h->Index];
+        TOneUndo& r = *next;
         if (r.Action == uaAdd) {
             for (TOneSeat* s : r.Live)
                 m_Seats.emplace_back(s);
@@ -543,7 +533,7 @@ int TEditArrange::Redo()
                     TakeOut(m_Seats, r.Live[j]);
             }
         }
-        ++h->Index;
+        h->Redone();
         return 1;
     } catch (...) {
         return -1;

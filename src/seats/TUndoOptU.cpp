@@ -7,12 +7,12 @@ TUndoOpt::~TUndoOpt()
 
 void TUndoOpt::DropTail()
 {
-    if (CleanIndex > long(Index))
-        CleanIndex = -1;   // the clean state lay among the undone records
-    while (History.size() > Index) {
-        History.back()->Release(false);
+    if (m_CleanIndex > long(m_Index))
+        m_CleanIndex = -1;   // the clean state lay among the undone records
+    while (m_History.size() > m_Index) {
+        m_History.back()->Release(false);
         m_Bytes -= m_RecordBytes.back();
-        History.pop_back();
+        m_History.pop_back();
         m_RecordBytes.pop_back();
     }
 }
@@ -20,13 +20,13 @@ void TUndoOpt::DropTail()
 void TUndoOpt::KeepBound()
 {
     // Oldest first; the record just pushed (the last) always stays.
-    while (History.size() > 1 && Index > 1 && (History.size() > MaxRecords || m_Bytes > MaxBytes)) {
-        History.front()->Release(true);
+    while (m_History.size() > 1 && m_Index > 1 && (m_History.size() > MaxRecords || m_Bytes > MaxBytes)) {
+        m_History.front()->Release(true);
         m_Bytes -= m_RecordBytes.front();
-        History.erase(History.begin());
+        m_History.erase(m_History.begin());
         m_RecordBytes.erase(m_RecordBytes.begin());
-        --Index;
-        CleanIndex = CleanIndex > 0 ? CleanIndex - 1 : -1;
+        --m_Index;
+        m_CleanIndex = m_CleanIndex > 0 ? m_CleanIndex - 1 : -1;
     }
 }
 
@@ -38,10 +38,10 @@ int TUndoOpt::Push(TOneUndo* record)
             return -1;
         DropTail();
         const std::size_t bytes = rec->Bytes();
-        History.push_back(std::move(rec));
+        m_History.push_back(std::move(rec));
         m_RecordBytes.push_back(bytes);
         m_Bytes += bytes;
-        Index = unsigned(History.size());
+        m_Index = unsigned(m_History.size());
         KeepBound();
         return 1;
     } catch (...) {
@@ -54,15 +54,39 @@ int TUndoOpt::Push(TOneUndo* record)
 int TUndoOpt::Clear()
 {
     try {
-        for (std::size_t i = 0; i < History.size(); ++i)
-            History[i]->Release(i < Index);
-        History.clear();
+        for (std::size_t i = 0; i < m_History.size(); ++i)
+            m_History[i]->Release(i < m_Index);
+        m_History.clear();
         m_RecordBytes.clear();
         m_Bytes = 0;
-        Index = 0;
-        CleanIndex = 0;
+        m_Index = 0;
+        m_CleanIndex = 0;
         return 1;
     } catch (...) {
         return -1;
     }
+}
+
+void TUndoOpt::Follow(std::uint64_t seatsGeneration)
+{
+    if (m_SeatsGeneration == seatsGeneration)
+        return;
+    Clear();
+    m_SeatsGeneration = seatsGeneration;
+}
+
+bool TUndoOpt::Undone()
+{
+    if (m_Index == 0)
+        return false;
+    --m_Index;
+    return true;
+}
+
+bool TUndoOpt::Redone()
+{
+    if (m_Index >= m_History.size())
+        return false;
+    ++m_Index;
+    return true;
 }

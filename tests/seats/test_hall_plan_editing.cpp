@@ -94,7 +94,7 @@ TEST_F(Editing, ResizeUndoRedo)
     TOneSeat* s = Put("0001", 10, 20);
     EXPECT_EQ(m_Map->ResizeSeat(0, 0, 5, 5, "  "), 0);
     EXPECT_EQ(m_Map->ResizeSeat(0, 0, 5, 5, "0099"), 1);   // no such seat: nothing
-    EXPECT_EQ(m_Undo.History.size(), 0u);
+    EXPECT_EQ(m_Undo.History().size(), 0u);
     ASSERT_EQ(m_Map->ResizeSeat(30, 40, 130, 90, "0001"), 1);
     EXPECT_EQ(std::vector<int>({s->L014, s->L013, s->L015, s->L016}), std::vector<int>({30, 40, 100, 50}));
     ASSERT_EQ(m_Map->Undo(), 1);
@@ -126,7 +126,7 @@ TEST_F(Editing, NewSeatsTakeTheSmallestFreeNumber)
     EXPECT_EQ(seat->L009, "3");
     ASSERT_EQ(m_Map->AddSeat(new TOneSeat(0)), 1);
     EXPECT_EQ(m_Map->Seats().back()->L001, "0005");
-    EXPECT_EQ(m_Undo.History.size(), 0u);   // adding records nothing itself
+    EXPECT_EQ(m_Undo.History().size(), 0u);   // adding records nothing itself
 
     m_Map->Seats().clear();
     for (int i = 1; i <= 12344; ++i)
@@ -152,7 +152,7 @@ TEST_F(Editing, AnIdThatIsNotANumberRefusesNewSeatsAndSaysWhich)
         int w = 800, h = 800;
         EXPECT_EQ(m_Map->AddSeatsInGrid(w, h, 4, 2, 1, 10, 10), -1);
         EXPECT_EQ(m_Map->Seats().size(), 2u);
-        EXPECT_EQ(m_Undo.History.size(), 0u);
+        EXPECT_EQ(m_Undo.History().size(), 0u);
         EXPECT_EQ(m_Map->HallWidth(), TEditArrange::kMinHallWidth);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(Editing, DeleteUndoRedoRestoreTheListExactly)
     ASSERT_EQ(m_Map->DeleteSelection(), 1);
     EXPECT_EQ(List(), (std::vector<TOneSeat*>{b}));
     EXPECT_TRUE(m_Map->Selection().empty());
-    const TOneUndo& rec = *m_Undo.History.back();
+    const TOneUndo& rec = *m_Undo.History().back();
     EXPECT_EQ(rec.Positions, (std::vector<int>{0, 2}));
     EXPECT_EQ(rec.Live, (std::vector<TOneSeat*>{a, c}));
     ASSERT_EQ(m_Map->Undo(), 1);
@@ -178,7 +178,7 @@ TEST_F(Editing, DeleteUndoRedoRestoreTheListExactly)
     // Deleting nothing records nothing: what was undone can still be redone.
     m_Map->ClearSelection();
     ASSERT_EQ(m_Map->DeleteSelection(), 1);
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
     EXPECT_EQ(m_Map->Redo(), 1);
     EXPECT_EQ(List(), (std::vector<TOneSeat*>{b}));
 }
@@ -205,7 +205,7 @@ TEST_F(Editing, MovingTheSelectionIsOneEdit)
     ASSERT_EQ(m_Map->MoveSelection(5, 7), 1);
     EXPECT_EQ(LeftTop(a), std::make_pair(5, 7));
     EXPECT_EQ(LeftTop(b), std::make_pair(105, 7));
-    ASSERT_EQ(m_Undo.History.size(), 1u);
+    ASSERT_EQ(m_Undo.History().size(), 1u);
     EXPECT_LT(m_Undo.Bytes(), 4000u);
     a->L004 = "renamed";   // a property change, not recorded
     ASSERT_EQ(m_Map->Undo(), 1);
@@ -214,7 +214,7 @@ TEST_F(Editing, MovingTheSelectionIsOneEdit)
     EXPECT_EQ(a->L018, Bmp(60, 60, 0x123456));
     EXPECT_EQ(a->L004, "renamed");
     m_Map->MoveSelection(3, 3);   // the undo emptied the selection: nothing moves
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
 }
 
 // The seats are replaced by a load while the history still refers to the
@@ -229,13 +229,13 @@ TEST_F(Editing, ReloadingTheSeatsClearsTheHistoryAndTheSelection)
     TOneSeat* a = m_Map->Seats()[0].get();
     Select({a});
     ASSERT_EQ(m_Map->MoveSelection(10, 10), 1);
-    ASSERT_EQ(m_Undo.History.size(), 1u);   // the move cut off the redo of the delete
+    ASSERT_EQ(m_Undo.History().size(), 1u);   // the move cut off the redo of the delete
     m_Map->SelectAll();
 
     ASSERT_EQ(m_Map->LoadSeats(), 1);        // the old seats are freed here
     EXPECT_TRUE(m_Map->Selection().empty());
     EXPECT_EQ(m_Map->Undo(), 0);
-    EXPECT_EQ(m_Undo.History.size(), 0u);
+    EXPECT_EQ(m_Undo.History().size(), 0u);
     EXPECT_EQ(m_Map->Redo(), 0);
     EXPECT_EQ(LeftTop(m_Map->Seats()[0].get()), std::make_pair(0, 0));
 
@@ -245,7 +245,7 @@ TEST_F(Editing, ReloadingTheSeatsClearsTheHistoryAndTheSelection)
     ASSERT_EQ(m_Map->LoadSeats(), 1);
     m_Map->SelectAll();
     m_Map->MoveSelection(2, 2);
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
     ASSERT_EQ(m_Map->Undo(), 1);
     EXPECT_EQ(LeftTop(m_Map->Seats()[0].get()), std::make_pair(0, 0));
 }

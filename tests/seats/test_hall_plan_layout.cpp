@@ -34,8 +34,8 @@ TEST_F(Layout, AlignsGiveTheirExactPlacesAndUndoRestoresThem)
         ASSERT_EQ((m_Map.get()->*c.op)(), 1);
         EXPECT_EQ(LeftTop(a), c.after[0]);
         EXPECT_EQ(LeftTop(b), c.after[1]);
-        ASSERT_EQ(m_Undo.History.size(), 1u);
-        EXPECT_EQ(m_Undo.History[0]->Count, 2);
+        ASSERT_EQ(m_Undo.History().size(), 1u);
+        EXPECT_EQ(m_Undo.History()[0]->Count, 2);
         ASSERT_EQ(m_Map->Undo(), 1);
         EXPECT_EQ(LeftTop(a), std::make_pair(10, 5));
         EXPECT_EQ(LeftTop(b), std::make_pair(50, 40));
@@ -49,10 +49,10 @@ TEST_F(Layout, AlignsGiveTheirExactPlacesAndUndoRestoresThem)
     const auto before = LeftTop(one);
     m_Map->AlignLeft();
     EXPECT_EQ(LeftTop(one), before);
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
     m_Map->ClearSelection();
     m_Map->AlignRight();
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
 }
 
 TEST_F(Layout, DistributionsSpreadTheGapsEvenly)
@@ -80,7 +80,7 @@ TEST_F(Layout, DistributionsSpreadTheGapsEvenly)
         EXPECT_EQ(m_Map->DistributeHorz(), c.result);
         for (size_t i = 0; i < sel.size(); ++i)
             EXPECT_EQ(sel[i]->L014, c.expected[i]) << i;
-        EXPECT_EQ(m_Undo.History.size(), c.result == 1 ? 1u : 0u);
+        EXPECT_EQ(m_Undo.History().size(), c.result == 1 ? 1u : 0u);
     }
     // Equal left edges: the one selected later comes first and keeps its place.
     m_Map->Seats().clear();
@@ -125,10 +125,10 @@ TEST_F(Layout, RowsOfNewSeatsBelowTheLowestSeat)
     h = 900;
     m_Map->AddSeatsInGrid(w, h, 3, 0, 1, 10, 10);
     EXPECT_EQ(m_Map->Seats().size(), 6u);
-    EXPECT_TRUE(m_Undo.History.empty());
+    EXPECT_TRUE(m_Undo.History().empty());
     EXPECT_EQ(w, 1000);
     m_Map->AddSeatsInGrid(w, h, 0, 3, 1, 10, 10);
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
     EXPECT_EQ(m_Map->HallWidth(), 1000);
     EXPECT_EQ(m_Map->HallHeight(), 900);
 
@@ -155,9 +155,9 @@ TEST_F(Layout, BackgroundFromBmpOrJpegStoredAsBmpWithUndo)
     EXPECT_EQ(m_Map->SetBackgroundFile(m_Dir.File("missing.jpg")), 0);
     EXPECT_EQ(m_Map->SetBackgroundFile(text), -1);
     EXPECT_TRUE(m_Map->Background().empty());
-    EXPECT_TRUE(m_Undo.History.empty());
+    EXPECT_TRUE(m_Undo.History().empty());
     EXPECT_EQ(m_Map->ClearBackground(), 1);   // nothing to clear: nothing recorded
-    EXPECT_TRUE(m_Undo.History.empty());
+    EXPECT_TRUE(m_Undo.History().empty());
 
     ASSERT_EQ(m_Map->SetBackgroundFile(jpg), 1);
     QImage stored = TEditArrange::DecodeBmp(m_Map->Background());
@@ -181,7 +181,7 @@ TEST_F(Layout, BackgroundFromBmpOrJpegStoredAsBmpWithUndo)
     ASSERT_EQ(m_Map->Redo(), 1);
     ASSERT_EQ(m_Map->Redo(), 1);
     EXPECT_TRUE(m_Map->Background().empty());
-    EXPECT_EQ(m_Undo.Index, 3u);
+    EXPECT_EQ(m_Undo.Index(), 3u);
 }
 
 TEST_F(Layout, SeatPicturesFromFilesAreStoredAsBmp)
@@ -199,7 +199,7 @@ TEST_F(Layout, SeatPicturesFromFilesAreStoredAsBmp)
     EXPECT_EQ(m_Map->ClearPicture(s->L019), 1);
     EXPECT_TRUE(s->L019.empty());
     m_Map->Unlock();
-    EXPECT_TRUE(m_Undo.History.empty());   // seat pictures are not undone
+    EXPECT_TRUE(m_Undo.History().empty());   // seat pictures are not undone
 }
 
 TEST_F(Layout, SavingThePlanKeepsOneRowAndAFailureKeepsTheOldOne)

@@ -7,7 +7,7 @@ using UndoHistory = EditMapFixture;
 
 TEST_F(UndoHistory, ANewEditAfterUndosDropsTheRedoTail)
 {
-    EXPECT_EQ(m_Undo.Index, 0u);
+    EXPECT_EQ(m_Undo.Index(), 0u);
     EXPECT_EQ(m_Map->Undo(), 0);
     EXPECT_EQ(m_Map->Redo(), 0);
     TOneSeat* a = Put("0001", 0, 0);
@@ -19,8 +19,8 @@ TEST_F(UndoHistory, ANewEditAfterUndosDropsTheRedoTail)
     m_Map->Undo();
     Select({a});
     m_Map->MoveSelection(0, 5);
-    EXPECT_EQ(m_Undo.History.size(), 2u);
-    EXPECT_EQ(m_Undo.Index, 2u);
+    EXPECT_EQ(m_Undo.History().size(), 2u);
+    EXPECT_EQ(m_Undo.Index(), 2u);
     EXPECT_EQ(m_Map->Redo(), 0);
     EXPECT_EQ(LeftTop(a), std::make_pair(1, 5));
 }
@@ -37,7 +37,7 @@ TEST_F(UndoHistory, RecordsFreeExactlyTheSeatsTheyKeep)
     EXPECT_TRUE(m_Map->Seats().empty());
     TOneSeat* a = Put("0001", 0, 0);
     m_Map->ResizeSeat(0, 0, 10, 10, "0001");
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
 
     // Delete of 3, then Clear: the deleted seats go with their record.
     Put("0002", 100, 0);
@@ -46,7 +46,7 @@ TEST_F(UndoHistory, RecordsFreeExactlyTheSeatsTheyKeep)
     m_Map->DeleteSelection();
     EXPECT_TRUE(m_Map->Seats().empty());
     EXPECT_EQ(m_Undo.Clear(), 1);
-    EXPECT_EQ(m_Undo.Index, 0u);
+    EXPECT_EQ(m_Undo.Index(), 0u);
     EXPECT_EQ(m_Map->Undo(), 0);
 
     // Delete of 3, undone, then a new edit: the seats stay in the plan.
@@ -62,12 +62,12 @@ TEST_F(UndoHistory, RecordsFreeExactlyTheSeatsTheyKeep)
     for (auto& s : m_Map->Seats())
         EXPECT_EQ(s->L016, 60);   // still readable
     // Clear with every record done empties it too; the next edit is the first.
-    EXPECT_EQ(m_Undo.Index, m_Undo.History.size());
+    EXPECT_EQ(m_Undo.Index(), m_Undo.History().size());
     m_Undo.Clear();
-    EXPECT_TRUE(m_Undo.History.empty());
+    EXPECT_TRUE(m_Undo.History().empty());
     Select({a});
     m_Map->MoveSelection(1, 1);
-    EXPECT_EQ(m_Undo.Index, 1u);
+    EXPECT_EQ(m_Undo.Index(), 1u);
 }
 
 TEST_F(UndoHistory, TheHistoryKeepsItsBoundByDroppingTheOldestEdits)
@@ -77,8 +77,8 @@ TEST_F(UndoHistory, TheHistoryKeepsItsBoundByDroppingTheOldestEdits)
         Select({a});
         m_Map->MoveSelection(1, 0);
     }
-    EXPECT_EQ(m_Undo.History.size(), TUndoOpt::kMaxRecords);
-    EXPECT_EQ(m_Undo.Index, TUndoOpt::kMaxRecords);
+    EXPECT_EQ(m_Undo.History().size(), TUndoOpt::kMaxRecords);
+    EXPECT_EQ(m_Undo.Index(), TUndoOpt::kMaxRecords);
     int undone = 0;
     while (m_Map->Undo() == 1)
         ++undone;
@@ -95,12 +95,12 @@ TEST_F(UndoHistory, TheHistoryKeepsItsBoundByDroppingTheOldestEdits)
         m_Map->MoveSelection(0, 1);   // two copies of 300 kB each
     }
     EXPECT_LE(m_Undo.Bytes(), m_Undo.MaxBytes);
-    EXPECT_EQ(m_Undo.History.size(), 3u);
+    EXPECT_EQ(m_Undo.History().size(), 3u);
     // The newest edit always stays, even alone over the bound.
     m_Undo.MaxBytes = 1000;
     Select({a});
     m_Map->MoveSelection(0, 1);
-    EXPECT_EQ(m_Undo.History.size(), 1u);
+    EXPECT_EQ(m_Undo.History().size(), 1u);
     EXPECT_EQ(m_Map->Undo(), 1);
 }
 
@@ -113,7 +113,7 @@ TEST_F(UndoHistory, DeletedSeatsDroppedByTheBoundAreFreedWhileThePlanKeepsItsOwn
         m_Map->DeleteSelection();
     }
     EXPECT_TRUE(m_Map->Seats().empty());
-    EXPECT_EQ(m_Undo.History.size(), 2u);
+    EXPECT_EQ(m_Undo.History().size(), 2u);
     EXPECT_EQ(m_Map->Undo(), 1);
     EXPECT_EQ(m_Map->Undo(), 1);
     EXPECT_EQ(m_Map->Undo(), 0);

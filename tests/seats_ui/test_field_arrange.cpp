@@ -186,7 +186,7 @@ TEST_F(FieldArrangeTest, MovingShowsOutlinesAndMovesOnceAtTheEnd)
     Wnd().SelectAllClick();
     const QPoint from = Centre(before[0]);
     const QImage picture = Map().Bitmap().copy();
-    const size_t undoBefore = g_UndoOpt->History.size();
+    const size_t undoBefore = g_UndoOpt->History().size();
 
     Press(from);
     MoveTo(from + QPoint(1, 0));
@@ -211,7 +211,7 @@ TEST_F(FieldArrangeTest, MovingShowsOutlinesAndMovesOnceAtTheEnd)
         EXPECT_EQ(after[i].L014, before[i].L014 + 37);
         EXPECT_EQ(after[i].L013, before[i].L013 + 21);
     }
-    EXPECT_EQ(g_UndoOpt->History.size(), undoBefore + 1);
+    EXPECT_EQ(g_UndoOpt->History().size(), undoBefore + 1);
 
     Wnd().UndoClick();
     EXPECT_EQ(Positions(Seats()), Positions(before));
@@ -226,7 +226,7 @@ TEST_F(FieldArrangeTest, EscCancelsADrag)
 {
     QuickSetup(3, 3, 0);
     const TSeatVector before = Seats();
-    const size_t undo = g_UndoOpt->History.size();
+    const size_t undo = g_UndoOpt->History().size();
     struct TCase {
         const char* Name;
         QPoint From;
@@ -244,7 +244,7 @@ TEST_F(FieldArrangeTest, EscCancelsADrag)
         EXPECT_FALSE(Wnd().m_pbPlan->HasOutlines());
         Release(c.From + QPoint(60, 60));
         EXPECT_EQ(Positions(Seats()), Positions(before));
-        EXPECT_EQ(g_UndoOpt->History.size(), undo);
+        EXPECT_EQ(g_UndoOpt->History().size(), undo);
     }
     EXPECT_TRUE(Wnd().isVisible());   // Esc went to the drag, not to the window
 }
@@ -330,7 +330,7 @@ TEST_F(FieldArrangeTest, ASeatToolDroppedOnThePlanAddsASeat)
     EXPECT_EQ(s[0].L014, 170);
     EXPECT_EQ(s[0].L013, 120);
     EXPECT_EQ(s[0].L001, "0001");
-    EXPECT_EQ(g_UndoOpt->History.size(), 1u);
+    EXPECT_EQ(g_UndoOpt->History().size(), 1u);
 
     // Near the corner the seat starts above and left of the plan.
     Wnd().ToolDragMove(Wnd().m_imgChairmanTool, Global(QPoint(10, 10)));
@@ -380,12 +380,12 @@ TEST_F(FieldArrangeTest, ThePanelChecksUnitIdsAndRecordsItsEdits)
     EXPECT_EQ(SeatAt(1)->L002, "2");
 
     // Width 12000 typed: 10000 for every selected seat, one undo step.
-    const size_t undo = g_UndoOpt->History.size();
+    const size_t undo = g_UndoOpt->History().size();
     Wnd().m_neWidth->findChild<QLineEdit*>()->setText("12000");
     SendKey(Wnd().m_neWidth, Qt::Key_Return);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(SeatAt(i)->L015, 10000);
-    EXPECT_EQ(g_UndoOpt->History.size(), undo + 1);
+    EXPECT_EQ(g_UndoOpt->History().size(), undo + 1);
     Wnd().m_edZone->setText("B");
     SendKey(Wnd().m_edZone, Qt::Key_Return);
     Wnd().m_cbState->setCurrentIndex(3);
@@ -586,7 +586,7 @@ TEST_F(FieldArrangeFlow, ExportAndImportFromTheEditorRoundTrip)
     ASSERT_TRUE(plxtest::WaitUntil([this] { return Seats().size() == 30u; }));
     EXPECT_TRUE(Plan(Map()) == saved);
     EXPECT_EQ(StoredSeats().size(), 30u);
-    EXPECT_EQ(g_UndoOpt->History.size(), 0u);   // the import starts a new history
+    EXPECT_EQ(g_UndoOpt->History().size(), 0u);   // the import starts a new history
 }
 
 // The plan-loaded code empties the undo history and shows the loaded plan.
@@ -599,7 +599,7 @@ TEST_F(FieldArrangeFlow, APlanLoadRefreshesTheEditor)
     ASSERT_TRUE(Seats().empty());
     ASSERT_EQ(Map().LoadSeats(), 1);
     PostMessage(Wnd().Handle(), plxseats::kStepPlanDone, 0, 0);
-    ASSERT_TRUE(plxtest::WaitUntil([this] { return g_UndoOpt->History.empty(); }));
+    ASSERT_TRUE(plxtest::WaitUntil([this] { return g_UndoOpt->History().empty(); }));
     EXPECT_EQ(Seats().size(), 6u);
     EXPECT_FALSE(Wnd().m_btnUndo->isEnabled());
     EXPECT_FALSE(Wnd().m_btnRedo->isEnabled());
@@ -841,7 +841,7 @@ TEST_F(FieldArrangeFlow, ImportAsksBeforeItReplacesThePlansSeats)
     ASSERT_TRUE(plxfile::FileExists(file + ".xlsx"));
     QuickSetup(5, 5, 0);   // not saved: 35 seats in the plan, 30 in the file
     ASSERT_EQ(Seats().size(), 35u);
-    const size_t undoable = g_UndoOpt->History.size();
+    const size_t undoable = g_UndoOpt->History().size();
 
     m_Boxes.Boxes.clear();
     m_Boxes.Files = {file + ".xlsx"};
@@ -855,7 +855,7 @@ TEST_F(FieldArrangeFlow, ImportAsksBeforeItReplacesThePlansSeats)
     QApplication::processEvents();
     EXPECT_EQ(Seats().size(), 35u);
     EXPECT_EQ(StoredSeats().size(), 30u);
-    EXPECT_EQ(g_UndoOpt->History.size(), undoable);
+    EXPECT_EQ(g_UndoOpt->History().size(), undoable);
 
     m_Boxes.Boxes.clear();
     m_Boxes.Files = {file + ".xlsx"};

@@ -50,10 +50,10 @@ void TFRM_FieldArrange::UpdateUndoButtons()
     bool current = false;
     if (TEditArrange* m = Map(); h && m) {
         TEditArrange::TScopedLock lock(*m);
-        current = lock.Held() && (h->History.empty() || h->SeatsGeneration == m->SeatsGeneration());
+        current = lock.Held() && (h->History().empty() || h->SeatsGeneration() == m->SeatsGeneration());
     }
-    m_btnUndo->setEnabled(current && h->Index > 0);
-    m_btnRedo->setEnabled(current && h->Index < h->History.size());
+    m_btnUndo->setEnabled(current && h->NextUndo());
+    m_btnRedo->setEnabled(current && h->NextRedo());
     // Every change of the plan ends here.
     ShowUnsavedMark();
 }
