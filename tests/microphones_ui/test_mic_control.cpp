@@ -114,12 +114,16 @@ TEST_F(MicControl, ReportsFillTheListsOncePerUnitAndNeverWithTheChairman)
     // A unit no seat carries changes nothing.
     Report(plxmic::kReportOpened, 99);
     EXPECT_EQ(Speaking().size(), 2u);
-    // Second opens and closes redraw the seat only.
+    // Second opens and closes list as the seat shows: a speaker keeps its
+    // place, a unit opened is listed, one closed leaves the list.
+    Report(plxmic::kReportOpened2, 15);
     Report(plxmic::kReportOpened2, 30);
     EXPECT_EQ(SeatState(30), plxmic::kStateSpeaking);
-    EXPECT_EQ(Speaking().size(), 2u);
+    EXPECT_EQ(Speaking(), (std::vector<std::string>{"15|代表15|position 15", "20|代表20|position 20",
+                                                    "30|代表30|position 30"}));
     Report(plxmic::kReportClosed2, 30);
     EXPECT_EQ(SeatState(30), plxmic::kStateOff);
+    EXPECT_EQ(Speaking().size(), 2u);
 }
 
 TEST_F(MicControl, TheBEventAndARunStartingResetByMode)
