@@ -22,8 +22,8 @@ enum : int {
     kReportClosed = 0x823B,
     kReportWaiting = 0x826F,
     kReportWaitCancelled = 0x8272,
-    kReportOpened2 = 0x82EF,     // also the window message: the seat redrawn only
-    kReportClosed2 = 0x82F0,     // also the window message: the seat redrawn only
+    kReportOpened2 = 0x82EF,     // also the window message (the seat at wParam)
+    kReportClosed2 = 0x82F0,     // also the window message (the seat at wParam)
     kReportB = 0x8278,           // a unit's B event, or the echo of close-all
     kReportMode = 0x8261,        // data: a new tagMicModeRec; posted on as wParam
     kReportVolume = 0x8268,      // data: a new tagVolumeRec; posted on as wParam
