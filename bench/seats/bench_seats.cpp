@@ -164,7 +164,7 @@ void BM_SelectAllAndMove(benchmark::State& state)
         map->SelectAll();
         map->MoveSelection(1, 1);
     }
-    state.counters["undo_records"] = double(undo.History.size());
+    state.counters["undo_records"] = double(undo.History().size());
     state.counters["undo_MB"] = double(undo.Bytes()) / (1 << 20);
 }
 BENCHMARK(BM_SelectAllAndMove)->Unit(benchmark::kMillisecond)->Iterations(10);
