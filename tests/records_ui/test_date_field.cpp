@@ -588,7 +588,9 @@ TEST_F(DateFieldWindows, ASaveAfterARefusedDateSavesNothingAndSaysWhichField)
 
 // With real keys and clicks on a desktop (Xvfb with openbox), in both
 // languages: the operator's cases of a date typed into the conference
-// information's date fields, ending with Enter, which saves.
+// information's date fields; Enter saves once no field shows a refusal. The
+// refusal is checked before any save: a save's reload sets the fields anew
+// (and so used to wipe a refusal that a save had wrongly let through).
 namespace xi = plxtest::xinput;
 
 void XType(const char* text)
