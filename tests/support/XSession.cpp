@@ -193,12 +193,18 @@ bool OnXDisplay()
 
 void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs)
 {
+    RunOnDesktopOf(1024, 768, body, envs);
+}
+
+void RunOnDesktopOf(int width, int height, const std::function<void()>& body,
+                    const std::vector<QProcessEnvironment>& envs)
+{
     if (OnXDisplay()) {
         body();
         return;
     }
     EnsureApp();
-    TXSession x;
+    TXSession x(width, height);
     ASSERT_TRUE(x.Ok()) << x.Error();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string test = std::string(info->test_suite_name()) + "." + info->name();

@@ -54,4 +54,7 @@ bool OnXDisplay();
 // in a child, once per environment given (once with none), and expects it
 // to pass.
 void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs = {});
+// The same on a desktop of width x height (a large screen, 1366 x 768).
+void RunOnDesktopOf(int width, int height, const std::function<void()>& body,
+                    const std::vector<QProcessEnvironment>& envs = {});
 }

@@ -30,19 +30,11 @@ struct TConferenceFields {
         End->SetToday();
     }
 
-    // Ends a typing in either date field before a save reads them; false
-    // when one of them refused what was typed (it then has the focus and
-    // shows its mark), and nothing may be saved.
-    bool CommitDates() const
-    {
-        const bool start = Start->CommitTyping();
-        const bool end = End->CommitTyping();
-        if (!start)
-            Start->setFocus();
-        else if (!end)
-            End->setFocus();
-        return start && end;
-    }
+    // What every save of these fields asks first, once: each date field
+    // ends a typing in progress; while one of them shows that it refused
+    // what was typed, the save does not go on: a box says which field and
+    // what it refused, and the focus goes to that field (false).
+    bool DatesReady() const;
 
     // Shows the fields of a record (a date as its value, or its stored text
     // where it has no value).

@@ -14,9 +14,7 @@
 
 namespace {
 // Day 0 of the program's day numbers.
-const QDate kDayZero(1899, 12, 30);
-// Digits of the year, month and day as the field shows them.
-constexpr int kWidth[3] = {4, 2, 2};
+const QDate kDayZero = TTypedDate::DayZero();
 
 bool IsDigit(QChar c)
 {
@@ -34,7 +32,7 @@ TFRM_CalendarDateEdit::TFRM_CalendarDateEdit(QWidget* parent) : QDateEdit(parent
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setMinimumDate(kDayZero);
-    setMaximumDate(QDate(9999, 12, 31));
+    setMaximumDate(TTypedDate::Highest());
     // Shown instead of the lowest date: a blank field.
     setSpecialValueText(QStringLiteral(" "));
     if (QCalendarWidget* cal = calendarWidget())
@@ -101,82 +99,14 @@ std::string TFRM_CalendarDateEdit::Text() const
     return text().trimmed().toStdString();
 }
 
-TFRM_CalendarDateEdit::TReading TFRM_CalendarDateEdit::Read() const
+TTypedDate TFRM_CalendarDateEdit::Read() const
 {
-    TReading r;
-    const bool blank = !m_Before.isValid() || m_Before <= kDayZero;
-    int firstGroup = 0;
-    while (firstGroup < m_Typed.size() && IsDigit(m_Typed[firstGroup]))
-        ++firstGroup;
-    // A blank field has no parts to type over; three digits are a year.
-    const int from = blank || firstGroup >= 3 ? 0 : m_TypedFrom;
-
-    QString part[3];
-    bool typed[3] = {false, false, false};
-    bool bad = false;
-    QString rest;   // what no part takes
-    int at = from;
-    for (const QChar c : m_Typed) {
-        if (bad) {
-            rest += c;
-        } else if (IsDigit(c)) {
-            if (at < 3 && part[at].size() == kWidth[at])
-                ++at;   // a full part goes on into the next
-            if (at >= 3) {
-                bad = true;
-                rest += c;
-                continue;
-            }
-            part[at] += c;
-            typed[at] = true;
-        } else if (at < 2 && typed[at]) {
-            ++at;   // a separator ends a part
-        } else {
-            bad = true;   // two separators, or one with no part after it
-            rest += c;
-        }
-    }
-
-    QString before[3];
-    if (!blank) {
-        before[0] = m_Before.toString(QStringLiteral("yyyy"));
-        before[1] = m_Before.toString(QStringLiteral("MM"));
-        before[2] = m_Before.toString(QStringLiteral("dd"));
-    }
-    const int cursorPart = std::min(at, 2);
-    const int last = blank ? cursorPart : 2;
-    for (int i = 0; i <= last; ++i) {
-        if (i > 0)
-            r.Shown += QLatin1Char('-');
-        if (i == cursorPart)
-            r.Cursor = int(r.Shown.size()) + (typed[i] ? int(part[i].size()) : 0);
-        r.Shown += typed[i] ? part[i] : before[i];
-    }
-    if (bad) {
-        r.Shown += rest;
-        r.Cursor = int(r.Shown.size());
-        return r;
-    }
-    r.Whole = from == 0 && typed[0] && typed[1] && typed[2] && part[2].size() == kWidth[2];
-
-    if (blank && !(typed[0] && typed[1] && typed[2]))
-        return r;
-    const int y = typed[0] ? part[0].toInt() : m_Before.year();
-    const int m = typed[1] ? part[1].toInt() : m_Before.month();
-    if (m < 1 || m > 12 || y < 1)
-        return r;
-    int d = typed[2] ? part[2].toInt() : m_Before.day();
-    if (!typed[2])
-        d = std::min(d, QDate(y, m, 1).daysInMonth());   // 31 January, then February: its last day
-    const QDate date(y, m, d);
-    if (date.isValid() && date > kDayZero && date <= maximumDate())
-        r.Date = date;
-    return r;
+    return TTypedDate::Read(m_Typed, m_TypedFrom, m_Before);
 }
 
 void TFRM_CalendarDateEdit::ShowTyping()
 {
-    const TReading r = Read();
+    const TTypedDate r = Read();
     QLineEdit* edit = lineEdit();
     edit->setText(r.Shown);
     edit->setCursorPosition(r.Cursor);
@@ -187,10 +117,10 @@ void TFRM_CalendarDateEdit::ShowTyping()
 
 void TFRM_CalendarDateEdit::StartTyping()
 {
-    ClearRefusal();
+    // A refusal's mark stays until a date is taken or Escape drops it.
     m_Before = date();
     const Section s = currentSection();
-    m_TypedFrom = s == MonthSection ? 1 : s == DaySection ? 2 : 0;
+    m_TypedFrom = s == MonthSection ? TTypedDate::kMonth : s == DaySection ? TTypedDate::kDay : TTypedDate::kYear;
     // While typing, the text box is the field's alone: Qt's own reading of
     // its text and cursor would put the date back over what is typed.
     lineEdit()->blockSignals(true);
@@ -229,7 +159,7 @@ bool TFRM_CalendarDateEdit::CommitTyping()
 {
     if (!Typing())
         return true;
-    const TReading r = Read();
+    const TTypedDate r = Read();
     const QString typed = m_Typed;
     StopTyping();
     if (!r.Date.isValid()) {
@@ -243,6 +173,12 @@ bool TFRM_CalendarDateEdit::CommitTyping()
     // The cursor after what was typed, in the part that was being typed.
     lineEdit()->setCursorPosition(std::min(r.Cursor, int(lineEdit()->text().size())));
     return true;
+}
+
+bool TFRM_CalendarDateEdit::ReadyToSave()
+{
+    CommitTyping();
+    return !Refused();
 }
 
 void TFRM_CalendarDateEdit::Refuse(const QString& typed)
@@ -271,17 +207,26 @@ void TFRM_CalendarDateEdit::keyPressEvent(QKeyEvent* e)
     const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const QString t = e->text();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (!CommitTyping()) {
-            e->accept();   // a refused date is not saved
-            return;
-        }
+        const bool taken = CommitTyping();
         if (OnEnter) {
+            // The save it runs asks the field, and tells of a refusal.
             e->accept();
-            interpretText();
+            if (taken)
+                interpretText();
             OnEnter();
             return;
         }
+        if (!taken) {
+            e->accept();
+            return;
+        }
         QDateEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && !Typing() && Refused()) {
+        // Escape drops a refusal: the field keeps the date it shows.
+        ClearRefusal();
+        e->accept();
         return;
     }
     if (plain && t.size() == 1 && (IsDigit(t[0]) || (IsSeparator(t[0]) && Typing()))) {

@@ -9,20 +9,20 @@
 //
 // Typed digits are the field's own: Qt's section editing loses or swaps
 // parts of a date typed in one go. What is typed since the typing began is
-// kept and shown, and read as year, month and day in that order:
-//   - a whole date, with or without separators ("2027-04-09", "2027/4/9",
-//     "20270409"), wherever the typing began; a first group of three or
-//     more digits can only be a year, so the date starts there;
-//   - otherwise the parts from the part the typing began in (the part the
-//     click or the keys put the cursor in), the other parts kept; a day
-//     that was not typed is brought within a shorter month.
+// kept and shown, and read as TTypedDate reads it (a whole date wherever the
+// typing began, or the parts from the part the typing began in).
 // A whole date is taken as soon as its day is complete; anything else when
 // the typing ends (Enter, Tab, arrows, a click, the wheel, leaving the
 // field, or CommitTyping). What does not make a date is refused visibly:
 // the field goes back to the date it had, framed in red, with the refused
-// text in its tooltip, and nothing is taken. Backspace takes back the last
-// typed character, Escape the whole typing.
+// text in its tooltip, and nothing is taken. The refusal is the field's
+// state: it stays, whatever takes the focus, until a date is taken (typed,
+// stepped, chosen in the calendar or set by the program) or Escape drops
+// it; while it stays, a save that asks the field (ReadyToSave) does not go
+// on. Backspace takes back the last typed character, Escape the whole
+// typing.
 #include "TDateTimeU.h"
+#include "TTypedDateU.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -54,8 +54,15 @@ public:
     bool CommitTyping();
     // True while typed characters wait to be taken.
     bool Typing() const { return !m_Typed.isEmpty(); }
+    // True while the field shows that it refused what was typed.
+    bool Refused() const { return !m_Refused.isEmpty(); }
     // The last refused text while the field is marked; empty otherwise.
     QString RefusedText() const { return m_Refused; }
+    // What a save asks before it reads the field: a typing in progress is
+    // ended (taken or refused); false while the field shows a refusal,
+    // whenever it was refused (a click on Save that took the focus from the
+    // field ends the typing before the save asks).
+    bool ReadyToSave();
 
     // Run when Enter or Return is pressed in the field (the key is then
     // taken); other keys are handled as usual.
@@ -75,13 +82,7 @@ protected:
 
 private:
     // What the typed characters make of the date the field had.
-    struct TReading {
-        QString Shown;       // the field's text while typing
-        int Cursor = 0;      // where the cursor stands in Shown
-        bool Whole = false;  // a whole date whose day is complete
-        QDate Date;          // the date read; invalid when refused
-    };
-    TReading Read() const;
+    TTypedDate Read() const;
     void ShowTyping();
     void StartTyping();
     void StopTyping();
@@ -93,7 +94,7 @@ private:
 
     std::string m_Stored;
     QString m_Typed;            // typed since the typing began
-    int m_TypedFrom = 0;        // part the typing began in: 0 year, 1 month, 2 day
+    TTypedDate::TPart m_TypedFrom = TTypedDate::kYear;   // the part the typing began in
     QDate m_Before;             // the date when the typing began
     QString m_Refused;
     QDate m_RefusedOn;          // the date the field kept when it refused

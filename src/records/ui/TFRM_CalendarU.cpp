@@ -418,7 +418,7 @@ int TFRM_Calendar::SaveEntry()
         const bool isEdit = !isNew && m_EditIndex >= 0;
         if (!isNew && !isEdit)
             return 0;
-        if (!ConferenceFields().CommitDates())
+        if (!ConferenceFields().DatesReady())
             return 0;
 
         TOneConfCaldr e;

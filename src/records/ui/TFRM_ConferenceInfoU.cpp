@@ -307,7 +307,7 @@ int TFRM_ConferenceInfo::ShowInfo()
 int TFRM_ConferenceInfo::SaveInfo()
 {
     try {
-        if (!ConferenceFields().CommitDates())
+        if (!ConferenceFields().DatesReady())
             return 0;
         struct TCheck {
             std::string Text;
