@@ -2,10 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <signal.h>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace plxfile {
@@ -79,9 +80,7 @@ bool SyncPath(const std::string& path, int flags)
     errno = saved;
     return rc == 0;
 }
-}
 
-namespace {
 bool ReplaceFileSteps(const std::string& target, const TWriteTemp& write, std::string* error,
                       const TMayCommit& mayCommit, int& systemError)
 {
