@@ -132,7 +132,10 @@ void PrintTo(const TWriter& w, std::ostream* os)
     *os << w.What;
 }
 
-class FileReplace : public ::testing::TestWithParam<TWriter> {};
+class FileReplace : public ::testing::TestWithParam<TWriter> {
+protected:
+    void SetUp() override { plxtest::EnsureApp(); }
+};
 }
 
 TEST_P(FileReplace, TheNewFileIsOnDiskBeforeItTakesTheName)
