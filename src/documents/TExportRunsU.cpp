@@ -131,6 +131,21 @@ TExportRuns::TState TExportRuns::State(TRun run)
     return it == Runs().end() ? rsUnknown : it->second.State;
 }
 
+void TExportRuns::SetReason(TRun run, const std::string& reason)
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    auto it = Runs().find(run);
+    if (it != Runs().end())
+        it->second.Reason = reason;
+}
+
+std::string TExportRuns::Reason(TRun run)
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    auto it = Runs().find(run);
+    return it == Runs().end() ? std::string() : it->second.Reason;
+}
+
 bool TExportRuns::Alive(TRun run)
 {
     const TState s = State(run);

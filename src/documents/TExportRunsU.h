@@ -18,6 +18,7 @@
 // answers false: the workbook is (or is about to be) in place.
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 class TExportRuns {
@@ -57,6 +58,11 @@ public:
     static bool Commit(TRun run);
 
     static TState State(TRun run);
+    // Why the run failed, told to the operator in the interface's language:
+    // the worker sets it before its done code, the window reads it with
+    // that code ("" when none was given).
+    static void SetReason(TRun run, const std::string& reason);
+    static std::string Reason(TRun run);
     // Waiting in the queue or held by a worker.
     static bool Alive(TRun run);
 
@@ -88,6 +94,7 @@ private:
         bool WindowHolds = true;   // forgotten once neither side holds it
         bool WorkerHolds = true;
         bool Committed = false;
+        std::string Reason;
     };
     static void ForgetIfFree(std::unordered_map<TRun, TEntry>::iterator it);
     static std::mutex& Mutex();

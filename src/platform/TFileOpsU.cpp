@@ -5,70 +5,35 @@
 #include <QProcess>
 #include <QUrl>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 namespace plxfile {
 namespace fs = std::filesystem;
 
 bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* error)
 {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec))
-        return fail("no such file: " + from);
+    if (!fs::is_regular_file(from, ec)) {
+        if (error)
+            *error = "no such file: " + from;
+        return false;
+    }
     if (fs::equivalent(from, to, ec) && !ec)
         return true;
-    ec.clear();
-    // A link as the target: its file is replaced, the link kept.
-    fs::path target = to;
-    if (fs::is_symlink(target, ec)) {
-        fs::path real = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = real;
-    }
-    ec.clear();
-    fs::path folder = target.parent_path();
-    std::string tmp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return fail(std::string("cannot write in the folder of ") + to + ": " + std::strerror(errno));
-    ::close(fd);
-    auto discard = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        return fail(why);
-    };
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return discard(ec.message());
-    fs::permissions(tmp, fs::status(from, ec).permissions(), ec);
-    // On disk before the name points at it.
-    fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const std::string why = std::strerror(errno);
-        if (fd >= 0)
-            ::close(fd);
-        return discard("cannot flush the copy: " + why);
-    }
-    ::close(fd);
-    if (::rename(tmp.c_str(), target.c_str()) != 0)
-        return discard(std::strerror(errno));
-    // The rename itself made lasting.
-    fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    return true;
+    return ReplaceFile(
+        to,
+        [&from](const std::string& tmp, std::string* why) {
+            std::error_code e;
+            fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, e);
+            if (e) {
+                *why = e.message();
+                return false;
+            }
+            fs::permissions(tmp, fs::status(from, e).permissions(), e);
+            return true;
+        },
+        error);
 }
 
 bool FileExists(const std::string& path)

@@ -1,14 +1,13 @@
 #pragma once
 // File copy and the desktop's "open" action.
+#include "TReplaceFileU.h"
+
 #include <functional>
 #include <string>
 
 namespace plxfile {
-// Copies a file, replacing the target; false (with the reason) on failure.
-// The copy is written under a temporary name beside the target, flushed to
-// disk and renamed into place, so the target is at every moment either the
-// old file or the whole new one, never a cut copy; a failed copy leaves the
-// target as it was and no temporary file behind.
+// Copies a file, replacing the target, by ReplaceFile; false (with the
+// reason) on failure.
 bool CopyFileOverwrite(const std::string& from, const std::string& to, std::string* error = nullptr);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

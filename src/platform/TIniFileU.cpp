@@ -1,5 +1,7 @@
 #include "TIniFileU.h"
 
+#include "TReplaceFileU.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -340,20 +342,10 @@ bool TIniFile::Changed(bool linesMoved)
 bool TIniFile::Flush() const
 {
     ++m_Writes;
-    std::string tmp = m_Path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const auto& l : m_Lines)
-            out << l << "\r\n";
-        out.flush();
-        if (!out)
-            return false;
+    std::string text;
+    for (const auto& l : m_Lines) {
+        text += l;
+        text += "\r\n";
     }
-    if (std::rename(tmp.c_str(), m_Path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return plxfile::WriteFileReplacing(m_Path, text);
 }

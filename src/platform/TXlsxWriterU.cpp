@@ -23,6 +23,8 @@ std::mutex& CloseMutex()
 }
 }
 
+TXlsxReader::TLimits TXlsxWriter::CheckLimits;
+
 TXlsxWriter::TXlsxWriter(const std::string& path) : m_Path(path)
 {
     lxw_workbook_options opts{};
@@ -192,6 +194,7 @@ bool TXlsxWriter::Close()
     m_Format = nullptr;
     if (e != LXW_NO_ERROR) {
         std::string why = lxw_strerror(e);
+        m_SystemError = errno;
         if (errno != 0)
             why += std::string(" (") + std::strerror(errno) + ")";
         if (m_Error.empty())
@@ -203,11 +206,15 @@ bool TXlsxWriter::Close()
     // (a full disk leaves a part cut short in an otherwise complete file):
     // read the whole workbook back before calling it written.
     TXlsxReader check;
+    check.Limits = CheckLimits;
     bool ok = check.Open(m_Path);
     TXlsSheet sheet;
     for (int i = 0; ok && i < int(check.SheetNames().size()); ++i)
         ok = check.ReadSheet(i, sheet);
     if (!ok) {
+        m_CheckError = check.LastError();
+        if (m_Error.empty() && m_CheckError.Kind == plxsheet::TErrorKind::TooLarge)
+            m_Error = "the workbook was written but is past a limit of its read-back check: " + m_CheckError.En;
         if (m_Error.empty())
             m_Error = "the workbook was not written completely (is the disk full?): " + check.Error();
         check.Close();

@@ -4,6 +4,9 @@
 // Close, which writes the whole file and reports whether that worked.
 // Rows and columns count from 0 (row 0 is the sheet's row 1, column 0 its
 // column A).
+#include "TXlsSheetU.h"
+#include "TXlsxReaderU.h"
+
 #include <string>
 
 struct lxw_workbook;
@@ -47,6 +50,18 @@ public:
     // thread-safe, so the closes run one at a time.
     bool Close();
 
+    // Why Close failed, for the operator: the system's error number of a
+    // write that failed (0 when none was told), and the read-back's reason
+    // when the written workbook could not be read whole (a limit of the
+    // reader passed: TooLarge).
+    int SystemError() const { return m_SystemError; }
+    const plxsheet::TError& CheckError() const { return m_CheckError; }
+
+    // The limits of the read-back in Close: the reader's own, against
+    // hostile files (tests lower them to reach a limit with a small
+    // workbook; set them only while no workbook closes).
+    static TXlsxReader::TLimits CheckLimits;
+
     // Text fit for a cell: invalid UTF-8 bytes replaced, control characters
     // other than tab and line breaks dropped, at most 32,767 characters.
     static std::string CleanText(const std::string& text);
@@ -59,5 +74,7 @@ private:
     lxw_worksheet* m_Sheet = nullptr;
     lxw_format* m_Format = nullptr;
     std::string m_Error;
+    int m_SystemError = 0;
+    plxsheet::TError m_CheckError;
     bool m_Closed = false;
 };

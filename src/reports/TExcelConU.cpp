@@ -3,6 +3,7 @@
 #include "ReportCodesU.h"
 #include "TDBConU.h"
 #include "TExportRunsU.h"
+#include "TFileOpsU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TReportTextU.h"
@@ -13,11 +14,9 @@
 #include "VaruU.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <signal.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -46,75 +45,106 @@ bool WholeNumber(const std::string& text, long long& out)
 }
 
 namespace {
-// The temporaries of a target that exports killed before they could rename
-// them: ".<name>.<pid>.<n>.tmp" beside it whose process is gone. Those of
-// this process, of a process still running, of other targets and any other
-// name are kept.
-void RemoveStaleTemps(const fs::path& target)
+// A language text with its %1 filled in.
+std::string Told(std::string TLanguage::*key, const std::string& arg = std::string())
 {
-    const std::string prefix = "." + target.filename().string() + ".";
-    std::error_code ec;
-    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - 4, 4, ".tmp") != 0)
-            continue;
-        // "<pid>.<n>" between the prefix and ".tmp", both in digits.
-        const std::string mid = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        const size_t dot = mid.find('.');
-        auto digits = [](const std::string& d) {
-            return !d.empty() && d.size() <= 9 && d.find_first_not_of("0123456789") == std::string::npos;
-        };
-        if (dot == std::string::npos || !digits(mid.substr(0, dot)) || !digits(mid.substr(dot + 1)))
-            continue;
-        const pid_t pid = pid_t(std::stol(mid.substr(0, dot)));
-        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
-            continue;
-        std::error_code fe;
-        if (it->is_regular_file(fe) && !it->is_symlink(fe))
-            fs::remove(it->path(), fe);
+    std::string t = g_Language ? g_Language->*key : std::string();
+    if (t.empty())
+        t = "%1";
+    const size_t at = t.find("%1");
+    if (at != std::string::npos)
+        t.replace(at, 2, arg);
+    return t;
+}
+
+// Why a workbook could not be put in place, for the operator: the limit
+// the workbook passed, a workbook cut short, what the system said of the
+// folder or the disk, else the writer's own account.
+std::string ReasonForOperator(const fs::path& target, int systemError, const plxsheet::TError& check,
+                              const std::string& detail)
+{
+    const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+    if (check.Kind == plxsheet::TErrorKind::TooLarge)
+        return Told(&TLanguage::FRM_ExcelConferSaveProc_Text12,
+                    plxreports::EnglishInUse() ? check.En : check.Zh);
+    // A workbook that does not read back whole was cut short where it was
+    // written, which a full disk does without the library noticing.
+    if (check.Kind != plxsheet::TErrorKind::None)
+        return Told(&TLanguage::FRM_ExcelConferSaveProc_Text9);
+    switch (systemError) {
+    case ENOENT:
+    case ENOTDIR:
+        return Told(&TLanguage::FRM_ExcelConferSaveProc_Text7, folder);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Told(&TLanguage::FRM_ExcelConferSaveProc_Text8, folder);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Told(&TLanguage::FRM_ExcelConferSaveProc_Text9);
+    default:
+        return Told(&TLanguage::FRM_ExcelConferSaveProc_Text13, detail);
     }
 }
 }
 
-std::string TExcelCon::TempPathFor(const std::string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    fs::path t(target);
-    RemoveStaleTemps(t);
-    std::string name = "." + t.filename().string() + "." + std::to_string(getpid()) + "." +
-                       std::to_string(counter.fetch_add(1)) + ".tmp";
-    return (t.parent_path() / name).string();
-}
-
-bool TExcelCon::SaveOver(TXlsxWriter& book, const std::string& tempPath, const std::string& target,
+bool TExcelCon::SaveOver(const std::string& target, const std::function<void(TXlsxWriter&)>& build,
                          std::string* error)
 {
-    auto fail = [&](const std::string& why) {
-        std::error_code ec;
-        fs::remove(tempPath, ec);
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!book.Close())
-        return fail(book.Error());
-    std::error_code ec;
-    auto st = fs::symlink_status(target, ec);
-    if (!ec && fs::exists(st)) {
-        if (fs::is_directory(st))
-            return fail("the target is a folder: " + target);
-        if (access(target.c_str(), W_OK) != 0)
-            return fail("the target file is read-only: " + target);
-    }
-    // The last moment the operator's Cancel can keep the file from appearing.
-    if (!TExportRuns::Commit(TExportRuns::Current()))
-        return fail("the export was cancelled");
-    fs::rename(tempPath, target, ec);
-    if (ec)
-        return fail("the workbook could not be put in place: " + ec.message());
-    return true;
+    int writerError = 0;
+    plxsheet::TError check;
+    std::string refusal;   // the operator's reason of a target refused
+    bool cancelled = false;
+    std::string why;
+    const bool ok = plxfile::ReplaceFile(
+        target,
+        [&](const std::string& temp, std::string* whyNot) {
+            TXlsxWriter book(temp);
+            build(book);
+            if (!book.Ok() || !book.Close()) {
+                *whyNot = book.Error();
+                writerError = book.SystemError();
+                check = book.CheckError();
+                return false;
+            }
+            return true;
+        },
+        &why,
+        [&](std::string* whyNot) {
+            std::error_code ec;
+            auto st = fs::symlink_status(target, ec);
+            if (!ec && fs::exists(st)) {
+                if (fs::is_directory(st)) {
+                    *whyNot = "the target is a folder: " + target;
+                    refusal = Told(&TLanguage::FRM_ExcelConferSaveProc_Text10, target);
+                    return false;
+                }
+                if (access(target.c_str(), W_OK) != 0) {
+                    *whyNot = "the target file is read-only: " + target;
+                    refusal = Told(&TLanguage::FRM_ExcelConferSaveProc_Text11, target);
+                    return false;
+                }
+            }
+            // The last moment the operator's Cancel can keep the file from
+            // appearing (the window tells a cancel itself).
+            if (!TExportRuns::Commit(TExportRuns::Current())) {
+                *whyNot = "the export was cancelled";
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+    if (ok)
+        return true;
+    const int systemError = errno ? errno : writerError;
+    if (error)
+        *error = why;
+    if (refusal.empty() && !cancelled)
+        refusal = ReasonForOperator(target, systemError, check, why);
+    if (!refusal.empty())
+        TExportRuns::SetReason(TExportRuns::Current(), refusal);
+    return false;
 }
 
 void TExcelCon::PutBegin(int s, int steps)
@@ -184,63 +214,60 @@ int TExcelCon::FillSheet(const plxreports::TSheetLayout& layout, const plxreport
                          const std::string& fileName)
 {
     const int s = layout.Start;
-    const std::string temp = TempPathFor(fileName);
     try {
-        TXlsxWriter book(temp);
-        book.AddSheet();
-        if (layout.FontSize > 0)
-            book.SetFontSize(layout.FontSize);
-        const int n = int(rows.size());
-        const int steps = layout.CountRows ? n : std::max(n + 1, 2);
-        const int columns = int(layout.Headers.size());
-        auto width = [&](int c) { return c < int(layout.Widths.size()) ? layout.Widths[size_t(c)] : 10.0; };
-        for (int c = 0; c < columns;) {
-            int last = c;
-            while (last + 1 < columns && width(last + 1) == width(c))
-                ++last;
-            book.SetColumnWidth(c, last, width(c));
-            c = last + 1;
-        }
-        book.SetRowHeight(0, layout.HeaderHeight);
-        for (int c = 0; c < columns; ++c)
-            book.WriteText(0, c, layout.Headers[size_t(c)]);
-        PutBegin(s, steps);
-
-        // Texts stay text (numbers with leading zeros, card numbers, times
-        // keep their form); the counts and tallies are numbers.
-        const int dataRows = layout.CountRows ? n : steps - 1;
-        for (int i = 0; i < dataRows; ++i) {
-            if (layout.RowHeight > 0)
-                book.SetRowHeight(i + 1, layout.RowHeight);
-            if (i < n) {
-                const plxreports::TReportRow& row = rows[size_t(i)];
-                const int cells = std::min(int(row.size()), columns);
-                for (int c = 0; c < cells; ++c) {
-                    const std::string& v = row[size_t(c)];
-                    long long number = 0;
-                    const bool isNumber =
-                        std::find(layout.NumberColumns.begin(), layout.NumberColumns.end(), c) != layout.NumberColumns.end() &&
-                        WholeNumber(v, number);
-                    if (isNumber)
-                        book.WriteNumber(i + 1, c, double(number));
-                    else
-                        book.WriteText(i + 1, c, v);
-                }
+        // The sheet is built into the temporary workbook the save gives it.
+        auto build = [&](TXlsxWriter& book) {
+            book.AddSheet();
+            if (layout.FontSize > 0)
+                book.SetFontSize(layout.FontSize);
+            const int n = int(rows.size());
+            const int steps = layout.CountRows ? n : std::max(n + 1, 2);
+            const int columns = int(layout.Headers.size());
+            auto width = [&](int c) { return c < int(layout.Widths.size()) ? layout.Widths[size_t(c)] : 10.0; };
+            for (int c = 0; c < columns;) {
+                int last = c;
+                while (last + 1 < columns && width(last + 1) == width(c))
+                    ++last;
+                book.SetColumnWidth(c, last, width(c));
+                c = last + 1;
             }
-            PutStep(s);
-            if (i % 256 == 255 && TExportRuns::Cancelled(TExportRuns::Current()))
-                throw std::runtime_error("the export was cancelled");
-        }
-        if (!book.Ok())
-            throw std::runtime_error(book.Error());
+            book.SetRowHeight(0, layout.HeaderHeight);
+            for (int c = 0; c < columns; ++c)
+                book.WriteText(0, c, layout.Headers[size_t(c)]);
+            PutBegin(s, steps);
+
+            // Texts stay text (numbers with leading zeros, card numbers, times
+            // keep their form); the counts and tallies are numbers.
+            const int dataRows = layout.CountRows ? n : steps - 1;
+            for (int i = 0; i < dataRows; ++i) {
+                if (layout.RowHeight > 0)
+                    book.SetRowHeight(i + 1, layout.RowHeight);
+                if (i < n) {
+                    const plxreports::TReportRow& row = rows[size_t(i)];
+                    const int cells = std::min(int(row.size()), columns);
+                    for (int c = 0; c < cells; ++c) {
+                        const std::string& v = row[size_t(c)];
+                        long long number = 0;
+                        const bool isNumber =
+                            std::find(layout.NumberColumns.begin(), layout.NumberColumns.end(), c) != layout.NumberColumns.end() &&
+                            WholeNumber(v, number);
+                        if (isNumber)
+                            book.WriteNumber(i + 1, c, double(number));
+                        else
+                            book.WriteText(i + 1, c, v);
+                    }
+                }
+                PutStep(s);
+                if (i % 256 == 255 && TExportRuns::Cancelled(TExportRuns::Current()))
+                    throw std::runtime_error("the export was cancelled");
+            }
+        };
         std::string why;
-        if (!SaveOver(book, temp, fileName, &why))
+        if (!SaveOver(fileName, build, &why))
             throw std::runtime_error(why);
         PutDone(s, true);
         return 1;
     } catch (const std::exception& e) {
-        std::error_code ec;
-        fs::remove(temp, ec);
         SetError(e.what());
         PutDone(s, false);
         return -1;

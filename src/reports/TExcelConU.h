@@ -59,17 +59,15 @@ public:
     int FillSheet(const plxreports::TSheetLayout& layout, const plxreports::TReportRows& rows,
                   const std::string& fileName);
 
-    // Saves a finished workbook over the target: written beside it under a
-    // temporary name, then renamed into place. False (with the reason)
-    // when the folder cannot be written, the disk is full or the target
-    // cannot be replaced; the target is then untouched and no temporary file
-    // stays behind.
-    static bool SaveOver(TXlsxWriter& book, const std::string& tempPath, const std::string& target,
+    // Builds a workbook and saves it over the target (plxfile::ReplaceFile):
+    // written beside it under a temporary name, read back whole, flushed to
+    // disk and renamed into place, unless the target is a folder or a
+    // read-only file or the run was cancelled meanwhile. False (with the
+    // reason) when the workbook could not be built, written or put in place;
+    // the target is then untouched and no temporary file stays behind. An
+    // exception of build leaves the same way.
+    static bool SaveOver(const std::string& target, const std::function<void(TXlsxWriter&)>& build,
                          std::string* error = nullptr);
-    // A temporary path in the target's folder, unique to this process. The
-    // temporaries of the same target that exports of processes no longer
-    // running left behind are removed first.
-    static std::string TempPathFor(const std::string& target);
 
     // Progress of an export with start code s.
     static void PutBegin(int s, int steps);

@@ -1,11 +1,13 @@
 // Esc and Tab in the running program's windows. Esc is each window's own
 // key: it presses the window's Back (or Cancel) button, so that whatever
-// that button does first runs, or closes a window that has none; a control
+// that button does first runs, or closes a window that has none, by one
+// rule for every window (Esc with Shift or Ctrl does neither); a control
 // that takes Esc itself (an open drop-down list) keeps it. Tab and Shift+Tab
 // leave a list for the next and previous control, the arrow keys move inside
 // it, and Tab never changes which entry is selected: checked with real keys
 // on a desktop (Xvfb with openbox), in both languages, over the list windows.
 #include "AppWindowsU.h"
+#include "CardReaderFormsU.h"
 #include "CoreFormsU.h"
 #include "MicrophonesFormsU.h"
 #include "ProgramStart.h"
@@ -30,7 +32,9 @@
 #include "TFRM_SeatByMemU.h"
 #include "TFRM_SignByMemSetU.h"
 #include "TFRM_SignControlU.h"
+#include "TFRM_SaveCardU.h"
 #include "TFRM_SignSetU.h"
+#include "TFRM_SystermSetU.h"
 #include "TFRM_UserU.h"
 #include "TFRM_VoteControlU.h"
 #include "DoorsFormsU.h"
@@ -122,6 +126,8 @@ TEST(WindowKeys, EscPressesEachWindowsBackButtonOrClosesAWindowWithoutOne)
         {"microphone control", FRM_MicControl, nullptr},
         {"reports", FRM_AllReport, nullptr},
         {"import", FRM_Import, nullptr},
+        {"card issuing", FRM_SaveCard, nullptr},
+        {"system settings", FRM_SystermSet, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -130,6 +136,12 @@ TEST(WindowKeys, EscPressesEachWindowsBackButtonOrClosesAWindowWithoutOne)
         if (c.Back)
             seen = QObject::connect(c.Back, &QPushButton::clicked, [&backs] { ++backs; });
         ASSERT_TRUE(ShowActive(c.Window));
+        // One rule in every window: Esc with Shift or Ctrl is no Esc.
+        for (Qt::KeyboardModifiers mods : {Qt::ShiftModifier, Qt::ControlModifier}) {
+            QWidget* focus = QApplication::focusWidget();
+            plxtest::PressKey(focus && focus->window() == c.Window ? focus : c.Window, Qt::Key_Escape, mods);
+            EXPECT_TRUE(c.Window->isVisible()) << "closed by Esc with modifiers " << int(mods);
+        }
         PressEsc(c.Window);
         EXPECT_TRUE(plxtest::WaitUntil([&] { return !c.Window->isVisible(); }));
         if (c.Back)

@@ -356,9 +356,9 @@ TEST_P(SaveCard, EscClosesTheWindow)
     EXPECT_EQ(g_RFComConOpt->GetState(), 0);
 }
 
-// The look-up shows holders and changes nobody: Replace, Previous and Next
-// are off (and do nothing when called), a looked-up holder is no holder a
-// later Replace takes a card from, and each look-up opens empty.
+// The look-up shows holders and changes nobody: Replace is off (and does
+// nothing when called), a looked-up holder is no holder a later Replace
+// takes a card from, and each look-up opens empty.
 TEST_P(SaveCard, TheLookUpChangesNoDelegateAndOpensEmpty)
 {
     // An issuing session leaves a card number, a holder and a failure.
@@ -380,8 +380,7 @@ TEST_P(SaveCard, TheLookUpChangesNoDelegateAndOpensEmpty)
     const std::string cardCaption = LangOr(&TLanguage::FRM_Members_text49, "卡号");
     EXPECT_EQ(Line(W().m_PnlLookup->CardLine()), cardCaption);
     EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), LangOr(&TLanguage::FRM_Members_text47, "姓名"));
-    for (QPushButton* b : {W().m_BtnPrevious, W().m_BtnNext, W().m_BtnReplace})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(W().m_BtnReplace->isEnabled());
     EXPECT_TRUE(W().m_BtnAbandon->isEnabled());
 
     // Delegate 2 holds the looked-up card; the window last issued to 1.
@@ -389,8 +388,6 @@ TEST_P(SaveCard, TheLookUpChangesNoDelegateAndOpensEmpty)
     EXPECT_EQ(W().Layout(), TFRM_SaveCard::lyLookup);
     EXPECT_EQ(Line(W().m_PnlLookup->NameLine()), "代表2");
     EXPECT_EQ(W().ReplaceCard(), 0);
-    W().RequestNext();
-    W().RequestPrevious();
     EXPECT_TRUE(TakePairs().empty());
     EXPECT_TRUE(TakeQueued().empty());
     QCoreApplication::processEvents();
@@ -409,6 +406,59 @@ TEST_P(SaveCard, TheLookUpChangesNoDelegateAndOpensEmpty)
     EXPECT_FALSE(W().m_BtnReplace->isEnabled());
     EXPECT_EQ(W().ReplaceCard(), 0);
     EXPECT_TRUE(TakePairs().empty());
+}
+
+// The four buttons are shown in every layout, and Previous and Next step
+// the delegate window alike in every mode, the look-up included; the
+// layout stays.
+TEST_P(SaveCard, PreviousAndNextStepTheDelegateWindowInEveryLayout)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Enter;
+        TFRM_SaveCard::TLayout Layout;
+    } cases[] = {
+        {"issue", [&] { W().SetStartMode(0); W().ShowIssueLayout(); }, TFRM_SaveCard::lyIssue},
+        {"batch issue", [&] { W().SetStartMode(1); W().ShowIssueLayout(); }, TFRM_SaveCard::lyIssue},
+        {"holder",
+         [&] {
+             W().SetStartMode(0);
+             W().ShowIssueLayout();
+             W().OnCardHeld(Card("CAFE000000000007"), new TOneMember(Member("7", "CAFE000000000007")));
+         },
+         TFRM_SaveCard::lyHolder},
+        {"look-up", [&] { W().SetLookupMode(1); W().ShowLookupLayout(); }, TFRM_SaveCard::lyLookup},
+        {"look-up of a held card",
+         [&] {
+             W().SetLookupMode(1);
+             W().ShowLookupLayout();
+             W().OnCardHeld(Card("CAFE000000000007"), new TOneMember(Member("7", "CAFE000000000007")));
+         },
+         TFRM_SaveCard::lyLookup},
+    };
+    W().SetMember(Member("2"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        W().show();
+        c.Enter();
+        ASSERT_EQ(W().Layout(), c.Layout);
+        for (QPushButton* b : {W().m_BtnPrevious, W().m_BtnNext, W().m_BtnReplace, W().m_BtnAbandon})
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+        QCoreApplication::processEvents();
+        m_Members.Clear();
+        for (QPushButton* b : {W().m_BtnNext, W().m_BtnPrevious, W().m_BtnNext}) {
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+            b->click();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_Members.CountOf(plxrf::kNextMember), 2);
+        EXPECT_EQ(m_Members.CountOf(plxrf::kPreviousMember), 1);
+        m_Members.Clear();
+        EXPECT_EQ(W().Layout(), c.Layout);
+        EXPECT_TRUE(TakePairs().empty());
+        W().close();
+        TakeQueued();
+    }
 }
 
 // The reader's state is the window's second status line, kept current while

@@ -7,6 +7,7 @@
 #include "TExcelConU.h"
 #include "TFRM_ExcelSignSaveProcU.h"
 #include "TFRM_ImportU.h"
+#include "TImportLogU.h"
 #include "TFRM_SeatImportProcU.h"
 #include "TLanguageU.h"
 #include "TPlxGaugeU.h"
@@ -16,9 +17,13 @@
 #include "TMsgProcessThreadU.h"
 #include "TWndRegistryU.h"
 #include "TextFit.h"
+#include "XInput.h"
+#include "XSession.h"
 #include "VaruU.h"
 
 #include <QCoreApplication>
+#include <QListView>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +33,7 @@
 #include <QStyleOptionGroupBox>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <fstream>
 
@@ -201,6 +207,169 @@ TEST_F(ImportWindow, ASheetTheImportWouldRefuseIsRefusedBeforeAnyQuestion)
         EXPECT_EQ(Rows(), before);
     }
     EXPECT_EQ(g_Reloads.load(), 0);
+}
+
+// After a refused import, what the log and the bar told belongs to that
+// workbook: choosing another one empties them, and so does starting an
+// import, before the question about the delegates it would replace.
+TEST_F(ImportWindow, ChoosingAWorkbookOrStartingAnImportEmptiesTheLogAndTheBar)
+{
+    const auto before = InsertMembers(4);
+    WriteSheet(m_Dir.File("xyz.xlsx"), TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "XYZ")});
+    const std::string good = m_Dir.File("good.xlsx");
+    WriteSheet(good, TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "")});
+    TFRM_Import w;
+    auto refuse = [&] {
+        plxmsg::TRecorder rec;
+        w.m_FileEdit->setText(QString::fromStdString(m_Dir.File("xyz.xlsx")));
+        ASSERT_EQ(w.StartImport(), 0);
+        ASSERT_NE(w.LogText().find("XYZ"), std::string::npos) << w.LogText();
+        ASSERT_EQ(w.ProgressText(), "导入失败");
+    };
+    auto expectClean = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(w.LogText(), "");
+        EXPECT_EQ(w.m_LogLines->rowCount(), 0);
+        EXPECT_EQ(w.ProgressText(), "");
+        EXPECT_EQ(w.GaugeValue(), 0);
+    };
+
+    // Another workbook chosen.
+    refuse();
+    {
+        plxmsg::TRecorder rec;
+        rec.Files = {good};
+        w.BrowseFile();
+        EXPECT_EQ(w.m_FileEdit->text().toStdString(), good);
+    }
+    expectClean("after choosing another workbook");
+    // The file dialog cancelled: the log and the bar stay.
+    refuse();
+    {
+        plxmsg::TRecorder rec;
+        rec.Files = {""};
+        w.BrowseFile();
+    }
+    EXPECT_NE(w.LogText().find("XYZ"), std::string::npos);
+
+    // The import started on another workbook and No answered: clean behind
+    // the question and after it.
+    refuse();
+    w.m_FileEdit->setText(QString::fromStdString(good));
+    std::string logAsked = "unasked", barAsked;
+    auto old = plxmsg::SetResponder([&](const plxmsg::TBox&) {
+        QCoreApplication::processEvents();
+        logAsked = w.LogText();
+        barAsked = w.ProgressText();
+        return int(plxmsg::mrNo);
+    });
+    const int queued = m_Queue->Count();
+    EXPECT_EQ(w.StartImport(), 0);
+    plxmsg::SetResponder(old);
+    EXPECT_EQ(logAsked, "");
+    EXPECT_EQ(barAsked, "");
+    expectClean("after No");
+    EXPECT_EQ(m_Queue->Count(), queued);
+    EXPECT_EQ(Rows(), before);
+
+    // A start refused for want of a workbook tells only that.
+    refuse();
+    {
+        plxmsg::TRecorder rec;
+        w.m_FileEdit->setText("  ");
+        EXPECT_EQ(w.StartImport(), 0);
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+    }
+    expectClean("after a start without a workbook");
+}
+
+// The same on a desktop, with the operator's clicks through the X server:
+// English on a screen of 1024 x 768, Chinese on one of 1366 x 768. The
+// bad workbook is refused, Browse chooses another, and Start is answered
+// No: the log and the bar are empty after the choice and behind the question.
+TEST_F(ImportWindow, OnADesktopAnotherWorkbookStartsWithAnEmptyLogAndBar)
+{
+    if (!plxtest::OnXDisplay()) {
+        const struct {
+            const char* Language;
+            int Width, Height;
+        } desktops[] = {{"English", 1024, 768}, {"Chinese", 1366, 768}};
+        for (const auto& d : desktops) {
+            SCOPED_TRACE(d.Language);
+            plxtest::TXSession x(d.Width, d.Height);
+            ASSERT_TRUE(x.Ok()) << x.Error();
+            QProcessEnvironment env;
+            env.insert("PLX_IMPORT_LANGUAGE", d.Language);
+            std::string out;
+            const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            EXPECT_TRUE(x.RunTest(std::string(info->test_suite_name()) + "." + info->name(), out, env)) << out;
+        }
+        return;
+    }
+    namespace xi = plxtest::xinput;
+    ASSERT_TRUE(xi::Available());
+    const char* language = std::getenv("PLX_IMPORT_LANGUAGE");
+    TLanguage lang(plxtest::AssetsDir(), language ? language : "Chinese");
+    g_Language = &lang;
+    struct TRestore {
+        TLanguage* Was;
+        ~TRestore() { g_Language = Was; }
+    } restore{m_Language.get()};
+    const auto before = InsertMembers(4);
+    const std::string bad = m_Dir.File("xyz.xlsx"), good = m_Dir.File("good.xlsx");
+    WriteSheet(bad, TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "XYZ")});
+    WriteSheet(good, TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "")});
+    {
+        TFRM_Import w;
+        w.show();
+        w.raise();
+        w.activateWindow();
+        ASSERT_TRUE(xi::WaitUntil([&] { return w.isActiveWindow(); }));
+        auto* browse = w.m_FileEdit->parentWidget()->findChild<QPushButton*>();
+        ASSERT_NE(browse, nullptr);
+        auto clean = [&] {
+            return w.LogText().empty() && w.m_Log->model()->rowCount() == 0 && w.ProgressText().empty()
+                && w.GaugeValue() == 0;
+        };
+
+        // The bad workbook refused.
+        plxmsg::TRecorder rec;
+        rec.Files = {bad};
+        xi::ClickOn(browse);
+        ASSERT_TRUE(xi::WaitUntil([&] { return w.m_FileEdit->text().toStdString() == bad; }));
+        xi::ClickOn(w.m_StartButton);
+        ASSERT_TRUE(xi::WaitUntil([&] { return rec.Boxes.size() == 1; }));
+        ASSERT_TRUE(xi::WaitUntil([&] { return w.LogText().find("XYZ") != std::string::npos; }));
+        EXPECT_EQ(w.ProgressText(), g_Language->FRM_Import_Text21);
+        plxtest::Shot(&w, std::string("import_refused_") + (language ? language : "Chinese"));
+
+        // Another workbook chosen: the log and the bar empty.
+        rec.Files = {good};
+        xi::ClickOn(browse);
+        ASSERT_TRUE(xi::WaitUntil([&] { return w.m_FileEdit->text().toStdString() == good; }));
+        EXPECT_TRUE(xi::WaitUntil(clean)) << w.LogText() << " / " << w.ProgressText();
+
+        // The refusal again, then Start on the good workbook answered No.
+        rec.Files = {bad};
+        xi::ClickOn(browse);
+        ASSERT_TRUE(xi::WaitUntil([&] { return w.m_FileEdit->text().toStdString() == bad; }));
+        xi::ClickOn(w.m_StartButton);
+        ASSERT_TRUE(xi::WaitUntil([&] { return rec.Boxes.size() == 2; }));
+        w.m_FileEdit->setText(QString::fromStdString(good));
+        bool asked = false, cleanAsked = false;
+        auto old = plxmsg::SetResponder([&](const plxmsg::TBox& box) {
+            asked = box.Kind == plxmsg::TKind::Confirmation;
+            xi::Settle();
+            cleanAsked = clean();
+            return int(plxmsg::mrNo);
+        });
+        xi::ClickOn(w.m_StartButton);
+        ASSERT_TRUE(xi::WaitUntil([&] { return asked; }));
+        plxmsg::SetResponder(old);
+        EXPECT_TRUE(cleanAsked) << "the last refusal showed behind the question";
+        EXPECT_TRUE(clean()) << w.LogText() << " / " << w.ProgressText();
+        EXPECT_EQ(Rows(), before);
+    }
 }
 
 // An import that fails while it writes, after one that succeeded: the bar,

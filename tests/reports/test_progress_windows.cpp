@@ -32,11 +32,14 @@
 #include "TPlxGaugeU.h"
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace plxreports;
 
@@ -602,20 +605,87 @@ TEST_F(ProgressWindows, ARunCancelledWhileItsWorkerHoldsItWritesNoFile)
     {
         SCOPED_TRACE("cancelled while its workbook is written");
         const std::string target = m_Dir.File("written.xlsx");
-        const std::string temp = TExcelCon::TempPathFor(target);
         const TExportRuns::TRun run = TExportRuns::Open(kExportMembers, 1);
         ASSERT_EQ(TExportRuns::Claim(kExportMembers, 1), run);
         TExportRuns::TScope scope(run);
-        TXlsxWriter book(temp);
-        book.AddSheet();
-        book.WriteText(0, 0, "x");
-        EXPECT_TRUE(TExportRuns::Cancel(run));
         std::string why;
-        EXPECT_FALSE(TExcelCon::SaveOver(book, temp, target, &why));
+        EXPECT_FALSE(TExcelCon::SaveOver(target, [&](TXlsxWriter& book) {
+            book.AddSheet();
+            book.WriteText(0, 0, "x");
+            EXPECT_TRUE(TExportRuns::Cancel(run));
+        }, &why));
         EXPECT_FALSE(std::filesystem::exists(target));
         TExportRuns::Finish(run);
         TExportRuns::Close(run);
         EXPECT_EQ(TExportRuns::State(run), TExportRuns::rsUnknown);
     }
+    EXPECT_TRUE(NoTemporaries(m_Dir.Path()));
+}
+
+// A failed export says why, in the window's language: the folder that does
+// not exist, the target that is a folder, the full disk, the limit of the
+// check that reads every written workbook back (lowered here so that a
+// small workbook passes it; a delegate export of 250,000 rows passes the
+// real one). The target stays as it was and no temporary file is left.
+TEST_F(ProgressWindows, AFailedExportSaysWhy)
+{
+    InsertMembers(3000);
+    auto told = [](const std::string& text, const std::string& arg) {
+        std::string t = text;
+        const size_t at = t.find("%1");
+        if (at != std::string::npos)
+            t.replace(at, 2, arg);
+        return t;
+    };
+    const TLanguage& l = *g_Language;
+    std::filesystem::create_directory(m_Dir.File("afolder.xlsx"));
+    const std::string kept = m_Dir.File("kept.xlsx");
+    std::ofstream(kept) << "the operator's previous workbook";
+    const TXlsxReader::TLimits limits = TXlsxWriter::CheckLimits;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit fileSize{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &fileSize), 0);
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Reason;
+        std::function<void()> Before, After;
+    } cases[] = {
+        {"no such folder", m_Dir.File("missing/m.xlsx"), told(l.FRM_ExcelConferSaveProc_Text7, m_Dir.File("missing")),
+         {}, {}},
+        {"a folder as the target", m_Dir.File("afolder.xlsx"),
+         told(l.FRM_ExcelConferSaveProc_Text10, m_Dir.File("afolder.xlsx")), {}, {}},
+        {"a full disk", kept, l.FRM_ExcelConferSaveProc_Text9,
+         [&] {
+             rlimit capped = fileSize;
+             capped.rlim_cur = 32 << 10;
+             setrlimit(RLIMIT_FSIZE, &capped);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &fileSize); }},
+        {"past the read-back's limit", kept, told(l.FRM_ExcelConferSaveProc_Text12, "工作表 Sheet1 单元格超过 40000 个"),
+         [] { TXlsxWriter::CheckLimits.Cells = 40000; }, [&] { TXlsxWriter::CheckLimits = limits; }},
+    };
+    TFRM_ExcelSaveProc w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Reason.empty());
+        ASSERT_EQ(c.Reason.find("%1"), std::string::npos);
+        plxmsg::TRecorder rec;
+        w.m_FileName = c.File;
+        if (c.Before)
+            c.Before();
+        const int shown = w.ShowModal();
+        if (c.After)
+            c.After();
+        EXPECT_EQ(shown, 0);
+        ASSERT_EQ(rec.Boxes.size(), 1u);
+        EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Error);
+        EXPECT_EQ(rec.Boxes[0].Text, l.Msg74 + "\n" + c.Reason);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the operator's previous workbook");
+    EXPECT_TRUE(std::filesystem::is_directory(m_Dir.File("afolder.xlsx")));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.File("missing")));
     EXPECT_TRUE(NoTemporaries(m_Dir.Path()));
 }

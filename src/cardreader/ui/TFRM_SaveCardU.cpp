@@ -21,7 +21,6 @@
 
 #include <QGroupBox>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -45,6 +44,8 @@ const char* const kLookupCaption = "持卡人";
 TFRM_SaveCard::TFRM_SaveCard(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    // Esc closes the window, as its title bar's close button does.
+    SetEscapeCloses();
     try {
         setWindowTitle(QStringLiteral("开始发卡"));
         setAttribute(Qt::WA_StyledBackground, true);
@@ -211,10 +212,7 @@ int TFRM_SaveCard::SetLookupMode(unsigned char lookup)
 
 void TFRM_SaveCard::EnableButtons()
 {
-    // The look-up shows a holder only: nothing there moves a card or steps
-    // the delegate window.
-    for (QPushButton* b : {m_BtnPrevious, m_BtnNext})
-        b->setEnabled(!m_Lookup);
+    // Previous and Next step the delegate window in every layout and mode.
     // Replace moves the card the window shows with its holder, and no other.
     m_BtnReplace->setEnabled(CanReplace());
 }
@@ -376,14 +374,12 @@ void TFRM_SaveCard::OnLookupFailed(tagRFCardInfo* card)
 
 void TFRM_SaveCard::RequestPrevious()
 {
-    if (!m_Lookup)
-        plxwnd::Post(W_Members, plxrf::kPreviousMember);
+    plxwnd::Post(W_Members, plxrf::kPreviousMember);
 }
 
 void TFRM_SaveCard::RequestNext()
 {
-    if (!m_Lookup)
-        plxwnd::Post(W_Members, plxrf::kNextMember);
+    plxwnd::Post(W_Members, plxrf::kNextMember);
 }
 
 int TFRM_SaveCard::ReplaceCard()
@@ -490,15 +486,6 @@ void TFRM_SaveCard::hideEvent(QHideEvent* e)
         g_RFComConOpt->StopReader();
     if (g_RFComControl)
         g_RFComControl->OnStateChanged = nullptr;
-}
-
-void TFRM_SaveCard::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    TPlxForm::keyPressEvent(e);
 }
 
 bool TFRM_SaveCard::WndProc(TWinMsgEvent& msg)

@@ -22,9 +22,10 @@
 //  - in batch issuing a delegate who has just been given a card gets no
 //    second one: the window waits for the next delegate (at the last
 //    delegate of the list it says so instead of replacing the card);
-//  - the look-up changes no delegate: Replace, Previous and Next are
-//    disabled there, a looked-up holder never becomes the holder a Replace
-//    takes the card from, and each look-up opens empty;
+//  - the look-up changes no delegate: Replace is disabled there, a
+//    looked-up holder never becomes the holder a Replace takes the card
+//    from, and each look-up opens empty; Previous and Next step the
+//    delegate window there as in every other layout;
 //  - a reply that arrives after the window has closed is dropped: it
 //    neither brings the window up nor issues a card.
 //
@@ -132,8 +133,6 @@ protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    // Esc closes the window, as its title bar's close button does.
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // False after the window closed (the reader stopped): a late reply is

@@ -1,5 +1,6 @@
 #include "TFRM_RevDataU.h"
 
+#include "TFileOpsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -80,18 +81,7 @@ int TFRM_RevData::Button2Click()
             text += S(b.text());
             text += "\n";
         }
-        const std::string temp = name + ".part";
-        bool ok = false;
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.flush();
-            ok = bool(out);
-        }
-        if (ok)
-            ok = std::rename(temp.c_str(), name.c_str()) == 0;
-        if (!ok) {
-            std::remove(temp.c_str());
+        if (!plxfile::WriteFileReplacing(name, text)) {
             plxmsg::Show(plxmsg::TKind::Error, LangOrBuiltIn(&TLanguage::Msg0, "提示"),
                          LangOrBuiltIn(&TLanguage::Msg31, "保存数据失败!"), plxmsg::mbOK);
             return -1;

@@ -5,7 +5,6 @@
 #include "TUiUtilU.h"
 #include "VaruU.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include <exception>
@@ -15,6 +14,8 @@ using plxui::Q;
 TFRM_SystermSet::TFRM_SystermSet(QWidget* parent)
     : TPlxForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    // No title-bar buttons: Esc closes the window.
+    SetEscapeCloses();
     try {
         setAttribute(Qt::WA_StyledBackground, true);
         setWindowTitle("系统设置");
@@ -74,13 +75,4 @@ void TFRM_SystermSet::bsSkinSpeedBtnCardClick()
 void TFRM_SystermSet::bsSkinSpeedBtnConnHostClick()
 {
     plxui::ShowForm(W_ConnHost);
-}
-
-void TFRM_SystermSet::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    TPlxForm::keyPressEvent(e);
 }

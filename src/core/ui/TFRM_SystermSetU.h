@@ -2,7 +2,7 @@
 // The system-settings window: three buttons that open the central unit's
 // serial-port settings, the card reader's serial-port settings and the
 // connection window, each beside it. The window has no title-bar buttons;
-// the Escape key closes it.
+// the Escape key closes it, by the window base's rule.
 #include "TPlxFormU.h"
 
 class QPushButton;
@@ -25,7 +25,4 @@ public:
     QPushButton* bsSkinSpeedBtnHost = nullptr;
     QPushButton* bsSkinSpeedBtnCard = nullptr;
     QPushButton* bsSkinSpeedBtnConnHost = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -236,8 +236,9 @@ bool TFRM_ExcelProcBase::WndProc(TWinMsgEvent& msg)
         if (msg.Msg == s + 3) {
             bool ok = msg.WParam == 0;
             SetGauge(m_Max, m_Max, DoneText());
+            // A failed run says why, as its worker found it.
             if (isVisible())
-                Finish(ok, std::string());
+                Finish(ok, ok ? std::string() : TExportRuns::Reason(m_Run));
             else
                 m_LastOk = ok;
             return true;

@@ -234,11 +234,8 @@ int TRichTextArea::SaveAsRtfFile(const std::string& title, const std::string& fi
             if (plxmsg::Show(plxmsg::TKind::Warning, caption, text, plxmsg::mbYes | plxmsg::mbNo) != plxmsg::mrYes)
                 return 0;
         }
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(rtf.data(), std::streamsize(rtf.size())))
-            return -1;
-        out.close();
-        return out ? 1 : -1;
+        // A failed save leaves the file that was there as it was.
+        return plxfile::WriteFileReplacing(name, rtf) ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -182,8 +182,20 @@ void TFRM_Import::BrowseFile()
     dlg.Filter = Lang(&TLanguage::FRM_Import_Text19) + "(*.xlsx *.xls)";
     dlg.InitialDir = m_InitialDir;
     std::string f = Trim(plxmsg::ChooseFile(dlg));
-    if (!f.empty())
-        m_FileEdit->setText(Q(f));
+    if (f.empty())
+        return;
+    m_FileEdit->setText(Q(f));
+    // What the log and the bar told was of the workbook chosen before.
+    ClearRun();
+}
+
+void TFRM_Import::ClearRun()
+{
+    m_PendingLog.clear();
+    m_LogTimer->stop();
+    if (m_LogLines)
+        m_LogLines->Clear();
+    SetGauge(0, 35, std::string());
 }
 
 void TFRM_Import::BrowseFolder()
@@ -196,6 +208,11 @@ void TFRM_Import::BrowseFolder()
 int TFRM_Import::StartImport()
 {
     try {
+        // A new start: nothing of the last one stays in the log or the bar,
+        // neither behind the question nor beside a refusal. The codes of the
+        // import are relayed by different workers and may overtake each
+        // other, so the log is not emptied on the first of them.
+        ClearRun();
         const std::string caption = Lang(&TLanguage::FRM_Import_Text20);
         std::string file = Trim(m_FileEdit->text().toStdString());
         if (file.empty()) {
@@ -216,9 +233,6 @@ int TFRM_Import::StartImport()
         std::string why;
         const auto check = TOPT_ExcelImportToDB::CheckImport(file, mode, held, brought, why);
         if (check == TOPT_ExcelImportToDB::ckRefused) {
-            m_PendingLog.clear();
-            if (m_LogLines)
-                m_LogLines->Clear();
             ShowFailure(TOPT_ExcelImportToDB::FailureText(why));
             return 0;
         }
@@ -236,11 +250,6 @@ int TFRM_Import::StartImport()
             delete cell;
             return -1;
         }
-        // The log is emptied here, not on the first code of the import: the
-        // codes are relayed by different workers and may overtake each other.
-        m_PendingLog.clear();
-        if (m_LogLines)
-            m_LogLines->Clear();
         g_MsgCon->PutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell));
         return 1;
     } catch (const std::exception&) {

@@ -4,7 +4,8 @@
 // import; the importer's codes, relayed by the workers, move the gauge and
 // fill the log. A failed import is shown in the log and in a message box.
 // Before an import replaces delegates the operator is asked, and its end is
-// told with the number of delegates imported.
+// told with the number of delegates imported. Choosing a workbook and
+// starting an import empty the log and the bar.
 //
 // The log takes its lines in batches: an import of 20,000 rows brings some
 // 40,000 lines, and one append for each (a layout and a scroll every time)
@@ -67,6 +68,8 @@ protected:
 
 private:
     void SetGauge(int value, int max, const std::string& text);
+    // Choosing a workbook or starting an import: the log and the bar empty.
+    void ClearRun();
     void AppendLog(const std::string& line);
     // A refused or failed import: the bar empties and says so, the reason
     // goes into the log and into an error box.
