@@ -50,8 +50,9 @@ unsigned long ActiveXWindow();
 bool OnXDisplay();
 
 // The body of a desktop test: on the display (in the child), runs body;
-// otherwise starts a desktop of 1024 x 768 and runs the current test there
-// in a child, once per environment given (once with none), and expects it
-// to pass.
+// otherwise starts a desktop of 1024 x 768 (or the size an environment
+// gives as kDesktopSize, "WxH") and runs the current test there in a child,
+// once per environment given (once with none), and expects it to pass.
+inline constexpr const char* kDesktopSize = "PLX_DESKTOP_SIZE";
 void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs = {});
 }
