@@ -421,6 +421,8 @@ TEST_F(Editor, MovesByButtonsAndByDraggingARowOntoAnother)
     mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(L()->Selected(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t5", "t2", "t3", "t4"}; }));
+    // The list takes the new order at once; the store has it once it answered.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_RenumberingWrites == 0; }));
     EXPECT_EQ(g_ProjectFileOpt->EditList.Count(), 0u);
     const auto rows = Rows();
     EXPECT_EQ(rows[1].at("C003"), "c5");

@@ -6,6 +6,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
+#include "TKeyedRowsU.h"
 #include "TFormTextU.h"
 #include "TKeepTicksU.h"
 #include "TGrowAnchorsU.h"
@@ -501,10 +502,8 @@ int TFRM_DoorInfo::DeleteChecked()
         if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Doors, ticked))
             return 0;
         TDoorInfoVector batch;
-        for (int r = 0; r < m_LstDoors->RowCount(); ++r) {
-            if (!m_LstDoors->Checked(r))
-                continue;
-            const int i = IndexOfNumber(m_LstDoors->Caption(r));
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstDoors)) {
+            const int i = IndexOfNumber(key.toStdString());
             if (i >= 0)
                 batch.push_back(m_Doors[size_t(i)]);
         }
@@ -512,7 +511,7 @@ int TFRM_DoorInfo::DeleteChecked()
             g_DoorInfoOpt->DelList.AppendAll(std::move(batch));
         Put(plxdoor::kRemove);
         m_LstDoors->DeleteCheckedRows([this](int row) {
-            const int i = IndexOfNumber(m_LstDoors->Caption(row));
+            const int i = IndexOfNumber(plxui::TKeyedRows::KeyOf(m_LstDoors, row).toStdString());
             if (i >= 0)
                 m_Doors.erase(m_Doors.begin() + i);
         });
