@@ -421,6 +421,8 @@ TEST_F(Editor, MovesByButtonsAndByDraggingARowOntoAnother)
     mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(L()->Selected(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t5", "t2", "t3", "t4"}; }));
+    // The list takes the new order at once; the store has it once it answered.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_RenumberingWrites == 0; }));
     EXPECT_EQ(g_ProjectFileOpt->EditList.Count(), 0u);
     const auto rows = Rows();
     EXPECT_EQ(rows[1].at("C003"), "c5");
@@ -444,6 +446,75 @@ TEST_F(Editor, MovesByButtonsAndByDraggingARowOntoAnother)
     EXPECT_EQ(W()->MoveItem(3, 0), 0);
     EXPECT_EQ(L()->Selected(), 3);
     W()->hide();
+}
+
+// A tick and the highlight belong to their item, not to the row's number:
+// Move up and down renumber the items, and Delete takes the item ticked.
+TEST_F(Editor, TicksAndTheHighlightGoWithTheirItemsThroughMoves)
+{
+    for (const char* t : {"T1", "T2", "T3"})
+        ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, t, std::string("c") + t, 0, 0, 1)));
+    ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+    g_MsgCon->PutMsg(plxproj::kLoad);
+    ASSERT_TRUE(WaitForRows(3));
+    auto rowOf = [&](const std::string& title) {
+        for (int r = 0; r < L()->RowCount(); ++r)
+            if (L()->SubItem(r, 0) == title)
+                return r;
+        return -1;
+    };
+    auto ticked = [&] {
+        std::vector<std::string> t;
+        for (int r = 0; r < L()->RowCount(); ++r)
+            if (L()->Checked(r))
+                t.push_back(L()->SubItem(r, 0));
+        return t;
+    };
+    L()->SetChecked(0, true);   // T1
+    Click(2);                   // T3
+    const struct {
+        int (TFRM_ProjectFile::*Move)();
+        std::vector<std::string> Order;
+    } steps[] = {
+        {&TFRM_ProjectFile::MoveUp, {"T1", "T3", "T2"}},
+        {&TFRM_ProjectFile::MoveUp, {"T3", "T1", "T2"}},
+        {&TFRM_ProjectFile::MoveDown, {"T1", "T3", "T2"}},
+        {&TFRM_ProjectFile::MoveUp, {"T3", "T1", "T2"}},
+    };
+    for (const auto& step : steps) {
+        ASSERT_EQ((W()->*step.Move)(), 1);
+        // At once and after the store's reload alike.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1)
+                ASSERT_TRUE(plxtest::WaitUntil([&] {
+                    const auto rows = Rows();
+                    return W()->m_RenumberingWrites == 0 && rows.size() == 3 && rows[0].at("C002") == step.Order[0]
+                        && rows[1].at("C002") == step.Order[1];
+                }));
+            for (int r = 0; r < 3; ++r) {
+                EXPECT_EQ(L()->SubItem(r, 0), step.Order[size_t(r)]);
+                EXPECT_EQ(L()->Caption(r), std::to_string(r + 1));
+            }
+            EXPECT_EQ(ticked(), std::vector<std::string>{"T1"});
+            EXPECT_EQ(L()->Selected(), rowOf("T3"));
+        }
+    }
+    // Delete names and takes T1, the item ticked.
+    EXPECT_EQ(W()->DeleteChecked(), 1);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, "确定要删除 1 个投影资料：2 T1？");
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        const auto rows = Rows();
+        return rows.size() == 2 && rows[0].at("C002") == "T3" && rows[1].at("C002") == "T2";
+    })) << [&] {
+        std::string all = "rows " + std::to_string(Rows().size()) + ": ";
+        for (const auto& r : Rows())
+            all += r.at("C001") + ":" + r.at("C002") + " ";
+        return all;
+    }();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->RowCount() == 2 && L()->SubItem(0, 0) == "T3"; }));
+    EXPECT_TRUE(ticked().empty());
+    EXPECT_EQ(L()->Selected(), 0) << "the highlight left T3";
 }
 
 TEST_F(Editor, AnOpenEntryIsGuardedByItsQuestions)

@@ -729,7 +729,7 @@ TEST_F(MembersTest, TicksStayWithTheirDelegatesAndQuestionsNameThem)
     TFRM_Members& w = W();
     TMemberVector ten;
     for (const char* n : {"01", "02", "04", "05", "06", "07", "08", "09", "10"})
-        ten.push_back(Member(n));
+        ten.push_back(Member(n, "代表", std::string("C") + n));
     Load(ten);
     auto tickedNumbers = [&w] {
         std::vector<std::string> numbers;
@@ -941,7 +941,7 @@ TEST_F(MembersTest, CardButtonsHandDelegatesToTheCardWindow)
     EXPECT_TRUE(handed.empty());
     EXPECT_EQ(modes, std::vector<int>{0});
 
-    Load({Member("1"), Member("2"), Member("3")});
+    Load({Member("1", "代表", "C1"), Member("2"), Member("3", "代表", "C3")});
     w.m_bsLVMember->clearSelection();
     w.m_bsBtnIssueCard->click();   // none selected: the first
     EXPECT_EQ(handed, std::vector<std::string>{"1"});
@@ -962,13 +962,17 @@ TEST_F(MembersTest, CardButtonsHandDelegatesToTheCardWindow)
     EXPECT_EQ(handed.back(), "3");
     EXPECT_EQ(modes.back(), 1);
 
-    // Report lost: one card-clear request per ticked delegate.
+    // Report lost: one card-clear request per ticked delegate who holds a
+    // card, and only those are named; 2 holds none.
     TakeQueued();
     w.m_bsBtnLoseCard->click();
     EXPECT_TRUE(TakeQueued().empty());
-    w.SetRowChecked(0, true);
-    w.SetRowChecked(2, true);
+    m_Boxes.Boxes.clear();
+    for (int r = 0; r < 3; ++r)
+        w.SetRowChecked(r, true);
     w.m_bsBtnLoseCard->click();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, "确定要将 2 个代表的卡挂失：1 代表1、3 代表3？其卡号将被清除，无法恢复。");
     EXPECT_EQ(TakeQueued(), (std::vector<int>{plxrec::kMemberSaveCards, plxrec::kMemberSaveCards}));
     TMemberVector pairs;
     g_MemberVectorOpt->CardList.TakeAll(pairs);
@@ -983,6 +987,18 @@ TEST_F(MembersTest, CardButtonsHandDelegatesToTheCardWindow)
     };
     w.m_bsBtnLoseCard->click();
     EXPECT_EQ(cleared, (std::vector<std::string>{"1", "3"}));
+
+    // None of the ticked holds a card: the operator is told so, and asked
+    // nothing.
+    w.SetRowChecked(0, false);
+    w.SetRowChecked(2, false);
+    m_Boxes.Boxes.clear();
+    w.m_bsBtnLoseCard->click();
+    ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->FRM_DeleteAsk_Text21);
+    EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Information);
+    EXPECT_EQ(cleared.size(), 2u);
+    EXPECT_TRUE(TakeQueued().empty());
 }
 
 TEST_F(MembersTest, ConferenceTitleOnTheCard)

@@ -12,8 +12,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -204,14 +206,23 @@ void RunOnDesktopOf(int width, int height, const std::function<void()>& body,
         return;
     }
     EnsureApp();
-    TXSession x(width, height);
-    ASSERT_TRUE(x.Ok()) << x.Error();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string test = std::string(info->test_suite_name()) + "." + info->name();
+    std::unique_ptr<TXSession> x;
+    std::pair<int, int> size;
     for (const QProcessEnvironment& env : envs.empty() ? std::vector<QProcessEnvironment>{{}} : envs) {
         SCOPED_TRACE(env.toStringList().join(' ').toStdString());
+        // The desktop of the size the environment asks for (width x height unless).
+        std::pair<int, int> want{width, height};
+        std::sscanf(env.value(kDesktopSize).toStdString().c_str(), "%dx%d", &want.first, &want.second);
+        if (!x || want != size) {
+            x.reset();
+            x = std::make_unique<TXSession>(want.first, want.second);
+            size = want;
+        }
+        ASSERT_TRUE(x->Ok()) << x->Error();
         std::string out;
-        EXPECT_TRUE(x.RunTest(test, out, env)) << out;
+        EXPECT_TRUE(x->RunTest(test, out, env)) << out;
     }
 }
 }

@@ -50,9 +50,11 @@ unsigned long ActiveXWindow();
 bool OnXDisplay();
 
 // The body of a desktop test: on the display (in the child), runs body;
-// otherwise starts a desktop of 1024 x 768 and runs the current test there
-// in a child, once per environment given (once with none), and expects it
-// to pass.
+// otherwise starts a desktop of 1024 x 768 (RunOnDesktopOf: width x height)
+// and runs the current test there in a child, once per environment given
+// (once with none), and expects it to pass. An environment may ask for a
+// desktop of another size as kDesktopSize, "WxH".
+inline constexpr const char* kDesktopSize = "PLX_DESKTOP_SIZE";
 void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs = {});
 // The same on a desktop of width x height (a large screen, 1366 x 768).
 void RunOnDesktopOf(int width, int height, const std::function<void()>& body,

@@ -8,6 +8,7 @@
 // reading them as before; TList is the window's list control.
 #include "TFormTextU.h"
 #include "TKeepTicksU.h"
+#include "TKeyedRowsU.h"
 
 #include <QWidget>
 
@@ -16,16 +17,19 @@
 #include <vector>
 
 namespace plxui {
-// The texts of one list row: its caption and the texts of its other columns.
+// The texts of one list row: its caption and the texts of its other
+// columns; Key is the identity of its entry (TKeyedRows), "" for an entry
+// known by its caption.
 struct TRowText {
     std::string Caption;
     std::vector<std::string> SubItems;
+    std::string Key;
 };
 
 // Row i of the list shows row(i) (a TRowText) for i < n: rows that stay are
 // rewritten in place (no flicker), missing rows are added and surplus rows
-// deleted from the end. Ticks and the selection stay with their entries
-// (TKeepTicks), not with the positions.
+// deleted from the end. Each row carries its entry's identity; ticks and
+// the selection stay with their entries (TKeepTicks), not with the positions.
 template <class TList, class FRow>
 void FollowRows(TList* list, int n, FRow&& row)
 {
@@ -40,6 +44,7 @@ void FollowRows(TList* list, int n, FRow&& row)
         } else {
             list->AddRow(t.Caption, t.SubItems);
         }
+        TKeyedRows::SetKey(list, i, QString::fromStdString(t.Key));
     }
     for (int i = have - 1; i >= n; --i)
         list->DeleteRow(i);

@@ -5,6 +5,7 @@
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
 #include "TKeepTicksU.h"
+#include "TKeyedRowsU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TLoginVectorOperatorU.h"
@@ -565,11 +566,8 @@ int TFRM_User::PushTickedToDelete()
         return -1;
     int result = 1;
     try {
-        for (int r = 0; r < m_LvwUser->rowCount(); ++r) {
-            QTableWidgetItem* it = m_LvwUser->item(r, 0);
-            if (!it || it->checkState() != Qt::Checked)
-                continue;
-            const int at = FindAccount(S(it->text()));
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LvwUser)) {
+            const int at = FindAccount(S(key));
             if (at < 0)
                 continue;
             // The account this session logged in with stays, so that the

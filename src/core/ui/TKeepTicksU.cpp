@@ -1,12 +1,13 @@
 #include "TKeepTicksU.h"
 
+#include "TKeyedRowsU.h"
+
 #include <QTableWidget>
 
 namespace plxui {
 QString TKeepTicks::KeyOf(const QTableWidget* list, int row)
 {
-    const QTableWidgetItem* it = list ? list->item(row, 0) : nullptr;
-    return it ? it->text().trimmed() : QString();
+    return TKeyedRows::KeyOf(list, row);
 }
 
 TKeepTicks::TKeepTicks(QTableWidget* list) : m_List(list)
@@ -15,7 +16,7 @@ TKeepTicks::TKeepTicks(QTableWidget* list) : m_List(list)
         return;
     for (int r = 0; r < m_List->rowCount(); ++r)
         if (const QTableWidgetItem* it = m_List->item(r, 0); it && it->checkState() == Qt::Checked)
-            m_Ticked.insert(it->text().trimmed());
+            m_Ticked.insert(KeyOf(m_List, r));
     const QModelIndexList selected =
         m_List->selectionModel() ? m_List->selectionModel()->selectedRows() : QModelIndexList();
     if (!selected.isEmpty())
@@ -37,7 +38,7 @@ void TKeepTicks::Apply()
         QTableWidgetItem* it = m_List->item(r, 0);
         if (!it)
             continue;
-        const QString key = it->text().trimmed();
+        const QString key = KeyOf(m_List, r);
         if (!m_Current.isEmpty() && key == m_Current && current < 0)
             current = r;
         if (!(it->flags() & Qt::ItemIsUserCheckable))
@@ -52,6 +53,10 @@ void TKeepTicks::Apply()
     if (current >= 0 && (selected.isEmpty() || selected.first().row() != current)) {
         m_List->setCurrentCell(current, 0);
         m_List->selectRow(current);
+    } else if (current < 0 && !m_Current.isEmpty()) {
+        // The entry left the list: no other entry takes its highlight.
+        m_List->clearSelection();
+        m_List->setCurrentCell(-1, -1);
     }
 }
 }

@@ -3,12 +3,13 @@
 // refreshes its rows in place (no flicker): row i is rewritten with entry i
 // of the reloaded copy, so a reload that adds, removes or reorders entries
 // moves the entries under the rows. Made before such a refresh, this notes
-// the keys (the text of the first column, blanks around it dropped) of the
-// ticked rows and of the current row; when the refresh is over (Apply, or
-// the end of its scope) each row with a tick box is ticked exactly when its
-// entry was ticked before, and the current row goes to the row of the entry
-// that was current, where that entry is still listed. An entry that left the
-// list takes its tick with it; an entry new to the list comes unticked.
+// the identities (TKeyedRows) of the ticked rows and of the current row;
+// when the refresh is over (Apply, or the end of its scope) each row with a
+// tick box is ticked exactly when its entry was ticked before, and the
+// current row goes to the row of the entry that was current, where that
+// entry is still listed; where it left the list, no row is highlighted. An
+// entry that left the list takes its tick with it; an entry new to the list
+// comes unticked.
 // Forget drops the noted ticks, for a reload that replaces the whole table
 // (an import): nothing is ticked after it.
 #include <QSet>
@@ -29,7 +30,7 @@ public:
     // The rows after the refresh keep no tick.
     void Forget() { m_Ticked.clear(); }
 
-    // The key of a row: its first column's text without blanks around it.
+    // The identity of a row's entry (TKeyedRows::KeyOf).
     static QString KeyOf(const QTableWidget* list, int row);
 
 private:

@@ -1,5 +1,7 @@
 #include "TSavedEntryU.h"
 
+#include "TKeyedRowsU.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTableWidget>
@@ -8,8 +10,7 @@ namespace plxui {
 namespace {
 QString KeyOf(const QTableWidget* list, int row)
 {
-    const QTableWidgetItem* it = list->item(row, 0);
-    return it ? it->text().trimmed() : QString();
+    return TKeyedRows::KeyOf(list, row);
 }
 }
 
@@ -38,12 +39,7 @@ void TSavedEntry::Forget()
 
 int TSavedEntry::FindRow(const QTableWidget* list, const QString& key)
 {
-    if (!list || key.isEmpty())
-        return -1;
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (KeyOf(list, r) == key)
-            return r;
-    return -1;
+    return TKeyedRows::FindRow(list, key);
 }
 
 bool TSavedEntry::Follow(QTableWidget* list, const std::function<void()>& click, QWidget* edit)

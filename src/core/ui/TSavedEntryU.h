@@ -1,8 +1,8 @@
 #pragma once
 // The entry a list window acts on after a save. A save only hands the entry
 // to the store; the window's list gets the entry's row when the store's
-// reply reloads it. Until then the window remembers the saved entry's key
-// (the text of its row's first column); the first refill that holds the row
+// reply reloads it. Until then the window remembers the saved entry's
+// identity (TKeyedRows: the key its row carries); the first refill that holds the row
 // makes it the selected row and shows it as a click on it would, so that
 // Edit and the detail lists act on the entry just saved. Its tick box is left
 // as it was: ticks are the operator's own, and only they choose what Delete
@@ -37,7 +37,7 @@ public:
     // the entry saved without a tick of its row.
     bool Follow(QTableWidget* list, const std::function<void()>& click, QWidget* edit = nullptr);
 
-    // The row whose first column holds key (trimmed both ways), -1 when none.
+    // The row of the entry with this identity (TKeyedRows::FindRow), -1 when none.
     static int FindRow(const QTableWidget* list, const QString& key);
 
 private:

@@ -6,7 +6,9 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
+#include "TKeyedRowsU.h"
 #include "TFormTextU.h"
+#include "TEditRowsU.h"
 #include "TKeepTicksU.h"
 #include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
@@ -344,25 +346,16 @@ int TFRM_DoorInfo::RefreshList()
         // A new row stays the last row while it is open; a door being edited
         // keeps its row by its number.
         const bool newRowOpen = m_AddingRow >= 0 && IsNewRow(m_LstDoors->RowCount() - 1);
-        plxui::TKeepTicks keep(m_LstDoors);
-        if (newRowOpen)
-            m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
-        const int n = int(m_Doors.size());
-        const int rows = m_LstDoors->RowCount();
         m_LstDoors->setUpdatesEnabled(false);
-        for (int k = 0; k < n; ++k) {
-            const TOneDoorInfo& d = m_Doors[size_t(k)];
-            if (k < rows) {
-                m_LstDoors->SetCaption(k, d.H001);
-                m_LstDoors->SetSubItem(k, 0, d.H002);
-                m_LstDoors->SetSubItem(k, 1, d.H003);
-            } else {
-                m_LstDoors->AddRow(d.H001, {d.H002, d.H003});
-            }
+        {
+            if (newRowOpen)
+                m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
+            // A door is known by its number (not edited once stored).
+            plxui::FollowRows(m_LstDoors, int(m_Doors.size()), [this](int k) {
+                const TOneDoorInfo& d = m_Doors[size_t(k)];
+                return plxui::TRowText{d.H001, {d.H002, d.H003}, d.H001};
+            });
         }
-        for (int k = rows - 1; k >= n; --k)
-            m_LstDoors->DeleteRow(k);
-        keep.Apply();
         if (newRowOpen) {
             m_AddingRow = m_LstDoors->AddRow(NewRowCaption(), {"", ""});
             m_LstDoors->Select(m_AddingRow);
@@ -501,10 +494,8 @@ int TFRM_DoorInfo::DeleteChecked()
         if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Doors, ticked))
             return 0;
         TDoorInfoVector batch;
-        for (int r = 0; r < m_LstDoors->RowCount(); ++r) {
-            if (!m_LstDoors->Checked(r))
-                continue;
-            const int i = IndexOfNumber(m_LstDoors->Caption(r));
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstDoors)) {
+            const int i = IndexOfNumber(key.toStdString());
             if (i >= 0)
                 batch.push_back(m_Doors[size_t(i)]);
         }
@@ -512,7 +503,7 @@ int TFRM_DoorInfo::DeleteChecked()
             g_DoorInfoOpt->DelList.AppendAll(std::move(batch));
         Put(plxdoor::kRemove);
         m_LstDoors->DeleteCheckedRows([this](int row) {
-            const int i = IndexOfNumber(m_LstDoors->Caption(row));
+            const int i = IndexOfNumber(plxui::TKeyedRows::KeyOf(m_LstDoors, row).toStdString());
             if (i >= 0)
                 m_Doors.erase(m_Doors.begin() + i);
         });

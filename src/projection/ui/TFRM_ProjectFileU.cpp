@@ -5,7 +5,8 @@
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
-#include "TKeepTicksU.h"
+#include "TEditRowsU.h"
+#include "TKeyedRowsU.h"
 #include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <map>
 
 using plxui::Q;
 using plxui::S;
@@ -372,6 +374,33 @@ int TFRM_ProjectFile::RefreshList()
             }
             g_ProjectFileOpt->UnlockItems();
         }
+        return ShowRows();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QString TFRM_ProjectFile::KeyOfItem(size_t k) const
+{
+    const auto it = k < m_Items.size() ? m_ItemKeys.find(m_Items[k].C001) : m_ItemKeys.end();
+    return it != m_ItemKeys.end() ? it->second : QString();
+}
+
+void TFRM_ProjectFile::RenumberKeys(const std::vector<QString>& keysInOrder, const std::vector<int>& numbers)
+{
+    // The window's copy gets the numbers the store gives (1..n in its order
+    // unless given), and each item keeps its identity.
+    m_ItemKeys.clear();
+    for (size_t k = 0; k < m_Items.size(); ++k) {
+        m_Items[k].C001 = k < numbers.size() ? numbers[k] : int(k + 1);
+        if (k < keysInOrder.size() && !keysInOrder[k].isEmpty())
+            m_ItemKeys[m_Items[k].C001] = keysInOrder[k];
+    }
+}
+
+int TFRM_ProjectFile::ShowRows()
+{
+    try {
         auto kindText = [](int kind) {
             if (kind == 0)
                 return S(Cap(&TLanguage::TFRM_ProjectFileU_text37, "字幕"));
@@ -379,32 +408,31 @@ int TFRM_ProjectFile::RefreshList()
                 return S(Cap(&TLanguage::TFRM_ProjectFileU_text38, "图片"));
             return std::string();
         };
+        // An item is known by an identity of the window's own: its number
+        // changes with Move up and down and with a delete above it, and the
+        // window renumbers its copy as the store does. An item the window
+        // has not seen before gets a new identity.
+        std::map<int, QString> keys;
+        for (const TOneProjectFile& f : m_Items) {
+            const auto had = m_ItemKeys.find(f.C001);
+            keys[f.C001] = had != m_ItemKeys.end() ? had->second : QString("item-%1").arg(++m_LastKey);
+        }
+        m_ItemKeys = std::move(keys);
         // The row of a new entry stays the last row: a reload that arrives
         // while it is open must not turn it into a stored item's row (a save
         // would then overwrite that item).
         const bool newRowOpen = m_NewRow >= 0 && IsNewRow(m_LstItems->RowCount() - 1);
-        plxui::TKeepTicks keep(m_LstItems);
-        if (newRowOpen)
-            m_LstItems->DeleteRow(m_LstItems->RowCount() - 1);
-        const int n = int(m_Items.size());
-        const int rows = m_LstItems->RowCount();
         m_LstItems->setUpdatesEnabled(false);
-        for (int k = 0; k < n; ++k) {
-            const TOneProjectFile& f = m_Items[size_t(k)];
-            const std::string id = std::to_string(f.C001);
-            const std::string play = f.C006 != 0 ? "√" : "";
-            if (k < rows) {
-                m_LstItems->SetCaption(k, id);
-                m_LstItems->SetSubItem(k, 0, f.C002);
-                m_LstItems->SetSubItem(k, 1, kindText(f.C005));
-                m_LstItems->SetSubItem(k, 2, play);
-            } else {
-                m_LstItems->AddRow(id, {f.C002, kindText(f.C005), play});
-            }
+        {
+            if (newRowOpen)
+                m_LstItems->DeleteRow(m_LstItems->RowCount() - 1);
+            plxui::FollowRows(m_LstItems, int(m_Items.size()), [&](int k) {
+                const TOneProjectFile& f = m_Items[size_t(k)];
+                return plxui::TRowText{std::to_string(f.C001),
+                                       {f.C002, kindText(f.C005), f.C006 != 0 ? "√" : ""},
+                                       S(KeyOfItem(size_t(k)))};
+            });
         }
-        for (int k = rows - 1; k >= n; --k)
-            m_LstItems->DeleteRow(k);
-        keep.Apply();
         if (newRowOpen) {
             m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
             m_LstItems->Select(m_NewRow);
@@ -552,7 +580,7 @@ int TFRM_ProjectFile::SaveItem()
                 return -1;
             }
             Put(plxproj::kUpdate);
-            m_Saved.Expect(cell);
+            m_Saved.Expect(S(plxui::TKeyedRows::KeyOf(m_LstItems, sel)));
         }
         return EndEntry();
     } catch (const std::exception&) {
@@ -601,32 +629,30 @@ int TFRM_ProjectFile::DeleteChecked()
             return 0;
         if (!plxui::ConfirmDelete(plxui::noun::ProjectionItems, plxui::TickedEntries(m_LstItems, 1)))
             return 0;
-        auto find = [this](int row) -> int {
-            const std::string cell = TPendingStore::Trim(m_LstItems->Caption(row));
-            if (cell.empty())
-                return -1;
-            for (size_t i = 0; i < m_Items.size(); ++i)
-                if (std::to_string(m_Items[i].C001) == cell)
-                    return int(i);
-            return -1;
-        };
+        // The ticked items by their identities: the rows' numbers may have
+        // changed since the ticks were given.
+        const QStringList ticked = plxui::TKeyedRows::TickedKeys(m_LstItems);
         TProjectFileVector gone;
-        for (int r = 0; r < m_LstItems->RowCount(); ++r)
-            if (m_LstItems->Checked(r)) {
-                const int k = find(r);
-                if (k >= 0)
-                    gone.push_back(m_Items[size_t(k)]);
+        std::vector<QString> stay;
+        TProjectFileVector kept;
+        for (size_t k = 0; k < m_Items.size(); ++k) {
+            if (ticked.contains(KeyOfItem(k))) {
+                gone.push_back(m_Items[k]);
+            } else {
+                stay.push_back(KeyOfItem(k));
+                kept.push_back(m_Items[k]);
             }
+        }
         if (!g_ProjectFileOpt || !g_ProjectFileOpt->DelList.AppendAll(std::move(gone))) {
             Box(plxmsg::TKind::Error, &TLanguage::Msg81);
             return -1;
         }
         Put(plxproj::kRemove);
-        m_LstItems->DeleteCheckedRows([&](int r) {
-            const int k = find(r);
-            if (k >= 0)
-                m_Items.erase(m_Items.begin() + k);
-        });
+        ++m_RenumberingWrites;
+        m_Items = std::move(kept);
+        RenumberKeys(stay);
+        ShowRows();
+        FollowSelection();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -724,6 +750,23 @@ int TFRM_ProjectFile::Reorder(int from, int to)
         if (!g_ProjectFileOpt->EditList.AppendAll(std::move(edits)))
             return -1;
         Put(plxproj::kReorder);
+        ++m_RenumberingWrites;
+        // The copy takes the new order at once, each item with its identity,
+        // so that its tick and the highlight go with it.
+        std::vector<QString> keys;
+        std::vector<int> numbers;   // a Move leaves the numbers where they stand
+        for (size_t k = 0; k < m_Items.size(); ++k) {
+            keys.push_back(KeyOfItem(k));
+            numbers.push_back(m_Items[k].C001);
+        }
+        TOneProjectFile item = m_Items[size_t(from)];
+        const QString key = keys[size_t(from)];
+        m_Items.erase(m_Items.begin() + from);
+        m_Items.insert(m_Items.begin() + to, std::move(item));
+        keys.erase(keys.begin() + from);
+        keys.insert(keys.begin() + to, key);
+        RenumberKeys(keys, numbers);
+        ShowRows();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -790,6 +833,11 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case kStepDone:                 // 0x812C loaded by a load thread
         case Done(kLoad):               // 0x812F
+            // A load from before a renumbering write the store has not yet
+            // answered shows the old numbers: the copy, renumbered already,
+            // waits for the load that follows the write.
+            if (m_RenumberingWrites > 0)
+                break;
             RefreshList();
             if (m_NewRow < 0 && m_EditRow < 0)
                 m_Saved.Follow(m_LstItems, [this] { SelectRow(); }, m_BtnEdit);
@@ -812,16 +860,24 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
             Box(plxmsg::TKind::Error, &TLanguage::Msg83);
             break;
         case Done(kRemove):
+            m_RenumberingWrites = std::max(0, m_RenumberingWrites - 1);
             Box(plxmsg::TKind::Information, &TLanguage::Msg80);
             Put(kLoad);
             break;
         case Failed(kRemove):
+            m_RenumberingWrites = std::max(0, m_RenumberingWrites - 1);
             Box(plxmsg::TKind::Error, &TLanguage::Msg81);
+            // The list took the items out already: it shows the store's.
+            Put(kLoad);
             break;
         case Done(kReorder):
+            m_RenumberingWrites = std::max(0, m_RenumberingWrites - 1);
             Put(kLoad);
             break;
         case Failed(kReorder):
+            m_RenumberingWrites = std::max(0, m_RenumberingWrites - 1);
+            // The list showed the new order already: it shows the store's.
+            Put(kLoad);
             break;
         default:
             break;

@@ -19,7 +19,10 @@
 #include "TPlxFormU.h"
 #include "TSavedEntryU.h"
 
+#include <QString>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,6 +71,14 @@ public:
     int MoveItem(int from, int to);
     int Reorder(int from, int to);
     int RefreshList();
+    // The list drawn from the window's copy m_Items, each row keyed by its
+    // item's identity.
+    int ShowRows();
+    // The identity of item k of the copy ("" when none).
+    QString KeyOfItem(size_t k) const;
+    // The copy numbered as the store numbers it (numbers[k], or 1..n in its
+    // order after a delete); item k keeps the identity keysInOrder[k].
+    void RenumberKeys(const std::vector<QString>& keysInOrder, const std::vector<int>& numbers = {});
     int CheckAll();
     int UncheckAll();
     void SetBrowseState();
@@ -102,6 +113,12 @@ public:
     void setVisible(bool visible) override;
 
     TProjectFileVector m_Items;
+    // The identity of each item of the copy, by its number.
+    std::map<int, QString> m_ItemKeys;
+    int m_LastKey = 0;
+    // Moves and deletes sent to the store and not yet answered: the copy
+    // is numbered as they leave the store.
+    int m_RenumberingWrites = 0;
     int m_NewRow = -1;
     int m_EditRow = -1;
     // The item just saved, selected and shown once the reloaded list holds it.

@@ -95,6 +95,8 @@ int TFRM_Calendar::BuildControls()
         m_LstCaldr->AddColumn("", 100);
         m_LstCaldr->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
         m_LstCaldr->OnClick = [this] { ListClick(); };
+        // The form follows the highlight the arrow keys move, as a click.
+        plxui::TKeyedRows::FollowHighlight(m_LstCaldr, [this] { ListClick(); });
         m_LstCaldr->OnDblClick = [this] {
             if (m_LstCaldr->Selected() >= 0)
                 EditSelected();
@@ -249,7 +251,8 @@ int TFRM_Calendar::FillList()
     try {
         plxui::FollowRows(m_LstCaldr, int(m_CaldrList.size()), [this](int k) {
             const TOneConfCaldr& e = m_CaldrList[size_t(k)];
-            return plxui::TRowText{e.I001, {e.I002, e.ListTitle()}};
+            // An agenda item is known by its number (not edited once stored).
+            return plxui::TRowText{e.I001, {e.I002, e.ListTitle()}, e.I001};
         });
         return 1;
     } catch (const std::exception&) {
@@ -490,7 +493,7 @@ int TFRM_Calendar::DeleteChecked()
         QueueDelete();
         Put(plxrec::kCaldrRemove);
         m_LstCaldr->DeleteCheckedRows([this](int r) {
-            const int k = FindEntry(m_LstCaldr->Caption(r));
+            const int k = FindEntry(S(plxui::TKeyedRows::KeyOf(m_LstCaldr, r)));
             if (k >= 0)
                 m_CaldrList.erase(m_CaldrList.begin() + k);
         });
@@ -537,10 +540,8 @@ int TFRM_Calendar::QueueDelete()
         if (!g_ConfCaldrOpt)
             return -1;
         TConfCaldrVector gone;
-        for (int r = 0; r < m_LstCaldr->RowCount(); ++r) {
-            if (!m_LstCaldr->Checked(r))
-                continue;
-            const int k = FindEntry(m_LstCaldr->Caption(r));
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstCaldr)) {
+            const int k = FindEntry(S(key));
             if (k >= 0)
                 gone.push_back(m_CaldrList[size_t(k)]);
         }
@@ -563,7 +564,10 @@ bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
         case plxrec::kStepCaldrDone:                  // 0x8170 loaded by a load thread
         case plxrec::Done(plxrec::kCaldrLoad):        // 0x8173
             ReloadAgenda();
-            ShowSelected();
+            // The form shows the highlighted entry; nothing of an entry
+            // that left the list stays (an open entry keeps what is typed).
+            if (ShowSelected() == 0 && !m_Rows.Pending())
+                ClearEditor();
             if (!m_Rows.Pending())
                 m_Saved.Follow(m_LstCaldr, [this] { ListClick(); }, m_BtnEdit);
             return true;

@@ -4,6 +4,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
+#include "TKeyedRowsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMemberFilterU.h"
@@ -622,10 +623,8 @@ int TFRM_MemberGup::DeleteGroups()
             return -1;
         };
         TMemberGupVector gone;
-        for (int r = 0; r < m_LstGroups->RowCount(); ++r) {
-            if (!m_LstGroups->Checked(r))
-                continue;
-            const int k = find(m_LstGroups->Caption(r));
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstGroups)) {
+            const int k = find(key.toStdString());
             if (k >= 0)
                 gone.emplace_back(m_GroupCopy[size_t(k)].J001, m_GroupCopy[size_t(k)].J002);
         }
@@ -638,7 +637,7 @@ int TFRM_MemberGup::DeleteGroups()
         m_EdtNumber->clear();
         m_EdtName->clear();
         m_LstGroups->DeleteCheckedRows([&](int r) {
-            const int k = find(m_LstGroups->Caption(r));
+            const int k = find(plxui::TKeyedRows::KeyOf(m_LstGroups, r).toStdString());
             if (k >= 0)
                 m_GroupCopy.erase(m_GroupCopy.begin() + k);
         });

@@ -11,6 +11,7 @@
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
 #include "TKeepTicksU.h"
+#include "TKeyedRowsU.h"
 #include "TGbkTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
@@ -196,6 +197,8 @@ int TFRM_Members::BuildControls()
         listLayout->addWidget(m_bsPanelList, 1);
         connect(m_bsLVMember, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row); });
         connect(m_bsLVMember, &QTableWidget::cellDoubleClicked, this, [this](int, int) { RowDoubleClicked(); });
+        // The form and the card follow the highlight the arrow keys move.
+        plxui::TKeyedRows::FollowHighlight(m_bsLVMember, [this] { RowClicked(SelectedRow()); });
 
         auto label = [&song](QWidget* parent, const char* text) {
             auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -645,6 +648,8 @@ void TFRM_Members::SetRow(int row, const TOneMember& m, bool isNew)
             it->setText(text);
     }
     QTableWidgetItem* first = m_bsLVMember->item(row, 0);
+    // A delegate is known by his number (it is not edited once stored).
+    plxui::TKeyedRows::SetKey(m_bsLVMember, row, isNew ? QString() : Q(m.D001));
     if (isNew) {
         first->setIcon(QIcon());
         first->setData(Qt::UserRole, -1);
@@ -1122,13 +1127,13 @@ int TFRM_Members::DeleteChecked()
         const std::vector<std::string> entries = plxui::TickedEntries(m_bsLVMember, 1);
         if (entries.empty() || !plxui::ConfirmDelete(plxui::noun::Delegates, entries))
             return 0;
+        // The ticked delegates by their identities.
+        const QStringList keys = plxui::TKeyedRows::TickedKeys(m_bsLVMember);
         std::set<std::string> ticked;
         TMemberVector doomed;
-        for (int r = 0; r < RowCount(); ++r) {
-            if (!RowChecked(r))
-                continue;
-            ticked.insert(RowText(r, 0));
-            const int k = FindMemberIndex(RowText(r, 0));
+        for (const QString& key : keys) {
+            ticked.insert(S(key));
+            const int k = FindMemberIndex(S(key));
             if (k >= 0)
                 doomed.push_back(m_Members[size_t(k)]);
         }
@@ -1138,24 +1143,21 @@ int TFRM_Members::DeleteChecked()
         // when the store reports its end.
         // The delegate shown stays shown when he was not ticked; when he goes,
         // no row is highlighted and the form is empty.
-        const int shown = SelectedRow();
-        const std::string shownNumber = shown >= 0 && !RowChecked(shown) ? RowText(shown, 0) : std::string();
+        const QString shownKey = plxui::TKeyedRows::HighlightedKey(m_bsLVMember);
+        const std::string shown = ticked.count(S(shownKey)) ? std::string() : S(shownKey);
         if (!plxui::ShowFormModal(W_DelMember))
             Put(plxrec::kMemberRemove);
         // The store's reload may have refreshed the list while the progress
-        // window was up, so the rows that go are found by number again: a
+        // window was up, so the rows that go are found by identity again: a
         // row position from before could now hold another delegate.
         for (int r = RowCount() - 1; r >= 0; --r) {
-            if (!ticked.count(RowText(r, 0)))
+            if (!ticked.count(S(plxui::TKeyedRows::KeyOf(m_bsLVMember, r))))
                 continue;
             m_bsLVMember->removeRow(r);
             if (r < int(m_Members.size()))
                 m_Members.erase(m_Members.begin() + r);
         }
-        int stays = -1;
-        for (int r = 0; !shownNumber.empty() && r < RowCount() && stays < 0; ++r)
-            if (RowText(r, 0) == shownNumber)
-                stays = r;
+        const int stays = plxui::TKeyedRows::FindRow(m_bsLVMember, Q(shown));
         SelectRow(stays);
         if (stays < 0 || ShowMember() == 0)
             ShowNoMember();
@@ -1164,6 +1166,9 @@ int TFRM_Members::DeleteChecked()
         m_bsBtnEdit->setEnabled(false);
         m_bsBtnDelete->setEnabled(false);
         UpdatePrevNext();
+        // The Delete button went off under the operator's hands: the focus
+        // goes back to the list, not on to the next button.
+        plxui::TKeyedRows::FocusAfterDelete(m_bsLVMember, m_bsEdtID);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -1377,19 +1382,32 @@ void TFRM_Members::LoseCard()
 {
     try {
         // The cards go for good: the operator is asked first, told whose.
+        // Only the ticked delegates who hold a card are named and cleared.
         FillPendingRows();
-        const std::vector<std::string> entries = plxui::TickedEntries(m_bsLVMember, 1);
-        if (entries.empty()
-            || !Confirmed(plxui::EntriesQuestion(&TLanguage::FRM_DeleteAsk_Text20, plxui::noun::Delegates, entries),
-                          plxmsg::TKind::Warning, plxmsg::mbCancel))
-            return;
-        for (int r = 0; r < RowCount(); ++r) {
-            if (!RowChecked(r))
+        std::vector<std::string> entries;
+        std::vector<size_t> holders;
+        bool ticked = false;
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_bsLVMember)) {
+            ticked = true;
+            const int k = FindMemberIndex(S(key));
+            if (k < 0 || Trim(m_Members[size_t(k)].D018).empty())
                 continue;
-            const int k = FindMemberIndex(RowText(r, 0));
-            if (k < 0)
-                continue;
+            holders.push_back(size_t(k));
             const TOneMember& m = m_Members[size_t(k)];
+            entries.push_back(m.D002.empty() ? m.D001 : m.D001 + " " + m.D002);
+        }
+        if (!ticked)
+            return;
+        if (entries.empty()) {
+            Box(plxmsg::TKind::Information,
+                LangOr(&TLanguage::FRM_DeleteAsk_Text21, "所勾选的代表都没有卡，没有可挂失的卡。"));
+            return;
+        }
+        if (!Confirmed(plxui::EntriesQuestion(&TLanguage::FRM_DeleteAsk_Text20, plxui::noun::Delegates, entries),
+                       plxmsg::TKind::Warning, plxmsg::mbCancel))
+            return;
+        for (const size_t k : holders) {
+            const TOneMember& m = m_Members[k];
             if (g_MembersCardLinks.ClearMemberCard) {
                 g_MembersCardLinks.ClearMemberCard(m);
                 continue;

@@ -1,6 +1,7 @@
 #include "TSignTaskSetFormU.h"
 
 #include "TDeleteQuestionU.h"
+#include "TKeyedRowsU.h"
 #include "TConfCaldrOptU.h"
 #include "TFormBuildU.h"
 #include "TFRM_MemberGupListViewU.h"
@@ -263,10 +264,8 @@ bool TSignTaskSetForm::ConfirmDeleteTasks() const
 TSignVector TSignTaskSetForm::TickedTasks(const TSignVector& stored) const
 {
     TSignVector ticked;
-    for (int r = 0; r < m_lvTasks->RowCount(); ++r) {
-        if (!m_lvTasks->Checked(r))
-            continue;
-        const std::string id = TPendingStore::Trim(m_lvTasks->Caption(r));
+    for (const QString& key : plxui::TKeyedRows::TickedKeys(m_lvTasks)) {
+        const std::string id = key.toStdString();
         for (const TOneSign& t : stored)
             if (t.F001 == id) {
                 TOneSign c;

@@ -11,6 +11,7 @@
 #include "TFRM_FullViewU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TDeleteQuestionU.h"
+#include "TKeyedRowsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
@@ -717,12 +718,15 @@ int TFRM_Proposal::PushCheckedToDelete()
     try {
         if (!g_ProposalOpt)
             return -1;
+        // The ticked proposals by their identities, not by the rows they
+        // stand in: the store's copy may have been reloaded since.
         TProposalVector gone;
+        const QStringList ticked = plxui::TKeyedRows::TickedKeys(m_lvProposals);
         if (g_ProposalOpt->LockItems() == 0) {
-            for (int r = 0; r < m_lvProposals->RowCount(); ++r)
-                if (m_lvProposals->Checked(r) && size_t(r) < g_ProposalOpt->Items.size()) {
+            for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
+                if (ticked.contains(QString::fromStdString(p.E001))) {
                     TOneProposal c;
-                    c.Assign(g_ProposalOpt->Items[size_t(r)]);
+                    c.Assign(p);
                     gone.push_back(std::move(c));
                 }
             g_ProposalOpt->UnlockItems();
@@ -746,9 +750,9 @@ int TFRM_Proposal::DeleteProposal()
         // into it until it ends.
         if (g_ProposalOpt && g_ProposalOpt->LockItems() == 0) {
             bool running = false;
-            for (int r = 0; r < m_lvProposals->RowCount() && !running; ++r)
-                running = m_lvProposals->Checked(r) && size_t(r) < g_ProposalOpt->Items.size() &&
-                          g_ProposalOpt->Items[size_t(r)].E003 == 2;
+            const QStringList keys = plxui::TKeyedRows::TickedKeys(m_lvProposals);
+            for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
+                running = running || (p.E003 == 2 && keys.contains(QString::fromStdString(p.E001)));
             g_ProposalOpt->UnlockItems();
             if (running) {
                 Box(TKind::Warning, Lang(&TLanguage::Msg52));

@@ -3,6 +3,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormTextU.h"
 #include "TKeepTicksU.h"
+#include "TKeyedRowsU.h"
 #include "TLanguageU.h"
 #include "TProposalOptU.h"
 #include "TUiUtilU.h"
@@ -62,6 +63,8 @@ int FillProposalRows(TFRM_MemberGupListView* list)
             } else {
                 list->AddRow(p.E001, {p.E002, state}, StateImage(p.E003));
             }
+            // A proposal is known by its number (not edited once stored).
+            plxui::TKeyedRows::SetKey(list, i, QString::fromStdString(p.E001));
         }
         for (int r = list->RowCount() - 1; r >= n; --r)
             list->DeleteRow(r);

@@ -1,0 +1,50 @@
+#pragma once
+// How every list window knows its entries. A row carries the identity of
+// the entry it shows (KeyRole on its first cell): a key of the store that
+// renumbering an entry (Move up or down, an edited number) does not change.
+// A row without one (a placeholder, a row of a list that gives none) is
+// known by its first column's text, blanks around it dropped.
+//
+// The ticks, the highlighted entry and the entry the form shows are kept by
+// that identity (TKeepTicks through a refresh, TSavedEntry after a save),
+// Delete and the other steps on ticked rows resolve their entries by it
+// (TickedKeys), and the form follows the highlight however it moves: a
+// click, or the arrow keys (FollowHighlight).
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+
+class QTableWidget;
+class QWidget;
+
+namespace plxui {
+class TKeyedRows {
+public:
+    // The item data role of a row's first cell that holds its identity.
+    static constexpr int KeyRole = Qt::UserRole + 40;
+
+    // The identity of a row's entry ("" for no row).
+    static QString KeyOf(const QTableWidget* list, int row);
+    // Gives a row its entry's identity (a blank key: known by its text).
+    static void SetKey(QTableWidget* list, int row, const QString& key);
+    // The row of the entry with this identity, -1 when none.
+    static int FindRow(const QTableWidget* list, const QString& key);
+    // The identities of the ticked rows, top to bottom.
+    static QStringList TickedKeys(const QTableWidget* list);
+    // The identity of the highlighted row ("" when none).
+    static QString HighlightedKey(const QTableWidget* list);
+
+    // The highlight moved by the keyboard (the arrow keys, Page Up and Down,
+    // Home, End) runs show, as a click on the row would run it: the window
+    // shows that entry (and asks first where an open entry would be
+    // dropped). Moves made by the program itself show nothing.
+    static void FollowHighlight(QTableWidget* list, const std::function<void()>& show);
+
+    // After a Delete: the focus goes to the list where it still has rows,
+    // else to first (the form's first field), so that the next key acts on
+    // what the operator sees, not on a button beyond the list.
+    static void FocusAfterDelete(QTableWidget* list, QWidget* first);
+};
+}
