@@ -9,6 +9,7 @@
 #include "TextFit.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
@@ -576,6 +577,39 @@ TEST_P(SignSetLayout, TheSeatListsGrowWithALargeWindow)
     }
     plxtest::ExpectTextsFit(W(), std::string("signset_grown_") + GetParam());
     plxtest::Shot(W(), std::string("signset_grown_") + GetParam());
+}
+
+// New, Edit, Delete and Cancel sit below the task list, wholly inside its
+// group, so that none of them covers the list's last rows: the window
+// maximised on a screen of 1024 x 768 and on a large one, with more tasks
+// than the list shows.
+TEST_P(SignSetLayout, TheTaskButtonsSitBelowTheTaskList)
+{
+    plxtest::RunOnScreens(
+        [&] {
+            for (int i = 1; i <= 40; ++i)
+                AddTaskRow("S" + std::to_string(100 + i), "签到任务 " + std::to_string(i), 1 + i % 3, i);
+            Reopen();
+            W()->show();
+            ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 40; }));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(W()->isMaximized());
+            QWidget* content = W()->m_LeftPanel->widget();
+            auto inContent = [content](const QWidget* w) { return QRect(w->mapTo(content, QPoint(0, 0)), w->size()); };
+            const QRect rows = inContent(Tasks()->viewport());
+            const QRect list = inContent(Tasks());
+            const QRect group = inContent(W()->m_grpTasks);
+            for (QPushButton* b : {W()->m_btnNew, W()->m_btnEdit, W()->m_btnDelete, W()->m_btnCancel}) {
+                SCOPED_TRACE(b->text().toStdString());
+                const QRect r = inContent(b);
+                EXPECT_GT(r.top(), rows.bottom()) << "the button covers the list's rows";
+                EXPECT_GT(r.top(), list.bottom()) << "the button covers the list's frame";
+                EXPECT_TRUE(group.contains(r)) << "the button is cut by its group";
+            }
+            const auto [w, h] = plxtest::ScreenOfRun();
+            plxtest::Shot(W(), "signset_tasks_" + std::to_string(w) + "x" + std::to_string(h) + "_" + GetParam());
+        },
+        {{1024, 768}, {1920, 1080}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignSetLayout, ::testing::Values("Chinese", "English"));

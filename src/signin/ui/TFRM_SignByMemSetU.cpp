@@ -98,7 +98,7 @@ int TFRM_SignByMemSet::BuildControls()
     QVBoxLayout* stack = BuildLeftPanel();
     QWidget* content = stack->parentWidget();
 
-    BuildTaskGroup(content, stack, 315, 255, {{"", 80}, {"", 140}, {"", 100}}, [this] { CancelEdit(); });
+    BuildTaskGroup(content, stack, 255, {{"", 80}, {"", 140}, {"", 100}}, [this] { CancelEdit(); });
 
     m_grpBasic = new TRollGroup(QStringLiteral("签到任务基本信息"), 123, content);
     stack->addWidget(m_grpBasic);

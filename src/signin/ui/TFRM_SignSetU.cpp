@@ -100,7 +100,7 @@ int TFRM_SignSet::BuildControls()
         m_LeftPanel->setGeometry(kMargin, kMargin, kLeftW, kPanelH);
 
         // task list
-        QHBoxLayout* tb = BuildTaskGroup(content, stack, 265, 210, {{"编号", 80}, {"名称", 140}, {"状态", 100}},
+        QHBoxLayout* tb = BuildTaskGroup(content, stack, 210, {{"编号", 80}, {"名称", 140}, {"状态", 100}},
                                          [this] { AskSavePending(); });
         tb->setContentsMargins(9, 0, 0, 0);
         m_lvTasks->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_btnEdit, m_btnDelete); };

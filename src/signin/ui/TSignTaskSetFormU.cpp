@@ -298,12 +298,15 @@ QVBoxLayout* TSignTaskSetForm::BuildLeftPanel()
     return stack;
 }
 
-QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int groupH, int listH,
+QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int listH,
                                               const std::vector<std::pair<const char*, int>>& columns,
                                               const std::function<void()>& cancel)
 {
     m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
-    m_grpTasks->setFixedHeight(groupH);
+    // As high as its title, the list and the buttons' row under it need in
+    // the window's font and skin, and never squeezed below that when the
+    // column scrolls: the buttons never sit over the list's last rows.
+    m_grpTasks->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     stack->addWidget(m_grpTasks);
     auto* tv = new QVBoxLayout(m_grpTasks);
     tv->setContentsMargins(6, 16, 6, 6);

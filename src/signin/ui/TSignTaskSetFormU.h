@@ -129,11 +129,12 @@ protected:
     // The left column: a scrolled panel (m_LeftPanel) whose content stacks
     // the groups one under the other; answers that stack.
     QVBoxLayout* BuildLeftPanel();
-    // The task list group (m_grpTasks: m_lvTasks groupH and listH high, with
-    // columns of their captions and design widths; the new, edit, delete and
-    // cancel buttons under it, cancel calling cancel), added to stack.
+    // The task list group (m_grpTasks, as high as its title, list and
+    // buttons need: m_lvTasks listH high, with columns of their captions and
+    // design widths; the new, edit, delete and cancel buttons under it,
+    // cancel calling cancel), added to stack.
     // Answers the buttons' row.
-    QHBoxLayout* BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int groupH, int listH,
+    QHBoxLayout* BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int listH,
                                 const std::vector<std::pair<const char*, int>>& columns,
                                 const std::function<void()>& cancel);
     // The title group (m_grpTitle) with its editor (m_meTitle): Song font,
