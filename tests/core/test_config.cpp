@@ -27,19 +27,11 @@ std::ostream& operator<<(std::ostream& os, const TEntry& e)
     return os << "[" << e.Section << "] " << e.Key << "=" << e.Value;
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Every key line of the file in file order, with its section.
 std::vector<TEntry> Entries(const std::string& path)
 {
     std::vector<TEntry> out;
-    std::istringstream in(ReadAll(path));
+    std::istringstream in(plxtest::ReadAll(path));
     std::string line, section;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -154,9 +146,9 @@ TEST_F(ConfigTest, FirstStartWritesEveryKeyWithItsDefaultInOrder)
     EXPECT_EQ(cfg->LanguageFile, "Chinese");
 
     // A second start finds every key and changes nothing.
-    const std::string before = ReadAll(Ini());
+    const std::string before = plxtest::ReadAll(Ini());
     auto again = Start();
-    EXPECT_EQ(ReadAll(Ini()), before);
+    EXPECT_EQ(plxtest::ReadAll(Ini()), before);
     EXPECT_EQ(again->DBPassword, "qx");
 }
 
@@ -262,11 +254,11 @@ TEST_F(ConfigTest, ServerListSkipsGapsAndAddServerAppendsNewAddressesOnly)
     EXPECT_EQ(cfg->ServerList, (TStringVector{"10.0.0.1", "host-b"}));
     EXPECT_EQ(cfg->SevNum, 3);
 
-    const std::string before = ReadAll(Ini());
+    const std::string before = plxtest::ReadAll(Ini());
     EXPECT_EQ(cfg->AddServer("   "), 0);
     EXPECT_EQ(cfg->AddServer(""), 0);
     EXPECT_EQ(cfg->AddServer(" 10.0.0.1 "), 0);
-    EXPECT_EQ(ReadAll(Ini()), before);
+    EXPECT_EQ(plxtest::ReadAll(Ini()), before);
 
     EXPECT_EQ(cfg->AddServer("HOST-B"), 1);   // differs only in case: a new entry
     EXPECT_EQ(cfg->ServerList, (TStringVector{"10.0.0.1", "host-b", "HOST-B"}));
@@ -293,7 +285,7 @@ TEST_F(ConfigTest, PasswordsAreNeverInTheFileInClearText)
     auto cfg = Start();
     ASSERT_EQ(cfg->WriteLastPassword("s3cret pass"), 1);
     ASSERT_EQ(cfg->WriteDBPassword("db-Pa55"), 1);
-    std::string text = ReadAll(Ini());
+    std::string text = plxtest::ReadAll(Ini());
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
     EXPECT_EQ(text.find("db-Pa55"), std::string::npos);
     EXPECT_TRUE(plxsecret::IsProtected(ValueOf(Ini(), "LastLogin", "LastPassword")));
@@ -313,7 +305,7 @@ TEST_F(ConfigTest, PasswordsInClearTextFromOlderFilesStillReadAndGetProtected)
     auto cfg = Start();
     EXPECT_EQ(cfg->LastPassword, "old pw");
     EXPECT_EQ(cfg->DBPassword, "legacy");
-    std::string text = ReadAll(Ini());
+    std::string text = plxtest::ReadAll(Ini());
     EXPECT_EQ(text.find("old pw"), std::string::npos);
     EXPECT_EQ(text.find("legacy"), std::string::npos);
     EXPECT_EQ(Start()->LastPassword, "old pw");
@@ -370,7 +362,7 @@ TEST_F(ConfigTest, ADamagedKeyFileIsReportedAndNeverReplaced)
         ASSERT_EQ(cfg->WriteLastPassword("pw 1"), 1);
         ASSERT_EQ(cfg->WriteDBPassword("db 2"), 1);
     }
-    const std::string goodKey = ReadAll(key);
+    const std::string goodKey = plxtest::ReadAll(key);
     ASSERT_EQ(goodKey.size(), 32u);
     const std::string sealed = ValueOf(Ini(), "LastLogin", "LastPassword");
 
@@ -391,7 +383,7 @@ TEST_F(ConfigTest, ADamagedKeyFileIsReportedAndNeverReplaced)
         // Nothing is sealed with another key, nothing overwritten.
         EXPECT_EQ(cfg->WriteLastPassword("new"), -1);
         EXPECT_EQ(plxsecret::Protect("x"), "");
-        EXPECT_EQ(ReadAll(key), c.Bytes);
+        EXPECT_EQ(plxtest::ReadAll(key), c.Bytes);
         EXPECT_EQ(ValueOf(Ini(), "LastLogin", "LastPassword"), sealed);
     }
     WriteFile(key, goodKey);
@@ -462,9 +454,9 @@ TEST_F(ConfigTest, WithoutHomeTheKeyNeverGoesToASharedFolder)
 TEST_F(ConfigTest, StartUpWritesTheFileAtMostOnce)
 {
     EXPECT_EQ(Start()->FileWrites(), 1u);
-    const std::string first = ReadAll(Ini());
+    const std::string first = plxtest::ReadAll(Ini());
     EXPECT_EQ(Start()->FileWrites(), 0u);
-    EXPECT_EQ(ReadAll(Ini()), first);
+    EXPECT_EQ(plxtest::ReadAll(Ini()), first);
     // Writes that belong together make one write; single writes go at once.
     auto cfg = Start();
     {

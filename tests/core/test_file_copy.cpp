@@ -14,23 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::vector<std::string> Names(const std::string& dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-}
-
 TEST(FileCopy, TheTargetIsReplacedAsAWholeNotWrittenInPlace)
 {
     plxtest::TTempDir dir;
@@ -42,9 +25,9 @@ TEST(FileCopy, TheTargetIsReplacedAsAWholeNotWrittenInPlace)
     fs::create_hard_link(to, dir.File("old-link"));
     std::string why;
     ASSERT_TRUE(plxfile::CopyFileOverwrite(from, to, &why)) << why;
-    EXPECT_EQ(ReadAll(to), std::string(100000, 'n'));
-    EXPECT_EQ(ReadAll(dir.File("old-link")), "old contents");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"from.plx", "old-link", "to.plx"}));
+    EXPECT_EQ(plxtest::ReadAll(to), std::string(100000, 'n'));
+    EXPECT_EQ(plxtest::ReadAll(dir.File("old-link")), "old contents");
+    EXPECT_EQ(plxtest::FileNames(dir.Path()), (std::vector<std::string>{"from.plx", "old-link", "to.plx"}));
 
     // A link as the target: the file it names is replaced, the link stays.
     const std::string real = dir.File("real.plx"), link = dir.File("link.plx");
@@ -52,7 +35,7 @@ TEST(FileCopy, TheTargetIsReplacedAsAWholeNotWrittenInPlace)
     fs::create_symlink(real, link);
     ASSERT_TRUE(plxfile::CopyFileOverwrite(from, link, &why)) << why;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(real), std::string(100000, 'n'));
+    EXPECT_EQ(plxtest::ReadAll(real), std::string(100000, 'n'));
 }
 
 TEST(FileCopy, AFailedCopyLeavesTheTargetAndNoTemporaryFile)
@@ -66,8 +49,8 @@ TEST(FileCopy, AFailedCopyLeavesTheTargetAndNoTemporaryFile)
     std::ofstream(from) << "new";
     EXPECT_FALSE(plxfile::CopyFileOverwrite(from, dir.File("no/such/folder/x.plx"), &why));
     EXPECT_FALSE(why.empty());
-    EXPECT_EQ(ReadAll(to), "old");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"from.plx", "to.plx"}));
+    EXPECT_EQ(plxtest::ReadAll(to), "old");
+    EXPECT_EQ(plxtest::FileNames(dir.Path()), (std::vector<std::string>{"from.plx", "to.plx"}));
 }
 
 // A copy killed at any moment leaves the target either as it was or whole.
@@ -90,13 +73,13 @@ TEST(FileCopy, ACopyKilledHalfwayLeavesTheOldTarget)
             _exit(0);
         }
         // Killed as soon as its temporary file shows, or when done.
-        plxtest::WaitUntil([&] { return Names(dir.Path()).size() > 2; });
+        plxtest::WaitUntil([&] { return plxtest::FileNames(dir.Path()).size() > 2; });
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         const auto size = fs::file_size(to);
         EXPECT_TRUE(size == 3 || size == fs::file_size(from)) << size;
-        for (const auto& n : Names(dir.Path()))
+        for (const auto& n : plxtest::FileNames(dir.Path()))
             if (n != "big.plx" && n != "to.plx")
                 fs::remove(dir.File(n));
         std::ofstream(to, std::ios::trunc) << "old";

@@ -53,21 +53,6 @@ extern "C" int fsync(int fd)
 }
 
 namespace {
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::vector<std::string> Names(const std::string& dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // Text that packs badly, so that a workbook of it is as large as the text.
 std::string Noise(size_t bytes, unsigned seed)
 {
@@ -158,7 +143,7 @@ TEST_P(FileReplace, TheNewFileIsOnDiskBeforeItTakesTheName)
         synced.swap(g_Synced);
     }
     ASSERT_TRUE(ok);
-    EXPECT_NE(ReadAll(target), "old");
+    EXPECT_NE(plxtest::ReadAll(target), "old");
     // The temporary beside the target, flushed under its own name (the
     // name it had before the rename), then the folder that holds the rename.
     const std::string folder = fs::path(target).parent_path().string();
@@ -168,7 +153,7 @@ TEST_P(FileReplace, TheNewFileIsOnDiskBeforeItTakesTheName)
     });
     ASSERT_NE(temp, synced.end()) << "the new file was not flushed before the rename";
     EXPECT_NE(std::find(temp, synced.end(), folder), synced.end()) << "the rename was not flushed";
-    for (const auto& n : Names(dir.Path()))
+    for (const auto& n : plxtest::FileNames(dir.Path()))
         EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
 }
 
@@ -191,8 +176,8 @@ TEST_P(FileReplace, AWriteThatFailsLeavesTheOldFileAndNoTemporary)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadAll(target), "old");
-    std::vector<std::string> names = Names(dir.Path());
+    EXPECT_EQ(plxtest::ReadAll(target), "old");
+    std::vector<std::string> names = plxtest::FileNames(dir.Path());
     names.erase(std::remove(names.begin(), names.end(), "source"), names.end());
     EXPECT_EQ(names, std::vector<std::string>{GetParam().Name});
 }

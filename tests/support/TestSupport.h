@@ -27,6 +27,11 @@ private:
     std::string m_Path;
 };
 
+// A file's bytes ("" when it cannot be read).
+std::string ReadAll(const std::string& path);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> FileNames(const std::string& dir);
+
 // The QApplication of the test process (offscreen platform), made on first use.
 void EnsureApp();
 
