@@ -20,6 +20,7 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_SignByMemSetU.h"
 #include "TFRM_SignSetU.h"
+#include "TFRM_UserU.h"
 #include "TMsgBoxU.h"
 
 #include "ProjectFileFixture.h"
@@ -129,17 +130,13 @@ void TypeInto(QLineEdit* e, const std::string& text)
         xi::Settle();
         return e->isVisible() && e->mapToGlobal(QPoint(0, 0)) == before;
     }));
-    // The focus can still be on its way back from the save's answered box
-    // when the first click or key comes: the operator clicks and types
-    // again, at most a few times.
-    for (int attempt = 0; attempt < 3 && e->text().toStdString() != text; ++attempt) {
-        xi::ClickOn(e);
-        if (!xi::WaitUntil([e] { return e->hasFocus(); }))
-            continue;
-        xi::Settle();
-        e->selectAll();
-        xi::Type(T(text));
-    }
+    // Clicked and typed once: the click takes effect before the keys come,
+    // and every key lands in the field.
+    xi::ClickOn(e);
+    ASSERT_TRUE(xi::WaitUntil([e] { return e->hasFocus(); }));
+    xi::Settle();
+    e->selectAll();
+    xi::Type(T(text));
     ASSERT_EQ(e->text().toStdString(), text)
         << "focus on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
@@ -351,12 +348,26 @@ void TickDeleteByHand()
              w->m_EdtNotAttending->setText("Not attending");
          },
          "H08", "H001"},
+        {"users", W_User, FRM_User->m_LvwUser, FRM_User->m_BtnNew, FRM_User->m_BtnSave, FRM_User->m_BtnDelete,
+         FRM_User->m_EdtName, num("clerk"),
+         [](int) {
+             TFRM_User* w = FRM_User;
+             w->m_EdtPassword->setText("pw");
+             w->m_EdtConfirm->setText("pw");
+             if (w->m_CbxRight->currentIndex() < 0)
+                 w->m_CbxRight->setCurrentIndex(0);
+             w->m_EdtRightText->setText("Clerk");
+         },
+         "A01", "A001"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         QWidget* w = plxui::FormOf(c.Window);
         ASSERT_TRUE(plxui::ShowForm(c.Window));
         ASSERT_TRUE(xi::WaitUntil([w] { return w->isVisible() && QApplication::activeWindow() == w; }));
+        // A window that reads its list as it opens (the users window) shows
+        // the stored entries once the reply came.
+        ASSERT_TRUE(xi::WaitUntil([&c] { return ListKeys(c.List) == StoredKeys(c); }));
         const std::set<std::string> already = ListKeys(c.List);
         for (int n : {12, 15, 16}) {
             SaveByHand(c, boxes, n);

@@ -490,7 +490,12 @@ protected:
         hands.ClickInto(c.End, TWhere::Month);
         hands.Type(c.End, "04");
         hands.Click(c.Save);
-        ASSERT_TRUE(WaitForBox(c.Saved, notices + 2));
+        ASSERT_TRUE(WaitForBox(c.Saved, notices + 2))
+            << "end shows " << c.End->text().toStdString() << ", refused '" << c.End->RefusedText().toStdString()
+            << "'; last box: " << (LastBox() ? LastBox()->Text : std::string("none")) << "; focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() +
+                                                  QApplication::focusWidget()->metaObject()->className()
+                                            : std::string("nothing"));
         EXPECT_TRUE(plxtest::WaitUntil([&] { return c.Stored(1) == "2026-04-17"; })) << c.Stored(1);
         ASSERT_TRUE(hands.WaitUntil([&] { return c.Reloads->Count() == 3; }));
         EXPECT_EQ(c.Stored(0), "2026-12-17");
@@ -608,11 +613,24 @@ void XType(const char* text)
 void XClickInto(TFRM_CalendarDateEdit* f, TWhere where)
 {
     QLineEdit* edit = Edit(f);
-    xi::MoveTo(edit, PointIn(edit, where));
-    xi::Click();
-    if (where == TWhere::YearTwice)
+    if (where == TWhere::YearTwice) {
+        xi::MoveTo(edit, PointIn(edit, where));
         xi::Click();
-    xi::Settle();
+        xi::Click();
+        xi::Settle();
+        return;
+    }
+    // The cursor stands where the click landed before a key is typed; a
+    // click the busy desktop lost is clicked again, as the operator would.
+    const QPoint at = PointIn(edit, where);
+    const int index = edit->cursorPositionAt(at);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        xi::MoveTo(edit, at);
+        xi::Click();
+        if (xi::WaitUntil([&] { return f->hasFocus() && edit->cursorPosition() == index; }, 3000))
+            return;
+    }
+    ADD_FAILURE() << "the click into the field left the cursor at " << edit->cursorPosition() << ", not " << index;
 }
 
 template <const char* Lang>

@@ -4,6 +4,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QThread>
 #include <QWidget>
 
@@ -41,8 +43,12 @@ public:
         m_Window = std::make_unique<QWidget>();
         m_Window->setAttribute(Qt::WA_DontShowOnScreen);
         m_Window->winId();
-        if (Display* d = Dpy())
+        if (Display* d = Dpy()) {
             m_Atom = XInternAtom(d, "PLX_TEST_INPUT_MARKER", False);
+            int event = 0, error = 0, opcode = 0;
+            if (XQueryExtension(d, "XInputExtension", &opcode, &event, &error))
+                m_XInput = static_cast<uint8_t>(opcode);
+        }
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -64,13 +70,27 @@ public:
     }
 
     unsigned long Seen() const { return m_Seen; }
+    // The button presses and releases Qt has read from the server.
+    unsigned long Buttons() const { return m_Buttons; }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
-        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        const uint8_t kind = ev->response_type & 0x7f;
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) {
+            ++m_Buttons;
+            return false;
+        }
+        if (kind == XCB_GE_GENERIC) {
+            // XI2: 4 is a button pressed, 5 released.
+            auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(ev);
+            if (m_XInput && ge->extension == m_XInput && (ge->event_type == 4 || ge->event_type == 5))
+                ++m_Buttons;
+            return false;
+        }
+        if (kind != XCB_CLIENT_MESSAGE)
             return false;
         auto* cm = reinterpret_cast<xcb_client_message_event_t*>(ev);
         if (cm->type != m_Atom)
@@ -84,6 +104,8 @@ private:
     Atom m_Atom = 0;
     unsigned long m_Sent = 0;
     unsigned long m_Seen = 0;
+    unsigned long m_Buttons = 0;
+    uint8_t m_XInput = 0;
 };
 
 TMarker& Marker()
@@ -158,18 +180,42 @@ void MoveTo(const QWidget* w) { MoveTo(w->mapToGlobal(w->rect().center())); }
 
 void MoveTo(const QWidget* w, const QPoint& local) { MoveTo(w->mapToGlobal(local)); }
 
+namespace {
+// A button pressed or released over a window of this program. The window
+// manager holds each press over a client window (its grab for click to
+// focus) and hands it on only once it has looked at it, while keys go on
+// straight to the window: on a busy machine a key typed right after a click
+// overtook the click, and the click then landed in the middle of the
+// typing. So the press or release is waited for (within a bound) until Qt
+// has read it, as an operator sees a click take effect before typing on.
+void Button(int button, bool down)
+{
+    Display* d = Dpy();
+    if (!d)
+        return;
+    TMarker& marker = Marker();
+    const unsigned long before = marker.Buttons();
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    Flush();
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    const bool overOurs = XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)
+                          && QGuiApplication::topLevelAt(QPoint(x, y)) != nullptr;
+    if (button <= 3 && overOurs)
+        WaitUntil([&marker, before] { return marker.Buttons() > before; }, 10000);
+    Flush();
+}
+}
+
 void Press(int button)
 {
-    if (Display* d = Dpy())
-        XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
-    Flush();
+    Button(button, true);
 }
 
 void Release(int button)
 {
-    if (Display* d = Dpy())
-        XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
-    Flush();
+    Button(button, false);
 }
 
 void Click(int button)
@@ -194,10 +240,12 @@ void Wheel(int clicks)
 
 void Key(const char* keyName, std::initializer_list<const char*> modifiers)
 {
+    // Pressed and released in one go: a key held down while the loop waits
+    // for the server (a busy machine can take most of a second for that)
+    // is repeated by the server, and the field gets more than was typed.
     for (const char* m : modifiers)
         KeyEvent(m, true);
     KeyEvent(keyName, true);
-    Flush();
     KeyEvent(keyName, false);
     for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
         KeyEvent(*it, false);

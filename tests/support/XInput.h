@@ -9,7 +9,9 @@
 // Each call flushes its events to the server and then lets the Qt event
 // loop run until the server has answered a round trip and the events it
 // sent back have been handled, so a check right after a call sees its
-// effect.
+// effect. A button pressed or released over a window of the program is
+// waited for until Qt has read it: the window manager holds a press before
+// it hands it on, and keys typed next would otherwise overtake it.
 #include <QPoint>
 #include <QString>
 
