@@ -14,6 +14,7 @@
 #include "TFRM_MakeMemberGuptDetailU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TFRM_MemberGupU.h"
+#include "TFormTextU.h"
 #include "TRecordsCodesU.h"
 #include "TWndRegistryU.h"
 
@@ -324,6 +325,30 @@ TEST_F(MemberGupWindow, DropsAddTickedDelegatesOnceAndOnlyOnTheMembersOfAGroup)
     EXPECT_EQ(Members()->toolTip().toStdString(), "003-王五-男-丙团-汉族-中文--代表");
     // Nothing is stored until Save details.
     EXPECT_TRUE(Rows("select * from K11").empty());
+}
+
+// A reload without the group shown (deleted at another station) highlights
+// no row and empties the form; the group left in the list is not shown in
+// its place.
+TEST_F(MemberGupWindow, AReloadWithoutTheGroupShownEmptiesTheForm)
+{
+    FourDelegates();
+    Exec("insert into J10 (J001, J002) values ('G1', 'one')");
+    Exec("insert into J10 (J001, J002) values ('G2', 'two')");
+    Exec("insert into K11 (K001, K002) values ('G2', '001')");
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 2; }));
+    ClickGroup("G2");
+    ASSERT_EQ(W()->m_EdtNumber->text().toStdString(), "G2");
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Details()->RowCount() == 1; }));
+    Exec("delete from J10 where J001 = 'G2'");
+    plxui::Put(plxrec::kGupLoad);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 1; }));
+    EXPECT_EQ(Groups()->Selected(), -1);
+    EXPECT_TRUE(W()->m_EdtNumber->text().isEmpty());
+    EXPECT_TRUE(W()->m_EdtName->text().isEmpty());
+    EXPECT_EQ(Details()->RowCount(), 0);
 }
 
 TEST_F(MemberGupWindow, RemovingMembersAndDeletingGroupsReachTheStore)

@@ -133,6 +133,25 @@ TEST_F(MembersTest, LoadReplyShowsTheSelectedDelegateAndAsksForTheGroupMembers)
     EXPECT_EQ(TakeQueued(), std::vector<int>{plxrec::kGupLoadDetails});
 }
 
+// A reload without the delegate shown, or with none highlighted, highlights
+// no row and empties the form: the rows the reload takes away do not pass
+// the highlight on to a neighbour the operator never picked.
+TEST_F(MembersTest, AReloadHighlightsNoRowThatWasNotPicked)
+{
+    TFRM_Members& w = W();
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "the delegate shown leaves" : "none highlighted");
+        Load({Member("1"), Member("2"), Member("3"), Member("4")});
+        w.RowClicked(3);
+        ASSERT_EQ(T(w.m_bsEdtID->text()), "4");
+        if (!picked)
+            w.SelectRow(-1);
+        Load({Member("1"), Member("2")});
+        EXPECT_EQ(w.SelectedRow(), -1);
+        EXPECT_EQ(T(w.m_bsEdtID->text()), "");
+    }
+}
+
 TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
 {
     TFRM_Members& w = W();

@@ -13,41 +13,47 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace plxui {
 // The texts of one list row: its caption and the texts of its other
 // columns; Key is the identity of its entry (TKeyedRows), "" for an entry
-// known by its caption.
+// known by its caption; Picture the index of the row's picture, where the
+// list shows one by entry (none given: a new row takes the list's first).
 struct TRowText {
     std::string Caption;
     std::vector<std::string> SubItems;
     std::string Key;
+    std::optional<int> Picture = std::nullopt;
 };
 
-// Row i of the list shows row(i) (a TRowText) for i < n: rows that stay are
-// rewritten in place (no flicker), missing rows are added and surplus rows
-// deleted from the end. Each row carries its entry's identity; ticks and
-// the selection stay with their entries (TKeepTicks), not with the positions.
+// Row i of the list shows row(i) (a TRowText) for i < n, through the keyed
+// refresh of TKeyedRows::Follow: rows that stay are rewritten in place,
+// missing rows are added and surplus rows deleted from the end; ticks and
+// the selection stay with their entries, and none runs when no row is
+// highlighted after it (the window empties its form).
 template <class TList, class FRow>
-void FollowRows(TList* list, int n, FRow&& row)
+void FollowRows(TList* list, int n, FRow&& row, const std::function<void()>& none = {})
 {
-    const int have = list->RowCount();
-    TKeepTicks keep(list);
-    for (int i = 0; i < n; ++i) {
+    list->RowCount();   // a list that makes its rows when needed makes them now
+    TKeyedRows::Follow(list, n, [&](int i, bool add) {
         const TRowText t = row(i);
-        if (i < have) {
+        if (add) {
+            if (t.Picture)
+                list->AddRow(t.Caption, t.SubItems, *t.Picture);
+            else
+                list->AddRow(t.Caption, t.SubItems);
+        } else {
             list->SetCaption(i, t.Caption);
             for (size_t k = 0; k < t.SubItems.size(); ++k)
                 list->SetSubItem(i, int(k), t.SubItems[k]);
-        } else {
-            list->AddRow(t.Caption, t.SubItems);
+            if (t.Picture)
+                list->SetImage(i, *t.Picture);
         }
-        TKeyedRows::SetKey(list, i, QString::fromStdString(t.Key));
-    }
-    for (int i = have - 1; i >= n; --i)
-        list->DeleteRow(i);
+        return QString::fromStdString(t.Key);
+    }, none);
 }
 
 // The editing states of a window's list: nothing pending, a new entry (the

@@ -4,7 +4,6 @@
 #include "TCoreHandlersU.h"
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
-#include "TKeepTicksU.h"
 #include "TKeyedRowsU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
@@ -329,23 +328,27 @@ int TFRM_User::FillList()
     int result = 1;
     try {
         const QString right = Q(LangOrBuiltIn(&TLanguage::FRM_UserNew_Text1, "超级管理员"));
-        plxui::TKeepTicks keep(m_LvwUser);
-        m_LvwUser->clearSelection();
-        m_LvwUser->setRowCount(0);
         const TOneLoginVector& items = store->Items();
-        m_LvwUser->setRowCount(int(items.size()));
-        for (int r = 0; r < int(items.size()); ++r) {
-            auto* name = new QTableWidgetItem(m_Icon, Q(items[r]->UserName));
-            name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            name->setCheckState(Qt::Unchecked);
-            m_LvwUser->setItem(r, 0, name);
-            auto* code = new QTableWidgetItem(right);
-            code->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            m_LvwUser->setItem(r, 1, code);
-            auto* text = new QTableWidgetItem(Q(items[r]->RightText));
-            text->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            m_LvwUser->setItem(r, 2, text);
-        }
+        // An account is known by its name (not edited once stored).
+        plxui::TKeyedRows::Follow(m_LvwUser, int(items.size()), [&](int r, bool add) {
+            const QString texts[3] = {Q(items[r]->UserName), right, Q(items[r]->RightText)};
+            if (add) {
+                m_LvwUser->insertRow(r);
+                for (int c = 0; c < 3; ++c) {
+                    auto* it = new QTableWidgetItem(texts[c]);
+                    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (c == 0 ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+                    if (c == 0) {
+                        it->setIcon(m_Icon);
+                        it->setCheckState(Qt::Unchecked);
+                    }
+                    m_LvwUser->setItem(r, c, it);
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+                if (QTableWidgetItem* it = m_LvwUser->item(r, c); it && it->text() != texts[c])
+                    it->setText(texts[c]);
+            return texts[0];
+        });
     } catch (const std::exception&) {
         result = -1;
     }

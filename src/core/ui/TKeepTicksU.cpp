@@ -53,8 +53,9 @@ void TKeepTicks::Apply()
     if (current >= 0 && (selected.isEmpty() || selected.first().row() != current)) {
         m_List->setCurrentCell(current, 0);
         m_List->selectRow(current);
-    } else if (current < 0 && !m_Current.isEmpty()) {
-        // The entry left the list: no other entry takes its highlight.
+    } else if (current < 0 && (!m_Current.isEmpty() || !selected.isEmpty())) {
+        // The entry left the list, or none was highlighted: no other entry
+        // takes the highlight (a row taken away moves Qt's current row on).
         m_List->clearSelection();
         m_List->setCurrentCell(-1, -1);
     }

@@ -7,7 +7,8 @@
 // when the refresh is over (Apply, or the end of its scope) each row with a
 // tick box is ticked exactly when its entry was ticked before, and the
 // current row goes to the row of the entry that was current, where that
-// entry is still listed; where it left the list, no row is highlighted. An
+// entry is still listed; where it left the list, or no row was highlighted,
+// no row is highlighted (rows taken away do not pass the highlight on). An
 // entry that left the list takes its tick with it; an entry new to the list
 // comes unticked.
 // Forget drops the noted ticks, for a reload that replaces the whole table

@@ -1,5 +1,7 @@
 #include "TKeyedRowsU.h"
 
+#include "TKeepTicksU.h"
+
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -46,6 +48,23 @@ QString TKeyedRows::HighlightedKey(const QTableWidget* list)
     const QModelIndexList selected =
         list && list->selectionModel() ? list->selectionModel()->selectedRows() : QModelIndexList();
     return selected.isEmpty() ? QString() : KeyOf(list, selected.first().row());
+}
+
+void TKeyedRows::Follow(QTableWidget* list, int n, const std::function<QString(int row, bool add)>& write,
+                        const std::function<void()>& none)
+{
+    if (!list)
+        return;
+    {
+        TKeepTicks keep(list);
+        const int have = list->rowCount();
+        for (int i = 0; i < n; ++i)
+            SetKey(list, i, write(i, i >= have));
+        for (int i = list->rowCount() - 1; i >= n; --i)
+            list->removeRow(i);
+    }
+    if (none && HighlightedKey(list).isEmpty())
+        none();
 }
 
 namespace {

@@ -36,6 +36,19 @@ public:
     // The identity of the highlighted row ("" when none).
     static QString HighlightedKey(const QTableWidget* list);
 
+    // The one refresh of a list window's rows: row i shows entry i for
+    // i < n. write(i, add) writes entry i into row i and answers its
+    // identity ("": known by its text); add says that the row is not there
+    // yet and write appends it (the list's own way of making a row). Rows
+    // that stay are rewritten in place (no flicker); surplus rows go from
+    // the end. Ticks and the highlight stay with their entries (TKeepTicks):
+    // when the highlighted entry left the list, or none was highlighted, no
+    // row is highlighted after it, and none runs (the window empties its
+    // form, unless an entry is open), so that the form never shows an entry
+    // the list does not highlight.
+    static void Follow(QTableWidget* list, int n, const std::function<QString(int row, bool add)>& write,
+                       const std::function<void()>& none = {});
+
     // The highlight moved by the keyboard (the arrow keys, Page Up and Down,
     // Home, End) runs show, as a click on the row would run it: the window
     // shows that entry (and asks first where an open entry would be

@@ -253,6 +253,11 @@ int TFRM_Calendar::FillList()
             const TOneConfCaldr& e = m_CaldrList[size_t(k)];
             // An agenda item is known by its number (not edited once stored).
             return plxui::TRowText{e.I001, {e.I002, e.ListTitle()}, e.I001};
+        }, [this] {
+            // No entry is highlighted (the one shown left the list): nothing
+            // of it stays in the form (an open entry keeps what is typed).
+            if (!m_Rows.Pending())
+                ClearEditor();
         });
         return 1;
     } catch (const std::exception&) {
@@ -564,10 +569,9 @@ bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
         case plxrec::kStepCaldrDone:                  // 0x8170 loaded by a load thread
         case plxrec::Done(plxrec::kCaldrLoad):        // 0x8173
             ReloadAgenda();
-            // The form shows the highlighted entry; nothing of an entry
-            // that left the list stays (an open entry keeps what is typed).
-            if (ShowSelected() == 0 && !m_Rows.Pending())
-                ClearEditor();
+            // The form shows the highlighted entry as reloaded (with none
+            // highlighted, the refresh emptied it).
+            ShowSelected();
             if (!m_Rows.Pending())
                 m_Saved.Follow(m_LstCaldr, [this] { ListClick(); }, m_BtnEdit);
             return true;

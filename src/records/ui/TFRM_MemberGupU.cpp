@@ -431,6 +431,14 @@ int TFRM_MemberGup::ShowGroups()
     try {
         plxui::FollowRows(m_LstGroups, int(m_GroupCopy.size()), [this](int i) {
             return plxui::TRowText{m_GroupCopy[size_t(i)].J001, {m_GroupCopy[size_t(i)].J002}};
+        }, [this] {
+            // No group is highlighted (the one shown left the list): nothing
+            // of it stays in the form (an open entry keeps what is typed).
+            if (!m_Rows.Pending()) {
+                m_EdtNumber->clear();
+                m_EdtName->clear();
+                m_LstDetails->ClearRows();
+            }
         });
         return 1;
     } catch (const std::exception&) {

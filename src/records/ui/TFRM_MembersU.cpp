@@ -10,7 +10,6 @@
 #include "TFileOpsU.h"
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
-#include "TKeepTicksU.h"
 #include "TKeyedRowsU.h"
 #include "TGbkTextU.h"
 #include "TIniFileU.h"
@@ -565,7 +564,7 @@ void TFRM_Members::FillPendingRows() const
         return;
     m_RowsPending = false;
     auto* self = const_cast<TFRM_Members*>(this);
-    self->SyncListRows();
+    self->SyncListRows(false);
     self->FitListColumns();
 }
 
@@ -684,28 +683,24 @@ int TFRM_Members::CopyMembers()
     }
 }
 
-int TFRM_Members::SyncListRows()
+int TFRM_Members::SyncListRows(bool emptyForm)
 {
     try {
-        const int n = int(m_Members.size());
-        const int r = RowCount();
-        plxui::TKeepTicks keep(m_bsLVMember);
-        if (r < n) {
-            for (int k = 0; k < n; ++k) {
-                if (k >= r)
+        // A delegate is known by his number (SetRow gives the row its key).
+        plxui::TKeyedRows::Follow(
+            m_bsLVMember, int(m_Members.size()),
+            [this](int k, bool add) {
+                if (add)
                     m_bsLVMember->insertRow(k);
                 SetRow(k, m_Members[size_t(k)], false);
-            }
-        } else {
-            for (int k = 0; k < RowCount();) {
-                if (k < n) {
-                    SetRow(k, m_Members[size_t(k)], false);
-                    ++k;
-                } else {
-                    m_bsLVMember->removeRow(k);
-                }
-            }
-        }
+                return plxui::TKeyedRows::KeyOf(m_bsLVMember, k);
+            },
+            // No delegate is highlighted (the one shown left the list): the
+            // form is emptied (an open entry keeps what is typed).
+            [this, emptyForm] {
+                if (emptyForm && m_NewIndex < 0 && m_EditIndex < 0)
+                    ShowNoMember();
+            });
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -1141,26 +1136,17 @@ int TFRM_Members::DeleteChecked()
             g_MemberVectorOpt->DelList.AppendAll(std::move(doomed));
         // The progress window queues the removal when it shows and closes
         // when the store reports its end.
-        // The delegate shown stays shown when he was not ticked; when he goes,
-        // no row is highlighted and the form is empty.
-        const QString shownKey = plxui::TKeyedRows::HighlightedKey(m_bsLVMember);
-        const std::string shown = ticked.count(S(shownKey)) ? std::string() : S(shownKey);
         if (!plxui::ShowFormModal(W_DelMember))
             Put(plxrec::kMemberRemove);
         // The store's reload may have refreshed the list while the progress
-        // window was up, so the rows that go are found by identity again: a
-        // row position from before could now hold another delegate.
-        for (int r = RowCount() - 1; r >= 0; --r) {
-            if (!ticked.count(S(plxui::TKeyedRows::KeyOf(m_bsLVMember, r))))
-                continue;
-            m_bsLVMember->removeRow(r);
-            if (r < int(m_Members.size()))
-                m_Members.erase(m_Members.begin() + r);
-        }
-        const int stays = plxui::TKeyedRows::FindRow(m_bsLVMember, Q(shown));
-        SelectRow(stays);
-        if (stays < 0 || ShowMember() == 0)
-            ShowNoMember();
+        // window was up; the ticked delegates go from the copy by identity and
+        // the rows follow through the keyed refresh: the delegate shown stays
+        // shown when he was not ticked; when he goes, no row is highlighted
+        // and the form is empty.
+        for (const std::string& key : ticked)
+            if (const int k = FindMemberIndex(key); k >= 0)
+                m_Members.erase(m_Members.begin() + k);
+        SyncListRows();
         // The ticked delegates are gone: nothing is left for Edit or Delete
         // until the operator clicks or ticks a delegate.
         m_bsBtnEdit->setEnabled(false);
@@ -1670,11 +1656,11 @@ bool TFRM_Members::WndProc(TWinMsgEvent& msg)
             const std::string editNumber = m_EditIndex >= 0 ? TrimText(m_bsEdtID) : std::string();
             RefreshList();
             RestoreOpenEntry(editNumber);
-            // An open entry keeps what the operator typed. With no delegate
-            // selected (another project has fewer or none), nothing of the
-            // delegate shown before stays.
-            if (m_NewIndex < 0 && m_EditIndex < 0 && ShowMember() == 0)
-                ShowNoMember();
+            // An open entry keeps what the operator typed; else the form
+            // shows the highlighted delegate as reloaded (with none
+            // highlighted, the refresh emptied it).
+            if (m_NewIndex < 0 && m_EditIndex < 0)
+                ShowMember();
             if (m_NewIndex < 0 && m_EditIndex < 0 && m_Saved.Expecting()) {
                 FillPendingRows();
                 // Edit acts on the delegate saved without a tick of his row.

@@ -51,7 +51,10 @@ public:
     // added or removed only at the end, ticks kept). A window never shown
     // makes its rows when it is shown or they are asked for. 1, or -1.
     int CopyMembers();
-    int SyncListRows();
+    // The rows follow m_Members; with emptyForm the form is emptied when no
+    // row is highlighted after it (rows made late, as they would have been
+    // all along, leave the form alone).
+    int SyncListRows(bool emptyForm = true);
     int RefreshList();
 
     // Fills the editor and the card preview from the selected row's

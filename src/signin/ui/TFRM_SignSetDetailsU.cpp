@@ -4,7 +4,7 @@
 #include "TFRM_SignSetU.h"
 
 #include "TFormTextU.h"
-#include "TKeepTicksU.h"
+#include "TEditRowsU.h"
 #include "SigninFormsU.h"
 #include "TDateTimeU.h"
 #include "TFRM_MakeSeatSignDetailU.h"
@@ -60,23 +60,11 @@ int TFRM_SignSet::RefreshAllSeats()
             return 0;
         try {
             const auto& seats = g_SeatOpt->Items.Raw();
-            const int n = int(seats.size());
-            const int rows = m_lvAllSeats->RowCount();
-            plxui::TKeepTicks keep(m_lvAllSeats);
-            for (int i = 0; i < n; ++i) {
+            // A seat is known by its number.
+            plxui::FollowRows(m_lvAllSeats, int(seats.size()), [&seats](int i) {
                 const TOneSeat& s = seats[size_t(i)];
-                if (i < rows) {
-                    m_lvAllSeats->SetCaption(i, s.L001);
-                    m_lvAllSeats->SetSubItem(i, 0, s.L002);
-                    m_lvAllSeats->SetSubItem(i, 1, s.L004);
-                    m_lvAllSeats->SetSubItem(i, 2, s.L009);
-                } else {
-                    m_lvAllSeats->AddRow(s.L001, {s.L002, s.L004, s.L009});
-                }
-            }
-            for (int i = rows - 1; i >= n; --i)
-                m_lvAllSeats->DeleteRow(i);
-            keep.Apply();
+                return plxui::TRowText{s.L001, {s.L002, s.L004, s.L009}, s.L001};
+            });
         } catch (...) {
             g_SeatOpt->UnlockItems();
             throw;
@@ -127,9 +115,8 @@ int TFRM_SignSet::OnDetailDragDrop()
         // longer holds (a list a refresh has not caught up with) adds nothing.
         EnsureAllSeats();
         std::vector<std::string> ticked;
-        for (int r = 0; r < m_lvAllSeats->RowCount(); ++r)
-            if (m_lvAllSeats->Checked(r))
-                ticked.push_back(m_lvAllSeats->Caption(r));
+        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_lvAllSeats))
+            ticked.push_back(key.toStdString());
         TSeatVector copies;
         if (!ticked.empty() && g_SeatOpt && g_SeatOpt->LockItems() == 0) {
             try {

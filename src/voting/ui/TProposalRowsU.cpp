@@ -2,8 +2,7 @@
 
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormTextU.h"
-#include "TKeepTicksU.h"
-#include "TKeyedRowsU.h"
+#include "TEditRowsU.h"
 #include "TLanguageU.h"
 #include "TProposalOptU.h"
 #include "TUiUtilU.h"
@@ -50,25 +49,12 @@ int FillProposalRows(TFRM_MemberGupListView* list)
     try {
         const TProposalVector& items = g_ProposalOpt->Items.Raw();
         const int n = int(items.size());
-        const int rows = list->RowCount();
-        plxui::TKeepTicks keep(list);
-        for (int i = 0; i < n; ++i) {
+        // A proposal is known by its number: the store's key, which an edit
+        // does not change (the number is not editable once stored).
+        plxui::FollowRows(list, n, [&items](int i) {
             const TOneProposal& p = items[size_t(i)];
-            const std::string state = StateText(p.E003);
-            if (i < rows) {
-                list->SetCaption(i, p.E001);
-                list->SetSubItem(i, 0, p.E002);
-                list->SetSubItem(i, 1, state);
-                list->SetImage(i, StateImage(p.E003));
-            } else {
-                list->AddRow(p.E001, {p.E002, state}, StateImage(p.E003));
-            }
-            // A proposal is known by its number (not edited once stored).
-            plxui::TKeyedRows::SetKey(list, i, QString::fromStdString(p.E001));
-        }
-        for (int r = list->RowCount() - 1; r >= n; --r)
-            list->DeleteRow(r);
-        keep.Apply();
+            return plxui::TRowText{p.E001, {p.E002, StateText(p.E003)}, p.E001, StateImage(p.E003)};
+        });
         // The number column shows whole numbers (tick box and picture beside them).
         const QFontMetrics fm(list->font());
         int need = 0;
