@@ -13,7 +13,7 @@
 #include "SigninFormsU.h"
 #include "StartedProgramU.h"
 #include "TConfigU.h"
-#include "TCuSimU.h"
+#include "UnitOnTheLine.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TMsgConU.h"
 #include "TRecordsCodesU.h"
@@ -167,10 +167,8 @@ void EverySaveLeavesItsWindowInFront()
 {
     const bool onX = plxtest::OnXDisplay();
     plxtest::TTempDir dir;
-    // A central unit on the line, so that no box of the start comes between.
-    TCuSim unit;
-    ASSERT_TRUE(unit.Start());
-    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
+    plxtest::TUnitOnTheLine unit;
+    ASSERT_TRUE(unit.Ok());
     plxtest::MakeProgram(dir);
     plxtest::TBoxClicker clicker;
     ASSERT_TRUE(plxtest::LogIn());
@@ -243,7 +241,6 @@ void EverySaveLeavesItsWindowInFront()
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
-    unsetenv("PLENVOX_COM1");
 }
 }
 

@@ -9,7 +9,7 @@
 #include "ProgramStart.h"
 #include "ProjectFileFixture.h"
 #include "TConfigU.h"
-#include "TCuSimU.h"
+#include "UnitOnTheLine.h"
 #include "TEditArrangeU.h"
 #include "TFRM_FieldArrangeU.h"
 #include "TFRM_MainFormU.h"
@@ -110,10 +110,8 @@ void UnsavedPlanIsAskedAboutAtExitAndOpen()
     if (onX)
         ASSERT_TRUE(plxtest::xinput::Available()) << "the display has no XTest";
     plxtest::TTempDir dir;
-    // A central unit on the line, so that no box of the start comes between.
-    TCuSim unit;
-    ASSERT_TRUE(unit.Start());
-    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
+    plxtest::TUnitOnTheLine unit;
+    ASSERT_TRUE(unit.Ok());
     plxtest::StartProgram(dir);
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
@@ -217,7 +215,6 @@ void UnsavedPlanIsAskedAboutAtExitAndOpen()
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
-    unsetenv("PLENVOX_COM1");
 }
 }
 

@@ -23,7 +23,7 @@
 #include "TRecordsCodesU.h"
 
 #include "ProjectFileFixture.h"
-#include "TCuSimU.h"
+#include "UnitOnTheLine.h"
 #include "TConfigU.h"
 #include "TUiUtilU.h"
 #include "TWndRegistryU.h"
@@ -241,11 +241,8 @@ void ListEntriesByHand()
     ASSERT_NE(language, nullptr);
     ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
-    // A central unit on the line, so that no box of the start comes between
-    // the keys.
-    TCuSim unit;
-    ASSERT_TRUE(unit.Start());
-    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
+    plxtest::TUnitOnTheLine unit;
+    ASSERT_TRUE(unit.Ok());
     plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
@@ -260,7 +257,6 @@ void ListEntriesByHand()
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
-    unsetenv("PLENVOX_COM1");
 }
 
 QProcessEnvironment Desktop(const char* language, const char* size)

@@ -42,7 +42,7 @@
 #include "TMsgBoxU.h"
 
 #include "BoxClicker.h"
-#include "TCuSimU.h"
+#include "UnitOnTheLine.h"
 #include "TUiUtilU.h"
 #include "TWndRegistryU.h"
 #include "TestSupport.h"
@@ -250,11 +250,8 @@ void TabThroughTheLists()
     ASSERT_NE(language, nullptr);
     ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
-    // A central unit on the line, so that no box of the start comes between
-    // the keys.
-    TCuSim unit;
-    ASSERT_TRUE(unit.Start());
-    setenv("PLENVOX_COM1", unit.SlavePath().c_str(), 1);
+    plxtest::TUnitOnTheLine unit;
+    ASSERT_TRUE(unit.Ok());
     plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
     plxtest::TBoxClicker clicker;
     ASSERT_TRUE(plxtest::LogIn());
@@ -301,7 +298,6 @@ void TabThroughTheLists()
     for (const plxtest::TBoxClicker::TSeen& seen : clicker.Seen)
         ADD_FAILURE() << "a box said: " << seen.Text;
     StopProgram();
-    unsetenv("PLENVOX_COM1");
 }
 
 QProcessEnvironment LanguageEnv(const char* language)
