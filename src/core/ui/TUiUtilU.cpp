@@ -121,6 +121,10 @@ void ShowModal(QWidget* w)
     if (!w)
         return;
     QPointer<QWidget> guard(w);
+    // The window the operator worked in is active again once this one is
+    // done: the window manager may hand the focus to another window, or to
+    // none, when a window closes.
+    QPointer<QWidget> before = QApplication::activeWindow();
     Qt::WindowModality old = w->windowModality();
     if (!w->isVisible())
         w->setWindowModality(Qt::ApplicationModal);
@@ -133,6 +137,8 @@ void ShowModal(QWidget* w)
         loop.exec(QEventLoop::DialogExec);
     if (guard)
         guard->setWindowModality(old);
+    if (before && before != w && before->isVisible() && !QApplication::activeModalWidget())
+        before->activateWindow();
 }
 
 bool IsActiveForm(TWndId id)
