@@ -5,22 +5,17 @@
 #include <QTableWidget>
 
 namespace plxui {
-QString TKeepTicks::KeyOf(const QTableWidget* list, int row)
-{
-    return TKeyedRows::KeyOf(list, row);
-}
-
 TKeepTicks::TKeepTicks(QTableWidget* list) : m_List(list)
 {
     if (!m_List)
         return;
     for (int r = 0; r < m_List->rowCount(); ++r)
         if (const QTableWidgetItem* it = m_List->item(r, 0); it && it->checkState() == Qt::Checked)
-            m_Ticked.insert(KeyOf(m_List, r));
+            m_Ticked.insert(TKeyedRows::KeyOf(m_List, r));
     const QModelIndexList selected =
         m_List->selectionModel() ? m_List->selectionModel()->selectedRows() : QModelIndexList();
     if (!selected.isEmpty())
-        m_Current = KeyOf(m_List, selected.first().row());
+        m_Current = TKeyedRows::KeyOf(m_List, selected.first().row());
 }
 
 TKeepTicks::~TKeepTicks()
@@ -38,7 +33,7 @@ void TKeepTicks::Apply()
         QTableWidgetItem* it = m_List->item(r, 0);
         if (!it)
             continue;
-        const QString key = KeyOf(m_List, r);
+        const QString key = TKeyedRows::KeyOf(m_List, r);
         if (!m_Current.isEmpty() && key == m_Current && current < 0)
             current = r;
         if (!(it->flags() & Qt::ItemIsUserCheckable))

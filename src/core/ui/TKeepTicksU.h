@@ -31,9 +31,6 @@ public:
     // The rows after the refresh keep no tick.
     void Forget() { m_Ticked.clear(); }
 
-    // The identity of a row's entry (TKeyedRows::KeyOf).
-    static QString KeyOf(const QTableWidget* list, int row);
-
 private:
     QTableWidget* m_List;
     QSet<QString> m_Ticked;

@@ -7,13 +7,6 @@
 #include <QTableWidget>
 
 namespace plxui {
-namespace {
-QString KeyOf(const QTableWidget* list, int row)
-{
-    return TKeyedRows::KeyOf(list, row);
-}
-}
-
 void TSavedEntry::Expect(const std::string& key)
 {
     Forget();
@@ -27,7 +20,7 @@ void TSavedEntry::ExpectAdded(const QTableWidget* list)
         return;
     m_Added = true;
     for (int r = 0; r < list->rowCount(); ++r)
-        m_Known.insert(KeyOf(list, r));
+        m_Known.insert(TKeyedRows::KeyOf(list, r));
 }
 
 void TSavedEntry::Forget()
@@ -37,20 +30,15 @@ void TSavedEntry::Forget()
     m_Known.clear();
 }
 
-int TSavedEntry::FindRow(const QTableWidget* list, const QString& key)
-{
-    return TKeyedRows::FindRow(list, key);
-}
-
 bool TSavedEntry::Follow(QTableWidget* list, const std::function<void()>& click, QWidget* edit)
 {
     int row = -1;
     if (m_Added && list) {
         for (int r = 0; r < list->rowCount() && row < 0; ++r)
-            if (!m_Known.contains(KeyOf(list, r)))
+            if (!m_Known.contains(TKeyedRows::KeyOf(list, r)))
                 row = r;
     } else {
-        row = FindRow(list, m_Key);
+        row = TKeyedRows::FindRow(list, m_Key);
     }
     if (row < 0)
         return false;

@@ -37,9 +37,6 @@ public:
     // the entry saved without a tick of its row.
     bool Follow(QTableWidget* list, const std::function<void()>& click, QWidget* edit = nullptr);
 
-    // The row of the entry with this identity (TKeyedRows::FindRow), -1 when none.
-    static int FindRow(const QTableWidget* list, const QString& key);
-
 private:
     QString m_Key;
     bool m_Added = false;
