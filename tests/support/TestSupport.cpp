@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TEntryListU.h"
+
 #include "TSqlQueryU.h"
 
 #include <QApplication>
@@ -14,6 +16,13 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 #include <QThread>
 
 #include <fcntl.h>
@@ -360,11 +369,6 @@ THeldByAnotherProgram::~THeldByAnotherProgram()
 
 QRect TickBoxRect(const QTableWidget* list, int row)
 {
-    QStyleOptionViewItem opt;
-    opt.initFrom(list->viewport());
-    opt.rect = list->visualRect(list->model()->index(row, 0));
-    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    opt.text = list->item(row, 0)->text();
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+    return plxui::TEntryList::TickBoxRect(list, row);
 }
 }

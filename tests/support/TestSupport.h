@@ -10,10 +10,15 @@ class QRect;
 
 #include <chrono>
 #include <functional>
+#include <iosfwd>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QString;
+// gtest prints a QString as its text.
+void PrintTo(const QString& s, std::ostream* os);
 
 namespace plxtest {
 // A fresh temporary folder (ending in '/'), removed with the object.

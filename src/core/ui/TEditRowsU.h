@@ -6,6 +6,7 @@
 // an edited entry is the row of a stored one. The row numbers are the
 // window's own members (-1: none), so that the window and its tests keep
 // reading them as before; TList is the window's list control.
+#include "TEntryListU.h"
 #include "TFormTextU.h"
 #include "TKeepTicksU.h"
 #include "TKeyedRowsU.h"
@@ -34,26 +35,40 @@ struct TRowText {
 // missing rows are added and surplus rows deleted from the end; ticks and
 // the selection stay with their entries, and none runs when no row is
 // highlighted after it (the window empties its form).
+// Writes entry text t into row i of list (appending the row when add) and
+// answers the entry's identity.
+template <class TList>
+QString WriteRow(TList* list, int i, bool add, const TRowText& t)
+{
+    if (add) {
+        if (t.Picture)
+            list->AddRow(t.Caption, t.SubItems, *t.Picture);
+        else
+            list->AddRow(t.Caption, t.SubItems);
+    } else {
+        list->SetCaption(i, t.Caption);
+        for (size_t k = 0; k < t.SubItems.size(); ++k)
+            list->SetSubItem(i, int(k), t.SubItems[k]);
+        if (t.Picture)
+            list->SetImage(i, *t.Picture);
+    }
+    return QString::fromStdString(t.Key);
+}
+
 template <class TList, class FRow>
 void FollowRows(TList* list, int n, FRow&& row, const std::function<void()>& none = {})
 {
     list->RowCount();   // a list that makes its rows when needed makes them now
-    TKeyedRows::Follow(list, n, [&](int i, bool add) {
-        const TRowText t = row(i);
-        if (add) {
-            if (t.Picture)
-                list->AddRow(t.Caption, t.SubItems, *t.Picture);
-            else
-                list->AddRow(t.Caption, t.SubItems);
-        } else {
-            list->SetCaption(i, t.Caption);
-            for (size_t k = 0; k < t.SubItems.size(); ++k)
-                list->SetSubItem(i, int(k), t.SubItems[k]);
-            if (t.Picture)
-                list->SetImage(i, *t.Picture);
-        }
-        return QString::fromStdString(t.Key);
-    }, none);
+    TKeyedRows::Follow(list, n, [&](int i, bool add) { return WriteRow(list, i, add, row(i)); }, none);
+}
+
+// The refresh of a list window's rows through its entry list: row i shows
+// row(i) (a TRowText) for i < n, as TEntryList::Refresh keeps them.
+template <class TList, class FRow>
+void RefreshRows(TEntryList& entries, TList* list, int n, FRow&& row)
+{
+    list->RowCount();
+    entries.Refresh(n, [&](int i, bool add) { return WriteRow(list, i, add, row(i)); });
 }
 
 // The editing states of a window's list: nothing pending, a new entry (the

@@ -251,6 +251,7 @@ void TFRM_MemberGupListView::Select(int row)
     NeedRows();
     if (row < 0 || row >= rowCount()) {
         clearSelection();
+        setCurrentCell(-1, -1);
         return;
     }
     setCurrentCell(row, 0);

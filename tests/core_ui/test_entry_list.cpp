@@ -1,0 +1,282 @@
+// The list-and-form behaviour every list window is made of, on a small
+// window of its own: a list of five entries, a form field, Edit and Delete.
+#include "TEntryListU.h"
+#include "TestSupport.h"
+
+#include "TMsgBoxU.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using plxui::TEntryList;
+
+namespace {
+// A left click at a point of the list's rows, as the mouse gives it.
+void ClickAt(QWidget* viewport, const QPoint& at)
+{
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
+// Entries are known by a key the store gives (k1..k5); the list shows
+// numbers that a renumbering may change.
+struct TEntry {
+    QString Key;
+    QString Number;
+};
+
+class TListWindow : public QWidget, public plxui::TEntryListOwner {
+public:
+    TListWindow()
+    {
+        auto* lay = new QVBoxLayout(this);
+        List = new QTableWidget(0, 2, this);
+        List->setSelectionBehavior(QAbstractItemView::SelectRows);
+        List->setSelectionMode(QAbstractItemView::SingleSelection);
+        List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Form = new QLineEdit(this);
+        Edit = new QPushButton("Edit", this);
+        Delete = new QPushButton("Delete", this);
+        for (QWidget* w : {static_cast<QWidget*>(List), static_cast<QWidget*>(Form), static_cast<QWidget*>(Edit),
+                           static_cast<QWidget*>(Delete)})
+            lay->addWidget(w);
+        Entries = new TEntryList(List, *this,
+                                 {plxui::noun::Doors, 1, nullptr, "New", Form, Edit, Delete});
+        for (int i = 1; i <= 5; ++i)
+            Stored.push_back({QString("k%1").arg(i), QString::number(i)});
+        Reload();
+        resize(400, 400);
+    }
+
+    void Reload()
+    {
+        Entries->Refresh(int(Stored.size()), [this](int i, bool add) {
+            if (add) {
+                List->insertRow(i);
+                auto* first = new QTableWidgetItem();
+                first->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+                first->setCheckState(Qt::Unchecked);
+                List->setItem(i, 0, first);
+                List->setItem(i, 1, new QTableWidgetItem());
+            }
+            List->item(i, 0)->setText(Stored[size_t(i)].Number);
+            List->item(i, 1)->setText("Name " + Stored[size_t(i)].Key);
+            return Stored[size_t(i)].Key;
+        });
+    }
+    int RowOf(const QString& key) const { return plxui::TKeyedRows::FindRow(List, key); }
+    void Tick(const QString& key)
+    {
+        const QRect box = plxtest::TickBoxRect(List, RowOf(key));
+        ClickAt(List->viewport(), box.center());
+    }
+    void Click(const QString& key)
+    {
+        ClickAt(List->viewport(), List->visualItemRect(List->item(RowOf(key), 1)).center());
+    }
+
+    void ShowEntry(const QString& key) override
+    {
+        Form->setText(key);
+        ++Shows;
+    }
+    QString OpenEntry() const override { return Open; }
+    bool DropOpenEntry() override
+    {
+        ++Asked;
+        if (!DropAnswer)
+            return false;
+        Open.clear();
+        return true;
+    }
+    bool RemoveEntries(const QStringList& keys) override
+    {
+        Removed = keys;
+        return true;
+    }
+
+    QTableWidget* List;
+    QLineEdit* Form;
+    QPushButton* Edit;
+    QPushButton* Delete;
+    TEntryList* Entries;
+    std::vector<TEntry> Stored;
+    QString Open;
+    bool DropAnswer = true;
+    int Asked = 0;
+    int Shows = 0;
+    QStringList Removed;
+};
+
+class EntryList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plxtest::EnsureApp();
+        w = std::make_unique<TListWindow>();
+        w->show();
+        ASSERT_TRUE(plxtest::WaitUntil([this] { return w->isVisible(); }));
+    }
+    std::unique_ptr<TListWindow> w;
+    plxmsg::TRecorder boxes;
+};
+}
+
+TEST_F(EntryList, EveryMoveOfTheHighlightShowsItsEntryAndATickMovesNothing)
+{
+    w->Click("k1");
+    EXPECT_EQ(w->Form->text(), "k1");
+    w->List->setFocus();
+    struct TStep {
+        int Key;
+        const char* Shown;
+    };
+    for (const TStep& s : {TStep{Qt::Key_Down, "k2"}, TStep{Qt::Key_Down, "k3"}, TStep{Qt::Key_End, "k5"},
+                           TStep{Qt::Key_Home, "k1"}, TStep{Qt::Key_PageDown, "k5"}, TStep{Qt::Key_Up, "k4"}}) {
+        plxtest::PressKey(w->List, s.Key);
+        EXPECT_EQ(w->Form->text().toStdString(), s.Shown);
+        EXPECT_EQ(w->Entries->HighlightedKey().toStdString(), s.Shown);
+    }
+    // Type-ahead goes to the entry whose number is typed.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QApplication::sendEvent(w->List, &typed);
+    EXPECT_EQ(w->Form->text(), "k2");
+    // A tick leaves the highlight and the form as they were.
+    const int shows = w->Shows;
+    w->Tick("k4");
+    EXPECT_EQ(w->List->item(w->RowOf("k4"), 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(w->Entries->HighlightedKey(), "k2");
+    EXPECT_EQ(w->Shows, shows);
+    w->Tick("k4");
+    EXPECT_EQ(w->List->item(w->RowOf("k4"), 0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(EntryList, EditAndDeleteFollowOneRule)
+{
+    EXPECT_FALSE(w->Edit->isEnabled());
+    EXPECT_FALSE(w->Delete->isEnabled());
+    w->Tick("k3");
+    EXPECT_FALSE(w->Delete->isEnabled()) << "a tick on another row than the highlighted one";
+    w->Click("k3");
+    EXPECT_TRUE(w->Edit->isEnabled());
+    EXPECT_TRUE(w->Delete->isEnabled());
+    w->Click("k1");
+    EXPECT_TRUE(w->Edit->isEnabled());
+    EXPECT_FALSE(w->Delete->isEnabled());
+    w->Open = "k1";
+    w->Entries->UpdateActions();
+    EXPECT_FALSE(w->Edit->isEnabled());
+    EXPECT_FALSE(w->Delete->isEnabled());
+}
+
+TEST_F(EntryList, DeleteKeepsTheShownEntryOrEmptiesTheFormAndGivesTheKeysToTheList)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<QString> Ticks;
+        QString Shown;
+        QString After;
+    };
+    const TCase cases[] = {
+        {"another entry deleted", {"k2", "k4"}, "k3", "k3"},
+        {"the shown entry deleted", {"k3"}, "k3", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        for (const QString& k : c.Ticks)
+            w->Tick(k);
+        w->Click(c.Shown);
+        w->Delete->setFocus();
+        boxes.Answers = {plxmsg::mrOK};
+        ASSERT_EQ(w->Entries->DeleteTicked(), 1);
+        QStringList want;
+        for (const QString& k : c.Ticks)
+            want << k;
+        EXPECT_EQ(w->Removed, want);
+        EXPECT_EQ(w->Entries->HighlightedKey(), c.After);
+        EXPECT_EQ(w->Form->text(), c.After);
+        EXPECT_EQ(w->focusWidget(), w->List);
+        for (const QString& k : c.Ticks)
+            EXPECT_LT(w->RowOf(k), 0);
+    }
+}
+
+TEST_F(EntryList, TheDeleteQuestionResolvesTheTicksWhenItIsAnswered)
+{
+    w->Tick("k2");
+    // A reload while the question is open puts other entries under the rows.
+    plxmsg::SetResponder([this](const plxmsg::TBox&) {
+        w->Stored.erase(w->Stored.begin());
+        w->Reload();
+        return int(plxmsg::mrOK);
+    });
+    ASSERT_EQ(w->Entries->DeleteTicked(), 1);
+    EXPECT_EQ(w->Removed, QStringList{"k2"});
+}
+
+TEST_F(EntryList, AnOpenEntryKeepsItsRowThroughARefreshAndLeavingItAsksFirst)
+{
+    w->Click("k2");
+    ASSERT_TRUE(w->Entries->AddNewRow());
+    w->Open = TEntryList::NewKey();
+    w->Form->setText("typed");
+    // A reload (another window saved) keeps the placeholder last and highlighted.
+    w->Stored.push_back({"k6", "6"});
+    w->Reload();
+    EXPECT_EQ(w->Entries->HighlightedKey(), TEntryList::NewKey());
+    EXPECT_EQ(w->List->rowCount(), 7);
+    EXPECT_EQ(w->Form->text(), "typed");
+    // A tick on another row asks nothing and opens nothing.
+    w->Tick("k4");
+    EXPECT_EQ(w->Asked, 0);
+    EXPECT_EQ(w->Open, TEntryList::NewKey());
+    EXPECT_EQ(w->Form->text(), "typed");
+    // Moving away asks; kept, the highlight returns to the new entry.
+    w->DropAnswer = false;
+    w->Click("k3");
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w->Asked == 1; }));
+    EXPECT_EQ(w->Entries->HighlightedKey(), TEntryList::NewKey());
+    EXPECT_EQ(w->Form->text(), "typed");
+    // Dropped, the placeholder goes and the entry moved to is shown.
+    w->DropAnswer = true;
+    w->List->setFocus();
+    plxtest::PressKey(w->List, Qt::Key_Up);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w->Asked == 2; }));
+    EXPECT_EQ(w->Form->text(), "k6");
+    EXPECT_EQ(w->Entries->HighlightedKey(), "k6");
+    EXPECT_FALSE(w->Entries->HasNewRow());
+}
+
+TEST_F(EntryList, AReloadShowsTheHighlightedEntryAsStoredOrNothingWhenItLeft)
+{
+    w->Click("k3");
+    w->Tick("k5");
+    // Renumbered: the entries move under the rows, highlight and tick go with them.
+    std::reverse(w->Stored.begin(), w->Stored.end());
+    w->Reload();
+    EXPECT_EQ(w->Entries->HighlightedKey(), "k3");
+    EXPECT_EQ(w->Entries->TickedKeys(), QStringList{"k5"});
+    w->Stored.erase(w->Stored.begin() + 2);   // k3
+    w->Reload();
+    EXPECT_EQ(w->Entries->HighlightedKey(), "");
+    EXPECT_EQ(w->Form->text(), "");
+    // The entry just saved is highlighted and shown by the reload that holds it.
+    w->Entries->ExpectSaved("k7");
+    w->Stored.push_back({"k7", "7"});
+    w->Reload();
+    EXPECT_EQ(w->Entries->HighlightedKey(), "k7");
+    EXPECT_EQ(w->Form->text(), "k7");
+}
