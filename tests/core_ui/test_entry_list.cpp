@@ -1,11 +1,13 @@
 // The list-and-form behaviour every list window is made of, on a small
 // window of its own: a list of five entries, a form field, Edit and Delete.
 #include "TEntryListU.h"
+#include "TPickListU.h"
 #include "TestSupport.h"
 
 #include "TMsgBoxU.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -279,4 +281,24 @@ TEST_F(EntryList, AReloadShowsTheHighlightedEntryAsStoredOrNothingWhenItLeft)
     w->Reload();
     EXPECT_EQ(w->Entries->HighlightedKey(), "k7");
     EXPECT_EQ(w->Form->text(), "k7");
+}
+
+TEST(PickList, ARefillKeepsTheChosenEntryWhileItIsListed)
+{
+    plxtest::EnsureApp();
+    QComboBox box;
+    plxui::TPickList::Refill(&box, {{"a1", "Item1"}, {"a2", "Item2"}, {"a3", "Item3"}});
+    plxui::TPickList::Choose(&box, "a3");
+    int changes = 0;
+    QObject::connect(&box, &QComboBox::currentIndexChanged, [&] { ++changes; });
+    // Another agenda item renamed and one added before the chosen one.
+    plxui::TPickList::Refill(&box, {{"a0", "Item0"}, {"a1", "Renamed"}, {"a2", "Item2"}, {"a3", "Item3"}});
+    EXPECT_EQ(plxui::TPickList::ChosenKey(&box), "a3");
+    EXPECT_EQ(box.currentText(), "Item3");
+    EXPECT_EQ(changes, 0);
+    // The chosen one deleted: nothing chosen, and the box says so.
+    plxui::TPickList::Refill(&box, {{"a1", "Renamed"}});
+    EXPECT_EQ(plxui::TPickList::ChosenKey(&box), "");
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(changes, 1);
 }
