@@ -335,7 +335,7 @@ void TickDeleteByHand()
              w->m_cbSource->setCurrentIndex(0);
              w->m_meTitle->setPlainText(QString("Door %1").arg(n));
          },
-         "Q16", "Q001"},
+         "Q16", "Q001", true},
         {"door terminals", W_DoorInfo, FRM_DoorInfo->m_LstDoors, FRM_DoorInfo->m_BtnNew, FRM_DoorInfo->m_BtnSave,
          FRM_DoorInfo->m_BtnDelete, FRM_DoorInfo->m_EdtNumber, num(""),
          [](int n) {
