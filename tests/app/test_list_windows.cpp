@@ -143,7 +143,11 @@ void ListWindowsByHand()
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
+    // PLX_LIST_ONLY names the windows to walk, for a run by hand ("agenda,users").
+    const QStringList only = QString::fromLocal8Bit(std::getenv("PLX_LIST_ONLY")).split(',', Qt::SkipEmptyParts);
     for (const TListCase& c : ListWindowCases()) {
+        if (!only.isEmpty() && !only.contains(QString::fromUtf8(c.Name)))
+            continue;
         WalkOneWindow(c, boxes);
         if (::testing::Test::HasFatalFailure())
             break;
