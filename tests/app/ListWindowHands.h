@@ -239,18 +239,24 @@ inline std::string HighlightedText(const TListCase& c)
     return Cell(c.List, c.List->currentRow(), c.KeyColumn);
 }
 
+// New clicked and the key typed into the empty entry it opened.
+inline void NewByHand(const TListCase& c, const std::string& key)
+{
+    ClickButton(c.New);
+    ASSERT_TRUE(xi::WaitUntil([&c] {
+        xi::Settle();
+        return c.Key->isEnabled() && !c.Key->isReadOnly() && c.Key->text().isEmpty();
+    })) << "New opened no empty entry";
+    TypeInto(c.Key, key);
+}
+
 // New, the key typed, the other fields filled, Save: the entry saved is
 // the highlighted row, and the save ticked nothing.
 inline void SaveByHand(const TListCase& c, plxmsg::TRecorder& boxes, int n)
 {
     SCOPED_TRACE(c.KeyOf(n));
     const std::vector<std::string> ticked = Ticked(c.List, c.KeyColumn);
-    ClickButton(c.New);
-    ASSERT_TRUE(xi::WaitUntil([&c] {
-        xi::Settle();
-        return c.Key->isEnabled() && !c.Key->isReadOnly() && c.Key->text().isEmpty();
-    })) << "New opened no empty entry";
-    TypeInto(c.Key, c.KeyOf(n));
+    NewByHand(c, c.KeyOf(n));
     if (::testing::Test::HasFatalFailure())
         return;
     c.Fill(n);

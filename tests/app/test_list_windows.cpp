@@ -47,6 +47,16 @@ void ExpectKeysInTheList(const TListCase& c, const char* after)
         << after << ": the keys are on " << FocusName();
 }
 
+// The questions and warnings among the boxes since from (a store's word
+// that a step before was done may come at any time).
+size_t AskedSince(const plxmsg::TRecorder& boxes, size_t from)
+{
+    size_t n = 0;
+    for (size_t i = from; i < boxes.Boxes.size(); ++i)
+        n += boxes.Boxes[i].Kind != plxmsg::TKind::Information;
+    return n;
+}
+
 void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
 {
     SCOPED_TRACE(c.Name);
@@ -103,8 +113,7 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
     // A new entry survives a reload of its list and of the agenda, asked
     // nothing; then it is saved.
     const size_t asked = boxes.Boxes.size();
-    ClickButton(c.New);
-    TypeInto(c.Key, key(7));
+    NewByHand(c, key(7));
     if (::testing::Test::HasFatalFailure())
         return;
     int inserted = 0;
@@ -116,13 +125,13 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
     xi::Settle();
     EXPECT_TRUE(NewEntryHighlighted(c)) << "the reload took the new entry's row; highlighted " << HighlightedText(c);
     EXPECT_EQ(c.Key->text().toStdString(), key(7));
-    EXPECT_EQ(boxes.Boxes.size(), asked) << BoxesSince(boxes, asked);
+    EXPECT_EQ(AskedSince(boxes, asked), 0u) << BoxesSince(boxes, asked);
     // A tick on a stored entry while the new one is typed.
     const plxtest::TRow stored = StoredEntry(c, key(4));
     ClickTick(c.List, row(key(4)), c.KeyColumn);
     EXPECT_TRUE(NewEntryHighlighted(c)) << "a tick moved the highlight to " << HighlightedText(c);
     EXPECT_EQ(c.Key->text().toStdString(), key(7)) << "a tick changed the form";
-    EXPECT_EQ(boxes.Boxes.size(), asked) << BoxesSince(boxes, asked);
+    EXPECT_EQ(AskedSince(boxes, asked), 0u) << BoxesSince(boxes, asked);
     c.Fill(7);
     ClickButton(c.Save);
     ASSERT_TRUE(xi::WaitUntil([&] { return StoredKeys(c).count(key(7)) > 0; }, 60000))
