@@ -10,6 +10,7 @@
 #include "TFRM_CalendarU.h"
 #include "TFRM_ConferenceInfoU.h"
 #include "TFRM_MemberGupListViewU.h"
+#include "TNaturalOrderU.h"
 #include "TWndRegistryU.h"
 
 #include <QAction>
@@ -94,11 +95,11 @@ TEST_F(CalendarWindow, FiveMeetingsEnteredAreListedAgainAfterReopening)
         EXPECT_TRUE(W()->m_EdtName->isReadOnly());   // browse until the reload
         ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78), int(i) + 1));
         sorted.push_back(numbers[i]);
-        std::sort(sorted.begin(), sorted.end());
+        std::sort(sorted.begin(), sorted.end(), plxorder::NaturalLess);
         ASSERT_TRUE(WaitForList(sorted));
     }
-    // Numbers order as text.
-    EXPECT_EQ(sorted, (std::vector<std::string>{"1", "10", "2", "3", "A'5"}));
+    // Numbers in the order of their values.
+    EXPECT_EQ(sorted, (std::vector<std::string>{"1", "2", "3", "10", "A'5"}));
 
     // An edit changes every text but the number.
     Click(Row("2"));
@@ -164,7 +165,7 @@ TEST_F(CalendarWindow, EveryCheckOfTheSaveShowsItsOwnMessage)
         ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
         EXPECT_EQ(m_Boxes.Boxes[0].Text, Text(c.Message));
         EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
-        EXPECT_EQ(W()->m_NewIndex, 1);   // still entering
+        EXPECT_EQ(W()->NewIndex(), 1);   // still entering
     }
     EXPECT_EQ(g_ConfCaldrOpt->AddList.Count(), 0u);
     EXPECT_EQ(g_MsgCon->Count(), 0);
@@ -211,7 +212,7 @@ TEST_F(CalendarWindow, PendingEntriesAreGuardedByTheirQuestions)
     m_Boxes.Answers = {plxmsg::mrOK};
     Click(1);
     EXPECT_EQ(L()->RowCount(), 2);
-    EXPECT_EQ(W()->m_NewIndex, -1);
+    EXPECT_EQ(W()->NewIndex(), -1);
     EXPECT_EQ(W()->m_EdtName->text().toStdString(), "two");
 
     // A pending edit: closing asks; Cancel keeps the window open.
@@ -225,24 +226,28 @@ TEST_F(CalendarWindow, PendingEntriesAreGuardedByTheirQuestions)
     m_Boxes.Answers = {plxmsg::mrOK};
     W()->close();
     EXPECT_FALSE(W()->isVisible());
-    EXPECT_EQ(W()->m_EditIndex, -1);
+    EXPECT_EQ(W()->EditIndex(), -1);
     EXPECT_TRUE(W()->m_EdtName->text().isEmpty());
 
-    // A reload while a new entry is pending drops the placeholder, and the
-    // save still adds the new entry.
+    // A reload while a new entry is pending keeps its row and what is typed,
+    // and the save adds the new entry.
     ASSERT_EQ(W()->NewEntry(), 1);
     Type(Item("5"));
     plxwnd::Post(W_Calendar, 0x8173);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->RowCount() == 2; }));
-    Type(Item("5"));
+    QCoreApplication::sendPostedEvents(W());
+    EXPECT_EQ(L()->RowCount(), 3);
+    EXPECT_EQ(W()->NewIndex(), 2);
+    EXPECT_EQ(W()->m_EdtName->text().toStdString(), "会议5");
+    EXPECT_EQ(W()->m_EdtPlace->text().toStdString(), "地点 5");
     ASSERT_EQ(W()->SaveEntry(), 1);
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
     ASSERT_TRUE(WaitForList({"1", "2", "5"}));
 }
 
 // A discarded entry leaves an empty form, and then no row is highlighted
-// beside it; Edit and Delete follow the ticks again. A click on another row
-// that discards the entry shows that row.
+// beside it; with nothing shown Edit is off, and Delete too, since no
+// ticked entry is highlighted. A click on another row that discards the
+// entry shows that row.
 TEST_F(CalendarWindow, ADiscardedEntryLeavesNoRowHighlightedBesideTheEmptyForm)
 {
     Exec("insert into I09 (I001, I002) values ('1', 'one')");
@@ -275,8 +280,8 @@ TEST_F(CalendarWindow, ADiscardedEntryLeavesNoRowHighlightedBesideTheEmptyForm)
         EXPECT_TRUE(W()->m_EdtNumber->text().isEmpty());
         EXPECT_TRUE(W()->m_EdtName->text().isEmpty());
         EXPECT_EQ(L()->Selected(), -1);
-        EXPECT_TRUE(W()->m_BtnEdit->isEnabled());
-        EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+        EXPECT_FALSE(W()->m_BtnEdit->isEnabled());
+        EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
         L()->SetChecked(0, false);
     }
 
@@ -302,15 +307,20 @@ TEST_F(CalendarWindow, DeletingTickedRowsRemovesThemAtOnceAndFromTheStore)
     EXPECT_EQ(W()->DeleteChecked(), 0);
     EXPECT_TRUE(m_Boxes.Boxes.empty());
 
-    // Ticks follow the popup menu; Edit and Delete follow the ticks.
+    // Ticks follow the popup menu; the Delete button is on while the
+    // highlighted entry is ticked.
     L()->TickAllAction()->trigger();
+    EXPECT_FALSE(W()->m_BtnDelete->isEnabled());   // none highlighted
+    Click(0);
     EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
     L()->UntickAllAction()->trigger();
     EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
     L()->SetChecked(0, true);
     L()->SetChecked(2, true);
     Click(1);
-    EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
+    EXPECT_FALSE(W()->m_BtnDelete->isEnabled());   // the highlighted entry is not ticked
+
+    // Delete (as the Delete key in the list) takes the ticked entries.
 
     m_Boxes.Answers = {plxmsg::mrCancel};
     EXPECT_EQ(W()->DeleteChecked(), 0);
@@ -364,10 +374,10 @@ TEST_F(CalendarWindow, MouseClicksSelectAndTheButtonsMoveOn)
     EXPECT_EQ(W()->m_EdtName->text().toStdString(), "two");
     Mouse(vp, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
     Mouse(vp, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(W()->m_EditIndex, 1);
+    EXPECT_EQ(W()->EditIndex(), 1);
     m_Boxes.Answers = {plxmsg::mrOK};
     W()->m_BtnCancel->click();
-    EXPECT_EQ(W()->m_EditIndex, -1);
+    EXPECT_EQ(W()->EditIndex(), -1);
 
     FRM_ConferenceInfo = new TFRM_ConferenceInfo();
     W()->m_BtnConferenceInfo->click();
@@ -377,6 +387,65 @@ TEST_F(CalendarWindow, MouseClicksSelectAndTheButtonsMoveOn)
     W()->m_BtnProposal->click();   // not part of this build: nothing happens
     EXPECT_TRUE(W()->isVisible());
     delete FRM_ConferenceInfo;
+}
+
+// Enter in a one-line field saves the open entry, as in the conference
+// settings; in the title and the description it starts a new line; with no
+// entry open it saves nothing.
+TEST_F(CalendarWindow, EnterInAOneLineFieldSavesAsInTheConferenceSettings)
+{
+    W()->show();
+    const struct {
+        const char* Name;
+        QWidget* Field;
+    } fields[] = {
+        {"number", W()->m_EdtNumber},     {"name", W()->m_EdtName},  {"place", W()->m_EdtPlace},
+        {"attendees", W()->m_EdtAttendees}, {"start date", W()->m_DtpStart}, {"end date", W()->m_DtpEnd},
+    };
+    std::vector<std::string> numbers;
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.Name);
+        const std::string n = std::to_string(numbers.size() + 1);
+        ASSERT_EQ(W()->NewEntry(), 1);
+        Type(Item(n));
+        f.Field->setFocus();
+        plxtest::PressKey(f.Field, Qt::Key_Return);
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78), int(numbers.size()) + 1));
+        numbers.push_back(n);
+        ASSERT_TRUE(WaitForList(numbers));
+    }
+    EXPECT_EQ(Rows("select * from I09").size(), numbers.size());
+
+    // An edit alike.
+    Click(Row("2"));
+    ASSERT_EQ(W()->EditSelected(), 1);
+    W()->m_EdtAttendees->setText(QStringLiteral("改过"));
+    plxtest::PressKey(W()->m_EdtAttendees, Qt::Key_Return);
+    ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg82)));
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select I006 from I09 where I001 = '2'")[0]["I006"] == "改过"; }));
+
+    // The title and the description take Enter as a new line.
+    ASSERT_EQ(W()->NewEntry(), 1);
+    Type(Item("9"));
+    for (QPlainTextEdit* e : {W()->m_MemTitle, W()->m_MemDescription}) {
+        const int lines = e->toPlainText().count('\n');
+        plxtest::PressKey(e, Qt::Key_Return);
+        EXPECT_EQ(e->toPlainText().count('\n'), lines + 1);
+    }
+    EXPECT_EQ(g_ConfCaldrOpt->AddList.Count(), 0u);
+    EXPECT_EQ(W()->NewIndex(), int(numbers.size()));
+    m_Boxes.Answers = {plxmsg::mrOK};
+    ASSERT_EQ(W()->CancelEntry(), 1);
+
+    // Nothing open: Enter saves nothing.
+    Click(Row("3"));
+    const size_t boxes = m_Boxes.Boxes.size();
+    for (const auto& f : fields)
+        plxtest::PressKey(f.Field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_Boxes.Boxes.size(), boxes);
+    EXPECT_EQ(g_ConfCaldrOpt->EditList.Count(), 0u);
+    EXPECT_EQ(g_ConfCaldrOpt->AddList.Count(), 0u);
 }
 
 class CalendarScreens : public CalendarWindow, public ::testing::WithParamInterface<const char*> {

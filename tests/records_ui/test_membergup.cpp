@@ -388,7 +388,9 @@ TEST_F(MemberGupWindow, RemovingMembersAndDeletingGroupsReachTheStore)
     EXPECT_EQ(Groups()->RowCount(), 2);
     EXPECT_EQ(W()->DeleteGroups(), 1);
     EXPECT_EQ(Captions(Groups()), (std::vector<std::string>{"G1"}));
-    EXPECT_TRUE(W()->m_EdtNumber->text().isEmpty());
+    // The group shown was not deleted: it stays shown.
+    EXPECT_EQ(W()->m_EdtNumber->text().toStdString(), "G1");
+    EXPECT_EQ(Captions(Details()), (std::vector<std::string>{"002"}));
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80)));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return Rows("select * from J10").size() == 1; }));
     EXPECT_TRUE(Links("G2").empty());
@@ -436,7 +438,7 @@ TEST_F(MemberGupWindow, GroupEditingChecksAndQuestions)
         ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
         EXPECT_EQ(m_Boxes.Boxes[0].Text, c.Message);
         EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
-        EXPECT_EQ(W()->m_NewRow, 1);
+        EXPECT_EQ(W()->NewRow(), 1);
     }
     EXPECT_EQ(g_MemberGupOpt->AddList.Count(), 0u);
 
@@ -445,13 +447,17 @@ TEST_F(MemberGupWindow, GroupEditingChecksAndQuestions)
     ClickGroup("G1");
     EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg93));
     EXPECT_EQ(Groups()->Selected(), 1);
-    // A reload drops the placeholder; closing asks, OK ends the new group.
+    // A reload keeps the new group's row and what is typed; closing asks,
+    // OK ends the new group.
     plxwnd::Post(W_MemberGup, 0x8182);
-    ASSERT_TRUE(plxtest::WaitUntil([&] { return Groups()->RowCount() == 1; }));
+    QCoreApplication::sendPostedEvents(W());
+    EXPECT_EQ(Groups()->RowCount(), 2);
+    EXPECT_EQ(W()->NewRow(), 1);
+    EXPECT_EQ(W()->m_EdtNumber->text().toStdString(), "G2");
     m_Boxes.Answers = {plxmsg::mrOK};
     W()->close();
     EXPECT_FALSE(W()->isVisible());
-    EXPECT_EQ(W()->m_NewRow, -1);
+    EXPECT_EQ(W()->NewRow(), -1);
 
     // Renaming: the number cannot change.
     W()->show();

@@ -22,3 +22,14 @@ bool TConferenceFields::DatesReady() const
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }
+
+void TConferenceFields::SaveOnEnter(QObject* context, const std::function<void()>& save,
+                                    std::initializer_list<QLineEdit*> more) const
+{
+    for (QLineEdit* e : {Place, Attendees})
+        QObject::connect(e, &QLineEdit::returnPressed, context, save);
+    for (QLineEdit* e : more)
+        QObject::connect(e, &QLineEdit::returnPressed, context, save);
+    Start->OnEnter = save;
+    End->OnEnter = save;
+}

@@ -9,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+
+class QObject;
 
 struct TConferenceFields {
     QPlainTextEdit* Title;
@@ -35,6 +39,13 @@ struct TConferenceFields {
     // what was typed, the save does not go on: a box says which field and
     // what it refused, and the focus goes to that field (false).
     bool DatesReady() const;
+
+    // Enter in a one-line field saves, as the window's Save button does: in
+    // the place, the attendees, either date and the window's own one-line
+    // fields (more). The title and the description take Enter as a new line.
+    // context ends the connections with the window.
+    void SaveOnEnter(QObject* context, const std::function<void()>& save,
+                     std::initializer_list<QLineEdit*> more = {}) const;
 
     // Shows the fields of a record (a date as its value, or its stored text
     // where it has no value).

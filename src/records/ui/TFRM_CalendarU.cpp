@@ -7,10 +7,12 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
+#include "TEditRowsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
+#include "TNaturalOrderU.h"
 #include "TPendingStoreU.h"
 #include "TRecordsCodesU.h"
 #include "TSkinUnitU.h"
@@ -18,6 +20,7 @@
 #include "VaruU.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,19 +92,16 @@ int TFRM_Calendar::BuildControls()
         auto* lv = new QVBoxLayout(m_GrpList);
         lv->setContentsMargins(8, 14, 8, 8);
         m_LstCaldr = new TFRM_MemberGupListView(m_GrpList);
+        m_LstCaldr->setObjectName(QStringLiteral("Entries"));
         m_LstCaldr->setFont(labelFont);
         m_LstCaldr->AddColumn("会议编号", 120);
         m_LstCaldr->AddColumn("会议名称", 140);
         m_LstCaldr->AddColumn("", 100);
         m_LstCaldr->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
-        m_LstCaldr->OnClick = [this] { ListClick(); };
-        // The form follows the highlight the arrow keys move, as a click.
-        plxui::TKeyedRows::FollowHighlight(m_LstCaldr, [this] { ListClick(); });
         m_LstCaldr->OnDblClick = [this] {
             if (m_LstCaldr->Selected() >= 0)
                 EditSelected();
         };
-        m_LstCaldr->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_BtnEdit, m_BtnDelete); };
         lv->addWidget(m_LstCaldr, 1);
         auto* listButtons = new QHBoxLayout();
         lv->addLayout(listButtons);
@@ -111,8 +111,10 @@ int TFRM_Calendar::BuildControls()
         m_BtnCancel = button(m_GrpList, "取消", [this] { CancelEntry(); });
         for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel})
             listButtons->addWidget(b);
-        m_BtnEdit->setEnabled(false);
-        m_BtnDelete->setEnabled(false);
+        m_BtnNew->setObjectName(QStringLiteral("New"));
+        m_BtnEdit->setObjectName(QStringLiteral("Edit"));
+        m_BtnDelete->setObjectName(QStringLiteral("Delete"));
+        m_BtnCancel->setObjectName(QStringLiteral("Cancel"));
 
         // --- right half: the editor of one entry
         m_GrpEditor = plxui::FormGroup(this, QStringLiteral("会议信息"), labelFont);
@@ -124,6 +126,7 @@ int TFRM_Calendar::BuildControls()
 
         m_LblNumber = label(m_GrpEditor, "会议编号：");
         m_EdtNumber = new QLineEdit(m_GrpEditor);
+        m_EdtNumber->setObjectName(QStringLiteral("FirstField"));
         field(m_EdtNumber, 11);
         m_LblName = label(m_GrpEditor, "会议名称：");
         m_EdtName = new QLineEdit(m_GrpEditor);
@@ -163,11 +166,24 @@ int TFRM_Calendar::BuildControls()
         grid->setRowStretch(r - 1, 1);
         grid->setColumnStretch(1, 1);
 
+        // The list and the form: an agenda item is known by its number.
+        plxui::TEntryListSetup setup;
+        setup.Noun = plxui::noun::AgendaItems;
+        setup.NameColumn = 1;
+        setup.NewCaption = NewRowCaption();
+        setup.FirstField = m_EdtNumber;
+        setup.Edit = m_BtnEdit;
+        setup.Delete = m_BtnDelete;
+        m_Entries = new plxui::TEntryList(m_LstCaldr, *this, std::move(setup));
+
         // --- the six buttons below
         auto* bottom = new QHBoxLayout();
         bottom->setSpacing(8);
         root->addLayout(bottom);
         m_BtnSave = button(this, "保存数据", [this] { SaveEntry(); });
+        m_BtnSave->setObjectName(QStringLiteral("Save"));
+        // Enter in a one-line field saves, as in the conference settings.
+        ConferenceFields().SaveOnEnter(this, [this] { SaveEntry(); }, {m_EdtNumber, m_EdtName});
         m_BtnConferenceInfo = button(this, "会议参数", [this] { plxui::MoveToForm(this, W_ConferenceInfo); });
         m_BtnProjectFile = button(this, "投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
         m_BtnProposal = button(this, "议案编辑", [this] { plxui::MoveToForm(this, W_Proposal); });
@@ -227,7 +243,6 @@ int TFRM_Calendar::SetCaptions()
 
 int TFRM_Calendar::ReloadAgenda()
 {
-    ClearEditor();
     CopyAgenda();
     FillList();
     return 1;
@@ -239,6 +254,10 @@ int TFRM_Calendar::CopyAgenda()
         m_CaldrList.clear();
         if (g_ConfCaldrOpt)
             g_ConfCaldrOpt->Items.CopyAll(m_CaldrList);
+        // Numbers in the order of their values (1, 2, 10), not as text.
+        std::stable_sort(m_CaldrList.begin(), m_CaldrList.end(), [](const TOneConfCaldr& a, const TOneConfCaldr& b) {
+            return plxorder::NaturalLess(a.I001, b.I001);
+        });
         return 1;
     } catch (const std::exception&) {
         m_CaldrList.clear();
@@ -249,15 +268,9 @@ int TFRM_Calendar::CopyAgenda()
 int TFRM_Calendar::FillList()
 {
     try {
-        plxui::FollowRows(m_LstCaldr, int(m_CaldrList.size()), [this](int k) {
+        plxui::RefreshRows(*m_Entries, m_LstCaldr, int(m_CaldrList.size()), [this](int k) {
             const TOneConfCaldr& e = m_CaldrList[size_t(k)];
-            // An agenda item is known by its number (not edited once stored).
             return plxui::TRowText{e.I001, {e.I002, e.ListTitle()}, e.I001};
-        }, [this] {
-            // No entry is highlighted (the one shown left the list): nothing
-            // of it stays in the form (an open entry keeps what is typed).
-            if (!m_Rows.Pending())
-                ClearEditor();
         });
         return 1;
     } catch (const std::exception&) {
@@ -265,16 +278,17 @@ int TFRM_Calendar::FillList()
     }
 }
 
-int TFRM_Calendar::ShowSelected()
+void TFRM_Calendar::ShowEntry(const QString& key)
 {
-    const int sel = m_LstCaldr->Selected();
-    if (sel < 0 || sel >= int(m_CaldrList.size()))
-        return 0;
-    const TOneConfCaldr& e = m_CaldrList[size_t(sel)];
+    const int k = key.isEmpty() ? -1 : FindEntry(S(key));
+    if (k < 0) {
+        ClearEditor();
+        return;
+    }
+    const TOneConfCaldr& e = m_CaldrList[size_t(k)];
     m_EdtNumber->setText(Q(e.I001));
     m_EdtName->setText(Q(e.I002));
     ConferenceFields().Show(e.I004, e.I005, e.I006, e.I007, e.I007Text, e.I008, e.I008Text, e.I009);
-    return 1;
 }
 
 int TFRM_Calendar::ClearEditor()
@@ -290,21 +304,6 @@ TConferenceFields TFRM_Calendar::ConferenceFields() const
     return {m_MemTitle, m_EdtPlace, m_EdtAttendees, m_DtpStart, m_DtpEnd, m_MemDescription};
 }
 
-bool TFRM_Calendar::IsPlaceholderRow(int row) const
-{
-    // The placeholder stands after the rows of the entries.
-    return row >= int(m_CaldrList.size()) && row < m_LstCaldr->RowCount()
-        && m_LstCaldr->Caption(row) == NewRowCaption();
-}
-
-int TFRM_Calendar::RemoveNewRow()
-{
-    const int last = m_LstCaldr->RowCount() - 1;
-    if (last >= 0 && IsPlaceholderRow(last))
-        m_LstCaldr->DeleteRow(last);
-    return 1;
-}
-
 int TFRM_Calendar::FindEntry(const std::string& number) const
 {
     const std::string t = TPendingStore::Trim(number);
@@ -314,6 +313,17 @@ int TFRM_Calendar::FindEntry(const std::string& number) const
         if (m_CaldrList[i].I001 == t)
             return int(i);
     return -2;
+}
+
+int TFRM_Calendar::NewIndex() const
+{
+    return m_Open == plxui::TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_LstCaldr, m_Open) : -1;
+}
+
+int TFRM_Calendar::EditIndex() const
+{
+    return m_Open.isEmpty() || m_Open == plxui::TEntryList::NewKey() ? -1
+                                                                      : plxui::TKeyedRows::FindRow(m_LstCaldr, m_Open);
 }
 
 // ----------------------------------------------------------- the states ---
@@ -336,68 +346,53 @@ void TFRM_Calendar::SetBrowseMode()
     m_BtnNew->setEnabled(true);
     m_BtnCancel->setEnabled(false);
     m_BtnSave->setEnabled(false);
+    if (m_Entries)
+        m_Entries->UpdateActions();
 }
 
 void TFRM_Calendar::SetNewMode()
 {
     SetEditorReadOnly(false, false);
     m_BtnNew->setEnabled(false);
-    m_BtnEdit->setEnabled(false);
-    m_BtnDelete->setEnabled(false);
     m_BtnCancel->setEnabled(true);
     m_BtnSave->setEnabled(true);
+    m_Entries->UpdateActions();
 }
 
 void TFRM_Calendar::SetEditMode()
 {
     SetEditorReadOnly(true, false);
     m_BtnNew->setEnabled(false);
-    m_BtnEdit->setEnabled(false);
-    m_BtnDelete->setEnabled(false);
     m_BtnCancel->setEnabled(true);
     m_BtnSave->setEnabled(true);
-}
-
-void TFRM_Calendar::FollowTicks()
-{
-    const bool any = m_LstCaldr->CheckedCount() > 0;
-    m_BtnEdit->setEnabled(any);
-    m_BtnDelete->setEnabled(any);
+    m_Entries->UpdateActions();
 }
 
 // ---------------------------------------------------------- the actions ---
 
 void TFRM_Calendar::ListClick()
 {
-    try {
-        const int sel = m_LstCaldr->Selected();
-        if (sel < 0 || m_Rows.IsPendingRow(sel))
-            return;
-        m_Saved.Forget();
-        if (!m_Rows.Leave([this] { return CancelEntry(); }))
-            return;
-        // The discard leaves no row highlighted; the row clicked is the one
-        // shown (it stands above the new entry's row, so it kept its place).
-        m_LstCaldr->Select(sel);
-        ShowSelected();
-        FollowTicks();
-    } catch (const std::exception&) {
-    }
+    // The entry list asks once the press that moved the highlight is over.
+    QCoreApplication::sendPostedEvents(m_Entries, QEvent::MetaCall);
 }
 
 int TFRM_Calendar::NewEntry()
 {
     try {
+        if (!m_Open.isEmpty())
+            return 0;
+        // The placeholder of an entry saved and not yet reloaded goes.
+        m_Entries->RemoveNewRow();
         // The number and name are typed anew; the other fields keep what
         // they show.
-        return m_Rows.BeginNew(
-            [this] {
-                m_Saved.Forget();
-                m_EdtNumber->clear();
-                m_EdtName->clear();
-                SetNewMode();
-            },
-            NewRowCaption(), {"", ""}, m_EdtNumber);
+        m_Open = plxui::TEntryList::NewKey();
+        m_Entries->AddNewRow();
+        m_EdtNumber->clear();
+        m_EdtName->clear();
+        SetNewMode();
+        if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
+            m_EdtNumber->setFocus();
+        return 1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -406,11 +401,16 @@ int TFRM_Calendar::NewEntry()
 int TFRM_Calendar::EditSelected()
 {
     try {
-        // Only the row of a stored entry can be edited.
-        const int sel = m_LstCaldr->Selected();
-        const int row = sel < int(m_CaldrList.size()) ? sel : -1;
-        if (m_Rows.BeginEdit(row, &TLanguage::Msg101, [this] { m_Saved.Forget(); SetEditMode(); }) <= 0)
+        if (!m_Open.isEmpty())
             return 0;
+        // The stored entry the form shows is the one edited.
+        const QString key = m_Entries->ShownKey();
+        if (key.isEmpty() || FindEntry(S(key)) < 0) {
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg101);
+            return 0;
+        }
+        m_Open = key;
+        SetEditMode();
         if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
             m_EdtNumber->setFocus();
         return 1;
@@ -422,8 +422,8 @@ int TFRM_Calendar::EditSelected()
 int TFRM_Calendar::SaveEntry()
 {
     try {
-        const bool isNew = m_NewIndex >= 0;
-        const bool isEdit = !isNew && m_EditIndex >= 0;
+        const bool isNew = m_Open == plxui::TEntryList::NewKey();
+        const bool isEdit = !isNew && !m_Open.isEmpty();
         if (!isNew && !isEdit)
             return 0;
         if (!ConferenceFields().DatesReady())
@@ -472,15 +472,16 @@ int TFRM_Calendar::SaveEntry()
             // A new entry has no third column yet.
             QueueAdd(e);
             Put(plxrec::kCaldrInsert);
-            m_NewIndex = -1;
         } else {
             // The third column keeps its stored value.
-            e.I003 = m_EditIndex < int(m_CaldrList.size()) ? m_CaldrList[size_t(m_EditIndex)].I003 : std::string();
+            const int k = FindEntry(S(m_Open));
+            e.I003 = k >= 0 ? m_CaldrList[size_t(k)].I003 : std::string();
             QueueEdit(e);
             Put(plxrec::kCaldrUpdate);
-            m_EditIndex = -1;
         }
-        m_Saved.Expect(e.I001);
+        // The placeholder stays until the reload brings the entry's own row.
+        m_Open.clear();
+        m_Entries->ExpectSaved(e.I001);
         SetBrowseMode();
         return 1;
     } catch (const std::exception&) {
@@ -490,39 +491,32 @@ int TFRM_Calendar::SaveEntry()
 
 int TFRM_Calendar::DeleteChecked()
 {
+    return m_Entries->DeleteTicked();
+}
+
+int TFRM_Calendar::CancelEntry()
+{
     try {
-        if (m_LstCaldr->CheckedCount() == 0)
+        if (!DropOpenEntry())
             return 0;
-        if (!plxui::ConfirmDelete(plxui::noun::AgendaItems, plxui::TickedEntries(m_LstCaldr, 1)))
-            return 0;
-        QueueDelete();
-        Put(plxrec::kCaldrRemove);
-        m_LstCaldr->DeleteCheckedRows([this](int r) {
-            const int k = FindEntry(S(plxui::TKeyedRows::KeyOf(m_LstCaldr, r)));
-            if (k >= 0)
-                m_CaldrList.erase(m_CaldrList.begin() + k);
-        });
+        // The form is emptied, and no row stays highlighted beside it.
+        m_Entries->RemoveNewRow();
+        m_Entries->Highlight(QString());
+        m_Entries->ShowHighlighted();
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-int TFRM_Calendar::CancelEntry()
+bool TFRM_Calendar::DropOpenEntry()
 {
-    try {
-        if (!m_Rows.Drop(&TLanguage::Msg111, &TLanguage::Msg112, [this](int) { RemoveNewRow(); }))
-            return 0;
-        // The form is emptied, so no row stays highlighted beside it, and
-        // Edit and Delete follow the ticks again.
-        ClearEditor();
-        m_LstCaldr->Select(-1);
-        SetBrowseMode();
-        FollowTicks();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    if (!m_Open.isEmpty()
+        && !Confirmed(m_Open == plxui::TEntryList::NewKey() ? &TLanguage::Msg111 : &TLanguage::Msg112))
+        return false;
+    m_Open.clear();
+    SetBrowseMode();
+    return true;
 }
 
 int TFRM_Calendar::QueueAdd(const TOneConfCaldr& entry)
@@ -539,21 +533,22 @@ int TFRM_Calendar::QueueEdit(const TOneConfCaldr& entry)
     return g_ConfCaldrOpt->EditList.Append(entry) ? 1 : 0;
 }
 
-int TFRM_Calendar::QueueDelete()
+bool TFRM_Calendar::RemoveEntries(const QStringList& keys)
 {
-    try {
-        if (!g_ConfCaldrOpt)
-            return -1;
-        TConfCaldrVector gone;
-        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstCaldr)) {
-            const int k = FindEntry(S(key));
-            if (k >= 0)
-                gone.push_back(m_CaldrList[size_t(k)]);
-        }
-        return g_ConfCaldrOpt->DelList.AppendAll(std::move(gone)) ? 1 : 0;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    if (!g_ConfCaldrOpt)
+        return false;
+    TConfCaldrVector gone;
+    for (const QString& key : keys)
+        if (const int k = FindEntry(S(key)); k >= 0)
+            gone.push_back(m_CaldrList[size_t(k)]);
+    if (!g_ConfCaldrOpt->DelList.AppendAll(gone))
+        return false;
+    Put(plxrec::kCaldrRemove);
+    // The copy follows the list, whose rows go now.
+    for (const QString& key : keys)
+        if (const int k = FindEntry(S(key)); k >= 0)
+            m_CaldrList.erase(m_CaldrList.begin() + k);
+    return true;
 }
 
 void TFRM_Calendar::closeEvent(QCloseEvent* e)
@@ -568,12 +563,9 @@ bool TFRM_Calendar::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case plxrec::kStepCaldrDone:                  // 0x8170 loaded by a load thread
         case plxrec::Done(plxrec::kCaldrLoad):        // 0x8173
+            // The form shows the highlighted entry as reloaded; an open
+            // entry keeps what is typed.
             ReloadAgenda();
-            // The form shows the highlighted entry as reloaded (with none
-            // highlighted, the refresh emptied it).
-            ShowSelected();
-            if (!m_Rows.Pending())
-                m_Saved.Follow(m_LstCaldr, [this] { ListClick(); }, m_BtnEdit);
             return true;
         default:
             break;

@@ -6,12 +6,14 @@
 // pending lists and puts the store's requests on the queue; the replies come
 // back as window messages.
 //
-// Editor states: browse (nothing pending), new (a placeholder row captioned
-// "新建" stands at the end of the list) and edit (the row m_EditIndex).
-#include "TEditRowsU.h"
+// The list and the form are an entry list (plxui::TEntryList): the form
+// shows the highlighted agenda item however the highlight moves; an item is
+// known by its number, which is not edited once stored. An item open in the
+// form (new, in a placeholder row at the end of the list, or edited) keeps
+// what is typed through a reload of the list.
+#include "TEntryListU.h"
 #include "TOneConfCaldrU.h"
 #include "TPlxFormU.h"
-#include "TSavedEntryU.h"
 #include "TWndRegistryU.h"
 
 #include <string>
@@ -25,7 +27,7 @@ class TFRM_CalendarDateEdit;
 class TFRM_MemberGupListView;
 struct TConferenceFields;
 
-class TFRM_Calendar : public TPlxForm {
+class TFRM_Calendar : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_Calendar(QWidget* parent = nullptr);
@@ -37,22 +39,21 @@ public:
     int BuildControls();
     int SetCaptions();
 
-    // ClearEditor, CopyAgenda, FillList.
+    // CopyAgenda, FillList.
     int ReloadAgenda();
-    // m_CaldrList becomes a copy of the store's list (empty without its lock).
+    // m_CaldrList becomes a copy of the store's list in the order of the
+    // numbers' values (empty without its lock).
     int CopyAgenda();
-    // The list follows m_CaldrList position by position; ticks and the
-    // selection stay with their positions; a placeholder row goes.
+    // The list follows m_CaldrList through the entry list's refresh.
     int FillList();
-    // The selected row's entry into the editor.
-    int ShowSelected();
     // Empties the editor; both dates become today.
     int ClearEditor();
     void SetBrowseMode();
     void SetNewMode();
     void SetEditMode();
 
-    // A click on the list.
+    // The click on the highlighted row is over: leaving an open entry for
+    // it has been asked.
     void ListClick();
     // New, Edit (and double-click), Save data, Delete, Cancel: 1 when done,
     // 0 when nothing was done or the operator refused, -1 on a failure.
@@ -61,26 +62,27 @@ public:
     int SaveEntry();
     int DeleteChecked();
     int CancelEntry();
-    // Deletes the placeholder row when it is the last row.
-    int RemoveNewRow();
     // -1 for an empty (trimmed) number, else the index of its entry in
     // m_CaldrList, -2 when none has it.
     int FindEntry(const std::string& number) const;
     int QueueAdd(const TOneConfCaldr& entry);
     int QueueEdit(const TOneConfCaldr& entry);
-    // The entries of the ticked rows into the store's DelList.
-    int QueueDelete();
+
+    // The rows of the open new entry and of the open edited one (-1: none).
+    int NewIndex() const;
+    int EditIndex() const;
 
     // The caption of the placeholder row.
     static std::string NewRowCaption();
 
+    // The entry list: what the list and the form do alike in every list window.
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override { return m_Open; }
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+
     TConfCaldrVector m_CaldrList;
-    int m_NewIndex = -1;
-    int m_EditIndex = -1;
-    // The editing states' steps, on m_LstCaldr, m_NewIndex and m_EditIndex.
-    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstCaldr, m_NewIndex, m_EditIndex};
-    // The entry just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    plxui::TEntryList* m_Entries = nullptr;
 
     QGroupBox* m_GrpList = nullptr;
     TFRM_MemberGupListView* m_LstCaldr = nullptr;
@@ -120,6 +122,7 @@ private:
     // The editor's fields that the conference information holds as well.
     TConferenceFields ConferenceFields() const;
     void SetEditorReadOnly(bool numberReadOnly, bool othersReadOnly);
-    void FollowTicks();
-    bool IsPlaceholderRow(int row) const;
+
+    // The open entry: its number, TEntryList::NewKey() for a new one, "" none.
+    QString m_Open;
 };

@@ -108,25 +108,21 @@ int TFRM_ConferenceInfo::BuildControls()
         m_LblPlace = label(m_GrpMain, "会议地点：");
         m_EdtPlace = new QLineEdit(m_GrpMain);
         field(m_EdtPlace);
-        connect(m_EdtPlace, &QLineEdit::returnPressed, this, [this] { SaveInfo(); });
         grid->addWidget(m_LblPlace, 1, 0);
         grid->addWidget(m_EdtPlace, 1, 1, 1, 3);
 
         m_LblAttendees = label(m_GrpMain, "与会人员：");
         m_EdtAttendees = new QLineEdit(m_GrpMain);
         field(m_EdtAttendees);
-        connect(m_EdtAttendees, &QLineEdit::returnPressed, this, [this] { SaveInfo(); });
         grid->addWidget(m_LblAttendees, 2, 0);
         grid->addWidget(m_EdtAttendees, 2, 1, 1, 3);
 
         m_LblStartDate = label(m_GrpMain, "开会日期：");
         m_DtpStart = new TFRM_CalendarDateEdit(m_GrpMain);
         field(m_DtpStart);
-        m_DtpStart->OnEnter = [this] { SaveInfo(); };
         m_LblEndDate = label(m_GrpMain, "结束日期：");
         m_DtpEnd = new TFRM_CalendarDateEdit(m_GrpMain);
         field(m_DtpEnd);
-        m_DtpEnd->OnEnter = [this] { SaveInfo(); };
         grid->addWidget(m_LblStartDate, 3, 0);
         grid->addWidget(m_DtpStart, 3, 1);
         grid->addWidget(m_LblEndDate, 3, 2);
@@ -142,6 +138,8 @@ int TFRM_ConferenceInfo::BuildControls()
         grid->setRowStretch(4, 1);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 1);
+        // Enter in a one-line field saves (the agenda's fields alike).
+        ConferenceFields().SaveOnEnter(this, [this] { SaveInfo(); });
 
         // --- the meeting settings: kept, but not offered to the operator
         m_GrpSettings = plxui::FormGroup(m_GrpMain, QStringLiteral("会议信息"), labelFont);

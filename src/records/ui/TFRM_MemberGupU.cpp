@@ -4,6 +4,7 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
+#include "TEditRowsU.h"
 #include "TKeyedRowsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
@@ -12,6 +13,7 @@
 #include "TMemberVectorOptU.h"
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
+#include "TNaturalOrderU.h"
 #include "TPendingStoreU.h"
 #include "TRecordsCodesU.h"
 #include "TSkinUnitU.h"
@@ -20,6 +22,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -133,17 +136,15 @@ int TFRM_MemberGup::BuildControls()
         auto* gv = new QVBoxLayout(m_GrpGroups);
         gv->setContentsMargins(8, 14, 8, 8);
         m_LstGroups = new TFRM_MemberGupListView(m_GrpGroups);
+        m_LstGroups->setObjectName(QStringLiteral("Entries"));
         m_LstGroups->setFont(font);
         m_LstGroups->AddColumn("分组编号", 80);
         m_LstGroups->AddColumn("分组名称", 155);
         m_LstGroups->SetImages({groupIcon});
-        m_LstGroups->OnClick = [this] { SelectGroup(); };
         m_LstGroups->OnDblClick = [this] {
             if (m_LstGroups->Selected() >= 0)
                 EditGroup();
         };
-        m_LstGroups->OnDeleteKey = [this] { DeleteGroups(); };
-        m_LstGroups->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_BtnEdit, m_BtnDelete); };
         gv->addWidget(m_LstGroups, 1);
         auto* gb = new QHBoxLayout();
         gv->addLayout(gb);
@@ -153,6 +154,10 @@ int TFRM_MemberGup::BuildControls()
         m_BtnCancel = button(m_GrpGroups, "取消", [this] { CancelEdit(); });
         for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel})
             gb->addWidget(b);
+        m_BtnNew->setObjectName(QStringLiteral("New"));
+        m_BtnEdit->setObjectName(QStringLiteral("Edit"));
+        m_BtnDelete->setObjectName(QStringLiteral("Delete"));
+        m_BtnCancel->setObjectName(QStringLiteral("Cancel"));
 
         m_GrpEdit = box(this, "编辑分组");
         left->addWidget(m_GrpEdit);
@@ -160,6 +165,7 @@ int TFRM_MemberGup::BuildControls()
         eg->setContentsMargins(8, 14, 8, 8);
         m_LblNumber = new QLabel(QStringLiteral("编    号："), m_GrpEdit);
         m_EdtNumber = new QLineEdit(m_GrpEdit);
+        m_EdtNumber->setObjectName(QStringLiteral("FirstField"));
         m_LblName = new QLabel(QStringLiteral("名    称："), m_GrpEdit);
         m_EdtName = new QLineEdit(m_GrpEdit);
         for (QWidget* w : {static_cast<QWidget*>(m_LblNumber), static_cast<QWidget*>(m_EdtNumber),
@@ -169,6 +175,17 @@ int TFRM_MemberGup::BuildControls()
         eg->addWidget(m_EdtNumber, 0, 1);
         eg->addWidget(m_LblName, 1, 0);
         eg->addWidget(m_EdtName, 1, 1);
+
+        // The group list and the group's form: a group is known by its number.
+        plxui::TEntryListSetup setup;
+        setup.Noun = plxui::noun::Groups;
+        setup.NameColumn = 1;
+        setup.NothingTicked = &TLanguage::FRM_MemberGup_text31;
+        setup.NewCaption = NewRowCaption();
+        setup.FirstField = m_EdtNumber;
+        setup.Edit = m_BtnEdit;
+        setup.Delete = m_BtnDelete;
+        m_Entries = new plxui::TEntryList(m_LstGroups, *this, std::move(setup));
 
         // --- middle: the members of the selected group
         m_GrpDetails = box(this, "分组明细");
@@ -219,6 +236,7 @@ int TFRM_MemberGup::BuildControls()
         big->addStretch(1);
         right->addLayout(big);
         m_BtnSaveGroup = button(this, "保存分组", [this] { SaveGroup(); });
+        m_BtnSaveGroup->setObjectName(QStringLiteral("Save"));
         m_BtnMembers = button(this, "代表资料", [this] { plxui::MoveToForm(this, W_Members); });
         m_BtnBack = button(this, "返回上级", [this] { close(); });
         SetDialogButtons(nullptr, m_BtnBack);
@@ -293,37 +311,34 @@ void TFRM_MemberGup::EnableDetailButtons(bool on)
 void TFRM_MemberGup::SetIdleState()
 {
     m_BtnNew->setEnabled(true);
-    m_BtnEdit->setEnabled(false);
-    m_BtnDelete->setEnabled(false);
     m_BtnCancel->setEnabled(false);
     m_EdtNumber->setEnabled(false);
     m_EdtName->setEnabled(false);
     m_BtnSaveGroup->setEnabled(false);
     EnableDetailButtons(true);
+    m_Entries->UpdateActions();
 }
 
 void TFRM_MemberGup::SetNewState()
 {
     m_BtnNew->setEnabled(false);
-    m_BtnEdit->setEnabled(false);
-    m_BtnDelete->setEnabled(false);
     m_BtnCancel->setEnabled(true);
     m_EdtNumber->setEnabled(true);
     m_EdtName->setEnabled(true);
     m_BtnSaveGroup->setEnabled(true);
     EnableDetailButtons(false);
+    m_Entries->UpdateActions();
 }
 
 void TFRM_MemberGup::SetEditState()
 {
     m_BtnNew->setEnabled(false);
-    m_BtnEdit->setEnabled(false);
-    m_BtnDelete->setEnabled(false);
     m_BtnCancel->setEnabled(true);
     m_EdtNumber->setEnabled(false);
     m_EdtName->setEnabled(true);
     m_BtnSaveGroup->setEnabled(true);
     EnableDetailButtons(false);
+    m_Entries->UpdateActions();
 }
 
 // ------------------------------------------------------------ the lists ---
@@ -375,6 +390,10 @@ int TFRM_MemberGup::CopyGroups()
             throw;
         }
         g_MemberGupOpt->UnlockItems();
+        // Numbers in the order of their values (1, 2, 10), not as text.
+        std::stable_sort(m_GroupCopy.begin(), m_GroupCopy.end(), [](const TOneMemberGup& a, const TOneMemberGup& b) {
+            return plxorder::NaturalLess(a.J001, b.J001);
+        });
         return 1;
     } catch (const std::exception&) {
         m_GroupCopy.clear();
@@ -429,16 +448,9 @@ int TFRM_MemberGup::RefreshGroups()
 int TFRM_MemberGup::ShowGroups()
 {
     try {
-        plxui::FollowRows(m_LstGroups, int(m_GroupCopy.size()), [this](int i) {
-            return plxui::TRowText{m_GroupCopy[size_t(i)].J001, {m_GroupCopy[size_t(i)].J002}};
-        }, [this] {
-            // No group is highlighted (the one shown left the list): nothing
-            // of it stays in the form (an open entry keeps what is typed).
-            if (!m_Rows.Pending()) {
-                m_EdtNumber->clear();
-                m_EdtName->clear();
-                m_LstDetails->ClearRows();
-            }
+        plxui::RefreshRows(*m_Entries, m_LstGroups, int(m_GroupCopy.size()), [this](int i) {
+            const TOneMemberGup& g = m_GroupCopy[size_t(i)];
+            return plxui::TRowText{g.J001, {g.J002}, g.J001};
         });
         return 1;
     } catch (const std::exception&) {
@@ -446,28 +458,23 @@ int TFRM_MemberGup::ShowGroups()
     }
 }
 
-int TFRM_MemberGup::ShowSelectedGroup()
+void TFRM_MemberGup::ShowEntry(const QString& key)
 {
-    const int sel = m_LstGroups->Selected();
-    if (sel < 0)
-        return 0;
-    if (sel < int(m_GroupCopy.size())) {
-        m_EdtNumber->setText(Q(m_GroupCopy[size_t(sel)].J001));
-        m_EdtName->setText(Q(m_GroupCopy[size_t(sel)].J002));
-    }
-    return ShowGroupDetails();
+    const int k = key.isEmpty() ? -1 : FindGroup(S(key));
+    m_EdtNumber->setText(k >= 0 ? Q(m_GroupCopy[size_t(k)].J001) : QString());
+    m_EdtName->setText(k >= 0 ? Q(m_GroupCopy[size_t(k)].J002) : QString());
+    ShowGroupDetails();
+    if (k >= 0)
+        EnableDetailButtons(true);
 }
 
 int TFRM_MemberGup::ShowGroupDetails()
 {
     try {
-        const int sel = m_LstGroups->Selected();
-        if (sel < 0)
-            return 0;
-        const std::string number = m_LstGroups->Caption(sel);
+        const std::string number = ShownGroup();
         m_LstDetails->ClearRows();
         for (const TOneMemberGup& g : m_DetailCopy) {
-            if (g.J001 != number)
+            if (number.empty() || g.J001 != number)
                 continue;
             for (const TOneMember& m : g.Members)
                 m_LstDetails->AddRow(m.D001, {m.D002, m.D004}, MemberImage(m));
@@ -479,64 +486,59 @@ int TFRM_MemberGup::ShowGroupDetails()
     }
 }
 
-bool TFRM_MemberGup::IsPlaceholderRow(int row) const
+int TFRM_MemberGup::FindGroup(const std::string& number) const
 {
-    // The placeholder stands after the rows of the stored groups.
-    return row >= int(m_GroupCopy.size()) && row < m_LstGroups->RowCount()
-        && m_LstGroups->Caption(row) == NewRowCaption();
+    const std::string t = TPendingStore::Trim(number);
+    if (t.empty())
+        return -1;
+    for (size_t i = 0; i < m_GroupCopy.size(); ++i)
+        if (m_GroupCopy[i].J001 == t)
+            return int(i);
+    return -1;
 }
 
-int TFRM_MemberGup::SelectedGroupRow() const
+std::string TFRM_MemberGup::ShownGroup() const
 {
-    const int sel = m_LstGroups->Selected();
-    return (sel >= 0 && sel < int(m_GroupCopy.size())) ? sel : -1;
+    const QString key = m_Entries->ShownKey();
+    return !key.isEmpty() && FindGroup(S(key)) >= 0 ? S(key) : std::string();
+}
+
+int TFRM_MemberGup::NewRow() const
+{
+    return m_Open == plxui::TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_LstGroups, m_Open) : -1;
+}
+
+int TFRM_MemberGup::EditRow() const
+{
+    return m_Open.isEmpty() || m_Open == plxui::TEntryList::NewKey() ? -1
+                                                                      : plxui::TKeyedRows::FindRow(m_LstGroups, m_Open);
 }
 
 // ------------------------------------------------------- group editing ---
 
 int TFRM_MemberGup::SelectGroup()
 {
-    try {
-        const int sel = m_LstGroups->Selected();
-        if (sel < 0)
-            return 0;
-        EnableDetailButtons(true);
-        if (m_Rows.IsPendingRow(sel))
-            return 1;
-        m_Saved.Forget();
-        if (!m_Rows.Leave([this] { return CancelEdit(); }))
-            return 0;
-        ShowSelectedGroup();
-        const bool ticked = m_LstGroups->Checked(sel);
-        m_BtnDelete->setEnabled(ticked);
-        m_BtnEdit->setEnabled(ticked);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_MemberGup::RemoveNewRow()
-{
-    const int last = m_LstGroups->RowCount() - 1;
-    if (last >= 0 && IsPlaceholderRow(last))
-        m_LstGroups->DeleteRow(last);
-    return 1;
+    // The entry list asks once the press that moved the highlight is over.
+    QCoreApplication::sendPostedEvents(m_Entries, QEvent::MetaCall);
+    return ShownGroup().empty() ? 0 : 1;
 }
 
 int TFRM_MemberGup::NewGroup()
 {
     try {
+        if (!m_Open.isEmpty())
+            return 0;
         // A new group is numbered and named anew, and has no members yet.
-        return m_Rows.BeginNew(
-            [this] {
-                m_Saved.Forget();
-                m_EdtNumber->clear();
-                m_EdtName->clear();
-                m_LstDetails->ClearRows();
-                SetNewState();
-            },
-            NewRowCaption(), {""}, m_EdtNumber);
+        m_Entries->RemoveNewRow();
+        m_Open = plxui::TEntryList::NewKey();
+        m_Entries->AddNewRow();
+        m_EdtNumber->clear();
+        m_EdtName->clear();
+        m_LstDetails->ClearRows();
+        SetNewState();
+        if (m_EdtNumber->isVisible() && m_EdtNumber->isEnabled())
+            m_EdtNumber->setFocus();
+        return 1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -545,10 +547,17 @@ int TFRM_MemberGup::NewGroup()
 int TFRM_MemberGup::EditGroup()
 {
     try {
-        return m_Rows.BeginEdit(SelectedGroupRow(), &TLanguage::Msg127, [this] {
-            m_Saved.Forget();
-            SetEditState();
-        });
+        if (!m_Open.isEmpty())
+            return 0;
+        // The stored group the form shows is the one renamed.
+        const std::string number = ShownGroup();
+        if (number.empty()) {
+            Box(plxmsg::TKind::Warning, &TLanguage::Msg127);
+            return 0;
+        }
+        m_Open = Q(number);
+        SetEditState();
+        return 1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -557,20 +566,31 @@ int TFRM_MemberGup::EditGroup()
 int TFRM_MemberGup::CancelEdit()
 {
     try {
-        if (!m_Rows.Drop(&TLanguage::Msg93, &TLanguage::Msg94, [this](int) { RemoveNewRow(); }))
+        if (!DropOpenEntry())
             return 0;
-        SetIdleState();
+        m_Entries->RemoveNewRow();
+        m_Entries->ShowHighlighted();
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
+bool TFRM_MemberGup::DropOpenEntry()
+{
+    if (!m_Open.isEmpty()
+        && !Confirmed(m_Open == plxui::TEntryList::NewKey() ? &TLanguage::Msg93 : &TLanguage::Msg94))
+        return false;
+    m_Open.clear();
+    SetIdleState();
+    return true;
+}
+
 int TFRM_MemberGup::SaveGroup()
 {
     try {
-        const bool isNew = m_NewRow != -1;
-        const bool isEdit = !isNew && m_EditRow != -1;
+        const bool isNew = m_Open == plxui::TEntryList::NewKey();
+        const bool isEdit = !isNew && !m_Open.isEmpty();
         if (!isNew && !isEdit)
             return 0;
         const std::string number = TPendingStore::Trim(S(m_EdtNumber->text()));
@@ -590,21 +610,17 @@ int TFRM_MemberGup::SaveGroup()
             Box(plxmsg::TKind::Warning, Lang(&TLanguage::Msg129));
             return 0;
         }
-        RemoveNewRow();
         if (g_MemberGupOpt) {
             if (isNew)
                 g_MemberGupOpt->AddList.Append(TOneMemberGup(number, name));
             else
                 g_MemberGupOpt->EditList.Append(TOneMemberGup(number, name));
         }
-        if (isNew) {
-            Put(plxrec::kGupInsert);
-            m_NewRow = -1;
-        } else {
-            Put(plxrec::kGupUpdate);
-            m_EditRow = -1;
-        }
-        m_Saved.Expect(number);
+        Put(isNew ? plxrec::kGupInsert : plxrec::kGupUpdate);
+        // The list holds the stored groups only; the reload adds the new one.
+        m_Entries->RemoveNewRow();
+        m_Open.clear();
+        m_Entries->ExpectSaved(number);
         SetIdleState();
         return 1;
     } catch (const std::exception&) {
@@ -614,45 +630,26 @@ int TFRM_MemberGup::SaveGroup()
 
 int TFRM_MemberGup::DeleteGroups()
 {
-    try {
-        // As the Delete button: not while a group is being entered or renamed.
-        if (m_NewRow != -1 || m_EditRow != -1)
-            return 0;
-        const std::vector<std::string> ticked = plxui::TickedEntries(m_LstGroups, 1);
-        if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Groups, ticked))
-            return 0;
-        auto find = [this](const std::string& caption) {
-            const std::string t = TPendingStore::Trim(caption);
-            if (t.empty())
-                return -1;
-            for (size_t i = 0; i < m_GroupCopy.size(); ++i)
-                if (m_GroupCopy[i].J001 == t)
-                    return int(i);
-            return -1;
-        };
-        TMemberGupVector gone;
-        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstGroups)) {
-            const int k = find(key.toStdString());
-            if (k >= 0)
-                gone.emplace_back(m_GroupCopy[size_t(k)].J001, m_GroupCopy[size_t(k)].J002);
-        }
-        if (g_MemberGupOpt) {
-            g_MemberGupOpt->DelList.AppendAll(gone);
-            g_MemberGupOpt->DelDetailsList.AppendAll(gone);
-        }
-        Put(plxrec::kGupRemoveDetails);
-        Put(plxrec::kGupRemove);
-        m_EdtNumber->clear();
-        m_EdtName->clear();
-        m_LstGroups->DeleteCheckedRows([&](int r) {
-            const int k = find(plxui::TKeyedRows::KeyOf(m_LstGroups, r).toStdString());
-            if (k >= 0)
-                m_GroupCopy.erase(m_GroupCopy.begin() + k);
-        });
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    // As the Delete button: not while a group is being entered or renamed.
+    if (!m_Open.isEmpty())
+        return 0;
+    return m_Entries->DeleteTicked();
+}
+
+bool TFRM_MemberGup::RemoveEntries(const QStringList& keys)
+{
+    TMemberGupVector gone;
+    for (const QString& key : keys)
+        if (const int k = FindGroup(S(key)); k >= 0)
+            gone.emplace_back(m_GroupCopy[size_t(k)].J001, m_GroupCopy[size_t(k)].J002);
+    if (!g_MemberGupOpt || !g_MemberGupOpt->DelList.AppendAll(gone) || !g_MemberGupOpt->DelDetailsList.AppendAll(gone))
+        return false;
+    Put(plxrec::kGupRemoveDetails);
+    Put(plxrec::kGupRemove);
+    // The copy follows the list, whose rows go now.
+    for (const TOneMemberGup& g : gone)
+        m_GroupCopy.erase(m_GroupCopy.begin() + FindGroup(g.J001));
+    return true;
 }
 
 // ------------------------------------------------------------- members ---
@@ -660,10 +657,10 @@ int TFRM_MemberGup::DeleteGroups()
 int TFRM_MemberGup::SaveDetails()
 {
     try {
-        const int sel = SelectedGroupRow();
-        if (sel < 0)
+        const std::string number = ShownGroup();
+        if (number.empty())
             return 0;
-        TOneMemberGup group(m_LstGroups->Caption(sel), "");
+        TOneMemberGup group(number, "");
         for (int r = 0; r < m_LstDetails->RowCount(); ++r) {
             TOneMember m;
             m.D001 = m_LstDetails->Caption(r);
@@ -683,8 +680,8 @@ int TFRM_MemberGup::SaveDetails()
 int TFRM_MemberGup::DeleteDetails()
 {
     try {
-        const int sel = SelectedGroupRow();
-        if (sel < 0) {
+        const std::string number = ShownGroup();
+        if (number.empty()) {
             Box(plxmsg::TKind::Warning, LangOr(&TLanguage::FRM_MemberGup_text31, "请选择要删除的分组"));
             return 0;
         }
@@ -696,7 +693,7 @@ int TFRM_MemberGup::DeleteDetails()
             Box(plxmsg::TKind::Warning, LangOr(&TLanguage::FRM_MemberGup_text33, "请选择要删除的分组明细"));
             return 0;
         }
-        TOneMemberGup group(m_LstGroups->Caption(sel), "");
+        TOneMemberGup group(number, "");
         for (int r = 0; r < m_LstDetails->RowCount(); ++r) {
             if (!m_LstDetails->Checked(r))
                 continue;
@@ -718,7 +715,7 @@ int TFRM_MemberGup::DeleteDetails()
 int TFRM_MemberGup::AddDroppedMembers(TFRM_MemberGupListView* source)
 {
     try {
-        if (SelectedGroupRow() < 0) {
+        if (ShownGroup().empty()) {
             Box(plxmsg::TKind::Information, LangOr(&TLanguage::FRM_MemberGup_text34, "请选择要分配明细的人员分组."));
             return 0;
         }
@@ -800,10 +797,9 @@ bool TFRM_MemberGup::WndProc(TWinMsgEvent& msg)
             return true;
         case plxrec::kStepGupDone:                          // 0x817F
         case plxrec::Done(plxrec::kGupLoad):                // 0x8182
+            // The form shows the highlighted group as reloaded; an open
+            // group keeps what is typed.
             RefreshGroups();
-            ShowSelectedGroup();
-            if (!m_Rows.Pending())
-                m_Saved.Follow(m_LstGroups, [this] { SelectGroup(); }, m_BtnEdit);
             return true;
         case plxrec::kStepGupDetailsDone:                   // 0x818E
         case plxrec::Done(plxrec::kGupLoadDetails):         // 0x8191

@@ -9,10 +9,13 @@
 // The window reads the group and delegate stores through their locked
 // lists, hands its changes to the group store's pending lists and puts the
 // store's requests on the queue; the replies come back as window messages.
-// Editing states: idle, new (a placeholder row "新建" at the end of the group
-// list, m_NewRow) and edit (the group row m_EditRow).
-#include "TEditRowsU.h"
-#include "TSavedEntryU.h"
+// The group list and the group's form (number, name and its members) are an
+// entry list (plxui::TEntryList): the form shows the highlighted group
+// however the highlight moves; a group is known by its number, which is not
+// edited once stored. A group open in the form (new, in a placeholder row
+// at the end of the list, or renamed) keeps what is typed through a reload.
+// The two delegate lists are lists of members, not entry lists.
+#include "TEntryListU.h"
 #include "TOneMemberGupU.h"
 #include "TPlxFormU.h"
 #include "TWndRegistryU.h"
@@ -26,7 +29,7 @@ class QLineEdit;
 class QPushButton;
 class TFRM_MemberGupListView;
 
-class TFRM_MemberGup : public TPlxForm {
+class TFRM_MemberGup : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_MemberGup(QWidget* parent = nullptr);
@@ -60,22 +63,20 @@ public:
     int ShowMembers(const std::string& kind);
     // CopyGroups, then ShowGroups.
     int RefreshGroups();
-    // The group list follows m_GroupCopy position by position; ticks and the
-    // selection stay; a placeholder row goes.
+    // The group list follows m_GroupCopy through the entry list's refresh.
     int ShowGroups();
-    // Number and name of the selected group into the edits, then its members.
-    int ShowSelectedGroup();
-    // The selected group's members (from m_DetailCopy) into the details list.
+    // The members of the group shown (from m_DetailCopy) into the details list.
     int ShowGroupDetails();
 
     // Operations: 1 done, 0 stopped at a check or refused, -1 on a failure.
+    // SelectGroup: the click on the highlighted row is over (leaving an open
+    // group for it has been asked); 1 when a group is shown.
     int SelectGroup();
     int NewGroup();
     int EditGroup();
     int CancelEdit();
     int SaveGroup();
     int DeleteGroups();
-    int RemoveNewRow();
     int SaveDetails();
     int DeleteDetails();
     // The drop on the details list: the ticked rows of the dragged list.
@@ -120,12 +121,17 @@ public:
     bool m_MemberCopyUnmade = true;  // nothing has shown the window or read the copy yet
     TMemberGupVector m_GroupCopy;
     TMemberGupVector m_DetailCopy;
-    int m_NewRow = -1;
-    int m_EditRow = -1;
-    // The editing states' steps, on m_LstGroups, m_NewRow and m_EditRow.
-    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_LstGroups, m_NewRow, m_EditRow};
-    // The group just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+
+    // The rows of the open new group and of the open renamed one (-1: none).
+    int NewRow() const;
+    int EditRow() const;
+
+    // The entry list: what the list and the form do alike in every list window.
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override { return m_Open; }
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+    plxui::TEntryList* m_Entries = nullptr;
 
     QGroupBox* m_GrpGroups = nullptr;
     TFRM_MemberGupListView* m_LstGroups = nullptr;
@@ -157,9 +163,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // The selected row when it is the row of a stored group, else -1.
-    int SelectedGroupRow() const;
-    bool IsPlaceholderRow(int row) const;
+    // The number of the stored group the form shows, "" for none.
+    std::string ShownGroup() const;
+    // The index of the group with this number in m_GroupCopy, -1 for none.
+    int FindGroup(const std::string& number) const;
     int MemberImage(const TOneMember& m) const;
     void EnableDetailButtons(bool on);
+
+    // The open group: its number, TEntryList::NewKey() for a new one, "" none.
+    QString m_Open;
 };
