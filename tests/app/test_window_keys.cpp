@@ -1,8 +1,10 @@
 // Esc and Tab in the running program's windows. Esc is each window's own
 // key: it presses the window's Back (or Cancel) button, so that whatever
 // that button does first runs, or closes a window that has none, by one
-// rule for every window (Esc with Shift or Ctrl does neither); a control
-// that takes Esc itself (an open drop-down list) keeps it. Tab and Shift+Tab
+// rule for every window (Esc with Shift or Ctrl does neither), the
+// full-screen view and the output screen as well, also with real keys on a
+// desktop in both languages; a control that takes Esc itself (an open
+// drop-down list) keeps it. Tab and Shift+Tab
 // leave a list for the next and previous control, the arrow keys move inside
 // it, and Tab never changes which entry is selected: checked with real keys
 // on a desktop (Xvfb with openbox), in both languages, over the list windows.
@@ -28,6 +30,7 @@
 #include "TFRM_MembersU.h"
 #include "TFRM_MicControlU.h"
 #include "TFRM_ProjectFileU.h"
+#include "TRichTextAreaU.h"
 #include "TFRM_ProposalU.h"
 #include "TFRM_SeatByMemU.h"
 #include "TFRM_SignByMemSetU.h"
@@ -38,7 +41,10 @@
 #include "TFRM_UserU.h"
 #include "TFRM_VoteControlU.h"
 #include "DoorsFormsU.h"
+#include "LiveFormsU.h"
 #include "ProjectionFormsU.h"
+#include "TFRM_FullViewU.h"
+#include "TFRM_OnlyOutPutU.h"
 #include "TMsgBoxU.h"
 
 #include "BoxClicker.h"
@@ -58,6 +64,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +135,8 @@ TEST(WindowKeys, EscPressesEachWindowsBackButtonOrClosesAWindowWithoutOne)
         {"import", FRM_Import, nullptr},
         {"card issuing", FRM_SaveCard, nullptr},
         {"system settings", FRM_SystermSet, nullptr},
+        {"full-screen view of projection material", FRM_FullView, nullptr},
+        {"output screen", FRM_OnlyOutPut, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -311,6 +320,127 @@ QProcessEnvironment LanguageEnv(const char* language)
 TEST(WindowKeys, OnADesktopTabLeavesEachListAndKeepsItsSelectedEntry)
 {
     plxtest::RunOnDesktop(TabThroughTheLists, {LanguageEnv("Chinese"), LanguageEnv("English")});
+}
+
+// Esc with real keys in the two windows that cover the whole screen, as the
+// operator opens them from the projection editor: the output screen (F5) and
+// the full-screen view (its Full screen button; a modal window). Shift+Esc
+// and Ctrl+Esc leave each open; Esc closes it, and the projection editor is
+// the active window again.
+namespace {
+// In w, up and active: Shift+Esc and Ctrl+Esc, then Esc.
+void EscWithShiftOrCtrlThenEsc(QWidget* w)
+{
+    for (const char* modifier : {"Shift_L", "Control_L"}) {
+        xi::Key("Escape", {modifier});
+        xi::Settle();
+        if (!w->isVisible()) {
+            ADD_FAILURE() << "closed by Esc with " << modifier;
+            return;
+        }
+    }
+    xi::Key("Escape");
+    EXPECT_TRUE(xi::WaitUntil([w] { return !w->isVisible(); })) << "Esc did not close it";
+}
+
+bool ShowWindow(TWndId id)
+{
+    QWidget* w = plxui::FormOf(id);
+    return plxui::ShowForm(id) && xi::WaitUntil([w] { return w->isVisible() && QApplication::activeWindow() == w; });
+}
+
+void ClickButton(QPushButton* b)
+{
+    ASSERT_TRUE(xi::WaitUntil([b] {
+        const QPoint at = b->mapToGlobal(QPoint(0, 0));
+        xi::Settle();
+        return b->isVisible() && b->isEnabled() && b->mapToGlobal(QPoint(0, 0)) == at;
+    })) << b->text().toStdString() << " takes no clicks";
+    xi::ClickOn(b);
+}
+
+void FullViewByHand()
+{
+    SCOPED_TRACE("full-screen view");
+    TFRM_ProjectFile* editor = FRM_ProjectFile;
+    TFRM_FullView* view = FRM_FullView;
+    ASSERT_TRUE(ShowWindow(W_ProjectFile));
+    editor->m_RichText->setPlainText("on the whole screen");
+    // The view is modal: its keys are typed in its own event loop, which
+    // the click on Full screen runs.
+    bool typed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!view->isVisible() || QApplication::activeWindow() != view)
+            return;
+        watch.stop();
+        typed = true;
+        EscWithShiftOrCtrlThenEsc(view);
+        view->hide();   // the modal loop ends whatever the keys did
+    });
+    watch.start();
+    ClickButton(editor->m_BtnFull);
+    EXPECT_TRUE(xi::WaitUntil([&] { return typed && !view->isVisible(); })) << "the view never came up";
+    watch.stop();
+    view->hide();
+    EXPECT_TRUE(xi::WaitUntil([editor] { return QApplication::activeWindow() == editor; }));
+}
+
+void OutputScreenByHand()
+{
+    SCOPED_TRACE("output screen");
+    TFRM_ProjectFile* editor = FRM_ProjectFile;
+    TFRM_OnlyOutPut* screen = FRM_OnlyOutPut;
+    ASSERT_TRUE(ShowWindow(W_ProjectFile));
+    editor->m_RichText->setPlainText("on the projector");
+    // On the operator's only monitor the screen takes the keys.
+    xi::Key("F5");
+    ASSERT_TRUE(xi::WaitUntil([screen] {
+        return screen->isVisible() && QApplication::activeWindow() == screen &&
+               screen->m_RichText->toPlainText() == "on the projector";
+    })) << "F5 did not bring the output screen up: it is " << (screen->isVisible() ? "shown" : "hidden")
+        << ", the active window is "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    EscWithShiftOrCtrlThenEsc(screen);
+    screen->hide();
+    EXPECT_TRUE(xi::WaitUntil([editor] { return QApplication::activeWindow() == editor; }));
+}
+
+void EscInTheFullScreenWindows()
+{
+    const char* language = std::getenv("PLX_TAB_LANGUAGE");
+    ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(xi::Available());
+    plxtest::TTempDir dir;
+    plxtest::TUnitOnTheLine unit;
+    ASSERT_TRUE(unit.Ok());
+    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::TBoxClicker clicker;
+    ASSERT_TRUE(plxtest::LogIn());
+    ShowMainWindow();
+
+    OutputScreenByHand();
+    if (!::testing::Test::HasFatalFailure())
+        FullViewByHand();
+    FRM_ProjectFile->hide();
+    for (const plxtest::TBoxClicker::TSeen& seen : clicker.Seen)
+        ADD_FAILURE() << "a box said: " << seen.Text;
+    StopProgram();
+}
+
+QProcessEnvironment Desktop(const char* language, const char* size)
+{
+    QProcessEnvironment env = LanguageEnv(language);
+    env.insert(plxtest::kDesktopSize, size);
+    return env;
+}
+}
+
+TEST(WindowKeys, OnADesktopEscClosesTheFullScreenViewAndTheOutputScreenAndEscWithShiftOrCtrlDoesNot)
+{
+    plxtest::RunOnDesktop(EscInTheFullScreenWindows,
+                          {Desktop("English", "1024x768"), Desktop("Chinese", "1366x768")});
 }
 
 // Every window walked with Tab: the focus goes round all the controls and

@@ -63,17 +63,36 @@ TEST_F(DoorFaults, ABurstOfSignInsNeverHoldsUpTheTaskTokensAndTheDoorsShowTheSto
         EXPECT_EQ(WaitingCounts(i).second, 0) << "door " << i;
 
     // Then End: the end token is at every door with the next tick, and the
-    // doors keep the stored count.
+    // doors keep the stored count. A count read before the end and handled
+    // after it (the recount the last sign-ins asked for, which a loaded
+    // machine may finish only now) waits behind the end token and goes out
+    // when the end is answered.
     SetTask(3, plxdoorsvr::kEnd);
-    ASSERT_TRUE(Pump([&] { return m_Queue->Count() == 0 && m_Opt->Doors()[0].Replies.size() == 1; }));
+    const std::string endToken = "ACK_ENDSIGN";
+    ASSERT_TRUE(Pump([&] {
+        const auto doors = m_Opt->Doors();
+        return m_Queue->Count() == 0 && doors.size() == size_t(kDoors) &&
+               std::all_of(doors.begin(), doors.end(), [&](const auto& d) {
+                   return !d.Replies.empty() && d.Replies[0].size() > endToken.size() &&
+                          std::equal(endToken.begin(), endToken.end(), d.Replies[0].begin());
+               });
+    })) << "the end token is not at the head of every door's queue";
+    m_Queue->PutMsg(plxdoorsvr::kCounts,
+                    reinterpret_cast<std::uintptr_t>(new tagDoorCounts{std::uint32_t(stored), 0, 0}));
+    ASSERT_TRUE(Pump([&] {
+        if (m_Queue->Count() != 0)
+            return false;
+        for (int i = 1; i <= kDoors; ++i)
+            if (WaitingCounts(i) != std::make_pair(stored, 1))
+                return false;
+        return true;
+    })) << "the late count does not wait behind the end token";
     m_Opt->OnResendTimer();
-    EXPECT_TRUE(Pump(
-        [&] {
-            const auto doors = m_Opt->Doors();
-            return std::all_of(sims.begin(), sims.end(), [](TDoorSim* s) { return s->CountOf("ACK_ENDSIGN") == 1; }) &&
-                   std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Replies.empty(); });
-        },
-        10000));
+    EXPECT_TRUE(Pump([&] {
+        const auto doors = m_Opt->Doors();
+        return std::all_of(sims.begin(), sims.end(), [](TDoorSim* s) { return s->CountOf("ACK_ENDSIGN") == 1; }) &&
+               std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Replies.empty(); });
+    }));
     EXPECT_TRUE(allHold(stored));
 }
 

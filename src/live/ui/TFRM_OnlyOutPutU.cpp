@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -47,6 +46,8 @@ TFRM_OnlyOutPut::TFRM_OnlyOutPut(QWidget* parent)
     m_Panel = m_Status = &g_NoMirror;
     setWindowTitle(QStringLiteral("Plenvox"));
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Esc hides it, by the rule every window keeps (not with Shift or Ctrl).
+    SetEscapeCloses();
     BuildControls();
     SetCaptions();
     resize(1024, 768);
@@ -291,16 +292,6 @@ bool TFRM_OnlyOutPut::event(QEvent* e)
             back->activateWindow();
     }
     return TPlxForm::event(e);
-}
-
-void TFRM_OnlyOutPut::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        e->accept();
-        return;
-    }
-    TPlxForm::keyPressEvent(e);
 }
 
 // --- pages and content --------------------------------------------------------------

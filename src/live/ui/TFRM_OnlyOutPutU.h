@@ -31,7 +31,9 @@
 // window takes over and frees whatever happens while it is shown.
 //
 // Esc hides the window (the next projection shows it again), so that on a
-// single monitor the operator's windows stay reachable. For that the window
+// single monitor the operator's windows stay reachable; it is the window
+// base's Esc, as in every window without a Close button: Esc with Shift or
+// Ctrl hides nothing. For that the window
 // takes the keyboard focus when it comes up over the monitor of the window
 // the operator is working in, and gives it back to that window when it
 // hides; on a monitor of its own it leaves the focus where it is.
@@ -134,7 +136,6 @@ public:
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
 
 public:

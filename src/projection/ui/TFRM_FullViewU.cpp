@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
@@ -39,6 +38,8 @@ TFRM_FullView::TFRM_FullView(QWidget* parent) : TPlxForm(parent, Qt::Window | Qt
 {
     try {
         setAttribute(Qt::WA_StyledBackground, true);
+        // Esc closes it, by the rule every window keeps (not with Shift or Ctrl).
+        SetEscapeCloses();
         TSkinUnit::Apply(g_SkinUnit1, this);
         auto* lay = new QVBoxLayout(this);
         lay->setContentsMargins(0, 0, 0, 0);
@@ -91,16 +92,6 @@ void TFRM_FullView::showEvent(QShowEvent* e)
         setGeometry(s->geometry());
     move(0, 0);
     TPlxForm::showEvent(e);
-}
-
-void TFRM_FullView::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        e->accept();
-        return;
-    }
-    TPlxForm::keyPressEvent(e);
 }
 
 void TFRM_FullView::ShowTextPage()

@@ -2,7 +2,9 @@
 // The full-screen view: a borderless window over the whole screen showing
 // one piece of content at full size, either a picture stretched over the
 // window or a rich text on its background colour. It is always shown
-// modally and closed with Esc (or a double click on the picture).
+// modally and closed with Esc, as the window base closes a window that has
+// no Close button (Esc with Shift or Ctrl closes nothing), or with a double
+// click on the picture.
 //
 // Its users:
 //  - the projection material editor previews an item with ShowContent, shows
@@ -83,7 +85,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void ShowTextPage();
