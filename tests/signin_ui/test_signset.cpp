@@ -281,6 +281,38 @@ TEST_F(SignSetWindow, DeletingTasksAsksAndNeedsATick)
     }));
 }
 
+// The form shows the highlighted task again whenever the task list reloads;
+// the seats ticked in its details stay ticked through that, and another
+// task's seats start unticked.
+TEST_F(SignSetWindow, AReloadOfTheTaskListKeepsTheTicksOfTheShownTasksSeats)
+{
+    AddSeats(1, 3);
+    AddTaskRow("T1", "one");
+    AddTaskRow("T2", "two");
+    for (const char* seat : {"0001", "0002", "0003"}) {
+        Exec(std::string("insert into G07 values ('T1', '") + seat + "', '2000-01-01 00:00:01', '')");
+        Exec(std::string("insert into G07 values ('T2', '") + seat + "', '2000-01-01 00:00:01', '')");
+    }
+    Reopen();
+    W()->show();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Tasks()->RowCount() == 2; }));
+    ClickTask("T1");
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        W()->ShowTaskSeats();
+        return Details()->RowCount() == 3;
+    }));
+    Details()->SetChecked(RowOf(Details(), "0002"), true);
+    plxwnd::Post(W_SignSet, 0x81D0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(W()->m_edNumber->text().toStdString(), "T1");
+    EXPECT_EQ(Captions(Details()), (std::vector<std::string>{"0001", "0002", "0003"}));
+    EXPECT_TRUE(Details()->Checked(RowOf(Details(), "0002")));
+    EXPECT_EQ(Details()->CheckedCount(), 1);
+    ClickTask("T2");
+    EXPECT_EQ(Details()->RowCount(), 3);
+    EXPECT_EQ(Details()->CheckedCount(), 0);
+}
+
 TEST_F(SignSetWindow, NeverShownWindowMakesItsSeatRowsWhenTheyAreRead)
 {
     AddSeats(1, 5);

@@ -115,7 +115,7 @@ void TFRM_SignByMemSet::ShowTask(const std::string& id)
             m_edName->clear();
             m_meTitle->clear();
             plxui::TPickList::Choose(m_cbSource, std::string());
-            m_lvTaskMembers->ClearRows();
+            ShowTaskMembers();
             return;
         }
         m_edNumber->setText(Q(t.F001));
@@ -248,6 +248,7 @@ int TFRM_SignByMemSet::ShowTaskMembers()
         const std::string id = SelectedTaskId();
         if (id.empty()) {
             m_lvTaskMembers->ClearRows();
+            m_MembersOf.clear();
             return 0;
         }
         TOneSignByMem copy;
@@ -257,10 +258,16 @@ int TFRM_SignByMemSet::ShowTaskMembers()
                 copy = g_SignByMemOpt->m_TaskMembers[size_t(k)];
             g_SignByMemOpt->UnlockTaskMembers();
         }
-        m_lvTaskMembers->ClearRows();
-        for (const TOneMemTime& mt : copy.Members)
-            m_lvTaskMembers->AddRow(mt.Member.D001, {mt.Member.D002, mt.Member.D004, mt.Member.D012},
-                                    SexIcon(mt.Member.D003));
+        // Another task's delegates start unticked; the same task's shown
+        // again (a reload of the task list) keep their ticks, each by the
+        // delegate's number.
+        if (id != m_MembersOf)
+            m_lvTaskMembers->ClearRows();
+        m_MembersOf = id;
+        plxui::FollowRows(m_lvTaskMembers, int(copy.Members.size()), [&copy](int i) {
+            const TOneMember& m = copy.Members[size_t(i)].Member;
+            return plxui::TRowText{m.D001, {m.D002, m.D004, m.D012}, m.D001, SexIcon(m.D003)};
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;

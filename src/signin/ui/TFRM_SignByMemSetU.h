@@ -101,6 +101,7 @@ private:
     TFRM_MemberGupListView* m_lvAllMembers = nullptr;   // read through AllMembersList
     bool m_AllMembersWait = false;     // a reload waits for the window (ReloadMembers)
     bool m_AllMembersFilled = false;   // filled once: reloads refresh it at once
+    std::string m_MembersOf;           // the task whose delegates m_lvTaskMembers shows
 
     void SetEditorsEnabled(bool on);
     void PlaceColumns();

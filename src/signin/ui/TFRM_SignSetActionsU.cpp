@@ -114,7 +114,7 @@ void TFRM_SignSet::ShowTask(const std::string& id)
             m_meTitle->clear();
             plxui::TPickList::Choose(m_cbSeatSource, std::string());
             m_ShownSignedCount = 0;
-            m_lvDetails->ClearRows();
+            ShowTaskSeats();
             UpdateDetailButtons();
             return;
         }

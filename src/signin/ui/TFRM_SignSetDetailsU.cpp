@@ -83,6 +83,7 @@ int TFRM_SignSet::ShowTaskSeats()
         const std::string id = SelectedTaskId();
         if (id.empty()) {
             m_lvDetails->ClearRows();
+            m_DetailsOf.clear();
             return 0;
         }
         TOneSignBySeat copy;
@@ -97,9 +98,16 @@ int TFRM_SignSet::ShowTaskSeats()
             }
             g_SignBySeatOpt->UnlockTaskSeats();
         }
-        m_lvDetails->ClearRows();
-        for (const TOneSeatTime& st : copy.Seats)
-            m_lvDetails->AddRow(st.Seat.L001, {st.Seat.L002, st.Seat.L004, st.Seat.L009});
+        // Another task's seats start unticked; the same task's seats shown
+        // again (a reload of the task list) keep their ticks, each by its
+        // seat number.
+        if (id != m_DetailsOf)
+            m_lvDetails->ClearRows();
+        m_DetailsOf = id;
+        plxui::FollowRows(m_lvDetails, int(copy.Seats.size()), [&copy](int i) {
+            const TOneSeat& s = copy.Seats[size_t(i)].Seat;
+            return plxui::TRowText{s.L001, {s.L002, s.L004, s.L009}, s.L001};
+        });
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -133,4 +133,6 @@ private:
     // shown nor read), and a load that waits for them.
     bool m_AllSeatsUnmade = true;
     bool m_AllSeatsPending = false;
+    // The task whose seats the details list shows ("" none).
+    std::string m_DetailsOf;
 };

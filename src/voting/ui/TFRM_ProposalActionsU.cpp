@@ -107,6 +107,16 @@ struct THold {
 };
 }
 
+namespace {
+// The full view takes the page of the proposal shown unless it is up: a
+// page being edited there (this window's or the projection material's) is
+// never replaced by a reload of the list.
+bool FullViewFree()
+{
+    return FRM_FullView && !FRM_FullView->isVisible();
+}
+}
+
 std::string TFRM_Proposal::PlaceholderCaption()
 {
     return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
@@ -270,7 +280,7 @@ int TFRM_Proposal::ShowProposal(const std::string& number)
             m_edPrompt->clear();
             for (QComboBox* box : {m_cbSeatSource, m_cbKeyTask, m_cbRemoteTask})
                 TPickList::Choose(box, std::string());
-            if (FRM_FullView)
+            if (FullViewFree())
                 FRM_FullView->ClearText();
             m_mePreview->clear();
             return 0;
@@ -326,7 +336,7 @@ int TFRM_Proposal::ShowProposal(const std::string& number)
         m_cbResTextFont->setCurrentFont(QFont(Q(p.E047)));
         m_neResTextSize->setValue(p.E048);
 
-        if (FRM_FullView) {
+        if (FullViewFree()) {
             // A proposal without a page shows an empty page on its colour.
             static const std::string kEmptyPage = "{\\rtf1\\ansi}";
             if (FRM_FullView->LoadText(p.E054.empty() ? kEmptyPage : p.E054, p.E054_2) > 0)
