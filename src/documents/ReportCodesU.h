@@ -74,7 +74,7 @@ constexpr int kImportRowRead = 33434;     // log line
 constexpr int kImportReadDone = 33435;
 constexpr int kImportWriteBegin = 33436;  // delegates to write
 constexpr int kImportRowWritten = 33437;
-constexpr int kImportDone = 33438;
+constexpr int kImportDone = 33438;         // photos that could not be written
 // The import failed and the delegate table is as it was; the data word is
 // a log line telling why. Ends the import like kImportDone does.
 constexpr int kImportFailed = 0x82B0;

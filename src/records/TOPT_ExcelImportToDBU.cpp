@@ -4,6 +4,7 @@
 #include "TDBConU.h"
 #include "TDBSchemaU.h"
 #include "TExcelFileU.h"
+#include "TFileOpsU.h"
 #include "TImportRelayU.h"
 #include "TImportWriteU.h"
 #include "TLanguageU.h"
@@ -502,6 +503,7 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
         return 0;
     const std::string dir = Trim(folder);
     TMemberVector members;
+    std::size_t unwritten = 0;   // photos that could not be written
 
     // Read phase, under the importer's lock.
     if (Lock() != 0)
@@ -538,6 +540,8 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                     LangOr(&TLanguage::TOPT_ExcelImportToDB_Text10, "未选择相片文件夹，代表的相片均未导入"));
         const std::string t1 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text1);
         const std::string t2 = Lang(&TLanguage::TOPT_ExcelImportToDB_Text2);
+        const std::string unwrittenText =
+            LangOr(&TLanguage::TOPT_ExcelImportToDB_Text11, " 相片未能写入：");
         bool photoDirMade = false;
         for (size_t i = 0; i < members.size(); ++i) {
             TOneMember& m = members[i];
@@ -556,7 +560,15 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
                         fs::create_directories(g_PhotoPath, ec);
                         photoDirMade = true;
                     }
-                    fs::copy_file(source, g_PhotoPath + stored, fs::copy_options::overwrite_existing, ec);
+                    // Written as every file the program writes over another
+                    // is: a photo that cannot be written leaves the one there
+                    // as it was, and is named in the log and counted.
+                    const std::string target = g_PhotoPath + stored;
+                    std::string why;
+                    if (!plxfile::CopyFileOverwrite(source, target, &why)) {
+                        ++unwritten;
+                        PutLine(plxreports::kImportWarning, head + unwrittenText + target + " (" + why + ")");
+                    }
                 } else {
                     PutLine(plxreports::kImportWarning, head + Lang(&TLanguage::TOPT_ExcelImportToDB_Text4) + source);
                 }
@@ -611,6 +623,6 @@ int TOPT_ExcelImportToDB::ImportMembers(const std::string& file, const std::stri
     malloc_trim(0);
     if (written != 1)
         return Fail(why);
-    Put(plxreports::kImportDone);
+    Put(plxreports::kImportDone, unwritten);
     return 1;
 }

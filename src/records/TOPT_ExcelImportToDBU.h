@@ -9,6 +9,11 @@
 // database lock: the table is emptied and the delegates inserted in ONE
 // transaction, so a failure anywhere leaves the previous delegates in place.
 // The two locks are never held together.
+//
+// Each photo is written into the photo folder by plxfile::CopyFileOverwrite
+// (the program's one way of writing over a file): a photo that cannot be
+// written leaves the one of that name as it was; the log names it with the
+// reason, and the end (kImportDone) carries how many there were.
 #include "TOSMutexU.h"
 #include "TOneMemberU.h"
 

@@ -4,10 +4,12 @@
 #include "TExcelConU.h"
 #include "TExportRunsU.h"
 #include "TImportRelayU.h"
+#include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TMsgProcessThreadU.h"
 #include "TOPT_ExcelImportToDBU.h"
 #include "TReportConU.h"
+#include "TReportTextU.h"
 #include "TSeatImportOptU.h"
 #include "TSeatsHandlersU.h"
 #include "TTextBufferU.h"
@@ -197,18 +199,29 @@ int RelayExportProgress(TMsgProcessThread* worker, int code, std::uintptr_t data
     });
 }
 
-// 33431: the delegate import with its tagImportCell.
+// 33431: the delegate import with its tagImportCell. The import window
+// waits for the import's end or failure before it takes another: every way
+// out of here brings one of them.
 int StartImport(TMsgProcessThread*, int, std::uintptr_t data)
 {
     auto* cell = reinterpret_cast<tagImportCell*>(data);
     int r = 1;
+    std::string failed;
     try {
-        if (cell && g_OPT_ExcelImportToDB)
-            g_OPT_ExcelImportToDB->ImportMembers(cell->ExcelFile, cell->PhotoFolder, cell->NamingMode);
+        const int done = cell && g_OPT_ExcelImportToDB
+                             ? g_OPT_ExcelImportToDB->ImportMembers(cell->ExcelFile, cell->PhotoFolder, cell->NamingMode)
+                             : 0;
+        // Nothing done and nothing told: no workbook named.
+        if (done == 0)
+            failed = g_Language ? g_Language->FRM_Import_Msg1 : std::string();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "delegate import: %s\n", e.what());
+        failed = UiText("导入时出错", std::string("the import stopped on an error: ") + e.what());
         r = -1;
     }
+    if (!failed.empty() || r < 0)
+        ImportRelay().Put(g_MsgCon, kImportFailed,
+                          reinterpret_cast<std::uintptr_t>(NewTextBuffer(TOPT_ExcelImportToDB::FailureText(failed))));
     delete cell;
     return r;
 }

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabBar>
 
@@ -107,7 +108,7 @@ void ControlsOf(QWidget* window, const std::string& name, std::vector<TControl>&
         const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
                              qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
                              qobject_cast<QAbstractSlider*>(c) || qobject_cast<QAbstractItemView*>(c) ||
-                             qobject_cast<QTabBar*>(c);
+                             qobject_cast<QTabBar*>(c) || qobject_cast<QProgressBar*>(c);
         if (!control || !c->isVisible())
             continue;
         const QRect seen = c->visibleRegion().boundingRect();
@@ -128,7 +129,7 @@ void ControlsOf(QWidget* window, const std::string& name, std::vector<TControl>&
 }
 }
 
-// With no place stored, the status window first opens where it covers none
+// With no place stored, the status window opened from the menu covers none
 // of the operator's controls: those of the main window and of the live
 // control windows (sign-in control, vote control, microphone desk, all
 // maximized), the title-bar buttons of a maximized window (the top right
@@ -136,7 +137,7 @@ void ControlsOf(QWidget* window, const std::string& name, std::vector<TControl>&
 // left); on a screen of 1024 x 768 and of 1600 x 1000, in either language.
 // At 1024 x 768 the main window's twelve picture buttons leave no gap as
 // large as the status window (143 pixels between their columns, about 100
-// between their rows): there it may cover one of them, and no more.
+// between their rows): there it steps aside, docked at the left edge.
 TEST(StartUp, TheStatusWindowFirstOpensClearOfTheOperatorsControls)
 {
     const char* lang = std::getenv("PLX_LED_LANGUAGE");
@@ -189,19 +190,18 @@ TEST(StartUp, TheStatusWindowFirstOpensClearOfTheOperatorsControls)
         ControlsOf(w, plxwnd::ClassName(id), controls);
         w->hide();
     }
+    FRM_MainForm->activateWindow();
+    FRM_MainForm->LED2->trigger();
+    ASSERT_TRUE(FRM_LED->isVisible());
     const QRect led = FRM_LED->frameGeometry();
     EXPECT_TRUE(area.contains(led)) << led.x() << "," << led.y();
-    int pictureButtons = 0;
-    for (const TControl& c : controls) {
-        if (area.width() <= 1024 && c.Name.rfind("main window TImageBtn", 0) == 0 && led.intersects(c.Place)) {
-            ++pictureButtons;
-            continue;
-        }
+    EXPECT_EQ(FRM_LED->Docked(), area.width() <= 1024);
+    for (const TControl& c : controls)
         EXPECT_FALSE(led.intersects(c.Place)) << c.Name << " at " << c.Place.x() << "," << c.Place.y() << " "
                                               << c.Place.width() << "x" << c.Place.height() << "; status window at "
-                                              << led.x() << "," << led.y();
-    }
-    EXPECT_LE(pictureButtons, 1);
+                                              << led.x() << "," << led.y() << " " << led.width() << "x"
+                                              << led.height();
+    FRM_LED->hide();
     FRM_MainForm->hide();
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();

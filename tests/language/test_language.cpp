@@ -218,6 +218,18 @@ TEST(LanguageFiles, EnglishKeepsTheOrganisationApartFromTheDeskUnit)
     EXPECT_EQ(controlled, 4);
 }
 
+// The delegate's number is 编号 in every Chinese text, the photo naming
+// of the delegate import among them; 标号 (a mark, a label) is no word of
+// this program.
+TEST(LanguageFiles, ChineseCallsTheDelegatesNumberBianhaoEverywhere)
+{
+    auto zh = Load(plxtest::AssetsDir(), "Chinese");
+    for (const auto& t : TLanguage::Texts())
+        EXPECT_EQ((zh.get()->*t.Member).find("标号"), std::string::npos) << t.Name << ": " << zh.get()->*t.Member;
+    EXPECT_EQ(zh->FRM_Import_Text12, "代表编号命名");
+    EXPECT_EQ(zh->FRM_Import_Text14, "代表编号和名字命名");
+}
+
 // Which file a LanguageFile value picks: the exact words only.
 TEST(LanguageLoad, ChoiceOfFile)
 {

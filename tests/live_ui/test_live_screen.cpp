@@ -10,6 +10,7 @@
 #include "TRemoteCounterU.h"
 #include "TRichTextAreaU.h"
 #include "TScreenPlaceU.h"
+#include "TUiUtilU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignControlCodesU.h"
 #include "TWndRegistryU.h"
@@ -27,6 +28,8 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -706,6 +709,117 @@ TEST_F(LiveScreen, WithNoPlaceStoredTheStatusWindowOpensAtItsFirstPlace)
     g_Config->LedTop = 80;
     TFRM_LED placed;
     EXPECT_EQ(placed.pos(), QPoint(120, 80));
+}
+
+// Placed by the program, the status window covers no control of the
+// program's other windows. Where every place in its room would cover one
+// (buttons across the screen, as the main window's on a screen of 1024 x
+// 768) it steps aside: docked at the left edge of the work area, a strip
+// that covers none of them; the mouse on it opens it there, and it docks
+// again once the mouse has left. Opened where a place is clear, it takes
+// that place, and steps aside when a window comes up under it later (a box
+// or a window that stays on top comes above it instead). A drag of the
+// operator's gives it its place for good.
+TEST_F(LiveScreen, TheStatusWindowStepsAsideRatherThanCoverAnotherWindowsControls)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint mouse = area.bottomRight();
+    struct TRestore {
+        decltype(TFRM_LED::CursorPos) Cursor = TFRM_LED::CursorPos;
+        int Left = g_Config->LedLeft, Top = g_Config->LedTop;
+        ~TRestore()
+        {
+            TFRM_LED::CursorPos = Cursor;
+            g_Config->LedLeft = Left;
+            g_Config->LedTop = Top;
+        }
+    } restore;
+    TFRM_LED::CursorPos = [&] { return mouse; };
+    g_Config->LedLeft = g_Config->LedTop = 0;
+    const QSize whole = TFRM_LED::WholeSize();
+    auto covered = [](const QRect& r, QWidget* w) { return TScreenPlace::Covered(r, plxui::ControlPlaces(w)); };
+
+    // Buttons 150 x 50 every 200 x 150 pixels from 40 pixels in: no place
+    // of the status window's size is clear of them.
+    {
+        QWidget buttons;
+        buttons.setGeometry(area);
+        for (int x = area.left() + 40; x < area.right(); x += 200)
+            for (int y = area.top() + 40; y < area.bottom(); y += 150)
+                (new QPushButton(&buttons))->setGeometry(x - area.left(), y - area.top(), 150, 50);
+        buttons.show();
+        Led()->show();
+        EXPECT_TRUE(Led()->SteppedAside());
+        EXPECT_TRUE(Led()->Docked());
+        EXPECT_EQ(Led()->frameGeometry().size(), QSize(TScreenPlace::kDockStrip, whole.height()));
+        EXPECT_EQ(Led()->x(), area.left());
+        EXPECT_TRUE(area.contains(Led()->frameGeometry()));
+        EXPECT_EQ(covered(Led()->frameGeometry(), &buttons), 0);
+
+        // The mouse on the strip: whole, where it is; the dock timer
+        // leaves it while the mouse stays, and docks it once it has left.
+        mouse = Led()->frameGeometry().center();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(Led()->m_Strip, &enter);
+        EXPECT_FALSE(Led()->Docked());
+        EXPECT_EQ(Led()->size(), whole);
+        EXPECT_EQ(Led()->x(), area.left());
+        Led()->DockTimer();
+        EXPECT_FALSE(Led()->Docked());
+        mouse = area.bottomRight();
+        Led()->DockTimer();
+        EXPECT_TRUE(Led()->Docked());
+        Led()->hide();
+    }
+
+    // A clear place: whole, at its first place.
+    Led()->show();
+    EXPECT_FALSE(Led()->SteppedAside());
+    EXPECT_EQ(Led()->size(), whole);
+    EXPECT_EQ(Led()->pos(), TScreenPlace::FirstPlace(whole, {area}, 0, Led()->OthersControls()));
+    const QRect place = Led()->frameGeometry();
+    // A box over it, and a window that stays on top: they come above it.
+    for (const bool modal : {true, false}) {
+        QWidget above(nullptr, modal ? Qt::Dialog : Qt::Window | Qt::WindowStaysOnTopHint);
+        if (modal)
+            above.setWindowModality(Qt::ApplicationModal);
+        above.setGeometry(area);
+        (new QPushButton(&above))->setGeometry(place.translated(-area.topLeft()));
+        above.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(Led()->SteppedAside()) << (modal ? "a modal window" : "a window on top");
+        above.hide();
+    }
+    // A window coming up with a control under it: it steps aside.
+    QWidget later;
+    later.setGeometry(area);
+    auto* under = new QProgressBar(&later);
+    under->setGeometry(place.translated(-area.topLeft()).adjusted(20, 100, -20, -100));
+    later.show();
+    EXPECT_TRUE(plxtest::WaitUntil([&] { return Led()->SteppedAside(); }));
+    EXPECT_TRUE(Led()->Docked());
+    EXPECT_EQ(covered(Led()->frameGeometry(), &later), 0);
+
+    // The operator drags it off the edge: whole, where it was dropped, and
+    // the program no longer moves it.
+    Led()->move(300, 200);
+    Led()->m_Strip->Dropped();
+    EXPECT_FALSE(Led()->SteppedAside());
+    EXPECT_EQ(Led()->frameGeometry(), QRect(QPoint(300, 200), whole));
+    EXPECT_EQ(g_Config->LedLeft, 300);
+    mouse = area.bottomRight();
+    Led()->DockTimer();
+    EXPECT_EQ(Led()->size(), whole);
+    QWidget again;
+    again.setGeometry(area);
+    (new QPushButton(&again))->setGeometry(QRect(QPoint(300, 200), whole).translated(-area.topLeft()));
+    again.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(Led()->SteppedAside());
+    EXPECT_EQ(Led()->pos(), QPoint(300, 200));
+    Led()->hide();
 }
 
 // The sign-in line's second line: the share present, "已到" and the share in

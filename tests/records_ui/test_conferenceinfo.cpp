@@ -14,12 +14,18 @@
 #include "TRecordsCodesU.h"
 #include "TUiUtilU.h"
 #include "TWndRegistryU.h"
+#include "BoxClicker.h"
+#include "TDialogServiceU.h"
+#include "XInput.h"
+#include "XSession.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,6 +279,62 @@ TEST_F(ConferenceInfoWindow, NoticeOpensTheStoredInformationThroughTheShell)
     EXPECT_TRUE(W()->isMinimized());
 }
 
+// The program's windows step aside (are minimised) for the notice only when
+// a program opened it. When none could (the operator is told where the
+// notice was written) or the notice could not be written, every window of
+// the program stays as it was: on a desktop without a task bar nothing
+// would bring a minimised one back.
+TEST_F(ConferenceInfoWindow, TheWindowsStepAsideOnlyWhenAProgramOpenedTheNotice)
+{
+    QWidget other;   // another window of the program
+    other.resize(300, 200);
+    other.show();
+    W()->show();
+    enum TMake { mkOpened, mkNoProgram, mkUnwritable };
+    const struct {
+        const char* What;
+        TMake Make;
+        bool Minimised;
+        std::string Box;
+    } cases[] = {
+        {"a program opened it", mkOpened, true, ""},
+        {"no program could open it", mkNoProgram, false, "没有可以打开会议通知的程序。会议通知已写入：\n"},
+        {"it could not be written", mkUnwritable, false, Text(&TLanguage::Msg99)},
+    };
+    int opened = 0;
+    std::string notice;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        W()->showNormal();
+        other.showNormal();
+        ASSERT_FALSE(W()->isMinimized());
+        if (c.Make == mkUnwritable) {
+            // A folder in the notice's place.
+            ASSERT_FALSE(notice.empty());
+            std::filesystem::remove(notice);
+            std::filesystem::create_directory(notice);
+        }
+        auto old = plxfile::SetShellOpener([&](const std::string& p) {
+            ++opened;
+            notice = p;
+            return c.Make == mkOpened;
+        });
+        m_Boxes.Boxes.clear();
+        W()->m_BtnNotice->click();
+        plxfile::SetShellOpener(old);
+        EXPECT_EQ(W()->isMinimized(), c.Minimised);
+        EXPECT_EQ(other.isMinimized(), c.Minimised);
+        if (c.Box.empty()) {
+            EXPECT_TRUE(m_Boxes.Boxes.empty());
+        } else {
+            ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+            EXPECT_EQ(m_Boxes.Boxes[0].Text.rfind(c.Box, 0), 0u) << m_Boxes.Boxes[0].Text;
+        }
+    }
+    EXPECT_EQ(opened, 2);
+    std::filesystem::remove_all(std::filesystem::path(notice).parent_path());
+}
+
 TEST_F(ConferenceInfoWindow, ButtonsMoveOnToTheWindowsOfThisBuild)
 {
     FRM_Calendar = new TFRM_Calendar();
@@ -343,4 +405,97 @@ TEST_P(ConferenceInfoScreens, Screenshot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConferenceInfoScreens, ::testing::Values("Chinese", "English"));
+
+// The same on a desktop with the operator's hands (clicks through the X
+// server), English on a screen of 1024 x 768 and Chinese on one of 1366 x
+// 768: Print notice is clicked with no program for the notice, the real box
+// comes and its OK is clicked; the window is then the active one, not
+// minimised, and so is no other window of the program. With a program for
+// the notice the windows do step aside.
+template <const char* Lang>
+class NoticeOnADesktop : public ConferenceInfoWindow {
+protected:
+    std::string Language() const override { return Lang; }
+
+    void Run(int width, int height)
+    {
+        plxtest::RunOnDesktopOf(width, height, [this] {
+            namespace xi = plxtest::xinput;
+            ASSERT_TRUE(xi::Available());
+            // The real boxes, answered by a click on their OK.
+            plxmsg::InstallWidgetDialogs();
+            plxtest::TBoxClicker clicker;
+            int okClicked = 0;
+            clicker.WhileUp = [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (!box)
+                    return;
+                QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+                if (!ok)
+                    return;
+                xi::ClickOn(ok);
+                ++okClicked;
+            };
+            QWidget other;   // another window of the program
+            other.setWindowTitle(QStringLiteral("other"));
+            other.setGeometry(600, 100, 300, 200);
+            other.show();
+            TFRM_ConferenceInfo* w = W();
+            w->show();
+            w->raise();
+            w->activateWindow();
+            ASSERT_TRUE(xi::WaitUntil([w] { return w->isActiveWindow(); }));
+
+            for (const bool programOpens : {false, true}) {
+                SCOPED_TRACE(programOpens ? "a program opens the notice" : "no program for the notice");
+                std::string opened;
+                auto old = plxfile::SetShellOpener([&](const std::string& p) {
+                    opened = p;
+                    return programOpens;
+                });
+                clicker.Seen.clear();
+                okClicked = 0;
+                xi::ClickOn(w->m_BtnNotice);
+                ASSERT_TRUE(xi::WaitUntil([&] { return !opened.empty(); }));
+                if (!programOpens) {
+                    ASSERT_TRUE(xi::WaitUntil([&] { return okClicked == 1; }));
+                    ASSERT_EQ(clicker.Seen.size(), 1u);
+                    EXPECT_NE(clicker.Seen[0].Text.find(opened), std::string::npos) << clicker.Seen[0].Text;
+                    // After OK the window is in front with the focus.
+                    EXPECT_TRUE(xi::WaitUntil([w] {
+                        return plxtest::ActiveXWindow() == (unsigned long)w->winId() && w->isActiveWindow();
+                    })) << "active: " << plxtest::ActiveXWindow();
+                    xi::Settle();
+                    EXPECT_FALSE(w->isMinimized());
+                    EXPECT_FALSE(other.isMinimized());
+                    EXPECT_TRUE(w->isVisible());
+                    EXPECT_TRUE(other.isVisible());
+                    plxtest::Shot(w, std::string("notice_no_program_") + Lang);
+                } else {
+                    EXPECT_TRUE(clicker.Seen.empty());
+                    EXPECT_TRUE(xi::WaitUntil([&] { return w->isMinimized() && other.isMinimized(); }));
+                    // The desktop no longer has the window active.
+                    EXPECT_TRUE(xi::WaitUntil([w] { return plxtest::ActiveXWindow() != (unsigned long)w->winId(); }));
+                }
+                plxfile::SetShellOpener(old);
+            }
+            std::filesystem::remove_all(std::filesystem::path(g_WordCon->LastPath()).parent_path());
+        });
+    }
+};
+
+constexpr char kNoticeChinese[] = "Chinese";
+constexpr char kNoticeEnglish[] = "English";
+using NoticeOnADesktopEnglish = NoticeOnADesktop<kNoticeEnglish>;
+using NoticeOnADesktopChinese = NoticeOnADesktop<kNoticeChinese>;
+
+TEST_F(NoticeOnADesktopEnglish, WithNoProgramForTheNoticeTheWindowsStayAfterOK)
+{
+    Run(1024, 768);
+}
+
+TEST_F(NoticeOnADesktopChinese, WithNoProgramForTheNoticeTheWindowsStayAfterOK)
+{
+    Run(1366, 768);
+}
 }

@@ -2,8 +2,10 @@
 // the import with the chosen folder and naming mode, follows the import's
 // codes in its gauge and log, asks for the delegates to be reloaded when
 // done, and shows a failed import in a message box.
+#include "BoxClicker.h"
 #include "ReportCodesU.h"
 #include "ReportsFixture.h"
+#include "TDBConU.h"
 #include "TExcelConU.h"
 #include "TFRM_ExcelSignSaveProcU.h"
 #include "TFRM_ImportU.h"
@@ -35,7 +37,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace plxreports;
 
@@ -370,6 +374,285 @@ TEST_F(ImportWindow, OnADesktopAnotherWorkbookStartsWithAnEmptyLogAndBar)
         EXPECT_TRUE(clean()) << w.LogText() << " / " << w.ProgressText();
         EXPECT_EQ(Rows(), before);
     }
+}
+
+namespace {
+// The import's settings, Start and both Browse buttons: what takes nothing
+// while an import runs.
+std::vector<QWidget*> Settings(TFRM_Import& w)
+{
+    return {w.m_FileEdit,    w.m_FileButton, w.m_FolderEdit,      w.m_FolderButton,
+            w.m_RadioNumber, w.m_RadioName,  w.m_RadioNumberName, w.m_StartButton};
+}
+
+std::string Enabled(TFRM_Import& w)
+{
+    std::string out;
+    for (QWidget* c : Settings(w))
+        out += c->isEnabled() ? '1' : '0';
+    return out;
+}
+
+// Holds the database lock from the test's thread (the window's own): the
+// import reads its workbook and then waits to write it, until Release.
+struct THeldDatabase {
+    TDBCon* DB;
+    bool Held;
+    explicit THeldDatabase(TDBCon* db) : DB(db), Held(db->Lock() == 0) {}
+    void Release()
+    {
+        if (Held)
+            DB->Unlock();
+        Held = false;
+    }
+    ~THeldDatabase() { Release(); }
+};
+}
+
+// While an import runs, the workbook, the photo folder, the naming, both
+// Browse buttons and Start take nothing, whether clicked, typed into or
+// called: the log and the bar stay those of the running import, no second
+// import is asked for or queued, and the import ends with the delegates of
+// its own workbook. Once it has ended everything takes input again.
+TEST_F(ImportWindow, WhileAnImportRunsNothingStartsAnotherOrChangesItsWorkbook)
+{
+    InsertMembers(4);
+    const std::string first = m_Dir.File("first.xlsx"), second = m_Dir.File("second.xlsx");
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(Row("F" + std::to_string(1000 + i), "N" + std::to_string(i), ""));
+    WriteSheet(first, TExcelCon::MemberHeaders(), rows);
+    WriteSheet(second, TExcelCon::MemberHeaders(), {Row("S1", "A", ""), Row("S2", "B", "")});
+    TFRM_Import w;
+    w.show();
+    w.m_FileEdit->setText(QString::fromStdString(first));
+    EXPECT_EQ(Enabled(w), "11111111");
+    int folderAsked = 0;
+    struct TChooser {
+        decltype(TFRM_Import::FolderChooser) Was = TFRM_Import::FolderChooser;
+        ~TChooser() { TFRM_Import::FolderChooser = Was; }
+    } chooser;
+    TFRM_Import::FolderChooser = [&](const std::string&, const std::string&) {
+        ++folderAsked;
+        return m_Dir.Path();
+    };
+
+    plxmsg::TRecorder rec;
+    THeldDatabase held(m_DB);
+    ASSERT_TRUE(held.Held);
+    ASSERT_EQ(w.StartImport(), 1);
+    ASSERT_EQ(rec.Boxes.size(), 1u);   // the question
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return w.ProgressText() == g_Language->FRM_Import_Text4; }))
+        << w.ProgressText();
+    w.FlushLog();
+    const std::string logHeld = w.LogText();
+    ASSERT_NE(logHeld.find("代表编号 F1299 姓名 N299 转换成功"), std::string::npos) << logHeld;
+    EXPECT_TRUE(w.Running());
+    EXPECT_EQ(Enabled(w), "00000000");
+
+    const int queued = m_Queue->Count();
+    rec.Files = {second};
+    // Clicked and typed into as the operator would, and called.
+    for (QWidget* c : Settings(w))
+        plxtest::Click(c);
+    plxtest::PressKey(w.m_FileEdit, Qt::Key_X);
+    EXPECT_EQ(w.StartImport(), 0);
+    w.BrowseFile();
+    w.BrowseFolder();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.Boxes.size(), 1u) << "asked again: " << rec.Boxes.back().Text;
+    EXPECT_TRUE(rec.Dialogs.empty()) << "a file dialog opened";
+    EXPECT_EQ(folderAsked, 0);
+    EXPECT_EQ(m_Queue->Count(), queued);
+    EXPECT_EQ(w.m_FileEdit->text().toStdString(), first);
+    EXPECT_EQ(w.m_FolderEdit->text().toStdString(), "");
+    EXPECT_TRUE(w.m_RadioNumberName->isChecked());
+    EXPECT_EQ(w.LogText(), logHeld);
+    EXPECT_EQ(w.ProgressText(), g_Language->FRM_Import_Text4);
+
+    held.Release();
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return rec.Boxes.size() == 2; }));
+    EXPECT_EQ(rec.Boxes[1].Text, "导入完成，共导入 300 位代表。");
+    EXPECT_FALSE(w.Running());
+    EXPECT_EQ(Enabled(w), "11111111");
+    const std::string log = w.LogText();
+    EXPECT_EQ(log.rfind(logHeld, 0), 0u) << "the log was cut: " << log.substr(0, 200);
+    EXPECT_NE(log.find("结束写进数据库 "), std::string::npos);
+    EXPECT_EQ(w.m_FileEdit->text().toStdString(), first);
+    const auto written = Rows();
+    ASSERT_EQ(written.size(), 300u);
+    EXPECT_EQ(written.front()[0], "F1000");
+    EXPECT_EQ(Rows("where D001 like 'S%'").size(), 0u);
+    // Nothing else was queued behind it.
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return m_Queue->Count() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(rec.Boxes.size(), 2u);
+    EXPECT_EQ(Rows().size(), 300u);
+}
+
+// The same on a desktop with the operator's hands (clicks and keys through
+// the X server), English on a screen of 1024 x 768 and Chinese on one of
+// 1366 x 768: while the import of the first workbook waits to write, Start,
+// both Browse buttons, the workbook field and the naming are clicked and
+// typed into, and nothing happens; Esc still closes the window, the import
+// ends with the first workbook's delegates, and the window opened again
+// shows that import's log and takes input again.
+TEST_F(ImportWindow, OnADesktopARunningImportTakesNoSecondStartNorAnotherWorkbook)
+{
+    auto desktop = [](const char* language, const char* size) {
+        QProcessEnvironment env;
+        env.insert("PLX_IMPORT_LANGUAGE", language);
+        env.insert(plxtest::kDesktopSize, size);
+        return env;
+    };
+    plxtest::RunOnDesktop(
+        [this] {
+            namespace xi = plxtest::xinput;
+            ASSERT_TRUE(xi::Available());
+            const char* language = std::getenv("PLX_IMPORT_LANGUAGE");
+            TLanguage lang(plxtest::AssetsDir(), language ? language : "Chinese");
+            g_Language = &lang;
+            struct TRestore {
+                TLanguage* Was;
+                ~TRestore() { g_Language = Was; }
+            } restore{m_Language.get()};
+            InsertMembers(4);
+            const std::string first = m_Dir.File("first.xlsx"), second = m_Dir.File("second.xlsx");
+            std::vector<std::vector<std::string>> rows;
+            for (int i = 0; i < 300; ++i)
+                rows.push_back(Row("F" + std::to_string(1000 + i), "N" + std::to_string(i), ""));
+            WriteSheet(first, TExcelCon::MemberHeaders(), rows);
+            WriteSheet(second, TExcelCon::MemberHeaders(), {Row("S1", "A", ""), Row("S2", "B", "")});
+            int folderAsked = 0;
+            TFRM_Import::FolderChooser = [&](const std::string&, const std::string&) {
+                ++folderAsked;
+                return m_Dir.Path();
+            };
+
+            TFRM_Import w;
+            w.show();
+            w.raise();
+            w.activateWindow();
+            ASSERT_TRUE(xi::WaitUntil([&] { return w.isActiveWindow(); }));
+            plxmsg::TRecorder rec;
+            rec.Files = {first};
+            xi::ClickOn(w.m_FileButton);
+            ASSERT_TRUE(xi::WaitUntil([&] { return w.m_FileEdit->text().toStdString() == first; }));
+
+            THeldDatabase held(m_DB);
+            ASSERT_TRUE(held.Held);
+            xi::ClickOn(w.m_StartButton);
+            ASSERT_TRUE(xi::WaitUntil([&] { return rec.Boxes.size() == 1; }));   // the question, Yes
+            ASSERT_TRUE(xi::WaitUntil([&] { return w.ProgressText() == lang.FRM_Import_Text4; })) << w.ProgressText();
+            EXPECT_EQ(Enabled(w), "00000000");
+            w.FlushLog();
+            const std::string logHeld = w.LogText();
+            const std::string lastRow =
+                lang.TOPT_ExcelImportToDB_Text1 + "F1299" + lang.TOPT_ExcelImportToDB_Text2 + "N299" + lang.TOPT_ExcelImportToDB_Text5;
+            ASSERT_NE(logHeld.find(lastRow), std::string::npos) << logHeld.substr(logHeld.size() > 300 ? logHeld.size() - 300 : 0);
+
+            // Everything the operator could reach for.
+            const int queued = m_Queue->Count();
+            rec.Files = {second};
+            xi::ClickOn(w.m_StartButton);
+            xi::ClickOn(w.m_FileButton);
+            xi::ClickOn(w.m_FolderButton);
+            xi::ClickOn(w.m_RadioNumber);
+            xi::ClickOn(w.m_FileEdit);
+            xi::Type(QStringLiteral("abc"));
+            xi::Key("Return");
+            xi::Settle();
+            EXPECT_EQ(rec.Boxes.size(), 1u) << "asked again: " << rec.Boxes.back().Text;
+            EXPECT_EQ(rec.Dialogs.size(), 1u) << "a file dialog opened";
+            EXPECT_EQ(folderAsked, 0);
+            EXPECT_EQ(m_Queue->Count(), queued);
+            EXPECT_EQ(w.m_FileEdit->text().toStdString(), first);
+            EXPECT_TRUE(w.m_RadioNumberName->isChecked());
+            EXPECT_EQ(w.LogText(), logHeld);
+            EXPECT_EQ(w.ProgressText(), lang.FRM_Import_Text4);
+            plxtest::Shot(&w, std::string("import_running_") + (language ? language : "Chinese"));
+
+            // Esc stays the way out; the import goes on to its end.
+            xi::Key("Escape");
+            EXPECT_TRUE(xi::WaitUntil([&] { return !w.isVisible(); }));
+            held.Release();
+            ASSERT_TRUE(xi::WaitUntil([&] { return rec.Boxes.size() == 2; }, 60000));
+            EXPECT_EQ(rec.Boxes[1].Text, QString::fromStdString(lang.FRM_Import_Msg4).arg(300).toStdString());
+            w.show();
+            ASSERT_TRUE(xi::WaitUntil([&] { return w.isVisible(); }));
+            EXPECT_EQ(Enabled(w), "11111111");
+            const std::string log = w.LogText();
+            EXPECT_EQ(log.rfind(logHeld, 0), 0u) << "the log was cut";
+            EXPECT_NE(log.find(lang.FRM_Import_Text7), std::string::npos);
+            EXPECT_EQ(w.m_FileEdit->text().toStdString(), first);
+            EXPECT_EQ(Rows().size(), 300u);
+            EXPECT_EQ(Rows("where D001 like 'S%'").size(), 0u);
+            TFRM_Import::FolderChooser = nullptr;
+        },
+        {desktop("English", "1024x768"), desktop("Chinese", "1366x768")});
+}
+
+// An import that ends by failing frees the window too, and so does a start
+// the queue cannot take (nothing is then waited for).
+TEST_F(ImportWindow, AFailedImportOrAStartTheQueueCannotTakeFreesTheWindow)
+{
+    InsertMembers(2);
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "")});
+    TFRM_Import w;
+    w.m_FileEdit->setText(QString::fromStdString(book));
+    plxmsg::TRecorder rec;
+    Exec("create trigger refuse_02 before insert on D04 when NEW.D001 = '02' "
+         "begin select raise(abort, 'refused'); end");
+    ASSERT_EQ(w.StartImport(), 1);
+    EXPECT_TRUE(w.Running());
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return rec.Boxes.size() == 2; }));
+    EXPECT_EQ(rec.Boxes[1].Kind, plxmsg::TKind::Error);
+    EXPECT_FALSE(w.Running());
+    EXPECT_EQ(Enabled(w), "11111111");
+
+    // A full queue: the start is refused with a word, the window stays free.
+    auto full = std::make_unique<TMsgCon>();
+    while (full->TryPutMsg(kReloadMembers)) {
+    }
+    TMsgCon* const queue = g_MsgCon;
+    g_MsgCon = full.get();
+    rec.Boxes.clear();
+    const int started = w.StartImport();
+    g_MsgCon = queue;
+    EXPECT_EQ(started, 0);
+    ASSERT_EQ(rec.Boxes.size(), 2u);   // the question, then the refusal
+    EXPECT_EQ(rec.Boxes[1].Kind, plxmsg::TKind::Error);
+    EXPECT_NE(rec.Boxes[1].Text.find(g_Language->FRM_Import_Msg6), std::string::npos) << rec.Boxes[1].Text;
+    EXPECT_FALSE(w.Running());
+    EXPECT_EQ(Enabled(w), "11111111");
+}
+
+// The end of an import some of whose photos could not be written says how
+// many, and the log names each.
+TEST_F(ImportWindow, TheEndSaysHowManyPhotosCouldNotBeWritten)
+{
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, TExcelCon::MemberHeaders(), {Row("01", "A", ""), Row("02", "B", "")});
+    const std::string photos = m_Dir.File("photos");
+    std::filesystem::create_directories(photos);
+    std::ofstream(photos + "/01(A).bmp") << "BM-A";
+    std::ofstream(photos + "/02(B).bmp") << "BM-B";
+    std::filesystem::create_directories(g_PhotoPath + "02(B).bmp");   // a folder in the photo's place
+    TFRM_Import w;
+    w.m_FileEdit->setText(QString::fromStdString(book));
+    w.m_FolderEdit->setText(QString::fromStdString(photos));
+    plxmsg::TRecorder rec;
+    ASSERT_EQ(w.StartImport(), 1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return !rec.Boxes.empty() && !w.Running(); }));
+    ASSERT_EQ(rec.Boxes.size(), 1u);   // no delegates held: nothing asked
+    EXPECT_EQ(rec.Boxes[0].Kind, plxmsg::TKind::Warning);
+    EXPECT_EQ(rec.Boxes[0].Text, "导入完成，共导入 2 位代表。\n有 1 张相片未能写入程序的相片文件夹，导入明细中列出了每一张。");
+    const std::string log = w.LogText();
+    EXPECT_NE(log.find("代表编号 02 姓名 B 相片未能写入：" + g_PhotoPath + "02(B).bmp ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("代表编号 01 姓名 A 相片未能写入"), std::string::npos) << log;
+    EXPECT_EQ(Rows().size(), 2u);
 }
 
 // An import that fails while it writes, after one that succeeded: the bar,

@@ -317,6 +317,89 @@ TEST_F(MemberImport, ColumnsAreFoundByTheirHeadersInAnyOrderAndPhotosCopiedIn)
     EXPECT_EQ(writeCount, 3u);
 }
 
+// A photo that cannot be written into the photo folder leaves the photo of
+// that name there as it was; the log names it with the file it should have
+// become and the reason, the end counts it, and the delegates come in all
+// the same. Where a folder stands in a photo's place, and where the photo
+// folder may not be written (read-only, and marked so even for root).
+TEST_F(MemberImport, APhotoThatCannotBeWrittenIsNamedAndTheOneThereIsKept)
+{
+    const std::string book = m_Dir.File("in.xlsx");
+    WriteSheet(book, Headers(), {Row("0012", "AB"), Row("0013", "CD"), Row("0014", "EF")});
+    const std::string photos = m_Dir.File("photos");
+    fs::create_directories(photos);
+    const std::vector<std::string> names = {"0012(AB).bmp", "0013(CD).bmp", "0014(EF).bmp"};
+    for (const std::string& n : names)
+        std::ofstream(photos + "/" + n) << "new " << n;
+    const struct {
+        const char* What;
+        // Prepares the photo folder; what it returns holds it so until the
+        // import has ended (null when the case cannot be made here).
+        std::function<std::shared_ptr<void>()> Prepare;
+        std::vector<std::string> Unwritten;
+    } cases[] = {
+        {"a folder where a photo goes",
+         [&]() -> std::shared_ptr<void> {
+             fs::create_directories(g_PhotoPath + names[1]);
+             return std::make_shared<int>(0);
+         },
+         {names[1]}},
+        {"a photo folder that may not be written",
+         [&]() -> std::shared_ptr<void> {
+             fs::create_directories(g_PhotoPath);
+             std::ofstream(g_PhotoPath + names[0]) << "old";
+             std::ofstream(g_PhotoPath + names[2]) << "old";
+             auto ro = std::make_shared<plxtest::TUnwritable>(g_PhotoPath);
+             return ro->Held() ? ro : nullptr;
+         },
+         names},
+    };
+    size_t ends = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(g_PhotoPath);
+        const size_t before = ImportMsgs().size();
+        std::shared_ptr<void> held = c.Prepare();
+        if (!held) {
+            std::printf("passed over \"%s\": the folder cannot be made unwritable here\n", c.What);
+            continue;
+        }
+        ASSERT_EQ(m_Import->ImportMembers(book, photos, 2), 1) << m_Import->LastError();
+        ++ends;
+        ASSERT_TRUE(plxtest::WaitUntil([&] {
+            size_t done = 0;
+            for (const auto& m : ImportMsgs())
+                done += m.Code == kImportDone;
+            return done == ends;
+        }));
+        held.reset();
+        const auto msgs = ImportMsgs();
+        std::string log;
+        std::uintptr_t counted = 99;
+        for (size_t i = before; i < msgs.size(); ++i) {
+            if (msgs[i].Code == kImportWarning)
+                log += msgs[i].Text + "\n";
+            if (msgs[i].Code == kImportDone)
+                counted = msgs[i].Value;
+        }
+        EXPECT_EQ(counted, c.Unwritten.size());
+        for (const std::string& n : names) {
+            const bool unwritten = std::find(c.Unwritten.begin(), c.Unwritten.end(), n) != c.Unwritten.end();
+            const std::string head = "代表编号 " + n.substr(0, 4) + " 姓名 " + n.substr(5, 2);
+            const std::string line = head + " 相片未能写入：" + g_PhotoPath + n + " (";
+            EXPECT_EQ(log.find(line) != std::string::npos, unwritten) << n << "\n" << log;
+            if (!unwritten)
+                EXPECT_EQ(Slurp(g_PhotoPath + n), "new " + n);
+            else if (fs::is_regular_file(g_PhotoPath + n))
+                EXPECT_EQ(Slurp(g_PhotoPath + n), "old") << "the photo there was written over";
+        }
+        EXPECT_EQ(Rows().size(), 3u);
+        for (const auto& e : fs::directory_iterator(g_PhotoPath))
+            EXPECT_EQ(e.path().filename().string().rfind(".", 0), std::string::npos)
+                << "a temporary file stayed: " << e.path();
+    }
+}
+
 TEST_F(MemberImport, NamingModesFormThePhotoName)
 {
     EXPECT_EQ(TOPT_ExcelImportToDB::PhotoFileName("0012", "AB", 0), "0012.bmp");

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
@@ -359,7 +360,7 @@ std::vector<QRect> ControlPlaces(QWidget* window)
         const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c)
                              || qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c)
                              || qobject_cast<QAbstractSlider*>(c) || qobject_cast<QAbstractItemView*>(c)
-                             || qobject_cast<QTabBar*>(c);
+                             || qobject_cast<QTabBar*>(c) || qobject_cast<QProgressBar*>(c);
         if (!control || !c->isVisible())
             continue;
         const QRect seen = c->visibleRegion().boundingRect();

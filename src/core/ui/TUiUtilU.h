@@ -98,8 +98,8 @@ bool UseInterfaceLanguage(const std::string& languageFile);
 void InstallDialogs();
 
 // Where a window's controls are on the screen: the part in sight of each
-// visible button, box, edit, list, slider and tab bar, and of each entry of
-// its menu bar, in screen pixels.
+// visible button, box, edit, list, slider, tab bar and progress bar, and of
+// each entry of its menu bar, in screen pixels.
 std::vector<QRect> ControlPlaces(QWidget* window);
 
 // Loads a picture file (BMP, or any format the image reader knows); a null

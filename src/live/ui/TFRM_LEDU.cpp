@@ -17,7 +17,9 @@
 #include "TWndRegistryU.h"
 #include "VaruU.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using plxui::Cap;
@@ -63,6 +66,13 @@ QWidget* MakePanel(QStackedWidget* stack)
     return p;
 }
 
+// The primary screen's available area.
+QRect PrimaryArea()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
 // Screens' available areas with the primary one's index.
 std::vector<QRect> Areas(int& primary)
 {
@@ -78,6 +88,13 @@ std::vector<QRect> Areas(int& primary)
 }
 }
 
+std::function<QPoint()> TFRM_LED::CursorPos = [] { return QCursor::pos(); };
+
+QSize TFRM_LED::WholeSize()
+{
+    return {kClientWidth, kClientHeight + TCaptionStrip::kHeight};
+}
+
 TFRM_LED::TFRM_LED(QWidget* parent)
     : TPlxForm(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
@@ -86,6 +103,8 @@ TFRM_LED::TFRM_LED(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     BuildControls();
     SetCaptions();
+    m_DockTimer.setInterval(kDockIntervalMs);
+    connect(&m_DockTimer, &QTimer::timeout, this, [this] { DockTimer(); });
     plxwnd::Register(W_LED, this);
 }
 
@@ -98,7 +117,7 @@ int TFRM_LED::BuildControls()
 {
     try {
         TSkinUnit::Apply(g_SkinUnit1, this);
-        setFixedSize(kClientWidth, kClientHeight + TCaptionStrip::kHeight);
+        setFixedSize(WholeSize());
 
         // Black texts whatever the skin's label colour; no label has a
         // style sheet of its own, so that a text made to fit keeps its font.
@@ -108,7 +127,10 @@ int TFRM_LED::BuildControls()
         m_Strip = new TCaptionStrip(this, QStringLiteral("#2b4d7a"));
         m_Strip->SetTitle(QStringLiteral("LED"));
         m_Strip->CanMove = [this] { return Movable(); };
-        m_Strip->Dropped = [this] { StorePlace(); };
+        m_Strip->Dropped = [this] {
+            PlacedByOperator();
+            StorePlace();
+        };
 
         // Six panels in one frame, one of them in front.
         m_Panels = new QStackedWidget(this);
@@ -213,17 +235,156 @@ void TFRM_LED::FormShow()
     N1->setChecked(!Movable());
 }
 
+std::vector<QRect> TFRM_LED::OthersControls() const
+{
+    std::vector<QRect> controls;
+    QWidget* output = plxui::FormOf(W_OnlyOutPut);
+    QWidget* mini = plxui::FormOf(W_MiniCtrl);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w == this || w == output || w == mini || !w->isVisible() || w->isMinimized())
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            continue;
+        // Boxes, dialogs and modal windows come above it, and so do the
+        // windows that stay on top.
+        if (w->isModal() || (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            continue;
+        const std::vector<QRect> own = plxui::ControlPlaces(w);
+        controls.insert(controls.end(), own.begin(), own.end());
+    }
+    // The quick panel where it docks and opens, shown or not.
+    if (mini)
+        controls.emplace_back(mini->pos(), TFRM_MiniCtrl::WholeSize());
+    return controls;
+}
+
 void TFRM_LED::GoToFirstPlace()
 {
     if (!g_Config || g_Config->LedLeft != 0 || g_Config->LedTop != 0)
         return;
     int primary = 0;
     const std::vector<QRect> areas = Areas(primary);
-    std::vector<QRect> controls = plxui::ControlPlaces(plxui::FormOf(W_MainForm));
-    // The quick panel, where it docks and opens.
-    if (QWidget* mini = plxui::FormOf(W_MiniCtrl); mini && mini->isVisible())
-        controls.emplace_back(mini->pos(), TFRM_MiniCtrl::WholeSize());
-    move(TScreenPlace::FirstPlace(frameGeometry().size(), areas, primary, controls));
+    const std::vector<QRect> controls = OthersControls();
+    m_PlacedByProgram = true;
+    m_SteppedAside = false;
+    m_DockTimer.stop();
+    const QRect first(TScreenPlace::FirstPlace(WholeSize(), areas, primary, controls), WholeSize());
+    if (TScreenPlace::Covered(first, controls) == 0)
+        PlaceFrame(first);
+    else
+        StepAside();
+}
+
+void TFRM_LED::StepAside()
+{
+    const QRect area = PrimaryArea();
+    if (area.isEmpty())
+        return;
+    const std::vector<QRect> controls = OthersControls();
+    const int h = WholeSize().height();
+    const int top = area.top(), bottom = std::max(top, area.y() + area.height() - h);
+    auto within = [&](int y) { return std::max(top, std::min(y, bottom)); };
+    auto strip = [&](int y) { return QRect(area.left(), y, TScreenPlace::kDockStrip, h); };
+    // The heights to weigh: the room's ends and each edge of a control;
+    // of those whose strip covers the least, the nearest to the foot of
+    // the room, where the window first opens.
+    std::vector<int> ys = {top, bottom};
+    for (const QRect& c : controls) {
+        ys.push_back(within(c.bottom() + 1));
+        ys.push_back(within(c.top() - h));
+    }
+    int best = bottom;
+    long long least = TScreenPlace::Covered(strip(bottom), controls);
+    for (int y : ys) {
+        const long long covered = TScreenPlace::Covered(strip(y), controls);
+        if (covered < least || (covered == least && std::abs(y - bottom) < std::abs(best - bottom))) {
+            least = covered;
+            best = y;
+        }
+    }
+    m_SteppedAside = true;
+    PlaceFrame(strip(best));
+    m_DockTimer.start();
+}
+
+bool TFRM_LED::Docked() const
+{
+    return width() == TScreenPlace::kDockStrip;
+}
+
+void TFRM_LED::PlaceFrame(const QRect& frame)
+{
+    // Docked, only its strip is on the screen; the controls keep their
+    // places and show again as it opens.
+    if (frame.size() != size())
+        setFixedSize(frame.size());
+    move(frame.topLeft());
+}
+
+void TFRM_LED::FormMouseMove()
+{
+    if (m_SteppedAside && Docked())
+        PlaceFrame(QRect(pos(), WholeSize()));
+}
+
+void TFRM_LED::DockTimer()
+{
+    // Not while its menu is open: the mouse is on the menu then.
+    if (!m_SteppedAside || Docked() || !isVisible() || m_Popup->isVisible())
+        return;
+    // The bounds belong to the window, as the quick panel's do.
+    const QRect f = frameGeometry();
+    const QPoint c = CursorPos();
+    if (c.x() >= f.left() && c.x() <= f.right() + 1 && c.y() >= f.top() && c.y() <= f.bottom() + 1)
+        return;
+    PlaceFrame(QRect(pos(), QSize(TScreenPlace::kDockStrip, WholeSize().height())));
+}
+
+void TFRM_LED::CheckCovering()
+{
+    if (!isVisible() || !m_PlacedByProgram || m_SteppedAside)
+        return;
+    if (TScreenPlace::Covered(frameGeometry(), OthersControls()) > 0)
+        StepAside();
+}
+
+void TFRM_LED::PlacedByOperator()
+{
+    m_PlacedByProgram = false;
+    m_DockTimer.stop();
+    if (m_SteppedAside) {
+        m_SteppedAside = false;
+        PlaceFrame(QRect(pos(), WholeSize()));
+    }
+}
+
+bool TFRM_LED::eventFilter(QObject* watched, QEvent* e)
+{
+    // Installed on the application while the window is shown: every event
+    // passes here, so the cheap tests come first.
+    switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        if (m_SteppedAside && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+            FormMouseMove();
+        break;
+    case QEvent::Show:
+        // Another window came up: looked at once it is in place.
+        if (watched != this && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            m_PlacedByProgram && !m_SteppedAside && !m_CheckQueued) {
+            m_CheckQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_CheckQueued = false;
+                CheckCovering();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return TPlxForm::eventFilter(watched, e);
 }
 
 void TFRM_LED::setVisible(bool visible)
@@ -236,7 +397,15 @@ void TFRM_LED::setVisible(bool visible)
 void TFRM_LED::showEvent(QShowEvent* e)
 {
     FormShow();
+    qApp->installEventFilter(this);
     TPlxForm::showEvent(e);
+}
+
+void TFRM_LED::hideEvent(QHideEvent* e)
+{
+    qApp->removeEventFilter(this);
+    m_DockTimer.stop();
+    TPlxForm::hideEvent(e);
 }
 
 void TFRM_LED::StorePlace()
@@ -253,6 +422,7 @@ void TFRM_LED::FixWindow()
 {
     if (!g_Config)
         return;
+    PlacedByOperator();
     g_Config->LedTop = y();
     g_Config->LedLeft = x();
     g_Config->LedIsMove = false;
@@ -267,6 +437,7 @@ void TFRM_LED::LetMove()
 {
     if (!g_Config)
         return;
+    PlacedByOperator();
     g_Config->LedTop = y();
     g_Config->LedLeft = x();
     g_Config->LedIsMove = true;

@@ -22,12 +22,23 @@
 // window is movable; the place a drag leaves it at is stored. The popup
 // items "固定窗口" and "移动窗口" (in the interface language) fix it or let
 // it move and store its place and that choice in config.ini (section Led).
+//
+// Placed by the program (no place stored), it covers no control of the
+// program's other windows: it opens whole only where it covers none, and
+// where no such place is left (the main window's buttons on a screen of
+// 1024 x 768), or another window comes up under it later, it steps aside:
+// docked at the left edge of the primary screen's work area as a strip of
+// TScreenPlace::kDockStrip pixels. The mouse on the strip opens it whole
+// there; once the mouse has left it docks again (DockTimer). A place the
+// operator gives it (a drag, fixing it) ends stepping aside.
 #include "TCountMirrorU.h"
 #include "TPlxFormU.h"
 
 #include <QTimer>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -42,6 +53,11 @@ public:
     static constexpr int kClientWidth = 274;
     static constexpr int kClientHeight = 202;
     static constexpr int kResultDelayMs = 5000;
+    static constexpr int kDockIntervalMs = 1000;
+    // The window's whole size (the caption strip and the client area).
+    static QSize WholeSize();
+    // The mouse pointer; tests replace it.
+    static std::function<QPoint()> CursorPos;
 
     explicit TFRM_LED(QWidget* parent = nullptr);
     ~TFRM_LED() override;
@@ -65,6 +81,24 @@ public:
     // as the screen allows (the main window is up by then).
     void GoToFirstPlace();
     void setVisible(bool visible) override;
+
+    // Stepping aside (see above): docks at the left edge, at the height
+    // nearest its first place where the strip covers no control.
+    void StepAside();
+    bool SteppedAside() const { return m_SteppedAside; }
+    // Only its strip shows.
+    bool Docked() const;
+    // The mouse over it: a docked window opens whole.
+    void FormMouseMove();
+    // The dock timer's handler: stepped aside and whole, it docks again
+    // once the mouse is off it.
+    void DockTimer();
+    // The controls of the program's other windows that it must not cover,
+    // in screen pixels: those of every window shown beside it (not the
+    // boxes, modal windows and windows that stay on top, which come above
+    // it, nor the audience's output screen), and the quick panel whole
+    // where it docks and opens.
+    std::vector<QRect> OthersControls() const;
 
     // The workers' messages.
     int SignLine(unsigned unit);    // 0x8219: the delegate who signed and the share present
@@ -119,9 +153,17 @@ protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    // While shown: the mouse over it, and other windows coming up.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ShowPanel(QWidget* panel);
+    void PlaceFrame(const QRect& frame);
+    // A window came up: steps aside when it now covers one of its controls.
+    void CheckCovering();
+    // The operator placed it: the program no longer moves it.
+    void PlacedByOperator();
     void SetLine(const QString& text);
     // The sign-in line: the delegate who signed last and the share present.
     void WriteLine();
@@ -134,4 +176,8 @@ private:
     u32 m_Expected = 0;      // the sign-in counts last shown
     u32 m_Signed = 0;
     QString m_PendingName;   // the delegate whose key the next counts include
+    QTimer m_DockTimer;
+    bool m_PlacedByProgram = false;   // at its first place, no place stored
+    bool m_SteppedAside = false;
+    bool m_CheckQueued = false;
 };

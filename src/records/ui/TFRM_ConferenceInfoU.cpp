@@ -387,11 +387,14 @@ void TFRM_ConferenceInfo::NoticeClick()
             }
             g_ConferenceInfoOpt->UnlockItems();
         }
-        if (g_WordCon)
-            g_WordCon->PrintNotice(title, place, attendees, start, end, description);
+        // The program's windows step aside for the notice only when a
+        // program opened it: after a failure, or when the operator was told
+        // where the notice was written, they stay where they are (on a
+        // desktop without a task bar nothing would bring them back).
+        if (g_WordCon && g_WordCon->PrintNotice(title, place, attendees, start, end, description) == 1)
+            MinimiseApplication();
     } catch (const std::exception&) {
     }
-    MinimiseApplication();
 }
 
 bool TFRM_ConferenceInfo::eventFilter(QObject* watched, QEvent* e)

@@ -46,8 +46,8 @@ public:
     // Hands a record to the store's pending list and puts the save request:
     // 0 for a null record, 1 when put, -1 on a failure.
     int QueueSave(std::unique_ptr<TOneConferenceInfo> record);
-    // Prints the notice of the stored conference information, then
-    // minimises the application.
+    // Prints the notice of the stored conference information; the
+    // program's windows are minimised only when a program opened it.
     void NoticeClick();
 
     // Controls, in their order of creation.

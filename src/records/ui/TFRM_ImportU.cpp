@@ -79,16 +79,16 @@ int TFRM_Import::BuildControls()
         auto* fileGroup = group(10, 60, Lang(&TLanguage::FRM_Import_Text8));
         m_FileEdit = new QLineEdit(fileGroup);
         m_FileEdit->setGeometry(10, 25, 390, 24);
-        auto* fileButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text9)), fileGroup);
-        fileButton->setGeometry(m_FileEdit->x() + m_FileEdit->width() + 10, 25, 70, 24);
-        connect(fileButton, &QPushButton::clicked, this, [this] { BrowseFile(); });
+        m_FileButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text9)), fileGroup);
+        m_FileButton->setGeometry(m_FileEdit->x() + m_FileEdit->width() + 10, 25, 70, 24);
+        connect(m_FileButton, &QPushButton::clicked, this, [this] { BrowseFile(); });
 
         auto* folderGroup = group(fileGroup->y() + fileGroup->height() + 10, 60, Lang(&TLanguage::FRM_Import_Text10));
         m_FolderEdit = new QLineEdit(folderGroup);
         m_FolderEdit->setGeometry(10, 25, 390, 24);
-        auto* folderButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text9)), folderGroup);
-        folderButton->setGeometry(m_FolderEdit->x() + m_FolderEdit->width() + 10, 25, 70, 24);
-        connect(folderButton, &QPushButton::clicked, this, [this] { BrowseFolder(); });
+        m_FolderButton = new QPushButton(Q(Lang(&TLanguage::FRM_Import_Text9)), folderGroup);
+        m_FolderButton->setGeometry(m_FolderEdit->x() + m_FolderEdit->width() + 10, 25, 70, 24);
+        connect(m_FolderButton, &QPushButton::clicked, this, [this] { BrowseFolder(); });
 
         auto* namingGroup = group(folderGroup->y() + folderGroup->height() + 10, 60, Lang(&TLanguage::FRM_Import_Text11));
         // The radios sit inside the group's frame, 10 in from either side
@@ -146,6 +146,16 @@ void TFRM_Import::SetGauge(int value, int max, const std::string& text)
     m_Gauge->SetProgressText(text);
 }
 
+void TFRM_Import::SetRunning(bool running)
+{
+    m_Running = running;
+    const std::initializer_list<QWidget*> settings = {m_FileEdit,    m_FileButton, m_FolderEdit,      m_FolderButton,
+                                                      m_RadioNumber, m_RadioName,  m_RadioNumberName, m_StartButton};
+    for (QWidget* w : settings)
+        if (w)
+            w->setEnabled(!running);
+}
+
 void TFRM_Import::AppendLog(const std::string& line)
 {
     if (!m_Log)
@@ -177,6 +187,9 @@ std::string TFRM_Import::LogText() const
 
 void TFRM_Import::BrowseFile()
 {
+    // The workbook of the running import stays in the field.
+    if (m_Running)
+        return;
     plxmsg::TFileDialog dlg;
     dlg.Title = Lang(&TLanguage::FRM_Import_Text17);
     dlg.Filter = Lang(&TLanguage::FRM_Import_Text19) + "(*.xlsx *.xls)";
@@ -200,6 +213,8 @@ void TFRM_Import::ClearRun()
 
 void TFRM_Import::BrowseFolder()
 {
+    if (m_Running)
+        return;
     std::string d = Trim(FolderChooser ? FolderChooser(Lang(&TLanguage::FRM_Import_Text18), m_InitialDir) : "");
     if (!d.empty())
         m_FolderEdit->setText(Q(d));
@@ -208,6 +223,9 @@ void TFRM_Import::BrowseFolder()
 int TFRM_Import::StartImport()
 {
     try {
+        // The log and the bar are those of the import that runs.
+        if (m_Running)
+            return 0;
         // A new start: nothing of the last one stays in the log or the bar,
         // neither behind the question nor beside a refusal. The codes of the
         // import are relayed by different workers and may overtake each
@@ -250,7 +268,15 @@ int TFRM_Import::StartImport()
             delete cell;
             return -1;
         }
-        g_MsgCon->PutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell));
+        // The window waits for the import's end or failure; a start the
+        // full queue would drop is refused here, so it never waits in vain.
+        if (!g_MsgCon->TryPutMsg(kImportStart, reinterpret_cast<std::uintptr_t>(cell))) {
+            delete cell;
+            ShowFailure(TOPT_ExcelImportToDB::FailureText(
+                LangOr(&TLanguage::FRM_Import_Msg6, "程序正忙，导入没有开始，请稍后再试")));
+            return 0;
+        }
+        SetRunning(true);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -263,8 +289,7 @@ void TFRM_Import::ShowFailure(const std::string& text)
     SetGauge(0, m_Max, LangOr(&TLanguage::FRM_Import_Text21, "导入失败"));
     AppendLog(text);
     FlushLog();
-    if (m_StartButton)
-        m_StartButton->setEnabled(true);
+    SetRunning(false);
     plxmsg::Show(plxmsg::TKind::Error, Lang(&TLanguage::FRM_Import_Text20), text);
 }
 
@@ -308,13 +333,22 @@ bool TFRM_Import::WndProc(TWinMsgEvent& msg)
             SetGauge(m_Max, m_Max, Lang(&TLanguage::FRM_Import_Text7));
             AppendLog(Lang(&TLanguage::FRM_Import_Text7));
             FlushLog();
-            if (m_StartButton)
-                m_StartButton->setEnabled(true);
+            SetRunning(false);
             plxwnd::Post(W_Members, plxrec::kMembersReplaced);
             if (g_MsgCon)
                 g_MsgCon->PutMsg(kReloadMembers);
-            plxmsg::Show(plxmsg::TKind::Information, Lang(&TLanguage::FRM_Import_Text20),
-                         Q(Lang(&TLanguage::FRM_Import_Msg4)).arg(m_Imported).toStdString());
+            {
+                // The photos that could not be written are counted in the
+                // end's word and named in the log.
+                std::string text = Q(Lang(&TLanguage::FRM_Import_Msg4)).arg(m_Imported).toStdString();
+                const int unwritten = int(msg.WParam);
+                if (unwritten > 0)
+                    text += "\n" + Q(LangOr(&TLanguage::FRM_Import_Msg5, "有 %1 张相片未能写入程序的相片文件夹，导入明细中列出了每一张。"))
+                                        .arg(unwritten)
+                                        .toStdString();
+                plxmsg::Show(unwritten > 0 ? plxmsg::TKind::Warning : plxmsg::TKind::Information,
+                             Lang(&TLanguage::FRM_Import_Text20), text);
+            }
             break;
         case kImportFailed:
             ShowFailure(line);

@@ -7,6 +7,13 @@
 // told with the number of delegates imported. Choosing a workbook and
 // starting an import empty the log and the bar.
 //
+// One import at a time: from the moment an import is queued until its end
+// or its failure comes back, what describes it (the workbook, the photo
+// folder, the naming mode, both Browse buttons and Start) takes nothing, so
+// the log and the bar stay those of the import that runs. The window still
+// closes (its title bar's button, Esc); the import then runs to its end,
+// which is told as always.
+//
 // The log takes its lines in batches: an import of 20,000 rows brings some
 // 40,000 lines, and one append for each (a layout and a scroll every time)
 // kept the window busy for seconds after the import itself had ended. The
@@ -38,8 +45,11 @@ public:
     int BuildControls();
     void BrowseFile();
     void BrowseFolder();
-    // 1 queued; 0 refused with a message; -1 on an error.
+    // 1 queued; 0 refused with a message, or nothing done while an import
+    // runs; -1 on an error.
     int StartImport();
+    // An import is queued and its end or failure has not come back.
+    bool Running() const { return m_Running; }
 
     // The folder dialog; tests replace it. Answers "" when cancelled.
     static std::function<std::string(const std::string& title, const std::string& start)> FolderChooser;
@@ -62,12 +72,16 @@ public:
     TImportLog* m_LogLines = nullptr;
     TPlxGauge* m_Gauge = nullptr;
     QPushButton* m_StartButton = nullptr;
+    QPushButton* m_FileButton = nullptr;     // Browse for the workbook
+    QPushButton* m_FolderButton = nullptr;   // Browse for the photo folder
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
 
 private:
     void SetGauge(int value, int max, const std::string& text);
+    // Locks or frees everything that describes the import.
+    void SetRunning(bool running);
     // Choosing a workbook or starting an import: the log and the bar empty.
     void ClearRun();
     void AppendLog(const std::string& line);
@@ -81,6 +95,7 @@ private:
     int m_Value = 0;
     int m_Max = 35;
     int m_Imported = 0;   // the delegates the running import writes
+    bool m_Running = false;
     std::string m_Text;
 };
 
