@@ -245,6 +245,9 @@ void DeleteByHand(const TCase& c, plxmsg::TRecorder& boxes, const std::set<std::
         xi::Settle();
         xi::MoveTo(c.List->viewport(), c.List->visualRect(c.List->model()->index(row, 1)).center());
         xi::Click();
+        // The click's release is handled before the key comes: a release
+        // handled after the Delete took rows away would change the selection.
+        xi::Settle();
         ASSERT_TRUE(xi::WaitUntil([&c] { return c.List->hasFocus(); }));
         ASSERT_EQ(SelectedRow(c.List), row);
         xi::Key("Delete");
@@ -347,7 +350,7 @@ void TickDeleteByHand()
              w->m_EdtUnregistered->setText("Unknown card");
              w->m_EdtNotAttending->setText("Not attending");
          },
-         "H08", "H001"},
+         "H08", "H001", true},
         {"users", W_User, FRM_User->m_LvwUser, FRM_User->m_BtnNew, FRM_User->m_BtnSave, FRM_User->m_BtnDelete,
          FRM_User->m_EdtName, num("clerk"),
          [](int) {
