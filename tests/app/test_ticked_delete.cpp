@@ -361,7 +361,7 @@ void TickDeleteByHand()
                  w->m_CbxRight->setCurrentIndex(0);
              w->m_EdtRightText->setText("Clerk");
          },
-         "A01", "A001"},
+         "A01", "A001", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
