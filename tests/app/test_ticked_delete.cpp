@@ -36,6 +36,9 @@ void DeleteByHand(const TListCase& c, plxmsg::TRecorder& boxes, const std::set<s
     ASSERT_GE(row, 0);
     EXPECT_FALSE(c.Delete->isEnabled());
     ClickRow(c.List, row);
+    // The click's release is handled before the key comes: a release
+    // handled after the Delete took rows away would change the selection.
+    xi::Settle();
     xi::Key("Delete");
     ASSERT_TRUE(xi::WaitUntil([&] { return ListKeys(c.List, c.KeyColumn) == stay && StoredKeys(c) == stay; }, 60000))
         << "listed " << Join(ListKeys(c.List, c.KeyColumn)) << "; stored " << Join(StoredKeys(c)) << "; boxes: "

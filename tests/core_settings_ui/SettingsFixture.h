@@ -158,13 +158,14 @@ protected:
                             q.FieldByName("A003").AsString(), q.FieldByName("A004").AsString()});
         return rows;
     }
-    void AddAccount(const std::string& name, const std::string& password)
+    void AddAccount(const std::string& name, const std::string& password, const std::string& text = "Staff")
     {
         TSqlQuery q;
         q.SetConnectionString(g_Config->GetLastProjectFileName());
-        q.SetSQL("insert into A01(A001,A002,A003,A004,A005,A006) values(:a,:b,'HJ68','Staff','','')");
+        q.SetSQL("insert into A01(A001,A002,A003,A004,A005,A006) values(:a,:b,'HJ68',:t,'','')");
         q.ParamByName("a").SetString(name);
         q.ParamByName("b").SetString(password);
+        q.ParamByName("t").SetString(text);
         q.ExecSQL();
     }
 

@@ -58,6 +58,7 @@ TEST_P(Screens, EveryWindowFitsItsTexts)
     FRM_User->FillList();
     Check(FRM_User, "user");
     FRM_User->m_LvwUser->selectRow(1);
+    Check(FRM_User, "user-shown");
     FRM_User->m_LvwUser->item(0, 0)->setCheckState(Qt::Checked);
     FRM_User->NewClick();
     FRM_User->m_EdtName->setText("secretary");

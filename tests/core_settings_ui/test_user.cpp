@@ -1,9 +1,14 @@
 // The user account editor on a real project file with a real worker pool:
 // accounts added, changed and deleted through the store's pending lists,
 // passwords stored only as hashes, the checks on Save, the last account and
-// the logged-in account kept, and the replies that report failures.
+// the logged-in account kept, and the replies that report failures; the
+// group that shows the highlighted account however the highlight moves, a
+// tick that only ticks, Edit and Delete by one rule, and what a Delete
+// leaves shown and where it leaves the keys.
 #include "SettingsFixture.h"
 #include "TDeleteQuestionU.h"
+#include "TEntryListU.h"
+#include "TKeyedRowsU.h"
 #include "TFRM_UserU.h"
 #include "TLanguageU.h"
 #include "TSecretBoxU.h"
@@ -119,10 +124,13 @@ TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
     ASSERT_GE(RowOf("alice"), 0);
     EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 1)->text().toStdString(), g_Language->FRM_UserNew_Text1);
     EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 2)->text().toStdString(), "Chair");
-    // Still in new mode, ready for the next account.
+    // The account saved is highlighted and shown, nothing of it editable
+    // and no password; New starts the next one.
+    EXPECT_EQ(plxui::TKeyedRows::HighlightedKey(W().m_LvwUser), "alice");
     EXPECT_FALSE(W().RolledUp());
-    EXPECT_FALSE(W().m_EdtName->isReadOnly());
-    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "alice");
+    EXPECT_EQ(W().m_EdtRightText->text().toStdString(), "Chair");
+    EXPECT_TRUE(W().m_EdtName->isReadOnly());
     EXPECT_TRUE(W().m_EdtPassword->text().isEmpty());
 
     // Stored hashed, never in clear, and the account logs in with it.
@@ -152,12 +160,13 @@ TEST_F(UserEditor, AddChangeAndDeleteAnAccount)
     W().m_EdtRightText->setText("Deputy chair");
     AndReload([&] { EXPECT_EQ(W().SaveClick(), 1); });
     EXPECT_EQ(W().m_LvwUser->item(RowOf("alice"), 2)->text().toStdString(), "Deputy chair");
-    // After an update the group is idle again.
-    EXPECT_TRUE(W().RolledUp());
-    for (QLineEdit* e : {W().m_EdtName, W().m_EdtPassword, W().m_EdtConfirm, W().m_EdtRightText}) {
-        EXPECT_TRUE(e->text().isEmpty());
+    // After an update nothing is open: the account changed is shown as stored.
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "alice");
+    EXPECT_EQ(W().m_EdtRightText->text().toStdString(), "Deputy chair");
+    for (QLineEdit* e : {W().m_EdtName, W().m_EdtPassword, W().m_EdtConfirm, W().m_EdtRightText})
         EXPECT_TRUE(e->isReadOnly());
-    }
+    EXPECT_TRUE(W().m_EdtPassword->text().isEmpty());
+    EXPECT_TRUE(W().m_EdtConfirm->text().isEmpty());
     rows = Accounts();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(plxsecret::VerifyPassword(rows[1].Password, "n3w pass"));
@@ -276,6 +285,7 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
     // Logged in as someone else, the last remaining account still stays.
     m_Boxes.Boxes.clear();
     g_Config->LastUser = "nobody";
+    W().m_LvwUser->selectRow(RowOf("Admin"));
     Tick("Admin");
     AndReload([&] { W().m_BtnDelete->click(); });
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
@@ -305,6 +315,7 @@ TEST_F(UserEditor, DeleteAsksFirstNamingHowManyAccounts)
     }
     Tick("bob");
     Tick("carol");
+    W().m_LvwUser->selectRow(RowOf("bob"));
     m_Boxes.Boxes.clear();
     m_Boxes.Answers = {plxmsg::mrCancel};
     const int fills = W().FillCount();
@@ -325,9 +336,9 @@ TEST_F(UserEditor, DeleteAsksFirstNamingHowManyAccounts)
     EXPECT_EQ(Accounts().size(), 1u);
 }
 
-// After a save the account saved is the selected row, so that Edit acts on
-// it, and it is not ticked (Delete takes only what the operator ticked); the
-// fields stay as the save left them.
+// After a save the account saved is the selected row and the one shown, so
+// that Edit acts on it, and it is not ticked (Delete takes only what the
+// operator ticked).
 TEST_F(UserEditor, TheAccountSavedIsTheSelectedUntickedRow)
 {
     AddAccount("bob", "x");
@@ -342,9 +353,8 @@ TEST_F(UserEditor, TheAccountSavedIsTheSelectedUntickedRow)
     EXPECT_EQ(W().m_LvwUser->selectionModel()->selectedRows().first().row(), dave);
     EXPECT_EQ(W().m_LvwUser->item(dave, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(W().m_LvwUser->item(RowOf("bob"), 0)->checkState(), Qt::Unchecked);
-    // Still ready for the next account.
-    EXPECT_FALSE(W().m_EdtName->isReadOnly());
-    EXPECT_TRUE(W().m_EdtName->text().isEmpty());
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "dave");
+    EXPECT_EQ(W().m_EdtRightText->text().toStdString(), "Clerk");
     // Edit opens the account saved.
     W().EditClick();
     EXPECT_EQ(W().m_EdtName->text().toStdString(), "dave");
@@ -379,25 +389,29 @@ TEST_F(UserEditor, AnExistingNameIsNotAddedTwice)
     EXPECT_EQ(Accounts()[0].Password, before);
 }
 
-// Edit with nothing selected, and a click on a row.
+// Edit with nothing shown opens nothing; a click on a row shows that
+// account, and Edit then opens it.
 TEST_F(UserEditor, EditFollowsTheSelection)
 {
     AddAccount("bob", "x");
     ShowLoaded();
-    W().NewClick();
-    Type("typed", "", "", "");
-    W().m_LvwUser->clearSelection();
     W().EditClick();
     EXPECT_TRUE(W().RolledUp());
-    EXPECT_TRUE(W().m_GbxDetail->title().isEmpty());
     EXPECT_TRUE(W().m_EdtName->text().isEmpty());
     EXPECT_TRUE(W().m_EdtName->isReadOnly());
+    EXPECT_TRUE(W().m_EdtPassword->isReadOnly());
 
     W().m_LvwUser->setCurrentCell(RowOf("bob"), 2);
     W().ListClick();
     EXPECT_FALSE(W().RolledUp());
     EXPECT_EQ(W().m_EdtName->text().toStdString(), "bob");
     EXPECT_TRUE(W().m_EdtName->isReadOnly());
+    EXPECT_TRUE(W().m_EdtPassword->isReadOnly());
+    W().EditClick();
+    EXPECT_EQ(W().m_GbxDetail->title().toStdString(), g_Language->TFRM_SignSetU_New_Text4);
+    EXPECT_EQ(W().m_EdtName->text().toStdString(), "bob");
+    EXPECT_TRUE(W().m_EdtName->isReadOnly());
+    EXPECT_FALSE(W().m_EdtPassword->isReadOnly());
 
     // The group's title rolls it up and down; the window's height follows.
     const int open = W().height();
@@ -504,6 +518,191 @@ TEST_F(UserEditor, EscInAFieldClosesTheWindow)
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(focus, &esc);
         EXPECT_FALSE(W().isVisible());
+    }
+}
+// Five accounts U1..U5 with the descriptions D1..D5 beside the logged-in Admin.
+class UserList : public UserEditor {
+protected:
+    void SetUp() override
+    {
+        UserEditor::SetUp();
+        for (int i = 1; i <= 5; ++i)
+            AddAccount("U" + std::to_string(i), "x" + std::to_string(i), "D" + std::to_string(i));
+        ShowLoaded();
+    }
+    void Click(const std::string& name) { plxtest::ClickCell(W().m_LvwUser, RowOf(name), 1); }
+    void ClickTick(const std::string& name) { plxtest::ClickTickBox(W().m_LvwUser, RowOf(name)); }
+    // The account the group shows: its name and description ("|" none).
+    std::string Shown() const
+    {
+        return FRM_User->m_EdtName->text().toStdString() + "|" + FRM_User->m_EdtRightText->text().toStdString();
+    }
+    static std::string AccountText(const std::string& name) { return name + "|D" + name.substr(1); }
+    const TRow* Stored(const std::vector<TRow>& rows, const std::string& name) const
+    {
+        for (const TRow& r : rows)
+            if (r.Name == name)
+                return &r;
+        return nullptr;
+    }
+};
+
+// The group shows the highlighted account, its description among it,
+// however the highlight moves: a click, the arrow keys, End and Home.
+TEST_F(UserList, TheGroupShowsTheHighlightedAccountWithItsDescription)
+{
+    Click("U1");
+    EXPECT_EQ(Shown(), AccountText("U1"));
+    EXPECT_FALSE(W().RolledUp());
+    struct TStep {
+        int Key;
+        const char* Account;
+    };
+    for (const TStep s : {TStep{Qt::Key_Down, "U2"}, TStep{Qt::Key_Down, "U3"}, TStep{Qt::Key_End, "U5"},
+                          TStep{Qt::Key_Up, "U4"}, TStep{Qt::Key_Home, "Admin"}, TStep{Qt::Key_Down, "U1"}}) {
+        plxtest::PressKey(W().m_LvwUser, s.Key);
+        EXPECT_EQ(plxui::TKeyedRows::HighlightedKey(W().m_LvwUser).toStdString(), s.Account);
+        EXPECT_EQ(W().m_EdtName->text().toStdString(), s.Account) << "after key " << s.Key;
+    }
+    EXPECT_EQ(Shown(), AccountText("U1"));
+    // Shown, nothing of it is editable; Edit opens it with its description.
+    for (QLineEdit* e : {W().m_EdtName, W().m_EdtPassword, W().m_EdtConfirm, W().m_EdtRightText})
+        EXPECT_TRUE(e->isReadOnly());
+    W().m_BtnEdit->click();
+    EXPECT_EQ(Shown(), AccountText("U1"));
+    EXPECT_FALSE(W().m_EdtRightText->isReadOnly());
+}
+
+// Click U2, New, type A0 with its password twice and the description d0,
+// tick U4: the tick only ticks (no question, still a new account), and Save
+// adds A0 and leaves U2 as it was in the project file.
+TEST_F(UserList, ATickOnANewAccountOnlyTicksAndSaveAddsTheNewAccount)
+{
+    const std::vector<TRow> before = Accounts();
+    Click("U2");
+    W().m_BtnNew->click();
+    Type("A0", "pw0", "pw0", "d0");
+    ClickTick("U4");
+    EXPECT_EQ(W().m_LvwUser->item(RowOf("U4"), 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(W().m_GbxDetail->title().toStdString(), g_Language->FRM_UserNew_Text3);
+    EXPECT_FALSE(W().m_EdtName->isReadOnly());
+    EXPECT_EQ(plxui::TKeyedRows::HighlightedKey(W().m_LvwUser), plxui::TEntryList::NewKey());
+    EXPECT_EQ(Shown(), "A0|d0");
+    QApplication::processEvents();
+    EXPECT_TRUE(m_Boxes.Boxes.empty()) << m_Boxes.Boxes.front().Text;
+    AndReload([&] { W().m_BtnSave->click(); });
+
+    const std::vector<TRow> after = Accounts();
+    const TRow* u2 = Stored(after, "U2");
+    ASSERT_NE(u2, nullptr);
+    EXPECT_EQ(u2->Password, Stored(before, "U2")->Password) << "U2's password was rewritten";
+    EXPECT_EQ(u2->Text, "D2");
+    const TRow* a0 = Stored(after, "A0");
+    ASSERT_NE(a0, nullptr) << "no A0 was added";
+    EXPECT_TRUE(plxsecret::VerifyPassword(a0->Password, "pw0"));
+    EXPECT_EQ(a0->Text, "d0");
+    EXPECT_EQ(plxui::TKeyedRows::HighlightedKey(W().m_LvwUser), "A0");
+    EXPECT_EQ(plxui::TKeyedRows::TickedKeys(W().m_LvwUser), QStringList{"U4"});
+}
+
+// Edit is on while a stored account is shown, Delete while the highlighted
+// account is ticked, neither while an account is open, nor with nothing chosen.
+TEST_F(UserList, EditAndDeleteAreAvailableByOneRule)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Ticks;
+        const char* Clicked;   // "" none
+        int Open;              // 0 none, 1 a new account, 2 the account shown for a change
+        bool Edit, Delete;
+    } cases[] = {
+        {"nothing chosen", {}, "", 0, false, false},
+        {"nothing highlighted, an account ticked", {"U3"}, "", 0, false, false},
+        {"an account highlighted", {}, "U2", 0, true, false},
+        {"another account ticked", {"U3"}, "U2", 0, true, false},
+        {"the highlighted account ticked", {"U2"}, "U2", 0, true, true},
+        {"a new account open", {"U2"}, "U2", 1, false, false},
+        {"an account open for a change", {"U2"}, "U2", 2, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Each case in a window of its own.
+        delete FRM_User;
+        FRM_User = new TFRM_User();
+        ShowLoaded();
+        for (const std::string& t : c.Ticks)
+            ClickTick(t);
+        if (*c.Clicked)
+            Click(c.Clicked);
+        if (c.Open == 1)
+            W().m_BtnNew->click();
+        if (c.Open == 2)
+            W().m_BtnEdit->click();
+        EXPECT_EQ(W().m_BtnEdit->isEnabled(), c.Edit);
+        EXPECT_EQ(W().m_BtnDelete->isEnabled(), c.Delete);
+    }
+}
+
+// Delete takes the ticked accounts after its question: the account shown
+// stays highlighted and shown when it was not deleted, else nothing is
+// highlighted and the group is empty; the keys are back on the list, where
+// Down moves the highlight (and the group with it), not on to Cancel.
+TEST_F(UserList, DeleteKeepsTheShownAccountOrEmptiesTheGroupAndGivesTheKeysToTheList)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Ticks;
+        const char* Shown;
+        bool Key;                 // the Delete key in the list, else the button
+        const char* After;        // the account shown after ("" none)
+        const char* AfterDown;    // the account shown after Down
+    } cases[] = {
+        {"other accounts, with the Delete key", {"U2", "U4"}, "U3", true, "U3", "U5"},
+        {"the shown account, with the button", {"U3"}, "U3", false, "", "Admin"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::string& name : {"U1", "U2", "U3", "U4", "U5"})
+            if (RowOf(name) < 0)
+                AddAccount(name, "x", "D" + name.substr(1));
+        AndReload([] { g_MsgCon->PutMsg(plxcore::kUsersLoad); });
+        ASSERT_TRUE(WaitUntil([&] { return ListNames().size() == 6; }));
+        for (const std::string& t : c.Ticks)
+            ClickTick(t);
+        Click(c.Shown);
+        ASSERT_EQ(W().m_EdtName->text().toStdString(), c.Shown);
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrOK};
+        AndReload([&] {
+            if (c.Key) {
+                W().m_LvwUser->setFocus();
+                plxtest::PressKey(W().m_LvwUser, Qt::Key_Delete);
+            } else {
+                ASSERT_TRUE(W().m_BtnDelete->isEnabled());
+                W().m_BtnDelete->setFocus();
+                W().m_BtnDelete->click();
+            }
+        });
+        ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.Boxes[0].Text, DeleteQuestion(c.Ticks));
+        for (const std::string& t : c.Ticks) {
+            EXPECT_EQ(RowOf(t), -1) << t;
+            EXPECT_EQ(Stored(Accounts(), t), nullptr) << t;
+        }
+        EXPECT_EQ(Accounts().size(), 6u - c.Ticks.size());
+        if (*c.After) {
+            EXPECT_EQ(Shown(), AccountText(c.After));
+            EXPECT_EQ(plxui::TKeyedRows::HighlightedKey(W().m_LvwUser).toStdString(), c.After);
+            ASSERT_EQ(W().m_LvwUser->selectionModel()->selectedRows().size(), 1);
+            EXPECT_EQ(W().m_LvwUser->selectionModel()->selectedRows().first().row(), RowOf(c.After));
+        } else {
+            EXPECT_EQ(Shown(), "|");
+            EXPECT_EQ(plxui::TKeyedRows::HighlightedKey(W().m_LvwUser), "");
+            EXPECT_FALSE(W().m_BtnEdit->isEnabled());
+        }
+        ASSERT_EQ(W().focusWidget(), W().m_LvwUser);
+        plxtest::PressKey(W().focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(W().m_EdtName->text().toStdString(), c.AfterDown);
     }
 }
 }

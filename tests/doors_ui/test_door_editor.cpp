@@ -1,13 +1,17 @@
 // The door terminal editor on a real project file with a small pool of
 // workers: adding, editing and deleting doors, the checks of Save (the
 // number, the IPv4 address and its uniqueness among the doors), the
-// questions before an open entry is dropped, and the window in both
+// questions before an open entry is dropped, the form that follows the
+// highlighted door however it moves, Edit and Delete by one rule, what a
+// Delete leaves shown and where it leaves the keys, and the window in both
 // languages at 1024 x 768.
 #include "DoorsFormsU.h"
 #include "DoorsU.h"
 #include "TDBConU.h"
 #include "TDoorCodesU.h"
 #include "TDoorInfoOptU.h"
+#include "TEntryListU.h"
+#include "TKeyedRowsU.h"
 #include "TFRM_DoorInfoU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TLoadStepsU.h"
@@ -30,9 +34,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
+
+// Counts the answers to a load of the doors that reach a window.
+class TLoadReplies : public QObject {
+public:
+    explicit TLoadReplies(QWidget& w) : m_Window(w) { m_Window.installEventFilter(this); }
+    ~TLoadReplies() override { m_Window.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Type(plxdoor::Done(plxdoor::kLoad)))
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+
+private:
+    QWidget& m_Window;
+};
 
 class DoorEditor : public ::testing::TestWithParam<std::string> {
 protected:
@@ -62,11 +84,14 @@ protected:
     static void Set(QLineEdit* e, const std::string& text) { e->setText(QString::fromStdString(text)); }
     std::string Text(QLineEdit* e) { return e->text().toStdString(); }
 
-    // Loads the store as the project load does and waits for the list.
+    // Loads the store as the project load does and waits until the window
+    // has read the store's answer.
     void Load()
     {
+        TLoadReplies replies(W());
         g_MsgCon->PutMsg(plxdoor::kLoad);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return int(W().m_Doors.size()) == Stored(); }));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return replies.Count > 0; }));
+        ASSERT_EQ(int(W().m_Doors.size()), Stored());
     }
     int Stored() { return int(plxtest::QueryRows(m_ProjectFile, "select H001 from H08").size()); }
     std::map<std::string, std::string> Row(const std::string& number)
@@ -90,10 +115,37 @@ protected:
             return false;
         });
     }
+    // A click on a door's row with the mouse (the window shown first).
     void Click(int row)
     {
-        W().m_LstDoors->Select(row);
-        W().ListClick();
+        if (!W().isVisible())
+            W().show();
+        plxtest::ClickCell(W().m_LstDoors, row, 1);
+    }
+    int RowOf(const std::string& number) { return plxui::TKeyedRows::FindRow(W().m_LstDoors, QString::fromStdString(number)); }
+    std::vector<std::string> StoredNumbers()
+    {
+        std::vector<std::string> numbers;
+        for (const auto& row : plxtest::QueryRows(m_ProjectFile, "select H001 from H08"))
+            numbers.push_back(row.at("H001"));
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    // The number, name and address the form shows, as one text.
+    std::string Shown()
+    {
+        return Text(W().m_EdtNumber) + "|" + Text(W().m_EdtName) + "|" + Text(W().m_EdtAddress);
+    }
+    static std::string DoorText(const std::string& n) { return n + "|Door " + n + "|10.0.0." + n; }
+    // The doors 1, 2, 3, 4 and 10 (stored in this order of their texts:
+    // 1, 10, 2, 3, 4), loaded, the window shown.
+    void FiveDoors()
+    {
+        plxtest::ExecSql(m_ProjectFile, "delete from H08");
+        for (const char* n : {"1", "2", "3", "4", "10"})
+            AddDoor(n, std::string("Door ") + n, std::string("10.0.0.") + n);
+        Load();
+        W().show();
     }
 
     plxtest::TTempDir m_Dir;
@@ -107,7 +159,9 @@ TEST_P(DoorEditor, AddEditAndDeleteThroughTheStore)
     Load();
     EXPECT_EQ(W().m_LstDoors->RowCount(), 0);
     ASSERT_EQ(W().NewDoor(), 1);
-    EXPECT_EQ(W().m_AddingRow, 0);
+    // The new door's row is the list's last and highlighted.
+    EXPECT_EQ(W().m_LstDoors->RowCount(), 1);
+    EXPECT_EQ(W().m_LstDoors->Selected(), 0);
     EXPECT_TRUE(W().m_EdtNumber->isEnabled());
     Set(W().m_EdtNumber, " 1 ");
     Set(W().m_EdtName, "东门");
@@ -131,6 +185,7 @@ TEST_P(DoorEditor, AddEditAndDeleteThroughTheStore)
     // The door saved is the selected row, not a ticked one: Delete with
     // nothing ticked has nothing to ask about and nothing goes.
     EXPECT_EQ(W().m_LstDoors->Selected(), 0);
+    EXPECT_EQ(Text(W().m_EdtName), "东门");
     EXPECT_FALSE(W().m_LstDoors->Checked(0));
     m_Boxes.Boxes.clear();
     EXPECT_EQ(W().DeleteChecked(), 0);
@@ -154,15 +209,16 @@ TEST_P(DoorEditor, EditChangesTheSelectedDoorOnly)
     Load();
     Click(0);
     EXPECT_EQ(Text(W().m_EdtName), "东门");
-    // New shows the door's values; the operator types another number, then
-    // drops the entry: the fields keep "3".
+    // New keeps the door's settings; the operator types another number, then
+    // drops the entry: the form shows the highlighted door again, here none.
     W().NewDoor();
     Set(W().m_EdtNumber, "3");
     m_Boxes.Answers = {plxmsg::mrOK};
     ASSERT_EQ(W().CancelEdit(), 1);
-    EXPECT_EQ(Text(W().m_EdtNumber), "3");
+    EXPECT_EQ(Text(W().m_EdtNumber), "");
+    EXPECT_EQ(W().m_LstDoors->RowCount(), 2);
 
-    W().m_LstDoors->Select(1);
+    Click(1);
     ASSERT_EQ(W().EditSelected(), 1);
     EXPECT_EQ(Text(W().m_EdtNumber), "2");
     EXPECT_EQ(Text(W().m_EdtName), "南门");
@@ -209,7 +265,7 @@ TEST_P(DoorEditor, SaveChecksEachFieldAndTheAddress)
         m_Boxes.Answers = {plxmsg::mrOK};
         W().CancelEdit();
         if (c.Edit) {
-            W().m_LstDoors->Select(0);
+            W().m_LstDoors->Select(RowOf("1"));
             ASSERT_EQ(W().EditSelected(), 1);
         } else {
             ASSERT_EQ(W().NewDoor(), 1);
@@ -261,17 +317,18 @@ TEST_P(DoorEditor, AnOpenEntryIsDroppedOnlyWhenTheOperatorAgrees)
     // A click on another row asks; Cancel keeps the new row selected.
     m_Boxes.Answers = {plxmsg::mrCancel};
     Click(0);
-    EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg93);
+    ASSERT_TRUE(WaitForBox(g_Language->Msg93));
     EXPECT_EQ(W().m_LstDoors->Selected(), 2);
     EXPECT_EQ(Text(W().m_EdtNumber), "9");
     // A double-click on the new row does not start an edit.
-    W().m_LstDoors->Select(2);
     EXPECT_EQ(W().EditSelected(), 0);
 
+    m_Boxes.Boxes.clear();
     m_Boxes.Answers = {plxmsg::mrOK};
     Click(1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return Text(W().m_EdtName) == "南门"; }));
     EXPECT_EQ(W().m_LstDoors->RowCount(), 2);
-    EXPECT_EQ(Text(W().m_EdtName), "南门");
+    EXPECT_EQ(m_Boxes.Boxes.size(), 1u);
 
     // Closing while editing asks; Cancel keeps the window open.
     W().EditSelected();
@@ -294,7 +351,7 @@ TEST_P(DoorEditor, TextsFitAt1024x768WithManyDoors)
     W().setWindowState(Qt::WindowNoState);
     W().resize(1024, 768 - 30);
     Click(3);
-    W().EditSelected();
+    ASSERT_EQ(W().EditSelected(), 1);
     const std::string lang = GetParam() == "Chinese" ? "zh" : "en";
     plxtest::ExpectTextsFit(&W(), "doorinfo_" + lang);
     plxtest::Shot(&W(), "doorinfo_" + lang);
@@ -344,6 +401,139 @@ TEST_P(DoorEditor, GrowsWithTheWindowOnALargeScreen)
     EXPECT_EQ(W().m_BtnBack->geometry(), QRect(895, 645, 90, 33));
     m_Boxes.Answers = {plxmsg::mrOK};
     W().close();
+}
+
+// The form shows the highlighted door however the highlight moves (a
+// click, the arrow keys, End, Home), the doors in the order of their numbers
+// (2 before 10); a tick marks its door and changes neither the highlight nor
+// the form; Edit opens the door shown.
+TEST_P(DoorEditor, TheFormFollowsTheHighlightAndATickOnlyTicks)
+{
+    FiveDoors();
+    std::vector<std::string> listed;
+    for (int r = 0; r < W().m_LstDoors->RowCount(); ++r)
+        listed.push_back(W().m_LstDoors->Caption(r));
+    EXPECT_EQ(listed, (std::vector<std::string>{"1", "2", "3", "4", "10"}));
+    Click(RowOf("1"));
+    EXPECT_EQ(Shown(), DoorText("1"));
+    struct TStep {
+        int Key;
+        const char* Door;
+    };
+    for (const TStep s : {TStep{Qt::Key_Down, "2"}, TStep{Qt::Key_Down, "3"}, TStep{Qt::Key_End, "10"},
+                          TStep{Qt::Key_Up, "4"}, TStep{Qt::Key_Home, "1"}, TStep{Qt::Key_Down, "2"}}) {
+        plxtest::PressKey(W().m_LstDoors, s.Key);
+        EXPECT_EQ(Shown(), DoorText(s.Door)) << "after key " << s.Key;
+        EXPECT_EQ(W().m_LstDoors->Selected(), RowOf(s.Door));
+    }
+    plxtest::ClickTickBox(W().m_LstDoors, RowOf("4"));
+    EXPECT_TRUE(W().m_LstDoors->Checked(RowOf("4")));
+    EXPECT_EQ(W().m_LstDoors->Selected(), RowOf("2"));
+    EXPECT_EQ(Shown(), DoorText("2"));
+    W().m_BtnEdit->click();
+    EXPECT_EQ(W().m_EditNumber, "2");
+    EXPECT_EQ(Shown(), DoorText("2"));
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().CancelEdit();
+}
+
+// Edit is on while a stored door is shown, Delete while the highlighted
+// door is ticked, neither while a door is open, nor with nothing chosen.
+TEST_P(DoorEditor, EditAndDeleteAreAvailableByOneRule)
+{
+    FiveDoors();
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Ticks;
+        const char* Clicked;   // "" none
+        int Open;              // 0 none, 1 a new door, 2 the door shown for a change
+        bool Edit, Delete;
+    } cases[] = {
+        {"nothing chosen", {}, "", 0, false, false},
+        {"nothing highlighted, a door ticked", {"3"}, "", 0, false, false},
+        {"a door highlighted", {}, "2", 0, true, false},
+        {"another door ticked", {"3"}, "2", 0, true, false},
+        {"the highlighted door ticked", {"2"}, "2", 0, true, true},
+        {"a new door open", {"2"}, "2", 1, false, false},
+        {"a door open for a change", {"2"}, "2", 2, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Boxes.Answers = {plxmsg::mrOK};
+        W().CancelEdit();
+        W().m_LstDoors->Select(-1);
+        W().m_LstDoors->TickAll(false);
+        for (const std::string& t : c.Ticks)
+            plxtest::ClickTickBox(W().m_LstDoors, RowOf(t));
+        if (*c.Clicked)
+            Click(RowOf(c.Clicked));
+        if (c.Open == 1)
+            ASSERT_EQ(W().NewDoor(), 1);
+        if (c.Open == 2)
+            ASSERT_EQ(W().EditSelected(), 1);
+        EXPECT_EQ(W().m_BtnEdit->isEnabled(), c.Edit);
+        EXPECT_EQ(W().m_BtnDelete->isEnabled(), c.Delete);
+    }
+    m_Boxes.Answers = {plxmsg::mrOK};
+    W().CancelEdit();
+}
+
+// Delete takes the ticked doors after its question: a door shown that was
+// not deleted stays highlighted and shown, else nothing is highlighted and
+// the form is empty; the keys are back on the list, where Down moves the
+// highlight (and the form with it). The project file keeps the other doors.
+TEST_P(DoorEditor, DeleteKeepsTheShownDoorOrEmptiesTheFormAndGivesTheKeysToTheList)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Ticks;
+        const char* Shown;
+        bool Key;                 // the Delete key in the list, else the button
+        const char* After;        // the door shown after ("" none)
+        const char* AfterDown;    // the door shown after Down
+    } cases[] = {
+        {"the shown door, with the button", {"3"}, "3", false, "", "1"},
+        {"the shown door and another, with the button", {"1", "3"}, "3", false, "", "2"},
+        {"other doors, with the Delete key", {"2", "4"}, "3", true, "3", "10"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FiveDoors();
+        W().m_LstDoors->TickAll(false);
+        for (const std::string& t : c.Ticks)
+            plxtest::ClickTickBox(W().m_LstDoors, RowOf(t));
+        Click(RowOf(c.Shown));
+        ASSERT_EQ(Shown(), DoorText(c.Shown));
+        m_Boxes.Boxes.clear();
+        m_Boxes.Answers = {plxmsg::mrOK};
+        if (c.Key) {
+            W().m_LstDoors->setFocus();
+            plxtest::PressKey(W().m_LstDoors, Qt::Key_Delete);
+        } else {
+            ASSERT_TRUE(W().m_BtnDelete->isEnabled());
+            W().m_BtnDelete->setFocus();
+            W().m_BtnDelete->click();
+        }
+        ASSERT_TRUE(WaitForBox(g_Language->Msg80));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return int(W().m_Doors.size()) == 5 - int(c.Ticks.size()); }));
+        std::vector<std::string> stay;
+        for (const char* n : {"1", "10", "2", "3", "4"})
+            if (std::find(c.Ticks.begin(), c.Ticks.end(), n) == c.Ticks.end())
+                stay.push_back(n);
+        EXPECT_EQ(StoredNumbers(), stay);
+        EXPECT_EQ(W().m_LstDoors->RowCount(), int(stay.size()));
+        if (*c.After) {
+            EXPECT_EQ(Shown(), DoorText(c.After));
+            EXPECT_EQ(W().m_LstDoors->Selected(), RowOf(c.After));
+        } else {
+            EXPECT_EQ(Shown(), "||");
+            EXPECT_EQ(W().m_LstDoors->Selected(), -1);
+        }
+        EXPECT_FALSE(W().m_BtnEdit->isEnabled() && !*c.After) << "Edit on with nothing shown";
+        ASSERT_EQ(W().focusWidget(), W().m_LstDoors);
+        plxtest::PressKey(W().focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(Shown(), DoorText(c.AfterDown));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DoorEditor, ::testing::Values("Chinese", "English"));

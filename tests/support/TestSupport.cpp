@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
@@ -370,5 +371,33 @@ THeldByAnotherProgram::~THeldByAnotherProgram()
 QRect TickBoxRect(const QTableWidget* list, int row)
 {
     return plxui::TEntryList::TickBoxRect(list, row);
+}
+
+namespace {
+void LeftClickAt(QWidget* on, const QPoint& at)
+{
+    const QPointF global = on->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(on, &release);
+}
+}
+
+void ClickCell(QTableWidget* list, int row, int column)
+{
+    if (!list || !list->item(row, column))
+        return;
+    list->scrollToItem(list->item(row, column));
+    LeftClickAt(list->viewport(), list->visualItemRect(list->item(row, column)).center());
+}
+
+void ClickTickBox(QTableWidget* list, int row)
+{
+    if (!list || !list->item(row, 0))
+        return;
+    list->scrollToItem(list->item(row, 0));
+    LeftClickAt(list->viewport(), TickBoxRect(list, row).center());
 }
 }

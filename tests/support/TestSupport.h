@@ -80,6 +80,12 @@ std::pair<int, int> ScreenOfRun();
 // Where a list draws the tick box of row's first cell (viewport coordinates).
 QRect TickBoxRect(const QTableWidget* list, int row);
 
+// A left click of the mouse on a list, as the operator gives it (press and
+// release through the application, so that the list's event filters see
+// them): on a row's cell (scrolled into sight first), or on its tick box.
+void ClickCell(QTableWidget* list, int row, int column);
+void ClickTickBox(QTableWidget* list, int row);
+
 // The shipped assets folder of the source tree.
 std::string AssetsDir();
 

@@ -4,7 +4,6 @@
 #include "TCoreHandlersU.h"
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
-#include "TKeyedRowsU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
 #include "TLoginVectorOperatorU.h"
@@ -82,11 +81,11 @@ int TFRM_User::BuildControls()
         m_PnlList = new QWidget(this);
         m_PnlList->setGeometry(10, 10, kClientW - 20, kListH);
         m_LvwUser = new QTableWidget(0, 3, m_PnlList);
-        m_LvwUser->setObjectName("m_LvwUser");
+        m_LvwUser->setObjectName("Entries");
         m_LvwUser->setGeometry(0, 0, m_PnlList->width(), m_PnlList->height());
         m_LvwUser->setShowGrid(true);
         m_LvwUser->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_LvwUser->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_LvwUser->setSelectionMode(QAbstractItemView::SingleSelection);
         m_LvwUser->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_LvwUser->verticalHeader()->hide();
         m_LvwUser->verticalHeader()->setDefaultSectionSize(20);
@@ -107,8 +106,6 @@ int TFRM_User::BuildControls()
             m_LvwUser->setHorizontalHeaderItem(c, new QTableWidgetItem());
             m_LvwUser->setColumnWidth(c, colW);
         }
-        m_LvwUser->installEventFilter(this);
-        connect(m_LvwUser, &QTableWidget::cellClicked, this, [this](int, int) { ListClick(); });
 
         // --- the buttons
         const int btnTop = m_PnlList->y() + m_PnlList->height() + 15;
@@ -181,11 +178,23 @@ int TFRM_User::BuildControls()
         // picture cannot be read.
         m_Icon = QIcon(plxui::LoadPicture(g_AppPath + "Images/UserIco2.bmp", true));
 
+        // The entry list: the group follows the highlighted account.
+        m_Entries = new plxui::TEntryList(m_LvwUser, *this,
+                                          {plxui::noun::Users, 0, nullptr,
+                                           LangOrBuiltIn(&TLanguage::FRM_UserNew_Text3, "新建用户"), m_EdtName,
+                                           m_BtnEdit, m_BtnDelete});
+        m_BtnNew->setObjectName("New");
+        m_BtnEdit->setObjectName("Edit");
+        m_BtnDelete->setObjectName("Delete");
+        m_BtnCancel->setObjectName("Cancel");
+        m_BtnSave->setObjectName("Save");
+        m_EdtName->setObjectName("FirstField");
+
         ClearFields();
-        SetFieldsReadOnly(true);
         // Idle at first: the group shows its title only.
         m_RolledUp = false;
         SetRolledUp(true);
+        EndEntry();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -268,8 +277,6 @@ bool TFRM_User::WndProc(TWinMsgEvent& msg)
         switch (msg.Msg) {
         case kUsersLoaded:
             FillList();
-            CloseGoneAccount();
-            m_Saved.Follow(m_LvwUser, {});
             return true;
         case kUsersLoadFailed:
             ShowBox(true, LangOrBuiltIn(&TLanguage::Msg21, "读取用户资料失败!"));
@@ -327,11 +334,22 @@ int TFRM_User::FillList()
     ++m_FillCount;
     int result = 1;
     try {
+        m_Accounts.clear();
+        for (const auto& item : store->Items())
+            m_Accounts.push_back({item->UserName, item->RightText});
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    store->UnlockItems();
+    if (result < 0)
+        return result;
+    try {
+        CloseGoneAccount();
         const QString right = Q(LangOrBuiltIn(&TLanguage::FRM_UserNew_Text1, "超级管理员"));
-        const TOneLoginVector& items = store->Items();
-        // An account is known by its name (not edited once stored).
-        plxui::TKeyedRows::Follow(m_LvwUser, int(items.size()), [&](int r, bool add) {
-            const QString texts[3] = {Q(items[r]->UserName), right, Q(items[r]->RightText)};
+        // An account is known by its name (not changed once stored).
+        m_Entries->Refresh(int(m_Accounts.size()), [&](int r, bool add) {
+            const TAccount& a = m_Accounts[size_t(r)];
+            const QString texts[3] = {Q(a.Name), right, Q(a.RightText)};
             if (add) {
                 m_LvwUser->insertRow(r);
                 for (int c = 0; c < 3; ++c) {
@@ -352,7 +370,6 @@ int TFRM_User::FillList()
     } catch (const std::exception&) {
         result = -1;
     }
-    store->UnlockItems();
     // Each column as wide as its texts need, the room left shared out.
     plxui::FitColumns(m_LvwUser);
     return result;
@@ -401,59 +418,124 @@ void TFRM_User::DetailRollUpChange()
     m_BtnRoll->setArrowType(m_RolledUp ? Qt::DownArrow : Qt::UpArrow);
 }
 
+void TFRM_User::ShowEntry(const QString& key)
+{
+    const std::string name = S(key);
+    const auto a = std::find_if(m_Accounts.begin(), m_Accounts.end(),
+                                [&](const TAccount& x) { return !name.empty() && x.Name == name; });
+    m_GbxDetail->setTitle(Q(LangOrBuiltIn(&TLanguage::FRM_User_Text9, "点击查看")));
+    ClearFields();
+    if (a == m_Accounts.end()) {
+        // Nothing shown: the group shows its title only.
+        SetRolledUp(true);
+        return;
+    }
+    SetRolledUp(false);
+    m_EdtName->setText(Q(a->Name));
+    m_EdtRightText->setText(Q(a->RightText));
+    if (m_CbxRight->currentIndex() < 0)
+        m_CbxRight->setCurrentIndex(0);
+}
+
+QString TFRM_User::OpenEntry() const
+{
+    switch (m_Open) {
+    case TOpen::New: return plxui::TEntryList::NewKey();
+    case TOpen::Edit: return Q(m_EditName);
+    case TOpen::None: break;
+    }
+    return QString();
+}
+
+bool TFRM_User::DropOpenEntry()
+{
+    if (m_Open == TOpen::New && !plxui::Confirmed(&TLanguage::Msg93))
+        return false;
+    if (m_Open == TOpen::Edit && !plxui::Confirmed(&TLanguage::Msg94))
+        return false;
+    EndEntry();
+    return true;
+}
+
+bool TFRM_User::RemoveEntries(const QStringList& keys)
+{
+    const int r = PushToDelete(keys);
+    m_LastWrite = TWrite::Remove;
+    QueueRequest(plxcore::kUsersRemove);
+    if (m_KeptLoggedIn)
+        ShowBox(false, LoggedInKeptText());
+    return r >= 0;
+}
+
+void TFRM_User::EndEntry()
+{
+    m_Open = TOpen::None;
+    m_EditName.clear();
+    SetFieldsReadOnly(true);
+    m_EdtPassword->clear();
+    m_EdtConfirm->clear();
+    m_BtnSave->setEnabled(false);
+    if (m_Entries)
+        m_Entries->UpdateActions();
+}
+
 void TFRM_User::NewClick()
 {
+    // A new account being typed stays as it is.
+    if (m_Open == TOpen::Edit && !DropOpenEntry())
+        return;
+    if (m_Open == TOpen::None) {
+        m_Open = TOpen::New;
+        m_Entries->AddNewRow();
+        ClearFields();
+    }
     SetRolledUp(false);
     m_GbxDetail->setTitle(Q(LangOrBuiltIn(&TLanguage::FRM_UserNew_Text3, "新建用户")));
     SetFieldsReadOnly(false);
-    ClearFields();
+    m_BtnSave->setEnabled(true);
+    m_Entries->UpdateActions();
     m_EdtName->setFocus();
 }
 
 void TFRM_User::CloseGoneAccount()
 {
-    // The account open in the edit group was deleted: nothing is left that
-    // its Save could change, so the group closes instead of saving nothing.
-    if (!m_EdtName->isReadOnly() || m_EdtName->text().trimmed().isEmpty())
+    // The account open for a change was deleted: nothing is left that its
+    // Save could change, so the entry closes instead of saving nothing.
+    if (m_Open != TOpen::Edit)
         return;
-    const QString name = m_EdtName->text().trimmed();
-    for (int r = 0; r < m_LvwUser->rowCount(); ++r)
-        if (const QTableWidgetItem* it = m_LvwUser->item(r, 0); it && it->text().trimmed() == name)
+    for (const TAccount& a : m_Accounts)
+        if (a.Name == m_EditName)
             return;
-    ClearFields();
-    SetFieldsReadOnly(true);
-    SetRolledUp(true);
-    m_GbxDetail->setTitle(QString());
+    EndEntry();
 }
 
 void TFRM_User::EditClick()
 {
-    QList<QTableWidgetSelectionRange> ranges = m_LvwUser->selectedRanges();
-    int first = -1;
-    for (const auto& r : ranges)
-        if (first < 0 || r.topRow() < first)
-            first = r.topRow();
-    if (first >= 0 && m_LvwUser->item(first, 0)) {
-        SetRolledUp(false);
-        m_GbxDetail->setTitle(Q(LangOrBuiltIn(&TLanguage::TFRM_SignSetU_New_Text4, "编辑/修改用户")));
-        m_EdtName->setReadOnly(true);
-        m_EdtName->setText(m_LvwUser->item(first, 0)->text());
-        m_EdtPassword->setReadOnly(false);
-        m_EdtConfirm->setReadOnly(false);
-        m_EdtRightText->setReadOnly(false);
-    } else {
-        SetRolledUp(true);
-        m_GbxDetail->setTitle(QString());
-        ClearFields();
-        SetFieldsReadOnly(true);
-    }
+    if (m_Open != TOpen::None)
+        return;
+    const QString key = m_Entries->ShownKey();
+    const std::string name = S(key);
+    if (name.empty() || key == plxui::TEntryList::NewKey()
+        || std::none_of(m_Accounts.begin(), m_Accounts.end(), [&](const TAccount& a) { return a.Name == name; }))
+        return;
+    // The group shows the account that is changed, as stored.
+    ShowEntry(key);
+    m_Open = TOpen::Edit;
+    m_EditName = name;
+    SetRolledUp(false);
+    m_GbxDetail->setTitle(Q(LangOrBuiltIn(&TLanguage::TFRM_SignSetU_New_Text4, "编辑/修改用户")));
+    m_EdtName->setReadOnly(true);
+    m_EdtPassword->setReadOnly(false);
+    m_EdtConfirm->setReadOnly(false);
+    m_EdtRightText->setReadOnly(false);
+    m_BtnSave->setEnabled(true);
+    m_Entries->UpdateActions();
+    m_EdtPassword->setFocus();
 }
 
 void TFRM_User::ListClick()
 {
-    m_Saved.Forget();
-    if (m_LvwUser->currentRow() >= 0)
-        EditClick();
+    m_Entries->ShowHighlighted();
 }
 
 void TFRM_User::ListKeyDown(int key)
@@ -473,7 +555,10 @@ void TFRM_User::FieldKeyPress(QWidget* field, int ch)
 int TFRM_User::SaveClick()
 {
     try {
-        const std::string name = Trim(S(m_EdtName->text()));
+        // Nothing open: nothing to save.
+        if (m_Open == TOpen::None)
+            return 0;
+        const std::string name = m_Open == TOpen::Edit ? m_EditName : Trim(S(m_EdtName->text()));
         if (name.empty()) {
             ShowBox(false, LangOrBuiltIn(&TLanguage::Msg25, "用户名不能为空!"));
             return 0;
@@ -492,22 +577,19 @@ int TFRM_User::SaveClick()
             ShowBox(false, LangOrBuiltIn(&TLanguage::Msg28, "两次输入的密码不一致!"));
             return 0;
         }
-        if (m_EdtName->isReadOnly()) {
+        // The account saved is highlighted and shown once the reload holds it.
+        m_Entries->ExpectSaved(name);
+        if (m_Open == TOpen::Edit) {
             PushToUpdate(name, password, kRightCode, rightText);
-            m_Saved.Expect(name);
             m_LastWrite = TWrite::Update;
             QueueRequest(plxcore::kUsersUpdate);
-            ClearFields();
-            SetFieldsReadOnly(true);
-            SetRolledUp(true);
         } else {
             PushToInsert(name, password, kRightCode, rightText);
-            m_Saved.Expect(name);
             m_LastWrite = TWrite::Insert;
             QueueRequest(plxcore::kUsersInsert);
-            ClearFields();
-            m_EdtName->setFocus();
+            m_Entries->RemoveNewRow();
         }
+        EndEntry();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -558,7 +640,7 @@ int TFRM_User::FindAccount(const std::string& name)
     return -2;
 }
 
-int TFRM_User::PushTickedToDelete()
+int TFRM_User::PushToDelete(const QStringList& names)
 {
     TLoginVectorOperator* store = g_LoginVectorOperator;
     if (!store)
@@ -569,7 +651,7 @@ int TFRM_User::PushTickedToDelete()
         return -1;
     int result = 1;
     try {
-        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LvwUser)) {
+        for (const QString& key : names) {
             const int at = FindAccount(S(key));
             if (at < 0)
                 continue;
@@ -602,14 +684,7 @@ int TFRM_User::PushTickedToDelete()
 void TFRM_User::DeleteClick()
 {
     // A deleted account cannot be brought back: the operator is asked first.
-    const std::vector<std::string> ticked = plxui::TickedEntries(m_LvwUser, 0);
-    if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Users, ticked))
-        return;
-    PushTickedToDelete();
-    m_LastWrite = TWrite::Remove;
-    QueueRequest(plxcore::kUsersRemove);
-    if (m_KeptLoggedIn)
-        ShowBox(false, LoggedInKeptText());
+    m_Entries->DeleteTicked();
 }
 
 std::string TFRM_User::LoggedInKeptText()
@@ -628,10 +703,6 @@ bool TFRM_User::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (o == m_LvwUser && k->key() == Qt::Key_Delete) {
-            ListKeyDown(Qt::Key_Delete);
-            return true;
-        }
         if (o == m_CbxRight && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             FieldKeyPress(m_CbxRight, 13);
             return true;

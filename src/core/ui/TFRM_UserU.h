@@ -6,15 +6,18 @@
 // The store never deletes the last account; this window never hands it the
 // account the operator is logged in with.
 //
-// The detail group below the buttons is in one of three states: idle (all
-// fields empty and read-only), new (the name is editable: Save adds an
-// account, and the group stays ready for the next one) and edit (the name is
-// read-only: Save changes that account). The group rolls up to its title.
-// After a save, the reloaded list has the saved account's row selected (no
-// tick is set: ticks are the operator's), so that Edit acts on it; the group
-// keeps its state. Delete asks first, naming the ticked accounts.
+// The list and the detail group are an entry list (plxui::TEntryList): an
+// account is known by its name, the group shows the highlighted account
+// (its name and description, read-only) however the highlight moves, and a
+// tick only ticks. An account is open in one of two ways: new (the name is
+// editable: Save adds an account) or edit (the name is read-only: Save
+// changes that account, the one the group showed when Edit was pressed).
+// With nothing shown the group rolls up to its title. After a save the
+// account saved is highlighted and shown once the reloaded list holds it (no
+// tick is set: ticks are the operator's). Delete asks first, naming the
+// ticked accounts.
+#include "TEntryListU.h"
 #include "TPlxFormU.h"
-#include "TSavedEntryU.h"
 
 #include <QIcon>
 
@@ -29,7 +32,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
-class TFRM_User : public TPlxForm {
+class TFRM_User : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_User(QWidget* parent = nullptr);
@@ -49,13 +52,21 @@ public:
     // Refills the list from the store's items; 1, 0 when the items' lock was
     // not obtained (the list stays), -1 on a failure.
     int FillList();
+    // New: an open account is dropped first (asked); the group opens empty
+    // with the name editable.
     void NewClick();
+    // Opens the account the group shows for a change.
     void EditClick();
+    // Delete of the ticked accounts (the entry list asks first).
     void DeleteClick();
+    // Closes (hides) the window.
     void CancelClick();
     // Checks the fields and hands the account to the store; 1 queued, 0 when
-    // a check refused it (the fields keep what was typed), -1 on a failure.
+    // a check refused it or nothing is open (the fields keep what was
+    // typed), -1 on a failure.
     int SaveClick();
+    // The group shows the highlighted account (the entry list does this on
+    // every move of the highlight).
     void ListClick();
     void ListKeyDown(int key);
     // Enter in the name, password, right or right-text field saves; Enter in
@@ -73,15 +84,24 @@ public:
                      const std::string& rightText);
     int PushToUpdate(const std::string& name, const std::string& password, const std::string& rightCode,
                      const std::string& rightText);
-    // Puts the ticked accounts into the pending removals, except the account
-    // this session logged in with (the settings' LastUser), which stays.
-    int PushTickedToDelete();
-    // Closes the edit group when the account it shows is no longer listed.
+    // Puts the accounts of these names into the pending removals, except the
+    // account this session logged in with (the settings' LastUser), which
+    // stays.
+    int PushToDelete(const QStringList& names);
+    // Closes the edit group when the account open in it is no longer stored.
     void CloseGoneAccount();
     // The warning shown when the logged-in account was ticked for deletion.
     static std::string LoggedInKeptText();
     // How often the list was refilled from the store.
     int FillCount() const { return m_FillCount; }
+
+    // What the entry list asks of the window.
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override;
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+
+    plxui::TEntryList* m_Entries = nullptr;
 
     QWidget* m_PnlList = nullptr;
     QTableWidget* m_LvwUser = nullptr;
@@ -111,11 +131,19 @@ protected:
 
 private:
     enum class TWrite { None, Insert, Remove, Update };
+    enum class TOpen { None, New, Edit };
+    // An account as the list shows it.
+    struct TAccount {
+        std::string Name;
+        std::string RightText;
+    };
     void FormShow();
     void FitLabels();
     void DetailRollUpChange();
     void SetFieldsReadOnly(bool readOnly);
     void ClearFields();
+    // Nothing open any more: the fields read-only, the look of browsing.
+    void EndEntry();
     void QueueRequest(int code);
     void ShowBox(bool error, const std::string& text);
 
@@ -127,6 +155,10 @@ private:
     // The kind of the last change handed to a worker, for a reply that
     // reports a failure without saying which request failed.
     TWrite m_LastWrite = TWrite::None;
-    // The account just saved, selected once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    // The account open in the group: none, a new one, or the one of
+    // m_EditName being changed.
+    TOpen m_Open = TOpen::None;
+    std::string m_EditName;
+    // The accounts the list shows, as the store held them at the last fill.
+    std::vector<TAccount> m_Accounts;
 };

@@ -6,12 +6,11 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormBuildU.h"
 #include "TDeleteQuestionU.h"
-#include "TKeyedRowsU.h"
 #include "TFormTextU.h"
 #include "TEditRowsU.h"
-#include "TKeepTicksU.h"
 #include "TGrowAnchorsU.h"
 #include "TLanguageU.h"
+#include "TNaturalOrderU.h"
 #include "TNumberEditU.h"
 #include "TPendingStoreU.h"
 #include "TSkinUnitU.h"
@@ -113,12 +112,12 @@ int TFRM_DoorInfo::BuildControls()
         m_LstDoors->AddColumn("名称", 120);
         m_LstDoors->AddColumn("IP地址", 135);
         m_LstDoors->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Device.bmp", true))});
-        m_LstDoors->OnClick = [this] { ListClick(); };
+        // A double-click on a door opens it for a change (the first click
+        // showed it).
         m_LstDoors->OnDblClick = [this] {
-            if (m_LstDoors->Selected() >= 0)
+            if (OpenEntry().isEmpty() && !m_Entries->ShownKey().isEmpty())
                 EditSelected();
         };
-        m_LstDoors->OnDeleteKey = [this] { DeleteChecked(); };
         m_BtnNew = button(m_GrpList, "新建", [this] { NewDoor(); });
         m_BtnEdit = button(m_GrpList, "编辑", [this] { EditSelected(); });
         m_BtnDelete = button(m_GrpList, "删除", [this] { DeleteChecked(); });
@@ -208,6 +207,18 @@ int TFRM_DoorInfo::BuildControls()
         m_BtnBack = button(this, "返回上级", [this] { close(); });
         SetDialogButtons(nullptr, m_BtnBack);
         m_BtnBack->setGeometry(kRightX + kRightW - 90, bottom, 90, 33);
+
+        // --- the entry list: the form follows the highlighted door
+        m_Entries = new plxui::TEntryList(
+            m_LstDoors, *this,
+            {plxui::noun::Doors, 1, nullptr, NewRowCaption(), m_EdtNumber, m_BtnEdit, m_BtnDelete});
+        m_LstDoors->setObjectName(QStringLiteral("Entries"));
+        m_BtnNew->setObjectName(QStringLiteral("New"));
+        m_BtnEdit->setObjectName(QStringLiteral("Edit"));
+        m_BtnDelete->setObjectName(QStringLiteral("Delete"));
+        m_BtnCancel->setObjectName(QStringLiteral("Cancel"));
+        m_BtnSave->setObjectName(QStringLiteral("Save"));
+        m_EdtNumber->setObjectName(QStringLiteral("FirstField"));
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -295,22 +306,25 @@ void TFRM_DoorInfo::SetFieldsEnabled(bool numberOn, bool othersOn)
         w->setEnabled(othersOn);
 }
 
+// Edit and Delete follow the entry list's rule in every look.
 void TFRM_DoorInfo::SetIdleLook()
 {
     SetFieldsEnabled(false, false);
-    for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete})
-        b->setEnabled(true);
+    m_BtnNew->setEnabled(true);
     m_BtnCancel->setEnabled(false);
     m_BtnSave->setEnabled(false);
+    if (m_Entries)
+        m_Entries->UpdateActions();
 }
 
 void TFRM_DoorInfo::SetAddingLook()
 {
     SetFieldsEnabled(true, true);
-    for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete})
-        b->setEnabled(false);
+    m_BtnNew->setEnabled(false);
     m_BtnCancel->setEnabled(true);
     m_BtnSave->setEnabled(true);
+    if (m_Entries)
+        m_Entries->UpdateActions();
 }
 
 void TFRM_DoorInfo::SetEditingLook()
@@ -320,11 +334,6 @@ void TFRM_DoorInfo::SetEditingLook()
 }
 
 // ---------------------------------------------------------------- the list
-
-bool TFRM_DoorInfo::IsNewRow(int row) const
-{
-    return row >= 0 && row == m_LstDoors->RowCount() - 1 && m_LstDoors->Caption(row) == NewRowCaption();
-}
 
 int TFRM_DoorInfo::IndexOfNumber(const std::string& number) const
 {
@@ -343,33 +352,19 @@ int TFRM_DoorInfo::RefreshList()
         m_Doors.clear();
         if (g_DoorInfoOpt)
             g_DoorInfoOpt->CopyDoors(m_Doors);
-        // A new row stays the last row while it is open; a door being edited
-        // keeps its row by its number.
-        const bool newRowOpen = m_AddingRow >= 0 && IsNewRow(m_LstDoors->RowCount() - 1);
+        std::stable_sort(m_Doors.begin(), m_Doors.end(), [](const TOneDoorInfo& a, const TOneDoorInfo& b) {
+            return plxorder::NaturalLess(a.H001, b.H001);
+        });
+        // The door open for a change went away: nothing is left that its
+        // Save could change, so the entry closes and the form empties.
+        if (!m_EditNumber.empty() && IndexOfNumber(m_EditNumber) < 0)
+            EndEntry();
         m_LstDoors->setUpdatesEnabled(false);
-        {
-            if (newRowOpen)
-                m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
-            // A door is known by its number (not edited once stored).
-            plxui::FollowRows(m_LstDoors, int(m_Doors.size()), [this](int k) {
-                const TOneDoorInfo& d = m_Doors[size_t(k)];
-                return plxui::TRowText{d.H001, {d.H002, d.H003}, d.H001};
-            });
-        }
-        if (newRowOpen) {
-            m_AddingRow = m_LstDoors->AddRow(NewRowCaption(), {"", ""});
-            m_LstDoors->Select(m_AddingRow);
-        }
-        if (m_EditingRow >= 0) {
-            m_EditingRow = IndexOfNumber(m_EditNumber);
-            if (m_EditingRow >= 0) {
-                m_LstDoors->Select(m_EditingRow);
-            } else {
-                // The door went away while it was open: nothing is left to save.
-                m_EditNumber.clear();
-                SetIdleLook();
-            }
-        }
+        // A door is known by its number (not changed once stored).
+        plxui::RefreshRows(*m_Entries, m_LstDoors, int(m_Doors.size()), [this](int k) {
+            const TOneDoorInfo& d = m_Doors[size_t(k)];
+            return plxui::TRowText{d.H001, {d.H002, d.H003}, d.H001};
+        });
         m_LstDoors->setUpdatesEnabled(true);
         return 1;
     } catch (const std::exception&) {
@@ -378,45 +373,75 @@ int TFRM_DoorInfo::RefreshList()
     }
 }
 
-int TFRM_DoorInfo::ShowSelected()
+TOneDoorInfo TFRM_DoorInfo::BlankDoor()
+{
+    TOneDoorInfo d;
+    d.H004 = kTitleSources[0];
+    d.H006 = "Arial";
+    d.H007 = 46;
+    d.H008 = LangOr(&TLanguage::FRM_DoorInfo_text28, "请签到！");
+    d.H009 = LangOr(&TLanguage::FRM_DoorInfo_text29, "未登记人员");
+    d.H010 = LangOr(&TLanguage::FRM_DoorInfo_text30, "非与会人员");
+    return d;
+}
+
+void TFRM_DoorInfo::ShowDoor(const TOneDoorInfo& d)
+{
+    m_EdtNumber->setText(Q(d.H001));
+    m_EdtName->setText(Q(d.H002));
+    m_EdtAddress->setText(Q(d.H003));
+    for (int i = 0; i < 3; ++i)
+        if (d.H004 == kTitleSources[i])
+            m_RadTitle[i]->setChecked(true);
+    m_EdtCustomTitle->setPlainText(Q(d.H005));
+    m_EdtCustomTitle->selectAll();
+    m_EdtCustomTitle->setAlignment(Qt::AlignCenter);
+    m_EdtCustomTitle->moveCursor(QTextCursor::End);
+    m_CmbFontName->setCurrentFont(QFont(Q(d.H006)));
+    m_CmbFontName->setEditText(Q(d.H006));
+    m_EdtFontSize->setValue(d.H007);
+    m_EdtWaiting->setText(Q(d.H008));
+    m_EdtUnregistered->setText(Q(d.H009));
+    m_EdtNotAttending->setText(Q(d.H010));
+}
+
+void TFRM_DoorInfo::ShowEntry(const QString& key)
 {
     try {
-        const int r = m_LstDoors->Selected();
-        if (r < 0 || r >= int(m_Doors.size()))
-            return 0;
-        const TOneDoorInfo& d = m_Doors[size_t(r)];
-        m_EdtNumber->setText(Q(d.H001));
-        m_EdtName->setText(Q(d.H002));
-        m_EdtAddress->setText(Q(d.H003));
-        for (int i = 0; i < 3; ++i)
-            if (d.H004 == kTitleSources[i])
-                m_RadTitle[i]->setChecked(true);
-        m_EdtCustomTitle->setPlainText(Q(d.H005));
-        m_EdtCustomTitle->selectAll();
-        m_EdtCustomTitle->setAlignment(Qt::AlignCenter);
-        m_EdtCustomTitle->moveCursor(QTextCursor::End);
-        m_CmbFontName->setCurrentFont(QFont(Q(d.H006)));
-        m_CmbFontName->setEditText(Q(d.H006));
-        m_EdtFontSize->setValue(d.H007);
-        m_EdtWaiting->setText(Q(d.H008));
-        m_EdtUnregistered->setText(Q(d.H009));
-        m_EdtNotAttending->setText(Q(d.H010));
-        return 1;
+        const int i = IndexOfNumber(S(key));
+        ShowDoor(i >= 0 ? m_Doors[size_t(i)] : BlankDoor());
     } catch (const std::exception&) {
-        return -1;
     }
 }
 
-int TFRM_DoorInfo::ListClick()
+QString TFRM_DoorInfo::OpenEntry() const
 {
-    const int r = m_LstDoors->Selected();
-    if (r < 0 || r == m_AddingRow || r == m_EditingRow)
-        return 0;
-    m_Saved.Forget();
-    if (CancelEdit() > 0)
-        return ShowSelected();
-    m_LstDoors->Select(m_AddingRow >= 0 ? m_AddingRow : m_EditingRow);
-    return 0;
+    if (m_Adding)
+        return plxui::TEntryList::NewKey();
+    return Q(m_EditNumber);
+}
+
+bool TFRM_DoorInfo::DropOpenEntry()
+{
+    if (m_Adding && !Confirmed(&TLanguage::Msg93))
+        return false;
+    if (!m_EditNumber.empty() && !Confirmed(&TLanguage::Msg94))
+        return false;
+    EndEntry();
+    return true;
+}
+
+bool TFRM_DoorInfo::RemoveEntries(const QStringList& keys)
+{
+    // m_Doors stays the store's copy until the reload that follows.
+    TDoorInfoVector batch;
+    for (const QString& key : keys)
+        if (const int i = IndexOfNumber(S(key)); i >= 0)
+            batch.push_back(m_Doors[size_t(i)]);
+    if (g_DoorInfoOpt)
+        g_DoorInfoOpt->DelList.AppendAll(std::move(batch));
+    Put(plxdoor::kRemove);
+    return true;
 }
 
 // ---------------------------------------------------------------- entries
@@ -424,16 +449,15 @@ int TFRM_DoorInfo::ListClick()
 int TFRM_DoorInfo::NewDoor()
 {
     try {
-        if (m_EditingRow >= 0 || m_AddingRow >= 0)
+        if (!OpenEntry().isEmpty())
             return 0;
-        m_Saved.Forget();
-        SetAddingLook();
         // A new door starts from the texts and fonts of the door shown last
         // (or the defaults); its number, name and address are typed anew.
+        m_Adding = true;
+        SetAddingLook();
         for (QLineEdit* e : {m_EdtNumber, m_EdtName, m_EdtAddress})
             e->clear();
-        m_AddingRow = m_LstDoors->AddRow(NewRowCaption(), {"", ""});
-        m_LstDoors->Select(m_AddingRow);
+        m_Entries->AddNewRow();
         m_EdtNumber->setFocus();
         return 1;
     } catch (const std::exception&) {
@@ -444,18 +468,17 @@ int TFRM_DoorInfo::NewDoor()
 int TFRM_DoorInfo::EditSelected()
 {
     try {
-        if (m_AddingRow >= 0)
+        if (!OpenEntry().isEmpty())
             return 0;
-        const int r = m_LstDoors->Selected();
-        if (r < 0 || r >= int(m_Doors.size())) {
+        const QString key = m_Entries->ShownKey();
+        const int i = key == plxui::TEntryList::NewKey() ? -1 : IndexOfNumber(S(key));
+        if (i < 0) {
             Box(plxmsg::TKind::Warning, &TLanguage::Msg64);
             return 0;
         }
-        // The fields show the door that is changed, whatever they showed.
-        m_Saved.Forget();
-        ShowSelected();
-        m_EditingRow = r;
-        m_EditNumber = m_Doors[size_t(r)].H001;
+        // The fields show the door that is changed, as stored.
+        ShowDoor(m_Doors[size_t(i)]);
+        m_EditNumber = m_Doors[size_t(i)].H001;
         SetEditingLook();
         m_EdtName->setFocus();
         return 1;
@@ -467,16 +490,12 @@ int TFRM_DoorInfo::EditSelected()
 int TFRM_DoorInfo::CancelEdit()
 {
     try {
-        if (m_AddingRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg93))
-                return 0;
-            m_AddingRow = -1;
-        }
-        if (IsNewRow(m_LstDoors->RowCount() - 1))
-            m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
-        if (m_EditingRow >= 0 && !Confirmed(&TLanguage::Msg94))
+        if (OpenEntry().isEmpty())
+            return 1;
+        if (!DropOpenEntry())
             return 0;
-        EndEntry();
+        m_Entries->RemoveNewRow();
+        m_Entries->ShowHighlighted();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -485,40 +504,15 @@ int TFRM_DoorInfo::CancelEdit()
 
 int TFRM_DoorInfo::DeleteChecked()
 {
-    try {
-        // An open entry is dropped first (the operator is asked), so that the
-        // rows removed cannot take the entry's row with them.
-        if ((m_AddingRow >= 0 || m_EditingRow >= 0) && CancelEdit() <= 0)
-            return 0;
-        const std::vector<std::string> ticked = plxui::TickedEntries(m_LstDoors, 1);
-        if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Doors, ticked))
-            return 0;
-        TDoorInfoVector batch;
-        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_LstDoors)) {
-            const int i = IndexOfNumber(key.toStdString());
-            if (i >= 0)
-                batch.push_back(m_Doors[size_t(i)]);
-        }
-        if (g_DoorInfoOpt)
-            g_DoorInfoOpt->DelList.AppendAll(std::move(batch));
-        Put(plxdoor::kRemove);
-        m_LstDoors->DeleteCheckedRows([this](int row) {
-            const int i = IndexOfNumber(plxui::TKeyedRows::KeyOf(m_LstDoors, row).toStdString());
-            if (i >= 0)
-                m_Doors.erase(m_Doors.begin() + i);
-        });
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return m_Entries->DeleteTicked();
 }
 
 std::string TFRM_DoorInfo::CheckFields(TOneDoorInfo& d) const
 {
-    d.H001 = m_EditingRow >= 0 ? m_EditNumber : Trimmed(m_EdtNumber->text());
+    d.H001 = !m_EditNumber.empty() ? m_EditNumber : Trimmed(m_EdtNumber->text());
     if (d.H001.empty())
         return LangOr(&TLanguage::Msg114, "门禁编号不能为空！");
-    if (m_AddingRow >= 0 && IndexOfNumber(d.H001) >= 0)
+    if (m_Adding && IndexOfNumber(d.H001) >= 0)
         return kNumberTaken;
     d.H002 = Trimmed(m_EdtName->text());
     if (d.H002.empty())
@@ -558,8 +552,8 @@ std::string TFRM_DoorInfo::CheckFields(TOneDoorInfo& d) const
 int TFRM_DoorInfo::Save()
 {
     try {
-        // Nothing open: nothing to save (and the fields may hold leftovers).
-        if (m_AddingRow < 0 && m_EditingRow < 0)
+        // Nothing open: nothing to save.
+        if (OpenEntry().isEmpty())
             return 0;
         TOneDoorInfo door;
         const std::string why = CheckFields(door);
@@ -567,13 +561,13 @@ int TFRM_DoorInfo::Save()
             Box(plxmsg::TKind::Warning, why);
             return 0;
         }
-        if (IsNewRow(m_LstDoors->RowCount() - 1))
-            m_LstDoors->DeleteRow(m_LstDoors->RowCount() - 1);
-        const bool adding = m_AddingRow >= 0;
-        m_Saved.Expect(door.H001);
+        const bool adding = m_Adding;
+        // The door saved is highlighted and shown once the reload holds it.
+        m_Entries->ExpectSaved(door.H001);
         if (g_DoorInfoOpt)
             (adding ? g_DoorInfoOpt->AddList : g_DoorInfoOpt->EditList).Append(std::move(door));
         Put(adding ? plxdoor::kInsert : plxdoor::kUpdate);
+        m_Entries->RemoveNewRow();
         EndEntry();
         return 1;
     } catch (const std::exception&) {
@@ -583,8 +577,7 @@ int TFRM_DoorInfo::Save()
 
 void TFRM_DoorInfo::EndEntry()
 {
-    m_AddingRow = -1;
-    m_EditingRow = -1;
+    m_Adding = false;
     m_EditNumber.clear();
     SetIdleLook();
 }
@@ -656,9 +649,6 @@ bool TFRM_DoorInfo::WndProc(TWinMsgEvent& msg)
         case plxdoor::kStepDone:
         case plxdoor::Done(plxdoor::kLoad):
             RefreshList();
-            ShowSelected();
-            if (m_AddingRow < 0 && m_EditingRow < 0)
-                m_Saved.Follow(m_LstDoors, [this] { ListClick(); }, m_BtnEdit);
             return true;
         case plxdoor::kStepFail:
         case plxdoor::Failed(plxdoor::kLoad):

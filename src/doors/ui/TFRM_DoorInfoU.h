@@ -7,15 +7,17 @@
 // store's pending lists and queues the store's requests; the replies come
 // back as window messages, after which the window reloads the store.
 //
-// Looks: idle (nothing open), adding (a row captioned "新建" at the end of
-// the list, m_AddingRow) and editing (m_EditingRow; the door's number is
-// kept in m_EditNumber). Edit fills the fields from the selected door, and
-// Save changes exactly that door. Before a door is queued the window checks
-// what the store checks again: a new door's number is not taken, the address
-// is an IPv4 address and no other door has it.
+// The list and the form are an entry list (plxui::TEntryList): a door is
+// known by its number, the form shows the highlighted door however the
+// highlight moves, and a tick only ticks. Looks: idle (nothing open), adding
+// (a placeholder row at the end of the list, m_Adding) and editing (the
+// door's number kept in m_EditNumber). Edit opens the door the form shows,
+// and Save changes exactly that door. Before a door is queued the window
+// checks what the store checks again: a new door's number is not taken, the
+// address is an IPv4 address and no other door has it.
+#include "TEntryListU.h"
 #include "TOneDoorInfoU.h"
 #include "TPlxFormU.h"
-#include "TSavedEntryU.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +34,7 @@ class TFRM_MemberGupListView;
 class TGrowAnchors;
 class TNumberEdit;
 
-class TFRM_DoorInfo : public TPlxForm {
+class TFRM_DoorInfo : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_DoorInfo(QWidget* parent = nullptr);
@@ -44,27 +46,37 @@ public:
     // Results: 1 done, 0 nothing done (refused, or the operator kept an
     // open entry), -1 failed.
     int RefreshList();
-    int ShowSelected();
     int NewDoor();
+    // Opens the door the form shows for a change.
     int EditSelected();
+    // Delete of the ticked doors (the entry list asks first).
     int DeleteChecked();
+    // Drops the open entry after the window's question; the form shows the
+    // highlighted door again.
     int CancelEdit();
-    int ListClick();
     int Save();
     void SetIdleLook();
-    // No entry open any more: both rows -1, the idle look.
+    // No entry open any more: the idle look.
     void EndEntry();
     void SetAddingLook();
     void SetEditingLook();
 
     static std::string NewRowCaption();
 
+    // What the entry list asks of the window.
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override;
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+
+    // The store's doors, in the natural order of their numbers (2 before 10).
     TDoorInfoVector m_Doors;
-    int m_AddingRow = -1;
-    int m_EditingRow = -1;
-    // The door just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    // A new door is open.
+    bool m_Adding = false;
+    // The number of the door open for a change ("" none).
     std::string m_EditNumber;
+
+    plxui::TEntryList* m_Entries = nullptr;
 
     QGroupBox* m_GrpList = nullptr;
     TFRM_MemberGupListView* m_LstDoors = nullptr;
@@ -102,7 +114,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    bool IsNewRow(int row) const;
+    // The form shows this door (its settings as stored).
+    void ShowDoor(const TOneDoorInfo& d);
+    // What the form shows when no door is shown: no number, name or
+    // address, and the settings a door starts with.
+    static TOneDoorInfo BlankDoor();
     int IndexOfNumber(const std::string& number) const;
     // The check of Save that failed, as its warning; empty when all passed.
     std::string CheckFields(TOneDoorInfo& door) const;
