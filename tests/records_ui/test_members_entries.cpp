@@ -2,8 +2,9 @@
 // follow the highlighted delegate however the highlight moves, in the
 // natural order of the numbers; a tick only ticks; Edit and Delete follow
 // the one rule; Delete leaves the form, the photo and the card agreeing with
-// the list; an open new delegate survives a tick or a reload without a
-// question.
+// the list; an open new delegate survives a reload without a question; and
+// Report lost clears the cards of the delegates ticked when its question is
+// answered, found by their numbers.
 #include "test_members_fixture.h"
 
 #include "TEntryListU.h"
@@ -350,5 +351,90 @@ TEST_F(MembersEntries, ANewDelegateSurvivesTicksAndReloadsWithoutAQuestion)
         TakeQueued();
         W().UncheckAll();
         W().hide();
+    }
+}
+
+// Report lost asks, naming whose cards go; while the question is open the
+// delegate list reloads (an import finishing, another window's save). The
+// card cleared is that of the delegate ticked, found by his number once the
+// question is answered, as the project file shows.
+class MembersReportLost : public MembersEntries {
+protected:
+    void SetUp() override
+    {
+        MembersEntries::SetUp();
+        StartWorkers();
+        for (const std::string n : {"1", "2", "3", "4"})
+            g_MemberVectorOpt->AddList.Append(Member(n, "代表", "000000000000000" + n));
+        g_MsgCon->PutMsg(plxrec::kMemberInsert);
+        ASSERT_TRUE(plxtest::WaitUntil([this] { return StoredMembers().size() == 4; }));
+        ShowWindow();
+        g_MsgCon->PutMsg(plxrec::kMemberLoad);
+        ASSERT_TRUE(plxtest::WaitUntil([this] { return W().RowCount() == 4; }));
+        m_Boxes.Boxes.clear();
+    }
+    std::map<std::string, std::string> StoredCards()
+    {
+        std::map<std::string, std::string> cards;
+        for (auto& [number, row] : StoredMembers())
+            cards[number] = row["D018"];
+        return cards;
+    }
+};
+
+TEST_F(MembersReportLost, TheCardClearedIsTheTickedDelegatesAfterAReloadDuringTheQuestion)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;   // what changes the project while the question is open
+        int Listed;                     // delegates listed after it, to those before
+    };
+    const TCase cases[] = {
+        {"a delegate added before the ticked one",
+         [] {
+             g_MemberVectorOpt->AddList.Append(Member("0", "代表", "0000000000000000"));
+             g_MsgCon->PutMsg(plxrec::kMemberInsert);
+         },
+         +1},
+        {"a delegate before the ticked one removed",
+         [this] {
+             plxtest::ExecSql(m_ProjectFile, "delete from D04 where D001 = '1'");
+             g_MsgCon->PutMsg(plxrec::kMemberLoad);
+         },
+         -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Every delegate holds his card again.
+        plxtest::ExecSql(m_ProjectFile, "update D04 set D018 = '000000000000000' || D001");
+        g_MsgCon->PutMsg(plxrec::kMemberLoad);
+        ASSERT_TRUE(plxtest::WaitUntil([this] { return W().RowIcon(RowOf("3")) == 1; }));
+        const std::map<std::string, std::string> before = StoredCards();
+        W().UncheckAll();
+        W().SetRowChecked(RowOf("3"), true);
+        const int listed = W().RowCount() + c.Listed;
+        bool asked = false;
+        const plxmsg::TResponder recorder = plxmsg::SetResponder([&](const plxmsg::TBox& box) {
+            if ((box.Buttons & plxmsg::mbCancel) && !asked) {
+                asked = true;
+                EXPECT_NE(box.Text.find("3 代表3"), std::string::npos) << box.Text;
+                c.Change();
+                EXPECT_TRUE(plxtest::WaitUntil([&] { return W().RowCount() == listed; }))
+                    << "the list did not reload while the question was open";
+            }
+            return int(plxmsg::mrOK);
+        });
+        W().m_bsBtnLoseCard->click();
+        plxmsg::SetResponder(recorder);
+        ASSERT_TRUE(asked);
+        ASSERT_TRUE(plxtest::WaitUntil([&] {
+            return g_MemberVectorOpt->CardList.Count() == 0 && StoredCards() != before;
+        })) << "no card was cleared";
+        std::map<std::string, std::string> want = StoredCards();
+        for (auto& [number, card] : want)
+            card = number == "3" ? "" : "000000000000000" + number;
+        EXPECT_EQ(StoredCards(), want);
+        // The store's reply reloads the list, which shows it.
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return W().RowIcon(RowOf("3")) == 0; }));
     }
 }

@@ -294,12 +294,12 @@ void TFRM_Members::LoseCard()
         if (ticked.isEmpty())
             return;
         std::vector<std::string> entries;
-        std::vector<size_t> holders;
+        std::set<QString> named;
         for (const QString& key : ticked) {
             const TOneMember* m = MemberOf(key);
             if (!m || Trim(m->D018).empty())
                 continue;
-            holders.push_back(size_t(m - m_Members.data()));
+            named.insert(key);
             entries.push_back(m->D002.empty() ? m->D001 : m->D001 + " " + m->D002);
         }
         if (entries.empty()) {
@@ -310,8 +310,15 @@ void TFRM_Members::LoseCard()
         if (!Confirmed(plxui::EntriesQuestion(&TLanguage::FRM_DeleteAsk_Text20, plxui::noun::Delegates, entries),
                        plxmsg::TKind::Warning, plxmsg::mbCancel))
             return;
-        for (const size_t k : holders) {
-            const TOneMember& m = m_Members[k];
+        // The delegates by their numbers once the question is answered: a
+        // reload while it was open (an import finishing) moved the rows and
+        // the copies under them. Cleared are the delegates the question
+        // named that are still ticked, listed and holding a card.
+        std::vector<TOneMember> holders;
+        for (const QString& key : m_Entries->TickedKeys())
+            if (const TOneMember* m = MemberOf(key); m && named.count(key) && !Trim(m->D018).empty())
+                holders.push_back(*m);
+        for (const TOneMember& m : holders) {
             if (g_MembersCardLinks.ClearMemberCard) {
                 g_MembersCardLinks.ClearMemberCard(m);
                 continue;
