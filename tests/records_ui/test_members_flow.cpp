@@ -295,7 +295,9 @@ TEST_F(MembersFlowTest, ExportAndImportDriveTheirProgressWindows)
     ASSERT_EQ(m_Import->StartImport(), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return W().RowCount() == 3; }));
     EXPECT_EQ(StoredMembers().size(), 3u);
-    EXPECT_EQ(W().RowText(0, 0), "10");   // numbers in text order
+    // Numbers in the order people count them: 8, 9, 10.
+    EXPECT_EQ(W().RowText(0, 0), "8");
+    EXPECT_EQ(W().RowText(2, 0), "10");
 }
 
 TEST_F(MembersFlowTest, TheBlankTemplateIsCopiedForTheOperatorAndOpened)

@@ -205,10 +205,10 @@ TEST_F(MembersTest, ShowMemberFillsEveryFieldAndTheCard)
     EXPECT_EQ(w.m_bsCBDeputation->count(), 2);
 }
 
-// Edit changes the delegate shown once his row is ticked: the operator
-// ticks the box of the row shown (one click, as on the list) and Edit opens
-// that delegate; unticking greys it again; a double-click edits at once.
-TEST_F(MembersTest, TickingTheRowShownEnablesEditForThatDelegate)
+// Edit changes the delegate shown, ticked or not; Delete is on once the row
+// shown is ticked (one click on its box, as on the list), and unticking
+// greys it again; a double-click edits at once.
+TEST_F(MembersTest, EditIsOnForTheDelegateShownAndDeleteOnceHisRowIsTicked)
 {
     TFRM_Members& w = W();
     Load({Member("1"), Member("2"), Member("3")});
@@ -231,7 +231,8 @@ TEST_F(MembersTest, TickingTheRowShownEnablesEditForThatDelegate)
     click(cell(1));
     EXPECT_EQ(w.SelectedRow(), 1);
     EXPECT_EQ(T(w.m_bsEdtID->text()), "2");
-    EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());   // not ticked yet
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnDelete->isEnabled());   // not ticked yet
 
     clickTick(1);
     ASSERT_TRUE(w.RowChecked(1));
@@ -245,7 +246,8 @@ TEST_F(MembersTest, TickingTheRowShownEnablesEditForThatDelegate)
 
     clickTick(1);   // unticked
     EXPECT_FALSE(w.RowChecked(1));
-    EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());
+    EXPECT_FALSE(w.m_bsBtnDelete->isEnabled());
 
     click(cell(2));
     mouse(QEvent::MouseButtonDblClick, cell(2), Qt::LeftButton);
@@ -264,7 +266,8 @@ TEST_F(MembersTest, EditorStatesFollowNewEditAndCancel)
     w.RowClicked(1);
     EXPECT_TRUE(w.m_bsBtnPrev->isEnabled());
     EXPECT_TRUE(w.m_bsBtnNext->isEnabled());
-    EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());   // the row is not ticked
+    EXPECT_TRUE(w.m_bsBtnEdit->isEnabled());      // a delegate is shown
+    EXPECT_FALSE(w.m_bsBtnDelete->isEnabled());   // his row is not ticked
     w.SetRowChecked(1, true);
     w.RowClicked(1);
     w.RowClicked(0);
@@ -323,8 +326,8 @@ TEST_F(MembersTest, EditorStatesFollowNewEditAndCancel)
     EXPECT_EQ(w.m_EditIndex, -1);
     EXPECT_FALSE(w.m_bsEdtName->isEnabled());
 
-    // Edit with nothing selected is refused with its warning.
-    w.m_bsLVMember->clearSelection();
+    // Edit with nothing highlighted (nothing shown) is refused with its warning.
+    w.SelectRow(-1);
     EXPECT_EQ(w.BeginEdit(), 0);
     EXPECT_EQ(m_Boxes.Boxes.back().Text, g_Language->Msg64);
     EXPECT_EQ(m_Boxes.Boxes.back().Kind, plxmsg::TKind::Warning);
@@ -701,7 +704,8 @@ TEST_F(MembersTest, DeleteRemovesTheTickedRowsAndQueuesTheirNumbers)
 // After a delete the list, the form and the buttons agree: the delegate
 // shown stays shown when he was not ticked; when he went, or none was shown,
 // no row is highlighted and the form is empty. Nothing is ticked any more,
-// so Edit and Delete are off. The reload that follows keeps it so.
+// so Delete is off; Edit is on while a delegate is shown. The reload that
+// follows keeps it so.
 TEST_F(MembersTest, AfterADeleteTheRowHighlightedIsTheDelegateShown)
 {
     TFRM_Members& w = W();
@@ -732,7 +736,7 @@ TEST_F(MembersTest, AfterADeleteTheRowHighlightedIsTheDelegateShown)
             const int sel = w.SelectedRow();
             EXPECT_EQ(sel >= 0 ? w.RowText(sel, 0) : std::string(), c.Shown);
             EXPECT_EQ(T(w.m_bsEdtID->text()), c.Shown);
-            EXPECT_FALSE(w.m_bsBtnEdit->isEnabled());
+            EXPECT_EQ(w.m_bsBtnEdit->isEnabled(), *c.Shown != 0);
             EXPECT_FALSE(w.m_bsBtnDelete->isEnabled());
         }
     }
@@ -1141,6 +1145,10 @@ TEST_F(MembersTestEnglish, ScreenshotEnglish)
     w.RowClicked(0);
     plxtest::Shot(&w, "members_en");
     plxtest::ExpectTextsFit(&w, "members_en");
+    // The smallest screen the window is meant for.
+    w.resize(1024, 768);
+    plxtest::Shot(&w, "members_en_small");
+    plxtest::ExpectTextsFit(&w, "members_en_small");
     FRM_SelectList->show();
     plxtest::Shot(FRM_SelectList, "selectlist_en");
     plxtest::ExpectTextsFit(FRM_SelectList, "selectlist_en");

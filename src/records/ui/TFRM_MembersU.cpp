@@ -1,25 +1,15 @@
+// The delegate editor's layout, texts and keys; its list and entry are in
+// TFRM_MembersActionsU.cpp, its photo, pick-list, card and Excel tools in
+// TFRM_MembersToolsU.cpp.
 #include "TFRM_MembersU.h"
 
 #include "TConfigU.h"
-#include "TExcelFileU.h"
-#include "TFRM_ExcelProcBaseU.h"
-#include "TFRM_MembersCardLinksU.h"
 #include "TFRM_MembersImageU.h"
 #include "TFRM_MembersPhotoU.h"
-#include "TFRM_SelectListU.h"
-#include "TFileOpsU.h"
 #include "TDeleteQuestionU.h"
 #include "TFormTextU.h"
-#include "TKeyedRowsU.h"
-#include "TGbkTextU.h"
 #include "TIniFileU.h"
 #include "TLanguageU.h"
-#include "TMemberVectorOptU.h"
-#include "TMemberRuleU.h"
-#include "TMsgBoxU.h"
-#include "TMsgConU.h"
-#include "TRecordsCodesU.h"
-#include "TReportTextU.h"
 #include "TSkinUnitU.h"
 #include "TUiUtilU.h"
 #include "TWndRegistryU.h"
@@ -42,55 +32,14 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <filesystem>
-#include <set>
 
 using plxui::Q;
 using plxui::S;
 using plxui::Lang;
 using plxui::LangOr;
 using plxui::Cap;
-using plxui::Box;
-using plxui::Confirmed;
-using plxui::Put;
-using plxui::Lang;
-using plxui::Box;
-using plxui::Confirmed;
 
 namespace {
-std::string Trim(const std::string& s)
-{
-    return TrimStr(s);
-}
-
-std::string TrimText(const QLineEdit* e)
-{
-    return e ? Trim(S(e->text())) : std::string();
-}
-
-std::string TrimText(const QComboBox* c)
-{
-    return c ? Trim(S(c->currentText())) : std::string();
-}
-
-std::string Sex1()
-{
-    return LangOr(&TLanguage::Global_Text1, "男");
-}
-
-std::string Sex2()
-{
-    return LangOr(&TLanguage::Global_Text2, "女");
-}
-
-// A line of the card preview: in the card's type (Arial 14), smaller down to
-// 8 points for a long text, cut with an ellipsis only when that is not
-// enough; the whole text is the tool tip then.
-void SetCardLine(QLabel* l, const QString& text)
-{
-    plxui::SetFittedText(l, text, 14, 8);
-}
-
 // The fonts of the data groups and of the bottom row.
 QFont SongFont()
 {
@@ -100,19 +49,9 @@ QFont SongFont()
     return f;
 }
 
-const char* const kDupNumber = "已存在相同编号,请使用另外的编号";
-const char* const kPictureFilter = "Image file(*.bmp *.jpg *.jpeg *.png)";
-// The longest photo file name a door terminal takes, in GBK bytes (its text field).
-constexpr size_t kDoorNameBytes = 30;
 constexpr unsigned kXK_Control_L = 0xFFE3;
-constexpr int kListColumns = 6;
 // Where the card's title begins: right of the emblem of the card picture.
 constexpr int kCardTitleLeft = 42;
-constexpr int kCardTitlePoints = 13;
-constexpr int kCardTitleMinPoints = 8;
-// The card-issuing window's steps forward and back.
-constexpr int kCardNext = 0x816D;
-constexpr int kCardPrevious = 0x816E;
 }
 
 TFRM_Members::TFRM_Members(QWidget* parent) : TPlxForm(parent)
@@ -136,6 +75,34 @@ TFRM_Members::~TFRM_Members()
 std::string TFRM_Members::NewRowCaption()
 {
     return LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
+}
+
+std::string TFRM_Members::TrimText(const QLineEdit* e)
+{
+    return e ? TrimStr(S(e->text())) : std::string();
+}
+
+std::string TFRM_Members::TrimText(const QComboBox* c)
+{
+    return c ? TrimStr(S(c->currentText())) : std::string();
+}
+
+std::string TFRM_Members::Sex1()
+{
+    return LangOr(&TLanguage::Global_Text1, "男");
+}
+
+std::string TFRM_Members::Sex2()
+{
+    return LangOr(&TLanguage::Global_Text2, "女");
+}
+
+// A line of the card preview: in the card's type (Arial 14), smaller down to
+// 8 points for a long text, cut with an ellipsis only when that is not
+// enough; the whole text is the tool tip then.
+void TFRM_Members::SetCardLine(QLabel* l, const QString& text)
+{
+    plxui::SetFittedText(l, text, 14, 8);
 }
 
 // ---------------------------------------------------------------- building
@@ -163,6 +130,7 @@ int TFRM_Members::BuildControls()
         auto* panelLayout = new QVBoxLayout(m_bsPanelList);
         panelLayout->setContentsMargins(0, 0, 0, 0);
         m_bsLVMember = new QTableWidget(0, kListColumns, m_bsPanelList);
+        m_bsLVMember->setObjectName(QStringLiteral("Entries"));
         m_bsLVMember->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_bsLVMember->setSelectionMode(QAbstractItemView::SingleSelection);
         m_bsLVMember->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -194,10 +162,9 @@ int TFRM_Members::BuildControls()
             m_bsLVMember->setColumnWidth(c, widths[c]);
         panelLayout->addWidget(m_bsLVMember);
         listLayout->addWidget(m_bsPanelList, 1);
-        connect(m_bsLVMember, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row); });
+        // A double-click on a delegate edits him (the entry list made him the
+        // one shown with the first click).
         connect(m_bsLVMember, &QTableWidget::cellDoubleClicked, this, [this](int, int) { RowDoubleClicked(); });
-        // The form and the card follow the highlight the arrow keys move.
-        plxui::TKeyedRows::FollowHighlight(m_bsLVMember, [this] { RowClicked(SelectedRow()); });
 
         auto label = [&song](QWidget* parent, const char* text) {
             auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -236,6 +203,7 @@ int TFRM_Members::BuildControls()
         base->setVerticalSpacing(3);
         m_LabID = label(m_bsGBBaseInfo, "编    号：");
         m_bsEdtID = edit(m_bsGBBaseInfo, 20);
+        m_bsEdtID->setObjectName(QStringLiteral("FirstField"));
         m_LabName = label(m_bsGBBaseInfo, "代表姓名：");
         m_bsEdtName = edit(m_bsGBBaseInfo, 20);
         m_LabSex = label(m_bsGBBaseInfo, "性别：");
@@ -372,10 +340,23 @@ int TFRM_Members::BuildControls()
             b->setFont(song);
             editRow->addWidget(b);
         }
-        m_bsBtnEdit->setEnabled(false);
-        m_bsBtnDelete->setEnabled(false);
+        m_bsBtnNew->setObjectName(QStringLiteral("New"));
+        m_bsBtnEdit->setObjectName(QStringLiteral("Edit"));
+        m_bsBtnDelete->setObjectName(QStringLiteral("Delete"));
+        m_bsBtnCancel->setObjectName(QStringLiteral("Cancel"));
         m_bsBtnCancel->setEnabled(false);
         listLayout->addLayout(editRow);
+
+        // The list and the form as one (the first field and the buttons it
+        // keeps are made by now): a delegate is known by his number.
+        plxui::TEntryListSetup setup;
+        setup.Noun = plxui::noun::Delegates;
+        setup.NameColumn = 1;
+        setup.NewCaption = NewRowCaption();
+        setup.FirstField = m_bsEdtID;
+        setup.Edit = m_bsBtnEdit;
+        setup.Delete = m_bsBtnDelete;
+        m_Entries = new plxui::TEntryList(m_bsLVMember, *this, std::move(setup));
 
         // --- card area
         m_bsGBCard = new QGroupBox(this);
@@ -438,6 +419,7 @@ int TFRM_Members::BuildControls()
         auto* bottom = new QHBoxLayout();
         bottom->addStretch(1);
         m_bsBtnSave = button(this, "保存资料", [this] { SaveMember(); });
+        m_bsBtnSave->setObjectName(QStringLiteral("Save"));
         m_bsBtnGroup = button(this, "人员分组", [this] { ShowGroups(); });
         m_bsBtnBack = button(this, "返回上级", [this] { close(); });
         SetDialogButtons(nullptr, m_bsBtnBack);
@@ -455,20 +437,9 @@ int TFRM_Members::BuildControls()
         m_bsPopMenu = new QMenu(this);
         m_MenuCheckAll = m_bsPopMenu->addAction(Cap(&TLanguage::FRM_MemberGup_text28, "全选"));
         m_MenuClearAll = m_bsPopMenu->addAction(Cap(&TLanguage::FRM_MemberGup_text29, "清除"));
-        connect(m_MenuCheckAll, &QAction::triggered, this, [this] {
-            CheckAll();
-            if (RowCount() > 0 && m_NewIndex < 0 && m_EditIndex < 0) {
-                m_bsBtnEdit->setEnabled(true);
-                m_bsBtnDelete->setEnabled(true);
-            }
-        });
-        connect(m_MenuClearAll, &QAction::triggered, this, [this] {
-            UncheckAll();
-            if (RowCount() > 0 && m_NewIndex < 0 && m_EditIndex < 0) {
-                m_bsBtnEdit->setEnabled(false);
-                m_bsBtnDelete->setEnabled(false);
-            }
-        });
+        // Ticks only mark: Edit and Delete follow them through the entry list.
+        connect(m_MenuCheckAll, &QAction::triggered, this, [this] { CheckAll(); });
+        connect(m_MenuClearAll, &QAction::triggered, this, [this] { UncheckAll(); });
         connect(m_bsLVMember, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
             m_bsPopMenu->popup(m_bsLVMember->viewport()->mapToGlobal(p));
         });
@@ -556,1027 +527,6 @@ bool TFRM_Members::SetCaptions()
     }
 }
 
-// ---------------------------------------------------------------- list rows
-
-void TFRM_Members::FillPendingRows() const
-{
-    if (!m_RowsPending)
-        return;
-    m_RowsPending = false;
-    auto* self = const_cast<TFRM_Members*>(this);
-    self->SyncListRows(false);
-    self->FitListColumns();
-}
-
-int TFRM_Members::RowCount() const
-{
-    FillPendingRows();
-    return m_bsLVMember ? m_bsLVMember->rowCount() : 0;
-}
-
-int TFRM_Members::SelectedRow() const
-{
-    // Rows that wait have never been selected.
-    if (!m_bsLVMember || m_RowsPending)
-        return -1;
-    const auto rows = m_bsLVMember->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-void TFRM_Members::SelectRow(int row)
-{
-    FillPendingRows();
-    if (!m_bsLVMember)
-        return;
-    if (row < 0 || row >= RowCount()) {
-        m_bsLVMember->clearSelection();
-        return;
-    }
-    m_bsLVMember->selectRow(row);
-    m_bsLVMember->scrollToItem(m_bsLVMember->item(row, 0));
-}
-
-bool TFRM_Members::RowChecked(int row) const
-{
-    FillPendingRows();
-    const QTableWidgetItem* it = m_bsLVMember && row >= 0 ? m_bsLVMember->item(row, 0) : nullptr;
-    return it && it->checkState() == Qt::Checked;
-}
-
-void TFRM_Members::SetRowChecked(int row, bool checked)
-{
-    FillPendingRows();
-    QTableWidgetItem* it = m_bsLVMember && row >= 0 ? m_bsLVMember->item(row, 0) : nullptr;
-    if (it)
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-std::string TFRM_Members::RowText(int row, int column) const
-{
-    FillPendingRows();
-    const QTableWidgetItem* it = m_bsLVMember ? m_bsLVMember->item(row, column) : nullptr;
-    return it ? S(it->text()) : std::string();
-}
-
-int TFRM_Members::RowIcon(int row) const
-{
-    FillPendingRows();
-    const QTableWidgetItem* it = m_bsLVMember ? m_bsLVMember->item(row, 0) : nullptr;
-    if (!it)
-        return -1;
-    return it->data(Qt::UserRole).toInt();
-}
-
-void TFRM_Members::SetRow(int row, const TOneMember& m, bool isNew)
-{
-    const std::string texts[kListColumns] = {m.D001, m.D002, m.D004, m.D007, m.D011, m.D012};
-    for (int c = 0; c < kListColumns; ++c) {
-        QTableWidgetItem* it = m_bsLVMember->item(row, c);
-        if (!it) {
-            it = new QTableWidgetItem();
-            if (c == 0) {
-                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                it->setCheckState(Qt::Unchecked);
-            } else {
-                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            }
-            m_bsLVMember->setItem(row, c, it);
-        }
-        const QString text = Q(isNew && c == 0 ? NewRowCaption() : isNew ? std::string() : texts[c]);
-        if (it->text() != text)
-            it->setText(text);
-    }
-    QTableWidgetItem* first = m_bsLVMember->item(row, 0);
-    // A delegate is known by his number (it is not edited once stored).
-    plxui::TKeyedRows::SetKey(m_bsLVMember, row, isNew ? QString() : Q(m.D001));
-    if (isNew) {
-        first->setIcon(QIcon());
-        first->setData(Qt::UserRole, -1);
-    } else {
-        const bool card = !m.D018.empty();
-        first->setIcon(card ? m_IcoSuperCard : m_IcoNoCard);
-        first->setData(Qt::UserRole, card ? 1 : 0);
-    }
-}
-
-int TFRM_Members::CopyMembers()
-{
-    m_Members.clear();
-    if (!g_MemberVectorOpt)
-        return 1;
-    bool locked = false;
-    try {
-        if (g_MemberVectorOpt->LockItems() != 0)
-            return 1;
-        locked = true;
-        for (const TOneMember& m : g_MemberVectorOpt->Items) {
-            TOneMember copy;
-            copy.CopyFrom(&m);
-            m_Members.push_back(std::move(copy));
-        }
-        g_MemberVectorOpt->UnlockItems();
-        return 1;
-    } catch (const std::exception&) {
-        if (locked)
-            g_MemberVectorOpt->UnlockItems();
-        return -1;
-    }
-}
-
-int TFRM_Members::SyncListRows(bool emptyForm)
-{
-    try {
-        // A delegate is known by his number (SetRow gives the row its key).
-        plxui::TKeyedRows::Follow(
-            m_bsLVMember, int(m_Members.size()),
-            [this](int k, bool add) {
-                if (add)
-                    m_bsLVMember->insertRow(k);
-                SetRow(k, m_Members[size_t(k)], false);
-                return plxui::TKeyedRows::KeyOf(m_bsLVMember, k);
-            },
-            // No delegate is highlighted (the one shown left the list): the
-            // form is emptied (an open entry keeps what is typed).
-            [this, emptyForm] {
-                if (emptyForm && m_NewIndex < 0 && m_EditIndex < 0)
-                    ShowNoMember();
-            });
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-void TFRM_Members::FitListColumns()
-{
-    // The design widths, or more where a number, a name or a header needs it.
-    if (m_bsLVMember)
-        plxui::FitColumns(m_bsLVMember, {80, 120, 110, 100, 150, 120});
-}
-
-int TFRM_Members::RefreshList()
-{
-    const int r = CopyMembers();
-    // A window never shown has no rows yet: they are made when the window
-    // is shown or something asks for them (the rows of a large project take
-    // more memory than the delegates themselves).
-    m_RowsPending = m_RowsPending || (!isVisible() && m_bsLVMember && m_bsLVMember->rowCount() == 0 &&
-                                      m_NewIndex < 0 && m_EditIndex < 0);
-    if (m_RowsPending)
-        return r < 0 ? -1 : 1;
-    const int s = SyncListRows();
-    FitListColumns();
-    return r < 0 || s < 0 ? -1 : 1;
-}
-
-void TFRM_Members::RestoreOpenEntry(const std::string& editNumber)
-{
-    if (m_NewIndex >= 0) {
-        // The reload wrote the delegates over the new-entry row: it goes
-        // back to the end of the list, still selected.
-        const int row = RowCount();
-        m_bsLVMember->insertRow(row);
-        SetRow(row, TOneMember(), true);
-        m_NewIndex = row;
-        SelectRow(row);
-    } else if (m_EditIndex >= 0) {
-        const int k = FindMemberIndex(editNumber);
-        if (k >= 0)
-            m_EditIndex = k;
-        if (m_EditIndex < RowCount())
-            SelectRow(m_EditIndex);
-    } else {
-        UpdatePrevNext();
-    }
-}
-
-int TFRM_Members::FindMemberIndex(const std::string& number) const
-{
-    const std::string n = Trim(number);
-    if (n.empty())
-        return -1;
-    for (size_t k = 0; k < m_Members.size(); ++k)
-        if (m_Members[k].D001 == n)
-            return int(k);
-    return -2;
-}
-
-void TFRM_Members::CheckAll()
-{
-    for (int r = 0; r < RowCount(); ++r)
-        SetRowChecked(r, true);
-}
-
-void TFRM_Members::UncheckAll()
-{
-    for (int r = 0; r < RowCount(); ++r)
-        SetRowChecked(r, false);
-}
-
-// ---------------------------------------------------------------- showing
-
-int TFRM_Members::LoadPhotoFile(const std::string& path)
-{
-    try {
-        const std::string p = Trim(path);
-        if (p.empty() || !plxfile::FileExists(p))
-            return 0;
-        return ShowPhoto(TFRM_MembersPhoto::LoadPicture(p));
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::ShowPhoto(const QImage& img)
-{
-    if (img.isNull())
-        return 0;
-    m_ImgPhoto->SetImage(img);
-    m_ImgCardPhoto->SetImage(img);
-    return 1;
-}
-
-int TFRM_Members::ShowDefaultPhoto(const std::string& sex)
-{
-    try {
-        QImage img = TFRM_MembersPhoto::LoadPicture(TFRM_MembersPhoto::DefaultPhotoPath(g_AppPath, sex));
-        if (img.isNull())
-            return -1;
-        m_ImgPhoto->SetImage(img);
-        m_ImgCardPhoto->SetImage(img);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-void TFRM_Members::SelectPickValue(QComboBox* combo, const std::string& value)
-{
-    if (!combo)
-        return;
-    // The extra item of the delegate shown before goes.
-    for (int k = combo->count() - 1; k >= 0; --k)
-        if (combo->itemData(k).toBool())
-            combo->removeItem(k);
-    if (value.empty()) {
-        combo->setCurrentIndex(-1);
-        return;
-    }
-    int i = combo->findText(Q(value), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) {
-        combo->addItem(Q(value), QVariant(true));
-        i = combo->count() - 1;
-    }
-    combo->setCurrentIndex(i);
-}
-
-int TFRM_Members::ShowMember()
-{
-    try {
-        const int row = SelectedRow();
-        if (row < 0 || row >= int(m_Members.size()))
-            return 0;
-        const TOneMember& m = m_Members[size_t(row)];
-        m_bsEdtID->setText(Q(m.D001));
-        m_bsEdtName->setText(Q(m.D002));
-        SetCardLine(m_LabCardName, Q(m.D002));
-        m_bsEdtSeatNo->setText(Q(m.D007));
-        m_bsEdtArea->setText(Q(m.D008));
-        m_bsEdtRow->setText(Q(m.D009));
-        m_bsEdtCol->setText(Q(m.D010));
-        m_bsEdtUnit->setText(Q(m.D011));
-        m_bsEdtPosition->setText(Q(m.D012));
-        m_bsEdtAddress->setText(Q(m.D013));
-        m_bsEdtPostCode->setText(Q(m.D014));
-        m_bsEdtPhone->setText(Q(m.D015));
-        m_bsEdtEMail->setText(Q(m.D016));
-        SetCardLine(m_LabCardNo, Q(m.D018));
-        // A sex text the list does not hold (one of the other language) is
-        // shown and kept as stored.
-        SelectPickValue(m_bsCBSex, m.D003);
-        SelectPickValue(m_bsCBDeputation, m.D004);
-        SelectPickValue(m_bsCBNation, m.D005);
-        SelectPickValue(m_bsCBLanguage, m.D006);
-        SetCardLine(m_LabCardDeputation, Q(m.D004.empty() ? m.D011 : m.D004));
-        m_bsCBBackground->setCurrentIndex(m.D019 == "0" ? 0 : m.D019 == "1" ? 1 : -1);
-        // The photo file (only a plain name inside the photo folder is
-        // read), else the stored picture bytes, else the default by sex.
-        if (ShowPhoto(TFRM_MembersPhoto::DelegatePhoto(m, g_PhotoPath)) <= 0)
-            ShowDefaultPhoto(m.D003);
-        m_PhotoFile = m.D020;
-        m_PhotoSource.clear();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::ShowConferenceTitle()
-{
-    try {
-        m_ConfInfo = g_ConferenceInfoOpt ? g_ConferenceInfoOpt->CopyFirst() : nullptr;
-        // Another project may have no title: the previous one goes. A long
-        // title is set smaller, as the card window sets it, and cut only when
-        // even that is not enough.
-        plxui::SetFittedText(m_LabCardTitle, m_ConfInfo ? Q(m_ConfInfo->Title) : QString(), kCardTitlePoints,
-                             kCardTitleMinPoints);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-// ---------------------------------------------------------------- editor states
-
-void TFRM_Members::UpdatePrevNext()
-{
-    const int sel = SelectedRow();
-    const int n = sel >= 0 ? RowCount() : 0;
-    bool prev = false, next = false;
-    if (sel >= 0) {
-        if (sel == 0) {
-            next = true;
-        } else if (sel == n - 1) {
-            prev = true;
-        } else {
-            prev = next = true;
-        }
-    }
-    m_bsBtnPrev->setEnabled(prev);
-    m_bsBtnNext->setEnabled(next);
-}
-
-void TFRM_Members::LockEditor()
-{
-    try {
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 m_bsEdtID, m_bsEdtName, m_bsEdtSeatNo, m_bsEdtArea, m_bsEdtRow, m_bsEdtCol, m_bsEdtUnit,
-                 m_bsEdtAddress, m_bsEdtPosition, m_bsEdtPhone, m_bsEdtEMail, m_bsEdtPostCode, m_bsCBSex,
-                 m_bsCBDeputation, m_bsCBNation, m_bsCBLanguage, m_bsCBBackground, m_ImgPhoto, m_bsBtnAddPhoto,
-                 m_bsBtnDelPhoto, m_bsBtnEdit, m_bsBtnDelete, m_bsBtnCancel, m_bsBtnSave})
-            w->setEnabled(false);
-        m_bsBtnNew->setEnabled(true);
-        m_bsBtnImport->setEnabled(true);
-        m_bsBtnExport->setEnabled(true);
-        UpdatePrevNext();
-    } catch (const std::exception&) {
-    }
-}
-
-void TFRM_Members::ApplyOpenState(bool isNew)
-{
-    m_bsEdtID->setEnabled(isNew);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_bsEdtName, m_bsEdtSeatNo, m_bsEdtArea, m_bsEdtRow, m_bsEdtCol, m_bsEdtUnit, m_bsEdtAddress,
-             m_bsEdtPosition, m_bsEdtPhone, m_bsEdtEMail, m_bsEdtPostCode, m_bsCBSex, m_bsCBDeputation,
-             m_bsCBNation, m_bsCBLanguage, m_bsCBBackground, m_ImgPhoto, m_bsBtnAddPhoto, m_bsBtnDelPhoto,
-             m_bsBtnCancel, m_bsBtnSave})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_bsBtnNew, m_bsBtnEdit, m_bsBtnDelete, m_bsBtnPrev,
-                                                      m_bsBtnNext, m_bsBtnImport, m_bsBtnExport})
-        w->setEnabled(false);
-}
-
-int TFRM_Members::BeginNew()
-{
-    try {
-        if (m_EditIndex >= 0 || m_NewIndex >= 0)
-            return 0;
-        m_Saved.Forget();
-        ApplyOpenState(true);
-        const int row = RowCount();
-        m_bsLVMember->insertRow(row);
-        SetRow(row, TOneMember(), true);
-        m_NewIndex = row;
-        SelectRow(row);
-        ShowDefaultPhoto(Sex1());
-        m_PhotoFile.clear();
-        m_PhotoSource.clear();
-        // What is the delegate's own is typed anew; the other fields keep
-        // what they show.
-        for (QLineEdit* e : {m_bsEdtID, m_bsEdtName, m_bsEdtPhone, m_bsEdtEMail})
-            e->clear();
-        m_bsEdtSeatNo->setText(QString::number(row + 1));
-        m_bsEdtID->setFocus();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::BeginEdit()
-{
-    try {
-        if (m_NewIndex >= 0 || m_EditIndex >= 0)
-            return 0;
-        const int row = SelectedRow();
-        if (row < 0 || row >= int(m_Members.size())) {
-            Box(plxmsg::TKind::Warning, &TLanguage::Msg64);
-            return 0;
-        }
-        m_Saved.Forget();
-        // The fields must show the delegate that is edited.
-        if (TrimText(m_bsEdtID) != m_Members[size_t(row)].D001)
-            ShowMember();
-        ApplyOpenState(false);
-        m_EditIndex = row;
-        m_bsEdtName->setFocus();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::CancelPending()
-{
-    try {
-        if (m_NewIndex >= 0) {
-            if (!Confirmed(&TLanguage::Msg65))
-                return 0;
-            m_NewIndex = -1;
-        }
-        const int last = RowCount() - 1;
-        if (last >= int(m_Members.size()) && RowText(last, 0) == NewRowCaption())
-            m_bsLVMember->removeRow(last);
-        if (m_EditIndex >= 0) {
-            if (!Confirmed(&TLanguage::Msg66))
-                return 0;
-            m_EditIndex = -1;
-        }
-        m_PhotoSource.clear();
-        LockEditor();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::SaveMember()
-{
-    try {
-        // Nothing is open: there is nothing to save (the save button is
-        // disabled too, and the fields may hold values the operator dropped).
-        if (m_NewIndex < 0 && m_EditIndex < 0)
-            return 0;
-        // The entry is checked by the rule the delegate import checks every
-        // row of a sheet by; the first fault is named.
-        const std::string number = TrimText(m_bsEdtID);
-        TOneMember typed;
-        typed.D001 = number;
-        typed.D002 = TrimText(m_bsEdtName);
-        typed.D004 = TrimText(m_bsCBDeputation);
-        typed.D011 = TrimText(m_bsEdtUnit);
-        typed.D012 = TrimText(m_bsEdtPosition);
-        const std::vector<TMemberRule::TFault> faults = TMemberRule::Faults(typed);
-        auto refuse = [&](TMemberRule::TFault f) {
-            switch (f) {
-            case TMemberRule::mfNoNumber: Box(plxmsg::TKind::Warning, &TLanguage::Msg67); break;
-            case TMemberRule::mfNoName: Box(plxmsg::TKind::Warning, &TLanguage::Msg68); break;
-            case TMemberRule::mfNoDelegationOrUnit: Box(plxmsg::TKind::Warning, &TLanguage::Msg69); break;
-            case TMemberRule::mfNoPosition: Box(plxmsg::TKind::Warning, &TLanguage::Msg70); break;
-            case TMemberRule::mfBadCard: break;   // the entry types no card
-            }
-            return 0;
-        };
-        if (!faults.empty() && faults.front() == TMemberRule::mfNoNumber)
-            return refuse(TMemberRule::mfNoNumber);
-        if (m_NewIndex >= 0) {
-            // Numbers are told apart as the delegate table tells them apart.
-            for (int r = 0; r < RowCount(); ++r) {
-                if (TMemberRule::SameKey(RowText(r, 0), number)) {
-                    Box(plxmsg::TKind::Warning, kDupNumber);
-                    return 0;
-                }
-            }
-        }
-        if (!faults.empty())
-            return refuse(faults.front());
-
-        const bool isAdd = m_NewIndex >= 0;
-        const int last = RowCount() - 1;
-        if (last >= int(m_Members.size()) && RowText(last, 0) == NewRowCaption())
-            m_bsLVMember->removeRow(last);
-
-        const int bg = m_bsCBBackground->currentIndex();
-        const std::string d019 = bg == 0 ? "0" : bg == 1 ? "1" : "2";
-        // The photo name the delegate had before this entry: kept when the
-        // chosen picture cannot be stored.
-        std::string previousPhoto;
-        if (!isAdd && m_EditIndex >= 0 && m_EditIndex < int(m_Members.size()))
-            previousPhoto = m_Members[size_t(m_EditIndex)].D020;
-        if (!m_PhotoSource.empty() && !m_PhotoFile.empty()) {
-            const std::string stored = TFRM_MembersPhoto::StorePhoto(m_PhotoSource, g_PhotoPath, m_PhotoFile);
-            m_PhotoFile = stored.empty() ? previousPhoto : stored;
-        }
-        m_PhotoSource.clear();
-
-        m_Saved.Expect(number);
-        const std::string empty;
-        TOneMember rec(number, TrimText(m_bsEdtName), Trim(S(m_bsCBSex->currentText())), TrimText(m_bsCBDeputation),
-                       TrimText(m_bsCBNation), TrimText(m_bsCBLanguage), TrimText(m_bsEdtSeatNo),
-                       TrimText(m_bsEdtArea), TrimText(m_bsEdtRow), TrimText(m_bsEdtCol), TrimText(m_bsEdtUnit),
-                       TrimText(m_bsEdtPosition), TrimText(m_bsEdtAddress), TrimText(m_bsEdtPostCode),
-                       TrimText(m_bsEdtPhone), TrimText(m_bsEdtEMail), &empty, std::string(), d019, m_PhotoFile);
-        if (isAdd) {
-            if (g_MemberVectorOpt)
-                g_MemberVectorOpt->AddList.Append(std::move(rec));
-            Put(plxrec::kMemberInsert);
-            m_NewIndex = -1;
-        } else {
-            if (g_MemberVectorOpt)
-                g_MemberVectorOpt->EditList.Append(std::move(rec));
-            Put(plxrec::kMemberUpdate);
-            m_EditIndex = -1;
-        }
-        LockEditor();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-void TFRM_Members::ShowNoMember()
-{
-    ClearEditor();
-    SetCardLine(m_LabCardName, Cap(&TLanguage::FRM_Members_text47, "姓名"));
-    SetCardLine(m_LabCardDeputation, Cap(&TLanguage::FRM_Members_text48, "代表团"));
-    SetCardLine(m_LabCardNo, Cap(&TLanguage::FRM_Members_text49, "卡号"));
-    ShowDefaultPhoto(Sex1());
-    m_PhotoFile.clear();
-    m_PhotoSource.clear();
-}
-
-void TFRM_Members::ClearEditor()
-{
-    for (QLineEdit* e : {m_bsEdtID, m_bsEdtName, m_bsEdtSeatNo, m_bsEdtArea, m_bsEdtRow, m_bsEdtCol, m_bsEdtUnit,
-                         m_bsEdtAddress, m_bsEdtPosition, m_bsEdtPhone, m_bsEdtEMail, m_bsEdtPostCode})
-        e->clear();
-    for (QComboBox* c : {m_bsCBSex, m_bsCBDeputation, m_bsCBNation, m_bsCBLanguage})
-        c->setCurrentIndex(-1);
-}
-
-int TFRM_Members::DeleteChecked()
-{
-    try {
-        FillPendingRows();
-        const std::vector<std::string> entries = plxui::TickedEntries(m_bsLVMember, 1);
-        if (entries.empty() || !plxui::ConfirmDelete(plxui::noun::Delegates, entries))
-            return 0;
-        // The ticked delegates by their identities.
-        const QStringList keys = plxui::TKeyedRows::TickedKeys(m_bsLVMember);
-        std::set<std::string> ticked;
-        TMemberVector doomed;
-        for (const QString& key : keys) {
-            ticked.insert(S(key));
-            const int k = FindMemberIndex(S(key));
-            if (k >= 0)
-                doomed.push_back(m_Members[size_t(k)]);
-        }
-        if (g_MemberVectorOpt)
-            g_MemberVectorOpt->DelList.AppendAll(std::move(doomed));
-        // The progress window queues the removal when it shows and closes
-        // when the store reports its end.
-        if (!plxui::ShowFormModal(W_DelMember))
-            Put(plxrec::kMemberRemove);
-        // The store's reload may have refreshed the list while the progress
-        // window was up; the ticked delegates go from the copy by identity and
-        // the rows follow through the keyed refresh: the delegate shown stays
-        // shown when he was not ticked; when he goes, no row is highlighted
-        // and the form is empty.
-        for (const std::string& key : ticked)
-            if (const int k = FindMemberIndex(key); k >= 0)
-                m_Members.erase(m_Members.begin() + k);
-        SyncListRows();
-        // The ticked delegates are gone: nothing is left for Edit or Delete
-        // until the operator clicks or ticks a delegate.
-        m_bsBtnEdit->setEnabled(false);
-        m_bsBtnDelete->setEnabled(false);
-        UpdatePrevNext();
-        // The Delete button went off under the operator's hands: the focus
-        // goes back to the list, not on to the next button.
-        plxui::TKeyedRows::FocusAfterDelete(m_bsLVMember, m_bsEdtID);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-// ---------------------------------------------------------------- photos
-
-int TFRM_Members::ChoosePhoto()
-{
-    try {
-        plxmsg::TFileDialog dlg;
-        dlg.Title = LangOr(&TLanguage::FRM_Members_text50, "打开图片");
-        dlg.Filter = kPictureFilter;
-        if (g_Config)
-            dlg.InitialDir = g_Config->PhotoPicPath;
-        const std::string chosen = Trim(plxmsg::ChooseFile(dlg));
-        if (chosen.empty() || !plxfile::FileExists(chosen))
-            return 0;
-        if (g_Config) {
-            // The folder of the chosen picture: where the next choice starts.
-            g_Config->PhotoPicPath = std::filesystem::path(chosen).parent_path().string() + "/";
-            g_Config->WritePhotoPicPath(g_Config->PhotoPicPath);
-        }
-        if (LoadPhotoFile(chosen) > 0) {
-            m_PhotoSource = chosen;
-            m_PhotoFile = std::filesystem::path(chosen).filename().string();
-            // The doors are not sent a photo whose name does not fit their
-            // 30-byte text field (GBK), nor one with a character GBK lacks
-            // (it would reach them as '?'): the photo is kept, and the user told.
-            if (!plxgbk::Holds(m_PhotoFile))
-                Box(plxmsg::TKind::Warning,
-                    LangOr(&TLanguage::FRM_Members_text56,
-                           "相片文件名含有门禁终端无法显示的字符,门禁终端将收不到此相片。"));
-            else if (plxgbk::FromUtf8(m_PhotoFile).size() > kDoorNameBytes)
-                Box(plxmsg::TKind::Warning,
-                    LangOr(&TLanguage::FRM_Members_text55,
-                           "相片文件名超过30个字节(一个汉字占2个字节),门禁终端将收不到此相片。"));
-            return 1;
-        }
-        Box(plxmsg::TKind::Warning, &TLanguage::Msg71);
-        ShowDefaultPhoto(S(m_bsCBSex->currentText()));
-        return 0;
-    } catch (const std::exception&) {
-        Box(plxmsg::TKind::Warning, &TLanguage::Msg71);
-        ShowDefaultPhoto(S(m_bsCBSex->currentText()));
-        return -1;
-    }
-}
-
-int TFRM_Members::ClearPhoto()
-{
-    try {
-        ShowDefaultPhoto(S(m_bsCBSex->currentText()));
-        m_PhotoFile.clear();
-        m_PhotoSource.clear();
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::ChooseBackground()
-{
-    try {
-        plxmsg::TFileDialog dlg;
-        dlg.Title = LangOr(&TLanguage::FRM_Members_text50, "打开图片");
-        dlg.Filter = kPictureFilter;
-        const std::string chosen = Trim(plxmsg::ChooseFile(dlg));
-        if (chosen.empty() || !plxfile::FileExists(chosen))
-            return 0;
-        if (g_Config) {
-            g_Config->BgpicPath = chosen;
-            g_Config->WriteBgpicPath(chosen);
-        }
-        QImage img = TFRM_MembersPhoto::LoadPicture(chosen);
-        if (img.isNull())
-            return -1;
-        m_ImgCardBack->SetImage(img);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-// ---------------------------------------------------------------- pick lists
-
-int TFRM_Members::FillPickListCombo(QComboBox* combo, const std::string& setting)
-{
-    try {
-        if (!combo)
-            return -1;
-        // The shown value stays shown (it is the delegate's, whatever the
-        // list now holds).
-        const std::string shown = combo->currentIndex() >= 0 ? S(combo->currentText()) : std::string();
-        combo->clear();
-        for (const std::string& item : TFRM_SelectList::SplitItems(setting))
-            combo->addItem(Q(item));
-        SelectPickValue(combo, shown);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::FillPickListCombos()
-{
-    if (!g_Config)
-        return 0;
-    const int a = FillPickListCombo(m_bsCBNation, g_Config->NationPath);
-    const int b = FillPickListCombo(m_bsCBDeputation, g_Config->DeputationPath);
-    const int c = FillPickListCombo(m_bsCBLanguage, g_Config->LanguagePath);
-    return a < 0 || b < 0 || c < 0 ? -1 : 1;
-}
-
-int TFRM_Members::EditPickLists()
-{
-    try {
-        auto* dlg = qobject_cast<TFRM_SelectList*>(plxui::FormOf(W_SelectList));
-        if (!dlg)
-            return 0;
-        dlg->ShowModal();
-        if (dlg->Cancelled != 0)
-            return 0;
-        return FillPickListCombos();
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-// ---------------------------------------------------------------- card issuing
-
-int TFRM_Members::CardCurrentMember()
-{
-    if (m_CardIndex < 0 || m_CardIndex >= int(m_Members.size()))
-        return 0;
-    if (g_MembersCardLinks.SetMember)
-        g_MembersCardLinks.SetMember(m_Members[size_t(m_CardIndex)]);
-    return 1;
-}
-
-int TFRM_Members::CardNextMember()
-{
-    try {
-        if (m_CardIndex >= int(m_Members.size()) - 1)
-            return 0;
-        ++m_CardIndex;
-        if (m_CardIndex < 0)
-            m_CardIndex = 0;
-        CardCurrentMember();
-        if (m_CardIndex < RowCount()) {
-            SelectRow(m_CardIndex);
-            ShowMember();
-        }
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::CardPreviousMember()
-{
-    try {
-        if (m_CardIndex <= 0)
-            return 0;
-        --m_CardIndex;
-        if (m_CardIndex >= int(m_Members.size()))
-            m_CardIndex = int(m_Members.size()) - 1;
-        CardCurrentMember();
-        if (m_CardIndex >= 0 && m_CardIndex < RowCount()) {
-            SelectRow(m_CardIndex);
-            ShowMember();
-        }
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-void TFRM_Members::IssueCard(unsigned char mode)
-{
-    try {
-        const int k = SelectedRow();
-        m_CardIndex = k;
-        if (k < 0)
-            CardNextMember();
-        else
-            CardCurrentMember();
-        if (g_MembersCardLinks.SetStartMode)
-            g_MembersCardLinks.SetStartMode(mode);
-        if (g_MembersCardLinks.ShowIssueLayout)
-            g_MembersCardLinks.ShowIssueLayout();
-        plxui::ShowFormModal(W_SaveCard);
-    } catch (const std::exception&) {
-    }
-}
-
-void TFRM_Members::CheckCard()
-{
-    try {
-        if (g_MembersCardLinks.SetLookupMode)
-            g_MembersCardLinks.SetLookupMode(1);
-        if (g_MembersCardLinks.ShowLookupLayout)
-            g_MembersCardLinks.ShowLookupLayout();
-        plxui::ShowFormModal(W_SaveCard);
-    } catch (const std::exception&) {
-    }
-}
-
-void TFRM_Members::LoseCard()
-{
-    try {
-        // The cards go for good: the operator is asked first, told whose.
-        // Only the ticked delegates who hold a card are named and cleared.
-        FillPendingRows();
-        std::vector<std::string> entries;
-        std::vector<size_t> holders;
-        bool ticked = false;
-        for (const QString& key : plxui::TKeyedRows::TickedKeys(m_bsLVMember)) {
-            ticked = true;
-            const int k = FindMemberIndex(S(key));
-            if (k < 0 || Trim(m_Members[size_t(k)].D018).empty())
-                continue;
-            holders.push_back(size_t(k));
-            const TOneMember& m = m_Members[size_t(k)];
-            entries.push_back(m.D002.empty() ? m.D001 : m.D001 + " " + m.D002);
-        }
-        if (!ticked)
-            return;
-        if (entries.empty()) {
-            Box(plxmsg::TKind::Information,
-                LangOr(&TLanguage::FRM_DeleteAsk_Text21, "所勾选的代表都没有卡，没有可挂失的卡。"));
-            return;
-        }
-        if (!Confirmed(plxui::EntriesQuestion(&TLanguage::FRM_DeleteAsk_Text20, plxui::noun::Delegates, entries),
-                       plxmsg::TKind::Warning, plxmsg::mbCancel))
-            return;
-        for (const size_t k : holders) {
-            const TOneMember& m = m_Members[k];
-            if (g_MembersCardLinks.ClearMemberCard) {
-                g_MembersCardLinks.ClearMemberCard(m);
-                continue;
-            }
-            TOneMember pair;
-            pair.D001 = m.D001;
-            if (g_MemberVectorOpt)
-                g_MemberVectorOpt->CardList.Append(std::move(pair));
-            Put(plxrec::kMemberSaveCards);
-        }
-    } catch (const std::exception&) {
-    }
-}
-
-int TFRM_Members::ShowCardSaveFailure()
-{
-    try {
-        std::vector<TCardResult> results;
-        if (!g_MemberVectorOpt || !g_MemberVectorOpt->CardResults.CopyAll(results))
-            return 0;
-        bool failed = false;
-        std::string taken, missing;
-        auto add = [](std::string& list, const std::string& item) {
-            list += (list.empty() ? "" : ", ") + item;
-        };
-        for (const TCardResult& c : results) {
-            if (c.Outcome == coFailed)
-                failed = true;
-            else if (c.Outcome == coCardTaken)
-                add(taken, c.D018 + " (" + c.D001 + ")");
-            else if (c.Outcome == coNoDelegate || c.Outcome == coNoNumber)
-                add(missing, c.D001.empty() ? "-" : c.D001);
-        }
-        // A card that the delegate already held is no failure to report.
-        std::string text;
-        if (failed)
-            text = LangOr(&TLanguage::FRM_SaveCard_New_Text1, "保存卡号失败！");
-        if (!taken.empty())
-            text += (text.empty() ? "" : "\n") + LangOr(&TLanguage::FRM_SaveCard_New_Text2, "以下卡号已分配给其他代表，未再次发卡：") + "\n" + taken;
-        if (!missing.empty())
-            text += (text.empty() ? "" : "\n") + LangOr(&TLanguage::FRM_SaveCard_New_Text3, "以下代表已不存在，卡号未保存：") + "\n" + missing;
-        if (text.empty())
-            return 0;
-        Box(failed ? plxmsg::TKind::Error : plxmsg::TKind::Warning, text);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-// ---------------------------------------------------------------- Excel
-
-int TFRM_Members::ExportMembers()
-{
-    try {
-        auto* proc = qobject_cast<TFRM_ExcelProcBase*>(plxui::FormOf(W_ExcelSaveProc));
-        if (!proc)
-            return 0;
-        return proc->RunExport(LangOr(&TLanguage::FRM_MembersNew_Text3, "导出人员数据"),
-                               LangOr(&TLanguage::FRM_MembersNew_Text4, "Excel文件"));
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::OpenTemplate()
-{
-    try {
-        // The blank workbook of the interface language: its headers are the
-        // ones the import looks for.
-        std::string source = g_AppPath + "Delegate Info Template.xlsx";
-        if (plxreports::EnglishInUse())
-            source = g_AppPath + "Delegate Info Template (English).xlsx";
-        if (!plxfile::FileExists(source))
-            return 0;
-        plxmsg::TFileDialog dlg;
-        dlg.Save = true;
-        dlg.Title = LangOr(&TLanguage::FRM_MembersNew_Text1, "新建模板");
-        dlg.Filter = Lang(&TLanguage::FRM_MainForm_Text1) + "(*.xlsx)";
-        dlg.DefaultExt = "xlsx";
-        const std::string name = TExcelFile::CompleteFileName(plxmsg::ChooseFile(dlg));
-        if (name.empty())
-            return 0;
-        if (plxfile::FileExists(name)) {
-            const int a = plxmsg::Show(plxmsg::TKind::Error, LangOr(&TLanguage::FRM_MembersNew_Text2, "提示"),
-                                       LangOr(&TLanguage::FRM_MembersNew_Msg1, "文件已存在,是否覆盖?"),
-                                       plxmsg::mbYes | plxmsg::mbNo);
-            if (a == plxmsg::mrNo)
-                return 0;
-        }
-        std::string why;
-        if (!plxfile::CopyFileOverwrite(source, name, &why)) {
-            // Opening whatever the chosen file held before would pass for
-            // the blank template.
-            Box(plxmsg::TKind::Error, plxreports::UiText("无法保存模板文件：", "The template could not be saved: ") + why);
-            return -1;
-        }
-        plxfile::ShellOpen(name);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Members::ShowImport()
-{
-    return plxui::ShowForm(W_Import) ? 1 : 0;
-}
-
-int TFRM_Members::ShowGroups()
-{
-    return plxui::ShowForm(W_MemberGup) ? 1 : 0;
-}
-
-// ---------------------------------------------------------------- list events
-
-void TFRM_Members::RowClicked(int row)
-{
-    try {
-        if (row < 0 || row >= RowCount())
-            return;
-        if ((m_NewIndex >= 0 && row == m_NewIndex) || (m_EditIndex >= 0 && row == m_EditIndex))
-            return;
-        m_Saved.Forget();
-        if (CancelPending() <= 0) {
-            SelectRow(m_NewIndex >= 0 ? m_NewIndex : m_EditIndex);
-            return;
-        }
-        SelectRow(row);
-        UpdatePrevNext();
-        ShowMember();
-        const bool ticked = RowChecked(row);
-        m_bsBtnEdit->setEnabled(ticked);
-        m_bsBtnDelete->setEnabled(ticked);
-    } catch (const std::exception&) {
-    }
-}
-
-void TFRM_Members::RowDoubleClicked()
-{
-    if (SelectedRow() >= 0)
-        BeginEdit();
-}
-
-void TFRM_Members::ListDeleteKey()
-{
-    // An open entry is dropped first (the operator is asked), so that the
-    // rows removed cannot take the entry's row with them.
-    if ((m_NewIndex >= 0 || m_EditIndex >= 0) && CancelPending() <= 0)
-        return;
-    DeleteChecked();
-}
-
-void TFRM_Members::SelectPrevious()
-{
-    const int sel = SelectedRow();
-    if (sel <= 0)
-        return;
-    SelectRow(sel - 1);
-    if (sel - 1 == m_NewIndex || sel - 1 == m_EditIndex)
-        return;
-    if (CancelPending() <= 0) {
-        SelectRow(m_NewIndex >= 0 ? m_NewIndex : m_EditIndex);
-        return;
-    }
-    ShowMember();
-}
-
-void TFRM_Members::SelectNext()
-{
-    const int sel = SelectedRow();
-    if (sel < 0 || sel >= RowCount() - 1)
-        return;
-    SelectRow(sel + 1);
-    if (sel + 1 == m_NewIndex || sel + 1 == m_EditIndex)
-        return;
-    if (CancelPending() <= 0) {
-        SelectRow(m_NewIndex >= 0 ? m_NewIndex : m_EditIndex);
-        return;
-    }
-    ShowMember();
-}
-
 // ---------------------------------------------------------------- window
 
 void TFRM_Members::showEvent(QShowEvent* e)
@@ -1633,115 +583,10 @@ bool TFRM_Members::eventFilter(QObject* o, QEvent* e)
         // A list that changed its width shares its room out again.
         if (m_bsLVMember && o == m_bsLVMember->viewport() && e->type() == QEvent::Resize)
             FitListColumns();
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            if (o == m_bsLVMember && e->type() == QEvent::KeyPress &&
-                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-                ListDeleteKey();
-                return true;
-            }
-            if (OnKey(e))
-                return true;
-        }
+        // The Delete key on the list is the entry list's.
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && OnKey(e))
+            return true;
     } catch (const std::exception&) {
     }
     return TPlxForm::eventFilter(o, e);
-}
-
-bool TFRM_Members::WndProc(TWinMsgEvent& msg)
-{
-    try {
-        switch (msg.Msg) {
-        case plxrec::kStepMemberDone:
-        case plxrec::Done(plxrec::kMemberLoad): {
-            const std::string editNumber = m_EditIndex >= 0 ? TrimText(m_bsEdtID) : std::string();
-            RefreshList();
-            RestoreOpenEntry(editNumber);
-            // An open entry keeps what the operator typed; else the form
-            // shows the highlighted delegate as reloaded (with none
-            // highlighted, the refresh emptied it).
-            if (m_NewIndex < 0 && m_EditIndex < 0)
-                ShowMember();
-            if (m_NewIndex < 0 && m_EditIndex < 0 && m_Saved.Expecting()) {
-                FillPendingRows();
-                // Edit acts on the delegate saved without a tick of his row.
-                m_Saved.Follow(m_bsLVMember, [this] {
-                    RowClicked(SelectedRow());
-                    m_bsBtnEdit->setEnabled(true);
-                });
-            }
-            Put(plxrec::kGupLoadDetails);
-            return true;
-        }
-        case plxrec::kMembersReplaced:
-            // The delegates ticked before the import are gone, even where
-            // one that came instead has the same number.
-            UncheckAll();
-            return true;
-        case plxrec::Failed(plxrec::kMemberLoad):
-            Box(plxmsg::TKind::Error, &TLanguage::Msg56);
-            return true;
-        case plxrec::kStepConfInfoDone:
-        case plxrec::Done(plxrec::kConfInfoLoad):
-            ShowConferenceTitle();
-            return true;
-        case plxrec::Done(plxrec::kMemberInsert):
-            Box(plxmsg::TKind::Information, &TLanguage::Msg57);
-            Put(plxrec::kMemberLoad);
-            return true;
-        case plxrec::Failed(plxrec::kMemberInsert):
-            // The store refuses a number that exists (another window or an
-            // import may have added it since this list was loaded).
-            if (msg.WParam > 0) {
-                Box(plxmsg::TKind::Warning, kDupNumber);
-                Put(plxrec::kMemberLoad);
-            } else {
-                Box(plxmsg::TKind::Error, &TLanguage::Msg58);
-            }
-            return true;
-        case plxrec::Done(plxrec::kMemberUpdate):
-            Box(plxmsg::TKind::Information, &TLanguage::Msg59);
-            Put(plxrec::kMemberLoad);
-            return true;
-        case plxrec::Failed(plxrec::kMemberUpdate):
-            // Another operator or an import removed the delegate meanwhile.
-            if (msg.WParam > 0) {
-                Box(plxmsg::TKind::Warning,
-                    LangOr(&TLanguage::FRM_MembersNew_Msg3, "该代表已不存在（已被删除），修改未保存！"));
-                Put(plxrec::kMemberLoad);
-            } else {
-                Box(plxmsg::TKind::Error, &TLanguage::Msg60);
-            }
-            return true;
-        case plxrec::Done(plxrec::kMemberRemove):
-            Put(plxrec::kMemberLoad);
-            return true;
-        case plxrec::Failed(plxrec::kMemberRemove): {
-            // The progress window, if it still waits, offers its close.
-            if (QWidget* w = plxui::FormOf(W_DelMember); w && w->isVisible())
-                plxwnd::Post(W_DelMember, msg.Msg);
-            Box(plxmsg::TKind::Error, &TLanguage::Msg62);
-            // The rows taken out of the list may still be stored.
-            Put(plxrec::kMemberLoad);
-            return true;
-        }
-        case plxrec::Done(plxrec::kMemberSaveCards):
-            Put(plxrec::kMemberLoad);
-            return true;
-        case plxrec::Failed(plxrec::kMemberSaveCards):
-            ShowCardSaveFailure();
-            if (msg.WParam > 0)
-                Put(plxrec::kMemberLoad);   // the cards that were written show
-            return true;
-        case kCardNext:
-            CardNextMember();
-            return true;
-        case kCardPrevious:
-            CardPreviousMember();
-            return true;
-        default:
-            break;
-        }
-    } catch (const std::exception&) {
-    }
-    return TPlxForm::WndProc(msg);
 }

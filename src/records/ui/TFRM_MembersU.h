@@ -1,21 +1,30 @@
 #pragma once
 // The delegate editor: the list of the project's delegates with a check box
-// per row, the basic and detailed data of the selected delegate with its
-// photo, a preview of the delegate's access card with the card buttons, and
-// the editing, navigation and Excel buttons.
+// per row, the basic and detailed data of the delegate shown with his photo,
+// a preview of his access card with the card buttons, and the editing,
+// navigation and Excel buttons.
 //
 // The window never reads the database. It works on its own copies of the
 // delegate store's records, taken each time the store reports a load
-// (0x813E, 0x8141); every change goes into the store's pending lists with a
-// request on the message queue, and the outcome comes back as a window
-// message (0x8144 ... 0x815D).
+// (0x813E, 0x8141), listed in the natural order of their numbers; every
+// change goes into the store's pending lists with a request on the message
+// queue, and the outcome comes back as a window message (0x8144 ... 0x815D).
 //
-// The editor is Locked, New-open (an extra last row captioned "新建" stands
-// for the new delegate) or Edit-open; m_NewIndex and m_EditIndex tell which.
+// The list and the form are an entry list (plxui::TEntryList): a delegate is
+// known by his number, the store's own key; the form, the photo and the card
+// show the highlighted delegate however the highlight moves; Edit and Delete
+// follow the entry list's one rule. The editor is locked, New-open (a
+// placeholder row at the end stands for the new delegate) or Edit-open;
+// m_NewIndex and m_EditIndex are the rows of the open entry, m_EditKey the
+// number of the delegate edited.
+//
+// The window is split in three units: its layout and keys (TFRM_MembersU),
+// the list and the entry (TFRM_MembersActionsU), and the photo, pick-list,
+// card and Excel tools (TFRM_MembersToolsU).
 #include "TConferenceInfoOptU.h"
 #include "TOneMemberU.h"
 #include "TPlxFormU.h"
-#include "TSavedEntryU.h"
+#include "TEntryListU.h"
 
 #include <QIcon>
 #include <QImage>
@@ -35,7 +44,7 @@ class QTableWidget;
 class QWidget;
 class TFRM_MembersImage;
 
-class TFRM_Members : public TPlxForm {
+class TFRM_Members : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_Members(QWidget* parent = nullptr);
@@ -46,20 +55,19 @@ public:
     int FillCombos();
     bool SetCaptions();
 
-    // The list refresh: copies the store's delegates, then brings the list's
-    // rows in line with them (texts written only where they differ, rows
-    // added or removed only at the end, ticks kept). A window never shown
-    // makes its rows when it is shown or they are asked for. 1, or -1.
+    // The list refresh: copies the store's delegates (in the natural order
+    // of their numbers: 1, 2, 10), then brings the list's rows in line with
+    // them through the entry list (texts written only where they differ,
+    // rows added or removed only at the end, ticks, the highlight and an
+    // open entry kept). A window never shown makes its rows when it is shown
+    // or they are asked for. 1, or -1.
     int CopyMembers();
-    // The rows follow m_Members; with emptyForm the form is emptied when no
-    // row is highlighted after it (rows made late, as they would have been
-    // all along, leave the form alone).
-    int SyncListRows(bool emptyForm = true);
+    int SyncListRows();
     int RefreshList();
 
-    // Fills the editor and the card preview from the selected row's
-    // delegate; 0 when no row with a delegate is selected.
-    int ShowMember();
+    // Fills the editor, the photo and the card preview from the delegate
+    // with this identity (his number); 0 when no such delegate is listed.
+    int ShowMember(const QString& key);
     // Loads a picture file into the photo and the card photo: 1 shown, 0 not.
     int LoadPhotoFile(const std::string& path);
     // A picture into the photo and the card photo: 1 shown, 0 for a null picture.
@@ -69,12 +77,14 @@ public:
 
     int BeginNew();
     int BeginEdit();
-    // Asks whether to drop an open entry and locks the editor; 0 when the
-    // operator keeps the entry.
+    // Asks whether to drop an open entry, locks the editor and shows the
+    // highlighted delegate again; 0 when the operator keeps the entry.
     int CancelPending();
     // Checks the entry and queues an insert or an update; 0 when a check
     // fails (its message shown, the entry still open).
     int SaveMember();
+    // Delete of the ticked delegates through the entry list: 1 done, 0
+    // nothing done, -1 failed.
     int DeleteChecked();
     int ChoosePhoto();
     int ClearPhoto();
@@ -92,15 +102,13 @@ public:
     int OpenTemplate();
     int ShowImport();
     int ShowGroups();
-    // Index in m_Members of the first delegate with the trimmed number; -1
-    // for an empty number, -2 when there is none.
-    int FindMemberIndex(const std::string& number) const;
     void LockEditor();
     void CheckAll();
     void UncheckAll();
 
-    // List events (the reactions of a mouse click, a double-click, the
-    // Delete key on the list, the previous and next buttons).
+    // List events (the reactions of a mouse click on a row's text, a
+    // double-click, the Delete key on the list, the previous and next
+    // buttons). A click on a row with an entry open asks first.
     void RowClicked(int row);
     void RowDoubleClicked();
     void ListDeleteKey();
@@ -118,7 +126,8 @@ public:
 
     // Texts of the window.
     static std::string NewRowCaption();
-    // Row helpers for the list view.
+    // Row helpers for the list view. SelectRow highlights the row's
+    // delegate (none for -1) and shows him, as a click would.
     int RowCount() const;
     int SelectedRow() const;
     void SelectRow(int row);
@@ -131,10 +140,11 @@ public:
     // State.
     TMemberVector m_Members;
     std::unique_ptr<TOneConferenceInfo> m_ConfInfo;
+    // The row of the new delegate's placeholder and that of the delegate
+    // edited (-1: none open); the number of the delegate edited.
     int m_NewIndex = -1;
     int m_EditIndex = -1;
-    // The delegate just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    QString m_EditKey;
     int m_CardIndex = -1;
     std::string m_PhotoSource;
     std::string m_PhotoFile;
@@ -143,6 +153,8 @@ public:
     QGroupBox* m_bsGBMemberList = nullptr;
     QWidget* m_bsPanelList = nullptr;
     QTableWidget* m_bsLVMember = nullptr;
+    // The list and the form as one: the highlight, the ticks, Edit and Delete.
+    plxui::TEntryList* m_Entries = nullptr;
     QMenu* m_bsPopMenu = nullptr;
     QAction* m_MenuCheckAll = nullptr;
     QAction* m_MenuClearAll = nullptr;
@@ -186,6 +198,12 @@ public:
     QIcon m_IcoNoCard;
     QIcon m_IcoSuperCard;
 
+    // What the entry list asks of its window.
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override;
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+
 protected:
     bool WndProc(TWinMsgEvent& msg) override;
     void showEvent(QShowEvent* e) override;
@@ -193,11 +211,33 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The columns of the list; the card title's type size and the smallest
+    // it is set in.
+    static constexpr int kListColumns = 6;
+    static constexpr int kCardTitlePoints = 13;
+    static constexpr int kCardTitleMinPoints = 8;
+
+    static std::string TrimText(const QLineEdit* e);
+    static std::string TrimText(const QComboBox* c);
+    // The first and the second sex of the sex drop-down.
+    static std::string Sex1();
+    static std::string Sex2();
+    // A line of the card preview, fitted to its box.
+    static void SetCardLine(QLabel* l, const QString& text);
+
     void FormShow();
     // The enabled states of New-open / Edit-open.
     void ApplyOpenState(bool isNew);
     void UpdatePrevNext();
-    void SetRow(int row, const TOneMember& m, bool isNew);
+    void SetRow(int row, const TOneMember& m);
+    // The delegate of a row's identity; null for none.
+    const TOneMember* MemberOf(const QString& key) const;
+    // The row of the highlighted delegate (-1 none).
+    int HighlightedRow() const;
+    // The delegate at m_Members[k] highlighted and shown (with no entry open).
+    void HighlightMember(int k);
+    // The rows of the open entry after the list changed.
+    void FollowOpenEntry();
     // Makes the rows that wait for the window to be shown (RefreshList).
     void FillPendingRows() const;
     bool OnKey(QEvent* e);
@@ -210,8 +250,6 @@ private:
     // value the list does not hold is added as an extra item, so that it is
     // kept when the delegate is saved.
     void SelectPickValue(QComboBox* combo, const std::string& value);
-    // Keeps an open entry's row in place after a reload.
-    void RestoreOpenEntry(const std::string& editNumber);
 
     bool m_LeftCtrlDown = false;
     bool m_Closing = false;
