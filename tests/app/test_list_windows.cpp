@@ -63,6 +63,8 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
     ASSERT_NE(c.List->findChild<plxui::TEntryList*>(), nullptr) << "the window's list is not an entry list";
     ASSERT_TRUE(ShowWindow(c.Window));
     ASSERT_TRUE(xi::WaitUntil([&c] { return ListKeys(c.List, c.KeyColumn) == StoredKeys(c); }));
+    // Entries the project holds from the start (the administrator's account).
+    const std::set<std::string> already = StoredKeys(c);
     for (int n = 1; n <= 4; ++n) {
         SaveByHand(c, boxes, n);
         if (::testing::Test::HasFatalFailure())
@@ -74,10 +76,11 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
     // The arrows, Home and End: the form follows the highlight.
     ClickRow(c.List, row(key(1)));
     ExpectShows(c, key(1), "a click");
-    for (const auto& [keyName, n] : {std::pair<const char*, int>{"Down", 2}, {"Down", 3}, {"End", 4}, {"Home", 1},
-                                     {"Down", 2}}) {
+    const std::string first = Cell(c.List, 0, c.KeyColumn), last = Cell(c.List, c.List->rowCount() - 1, c.KeyColumn);
+    for (const auto& [keyName, shown] : {std::pair<const char*, std::string>{"Down", key(2)}, {"Down", key(3)},
+                                         {"End", last}, {"Home", first}}) {
         xi::Key(keyName);
-        ExpectShows(c, key(n), keyName);
+        ExpectShows(c, shown, keyName);
     }
 
     // Delete of the shown entry: its tick moves nothing, Delete comes on,
@@ -97,7 +100,7 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
     EXPECT_FALSE(c.Edit->isEnabled());
     ExpectKeysInTheList(c, "Delete of the shown entry");
     xi::Key("Down");
-    ExpectShows(c, key(1), "Down after Delete");
+    ExpectShows(c, Cell(c.List, 0, c.KeyColumn), "Down after Delete");
 
     // Delete of another ticked entry with the Delete key: the shown one stays.
     ClickTick(c.List, row(key(2)), c.KeyColumn);
@@ -108,7 +111,10 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
         << "the Delete key did not take " << key(2);
     ExpectShows(c, key(1), "Delete of another entry");
     ExpectKeysInTheList(c, "Delete of another entry");
-    EXPECT_EQ(StoredKeys(c), (std::set<std::string>{key(1), key(4)}));
+    std::set<std::string> left = already;
+    left.insert(key(1));
+    left.insert(key(4));
+    EXPECT_EQ(StoredKeys(c), left);
 
     // A new entry survives a reload of its list and of the agenda, asked
     // nothing; then it is saved.
