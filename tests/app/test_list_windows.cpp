@@ -103,6 +103,7 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
     ExpectShows(c, Cell(c.List, 0, c.KeyColumn), "Down after Delete");
 
     // Delete of another ticked entry with the Delete key: the shown one stays.
+    ClickRow(c.List, row(key(1)));
     ClickTick(c.List, row(key(2)), c.KeyColumn);
     ExpectShows(c, key(1), "a tick on another entry");
     EXPECT_FALSE(c.Delete->isEnabled()) << "Delete is on while the highlighted entry is not ticked";
