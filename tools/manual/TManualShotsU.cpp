@@ -8,6 +8,7 @@
 
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
+#include "LiveFormsU.h"
 #include "ProjectionFormsU.h"
 #include "RecordsFormsU.h"
 #include "SettingsFormsU.h"
@@ -29,6 +30,7 @@
 #include "TFRM_CalendarU.h"
 #include "TFRM_DoorInfoU.h"
 #include "TFRM_FieldArrangeU.h"
+#include "TFRM_LEDU.h"
 #include "TFRM_LoginU.h"
 #include "TFRM_MainFormU.h"
 #include "TFRM_MemberGupListViewU.h"
@@ -191,7 +193,15 @@ std::vector<TPicture> Pictures(TRfSim* reader)
              FRM_VoteControl->m_btnResult->click();
              return true;
          }},
-        {"status_window", W_LED, nullptr},
+        // Whole, as the operator sees it once the mouse is on it: where the
+        // windows behind leave it no place it opens docked at the edge.
+        {"status_window", W_LED, [=] {
+             if (!show(W_LED))
+                 return false;
+             FRM_LED->FormMouseMove();
+             FRM_LED->FixWindow();
+             return !FRM_LED->Docked();
+         }},
         {"quick_panel", W_MiniCtrl, [=] {
              if (!show(W_MiniCtrl))
                  return false;
