@@ -754,9 +754,9 @@ TEST_F(ListFaults, ARefusedMoveOrDeleteLeavesTicksAndHighlightOnTheirItems)
         std::function<int(TFRM_ProjectFile*)> Act;
         std::vector<std::string> Ticked;   // after the reload
     } cases[] = {
-        {"Move up", "before update of C001 on C03", {"P2", "P4"}, "P3", [](TFRM_ProjectFile* w) { return w->MoveUp(); },
+        {"Move up", "before update on C03", {"P2", "P4"}, "P3", [](TFRM_ProjectFile* w) { return w->MoveUp(); },
          {"P2", "P4"}},
-        {"Move down", "before update of C001 on C03", {"P1", "P5"}, "P2",
+        {"Move down", "before update on C03", {"P1", "P5"}, "P2",
          [](TFRM_ProjectFile* w) { return w->MoveDown(); }, {"P1", "P5"}},
         {"Delete", "before delete on C03", {"P2"}, "P4", [](TFRM_ProjectFile* w) { return w->DeleteChecked(); },
          {"P2"}},
@@ -779,7 +779,7 @@ TEST_F(ListFaults, ARefusedMoveOrDeleteLeavesTicksAndHighlightOnTheirItems)
         EXPECT_EQ(Stored(), kFive);
         if (std::string(c.Name).rfind("Delete", 0) == 0)
             EXPECT_EQ(BoxCount(Text(&TLanguage::Msg81)), failures + 1);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return Ticked() == c.Ticked; }))
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return Ticked() == c.Ticked; }))
             << "ticked " << ::testing::PrintToString(Ticked());
         EXPECT_EQ(Highlighted(), c.Show);
         EXPECT_EQ(Shown(), c.Show);
