@@ -583,7 +583,6 @@ protected:
     void SetUp() override
     {
         Editor::SetUp();
-        W()->resize(1024, 768);
         W()->show();
         QApplication::setActiveWindow(W());
         ASSERT_TRUE(plxtest::WaitUntil([&] { return QApplication::activeWindow() == W(); }));
@@ -728,6 +727,8 @@ TEST_F(ListFaults, DeleteLeavesTheShownItemOrAnEmptyFormAndTheKeysInTheList)
         EXPECT_EQ(Shown(), c.Left) << "the form shows an item that is not highlighted";
         EXPECT_EQ(W()->m_BtnEdit->isEnabled(), !c.Left.empty());
         EXPECT_EQ(QApplication::focusWidget(), L()) << "the keys are not in the list";
+        if (&c == cases)
+            plxtest::Shot(W(), "projectfile_after_delete");
         ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80), int(&c - cases) + 1));
         ASSERT_TRUE(plxtest::WaitUntil([&] { return Stored() == c.Stays && W()->m_RenumberingWrites == 0; }));
         ASSERT_TRUE(plxtest::WaitUntil([&] { return Titles() == c.Stays && L()->Caption(0) == "1"; }));
