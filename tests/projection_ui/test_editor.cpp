@@ -583,7 +583,6 @@ protected:
     void SetUp() override
     {
         Editor::SetUp();
-        W()->resize(1024, 768);
         W()->show();
         QApplication::setActiveWindow(W());
         ASSERT_TRUE(plxtest::WaitUntil([&] { return QApplication::activeWindow() == W(); }));
@@ -728,6 +727,8 @@ TEST_F(ListFaults, DeleteLeavesTheShownItemOrAnEmptyFormAndTheKeysInTheList)
         EXPECT_EQ(Shown(), c.Left) << "the form shows an item that is not highlighted";
         EXPECT_EQ(W()->m_BtnEdit->isEnabled(), !c.Left.empty());
         EXPECT_EQ(QApplication::focusWidget(), L()) << "the keys are not in the list";
+        if (&c == cases)
+            plxtest::Shot(W(), "projectfile_after_delete");
         ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80), int(&c - cases) + 1));
         ASSERT_TRUE(plxtest::WaitUntil([&] { return Stored() == c.Stays && W()->m_RenumberingWrites == 0; }));
         ASSERT_TRUE(plxtest::WaitUntil([&] { return Titles() == c.Stays && L()->Caption(0) == "1"; }));
@@ -754,9 +755,9 @@ TEST_F(ListFaults, ARefusedMoveOrDeleteLeavesTicksAndHighlightOnTheirItems)
         std::function<int(TFRM_ProjectFile*)> Act;
         std::vector<std::string> Ticked;   // after the reload
     } cases[] = {
-        {"Move up", "before update of C001 on C03", {"P2", "P4"}, "P3", [](TFRM_ProjectFile* w) { return w->MoveUp(); },
+        {"Move up", "before update on C03", {"P2", "P4"}, "P3", [](TFRM_ProjectFile* w) { return w->MoveUp(); },
          {"P2", "P4"}},
-        {"Move down", "before update of C001 on C03", {"P1", "P5"}, "P2",
+        {"Move down", "before update on C03", {"P1", "P5"}, "P2",
          [](TFRM_ProjectFile* w) { return w->MoveDown(); }, {"P1", "P5"}},
         {"Delete", "before delete on C03", {"P2"}, "P4", [](TFRM_ProjectFile* w) { return w->DeleteChecked(); },
          {"P2"}},
@@ -779,7 +780,7 @@ TEST_F(ListFaults, ARefusedMoveOrDeleteLeavesTicksAndHighlightOnTheirItems)
         EXPECT_EQ(Stored(), kFive);
         if (std::string(c.Name).rfind("Delete", 0) == 0)
             EXPECT_EQ(BoxCount(Text(&TLanguage::Msg81)), failures + 1);
-        ASSERT_TRUE(plxtest::WaitUntil([&] { return Ticked() == c.Ticked; }))
+        EXPECT_TRUE(plxtest::WaitUntil([&] { return Ticked() == c.Ticked; }))
             << "ticked " << ::testing::PrintToString(Ticked());
         EXPECT_EQ(Highlighted(), c.Show);
         EXPECT_EQ(Shown(), c.Show);

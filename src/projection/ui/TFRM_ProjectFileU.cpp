@@ -505,14 +505,6 @@ void TFRM_ProjectFile::ShowEntry(const QString& key)
     FollowSelection();
 }
 
-int TFRM_ProjectFile::SelectRow()
-{
-    if (!m_Entries)
-        return -1;
-    m_Entries->ShowHighlighted();
-    return m_Entries->HighlightedKey().isEmpty() ? 0 : 1;
-}
-
 int TFRM_ProjectFile::NewItem()
 {
     try {

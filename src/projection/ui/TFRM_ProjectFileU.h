@@ -64,8 +64,6 @@ public:
     void AnchorControls();
 
     // ---- the list and the entries (results 1 done, 0 nothing, -1 failed)
-    // The form shows the highlighted item again (as a click on its row).
-    int SelectRow();
     int ShowItem(const TOneProjectFile& item);
     int NewItem();
     // Edits the item the form shows.
