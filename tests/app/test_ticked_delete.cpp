@@ -303,7 +303,7 @@ void TickDeleteByHand()
              w->m_DtpEnd->setDate(QDate(2024, 6, 2));
              w->m_MemDescription->setPlainText("Description");
          },
-         "I09", "I001"},
+         "I09", "I001", true},
         {"delegates", W_Members, FRM_Members->m_bsLVMember, FRM_Members->m_bsBtnNew, FRM_Members->m_bsBtnSave,
          FRM_Members->m_bsBtnDelete, FRM_Members->m_bsEdtID, num("D"),
          [](int n) {
