@@ -104,12 +104,15 @@ int TProjectFileOpt::LoadAll()
             // Read in the table's order and put in the order of C001 here:
             // sorted by the engine, every item's content would go through its
             // sorter (a further copy of all of it, and temporary files).
-            TSqlQuery& q = TS::Statement("select C001, C002, C003, C004, C005, C006 from C03 order by rowid");
+            TSqlQuery& q =
+                TS::Statement("select C001, C002, C003, C004, C005, C006, rowid from C03 order by rowid");
             q.Open();
             rows.reserve(size_t(q.RecordCount()));
-            for (q.First(); !q.Eof(); q.Next())
+            for (q.First(); !q.Eof(); q.Next()) {
                 rows.emplace_back(q.Fields(0).AsInteger(), TS::Trim(q.Fields(1).AsString()), q.TakeBlob(2),
                                   q.Fields(3).AsInteger(), q.Fields(4).AsInteger(), q.Fields(5).AsInteger());
+                rows.back().Key = q.Fields(6).AsInt64();
+            }
             // Equal numbers (never written by this store) stay in the table's order.
             std::stable_sort(rows.begin(), rows.end(),
                              [](const TOneProjectFile& a, const TOneProjectFile& b) { return a.C001 < b.C001; });
@@ -143,6 +146,14 @@ int TProjectFileOpt::Update()
     try {
         return TS::WriteAll<TOneProjectFile>(EditList, [this](const TProjectFileVector& batch) {
             for (const TOneProjectFile& f : batch) {
+                if (f.Key > 0) {
+                    TSqlQuery& q = TS::Statement("update C03 set C002 = :C002, C003 = :Picture, C004 = :C004, "
+                                                 "C005 = :C005, C006 = :C006 where rowid = :Key");
+                    BindItem(q, f);
+                    q.ParamByName("Key").SetInteger(f.Key);
+                    q.ExecSQL();
+                    continue;
+                }
                 if (TS::Checked(Exists(std::to_string(f.C001))) != 1)
                     continue;
                 TSqlQuery& q = TS::Statement("update C03 set C002 = :C002, C003 = :Picture, C004 = :C004, "
@@ -162,12 +173,40 @@ int TProjectFileOpt::Remove()
     try {
         return TS::WriteAll<TOneProjectFile>(DelList, [this](const TProjectFileVector& batch) {
             for (const TOneProjectFile& f : batch) {
+                if (f.Key > 0) {
+                    TSqlQuery& q = TS::Statement("delete from C03 where rowid = :Key");
+                    q.ParamByName("Key").SetInteger(f.Key);
+                    q.ExecSQL();
+                    continue;
+                }
                 if (TS::Checked(Exists(std::to_string(f.C001))) != 1)
                     continue;
                 TSqlQuery& q = TS::Statement("delete from C03 where C001 = :C001");
                 q.ParamByName("C001").SetInteger(f.C001);
                 q.ExecSQL();
             }
+            RenumberRows();
+        });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TProjectFileOpt::Reorder()
+{
+    try {
+        return TS::WriteAll<TOneProjectFile>(MoveList, [](const TProjectFileVector& batch) {
+            for (const TOneProjectFile& f : batch) {
+                if (f.Key <= 0)
+                    continue;
+                TSqlQuery& q = TS::Statement("update C03 set C001 = :C001 where rowid = :Key");
+                q.ParamByName("C001").SetInteger(f.C001);
+                q.ParamByName("Key").SetInteger(f.Key);
+                q.ExecSQL();
+            }
+            // An order given by a window that had not yet seen a removal or
+            // an insert leaves a gap or a double number: the rows keep the
+            // order given, numbered 1..n.
             RenumberRows();
         });
     } catch (...) {

@@ -61,7 +61,7 @@ void RegisterProjectionHandlers()
     RegisterMsgHandler(plxproj::kInsert, OnWrite<&TProjectFileOpt::Insert>);
     RegisterMsgHandler(plxproj::kUpdate, OnWrite<&TProjectFileOpt::Update>);
     RegisterMsgHandler(plxproj::kRemove, OnWrite<&TProjectFileOpt::Remove>);
-    RegisterMsgHandler(plxproj::kReorder, OnWrite<&TProjectFileOpt::Update>);
+    RegisterMsgHandler(plxproj::kReorder, OnWrite<&TProjectFileOpt::Reorder>);
     RegisterMsgHandler(plxproj::kContent, OnContent);
     TMsgCon::SetPayloadDeleter(plxproj::kContent, plxproj::FreeProjectionContent);
     RegisterMsgHandler(plxproj::kShowOutput, Relay<W_OnlyOutPut>);

@@ -50,6 +50,7 @@ int TSignByMemOpt::LoadTasks()
                 if (it != kept.end())
                     rows.back().F003 = it->second;
             }
+            TSignTaskTable::SortByNumber(rows);
         });
     } catch (const std::exception&) {
         return -1;

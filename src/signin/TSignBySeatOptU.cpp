@@ -75,6 +75,7 @@ int TSignBySeatOpt::LoadTasks()
                     rows.push_back(kTaskTable.Read(q, true));
             }))
             return -1;
+        TSignTaskTable::SortByNumber(rows);
         TRecordList<TOneSign>::TGuard hold(m_Tasks);
         if (!hold.Held)
             return -1;

@@ -1,8 +1,10 @@
 #include "TSignTaskTableU.h"
 
+#include "TNaturalOrderU.h"
 #include "TPendingStoreU.h"
 #include "TSqlQueryU.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -21,6 +23,12 @@ std::string TSignTaskTable::Col(int n) const
 std::string TSignTaskTable::SelectAllSql() const
 {
     return "select * from " + m_Table + " order by " + Col(1);
+}
+
+void TSignTaskTable::SortByNumber(std::vector<TOneSign>& tasks)
+{
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const TOneSign& a, const TOneSign& b) { return plxorder::NaturalLess(a.F001, b.F001); });
 }
 
 TOneSign TSignTaskTable::Read(const TSqlQuery& q, bool trimTitle) const

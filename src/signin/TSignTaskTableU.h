@@ -17,8 +17,12 @@ class TSignTaskTable {
 public:
     TSignTaskTable(const char* table, char prefix);
 
-    // "select * from <table> order by <id>"
+    // "select * from <table> order by <id>": the ids' text order, which
+    // the stores then put in their numbers' order with SortByNumber.
     std::string SelectAllSql() const;
+    // Tasks in the order people count their numbers (1, 2, 10; natural
+    // order), as every list of tasks shows them.
+    static void SortByNumber(std::vector<TOneSign>& tasks);
     // The task of the query's current row; text columns trimmed, the title
     // (column 21) too when trimTitle.
     TOneSign Read(const TSqlQuery& q, bool trimTitle) const;

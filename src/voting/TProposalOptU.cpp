@@ -5,6 +5,7 @@
 #include "TSignBySeatOptU.h"
 #include "TSqlQueryU.h"
 #include "TVoteCtrlArrangeU.h"
+#include "TNaturalOrderU.h"
 #include "TVotingCodesU.h"
 #include "VaruU.h"
 
@@ -201,6 +202,11 @@ int TProposalOpt::LoadAll()
         });
         if (!read)
             return -1;
+        // The numbers in the order people count them (1, 2, 10), as every
+        // list of proposals shows them.
+        std::stable_sort(rows.begin(), rows.end(), [](const TOneProposal& a, const TOneProposal& b) {
+            return plxorder::NaturalLess(a.E001, b.E001);
+        });
         THold<TRecordList<TOneProposal>> h(Items);
         if (!h.Held)
             return -1;

@@ -2,12 +2,12 @@
 // The proposal store (table E05) and the state of the live vote. One
 // instance, g_ProposalOpt.
 //
-// Lists: Items (every proposal, in E001 text order, as last loaded) and the
-// editor's pending lists AddList, DelList, EditList (pending-list store
-// pattern: a window appends its own copies and queues 0x8152, 0x8155 or
-// 0x8158; a worker drains and writes). Items also guards the current
-// proposal: a copy, without details, of the proposal last started or ended
-// (empty E001 before any).
+// Lists: Items (every proposal as last loaded, in the natural order of E001:
+// 1, 2, 10) and the editor's pending lists AddList, DelList, EditList
+// (pending-list store pattern: a window appends its own copies and queues
+// 0x8152, 0x8155 or 0x8158; a worker drains and writes). Items also guards
+// the current proposal: a copy, without details, of the proposal last
+// started or ended (empty E001 before any).
 //
 // Vote state, under LockVoteState: the slot table of units 1..3999 (-1: not
 // pressed yet; else the position of the unit's detail in the live list), the

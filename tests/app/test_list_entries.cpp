@@ -4,6 +4,8 @@
 // Delete takes that item; the arrow keys walk the agenda and the delegates
 // and the form (and the delegate's card) shows the row in sight; after a
 // delegate Delete the focus is back in the list, not on the next button.
+#include "ListWindowHands.h"
+
 #include "AppWindowsU.h"
 #include "CoreFormsU.h"
 #include "ProgramStart.h"
@@ -41,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace plxtest::hands;
+
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -48,86 +52,6 @@
 #include <vector>
 
 namespace {
-namespace xi = plxtest::xinput;
-
-std::string Cell(const QTableWidget* list, int row, int column = 0)
-{
-    const QTableWidgetItem* it = row >= 0 ? list->item(row, column) : nullptr;
-    return it ? it->text().trimmed().toStdString() : std::string();
-}
-
-int RowOf(const QTableWidget* list, const std::string& text, int column = 0)
-{
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (Cell(list, r, column) == text)
-            return r;
-    return -1;
-}
-
-int SelectedRow(const QTableWidget* list)
-{
-    const auto rows = list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-std::vector<std::string> Column(const QTableWidget* list, int column)
-{
-    std::vector<std::string> texts;
-    for (int r = 0; r < list->rowCount(); ++r)
-        texts.push_back(Cell(list, r, column));
-    return texts;
-}
-
-std::vector<std::string> Ticked(const QTableWidget* list, int column)
-{
-    std::vector<std::string> texts;
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (const QTableWidgetItem* it = list->item(r, 0); it && it->checkState() == Qt::Checked)
-            texts.push_back(Cell(list, r, column));
-    return texts;
-}
-
-// A click with the mouse on a row's cell (not its tick box).
-void ClickRow(QTableWidget* list, int row)
-{
-    list->scrollToItem(list->item(row, 0));
-    xi::Settle();
-    xi::MoveTo(list->viewport(), list->visualRect(list->model()->index(row, 1)).center());
-    xi::Click();
-    EXPECT_TRUE(xi::WaitUntil([&] { return SelectedRow(list) == row && list->hasFocus(); }))
-        << "the click did not highlight row " << row;
-}
-
-// A click with the mouse on the tick box of a row.
-void ClickTick(QTableWidget* list, int row)
-{
-    list->scrollToItem(list->item(row, 0));
-    xi::Settle();
-    const bool was = list->item(row, 0)->checkState() == Qt::Checked;
-    xi::MoveTo(list->viewport(), plxtest::TickBoxRect(list, row).center());
-    xi::Click();
-    EXPECT_TRUE(xi::WaitUntil([&] { return (list->item(row, 0)->checkState() == Qt::Checked) != was; }))
-        << "the click did not turn the tick of row " << row;
-}
-
-// A button clicked where it stays, once it takes clicks.
-void ClickButton(QPushButton* b)
-{
-    ASSERT_TRUE(xi::WaitUntil([b] {
-        const QPoint at = b->mapToGlobal(QPoint(0, 0));
-        xi::Settle();
-        return b->isVisible() && b->isEnabled() && b->mapToGlobal(QPoint(0, 0)) == at;
-    })) << b->text().toStdString() << " takes no clicks";
-    xi::ClickOn(b);
-}
-
-bool ShowWindow(TWndId id)
-{
-    QWidget* w = plxui::FormOf(id);
-    return plxui::ShowForm(id) &&
-           xi::WaitUntil([w] { return w->isVisible() && QApplication::activeWindow() == w; });
-}
-
 void ProjectionMoveUp(plxmsg::TRecorder& boxes)
 {
     SCOPED_TRACE("projection material");

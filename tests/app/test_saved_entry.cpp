@@ -295,7 +295,7 @@ void KeySignInSeriesByHand()
     for (const std::string n : {"1", "2"}) {
         SCOPED_TRACE(n);
         xi::ClickOn(w->m_btnNew);
-        ASSERT_TRUE(xi::WaitUntil([w] { return w->m_NewRow >= 0; }));
+        ASSERT_TRUE(xi::WaitUntil([w] { return w->NewRow() >= 0; }));
         for (QLineEdit* e : {w->m_edNumber, w->m_edName}) {
             w->m_LeftPanel->ensureWidgetVisible(e);
             xi::Settle();

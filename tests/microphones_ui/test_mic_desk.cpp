@@ -9,6 +9,7 @@
 #include "LinkFixture.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TSeatsHandlersU.h"
+#include "TWinMsgU.h"
 
 #include <QPushButton>
 
@@ -442,6 +443,94 @@ TEST_F(MicDesk, TheCardFollowsTheUnitWhileTheLinkIsChecked)
         EXPECT_EQ(Card()->m_Btn[r.Pair][1]->isEnabled(), r.Second);
     }
     Card()->hide();
+}
+
+// What the desk hands on (the counts that decide the seat card's buttons and
+// the switch list's limit, the units the switch list shows and ticks) is
+// what the map holds as the unit reported it, also while the desk's own
+// lists wait to be drawn again: here the seat events that redraw them are
+// held back, as a burst of reports holds them on a busy desk.
+TEST_F(MicDesk, TheUnitsAndCountsTheDeskHandsOnFollowTheMapBeforeItsListsAreDrawn)
+{
+    AddAgenda("AG1", "全体会议");
+    AddSeats(kSeats, "AG1", true);
+    Reopen();
+    ChooseAgenda(0);
+    StartRig();
+    W()->ModeRadioPress(plxmic::kNormal);
+    Send(1);
+    W()->MaxRadioPress(1);
+    Send(1);
+    ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_Mode == plxmic::kNormal && W()->MaxCount() > 0; }));
+    ASSERT_TRUE(ShowsTheUnit());
+
+    struct THold : QObject {
+        std::vector<std::pair<int, unsigned>> Held;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (!TWinMsgEvent::IsWinMsg(e))
+                return false;
+            const auto* m = static_cast<TWinMsgEvent*>(e);
+            using namespace plxmic;
+            for (int code : {kSeatOpened, kSeatClosed, kSeatWaiting, kSeatWaitCancelled, kReportOpened2, kReportClosed2})
+                if (m->Msg == code) {
+                    Held.emplace_back(m->Msg, unsigned(m->WParam));
+                    return true;
+                }
+            return false;
+        }
+    } hold;
+    W()->installEventFilter(&hold);
+    auto texts = [](const std::vector<int>& units) {
+        std::vector<std::string> out;
+        for (int u : units)
+            out.push_back(std::to_string(u));
+        return out;
+    };
+    // More delegates than the maximum press their keys: some speak, the
+    // others wait.
+    for (int unit = 5; unit < 5 + W()->MaxCount() + 2; ++unit)
+        ASSERT_TRUE(m_Rig->Sim.PressMicKey(unit));
+    const std::vector<std::string> speaking = texts(m_Rig->Sim.Speakers());
+    const std::vector<std::string> waiting = texts(m_Rig->Sim.WaitingUnits());
+    ASSERT_EQ(int(speaking.size()), W()->MaxCount());
+    ASSERT_EQ(waiting.size(), 2u);
+    ASSERT_TRUE(plxtest::WaitUntil([&] {
+        std::vector<TMicCtrlArrange::TDeskEntry> s, w;
+        return g_MicCtrlArrange->DeskLists(s, w) > 0 && s.size() == speaking.size() && w.size() == waiting.size();
+    })) << "the reports never reached the map";
+    ASSERT_EQ(W()->m_lvSpeak->RowCount() + W()->m_lvWait->RowCount(), 0) << "the lists were drawn already";
+
+    EXPECT_EQ(W()->SpeakingUnits(), speaking);
+    EXPECT_EQ(W()->WaitingUnits(), waiting);
+    EXPECT_EQ(W()->SpeakingCount(), int(speaking.size()));
+    EXPECT_EQ(W()->WaitingCount(), int(waiting.size()));
+    // The switch list: the states of the seats and the speakers' ticks.
+    ASSERT_EQ(W()->ListButtonClick(), 1);
+    TFRM_MemberGupListView* l = List()->m_List;
+    auto rowOf = [l](const std::string& unit) {
+        for (int r = 0; r < l->RowCount(); ++r)
+            if (l->SubItem(r, 0) == unit)
+                return r;
+        return -1;
+    };
+    for (const std::string& u : speaking)
+        EXPECT_EQ(l->SubItem(rowOf(u), 2), Lang(&TLanguage::FRM_CtrlMic_text15)) << "unit " << u;
+    for (const std::string& u : waiting)
+        EXPECT_EQ(l->SubItem(rowOf(u), 2), Lang(&TLanguage::FRM_CtrlMic_text16)) << "unit " << u;
+    l->TickAll(false);
+    ASSERT_EQ(W()->CheckSpeakersInSwitchList(), 1);
+    EXPECT_EQ(l->CheckedCount(), int(speaking.size()));
+    for (const std::string& u : speaking)
+        EXPECT_TRUE(l->Checked(rowOf(u))) << "unit " << u;
+    List()->hide();
+
+    // The held events let through: the lists are drawn as the map says.
+    W()->removeEventFilter(&hold);
+    for (const auto& [msg, index] : hold.Held)
+        W()->QueueSeatEvent(msg, index);
+    W()->FlushSeatEvents(true);
+    EXPECT_TRUE(ShowsTheUnit());
 }
 }
 }

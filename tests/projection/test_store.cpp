@@ -1,6 +1,7 @@
 // The projection material store on a real project file: numbering on insert
-// and after removal, edits and moves by id, content byte for byte, titles as
-// typed, failures that keep pending items, and concurrent inserts.
+// and after removal, edits, moves and removals by key or number, content
+// byte for byte, titles as typed, failures that keep pending items, and
+// concurrent inserts.
 #include "ProjectFileFixture.h"
 #include "ProjectionContentU.h"
 #include "TDBConU.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -238,21 +240,80 @@ TEST_F(Store, ItemsLoadInTheOrderOfTheirNumbersNotOfTheRows)
     EXPECT_EQ(got, (TRows{{1, "d/content d"}, {2, "c/content c"}, {3, "b/content b"}, {4, "a/content a"}}));
 }
 
-TEST_F(Store, AMoveRewritesTheRowsWhoseContentsChangePlaces)
+TEST_F(Store, AMoveRenumbersTheRowsWhoseItemsChangePlaces)
 {
     Add({"1", "2", "3", "4", "5"});
     TProjectFileVector v = Loaded();
-    // Row 4 dragged onto row 1: items 2, 3, 4 move down one id, item 5 takes id 2.
-    std::vector<TOneProjectFile> edits = {v[1], v[2], v[3], v[4]};
-    edits[0].C001 = 3;
-    edits[1].C001 = 4;
-    edits[2].C001 = 5;
-    edits[3].C001 = 2;
-    ASSERT_TRUE(m_Store.EditList.AppendAll(edits));
-    EXPECT_EQ(m_Store.Update(), 1);
+    // Row 4 dragged onto row 1: items 2, 3, 4 move down one number, item 5
+    // takes number 2; item 1 is not given and keeps its number.
+    std::vector<TOneProjectFile> moves = {v[1], v[2], v[3], v[4]};
+    moves[0].C001 = 3;
+    moves[1].C001 = 4;
+    moves[2].C001 = 5;
+    moves[3].C001 = 2;
+    ASSERT_TRUE(m_Store.MoveList.AppendAll(moves));
+    EXPECT_EQ(m_Store.Reorder(), 1);
     EXPECT_EQ(Rows(), (TRows{{1, "1"}, {2, "5"}, {3, "2"}, {4, "3"}, {5, "4"}}));
-    v = Loaded();
-    EXPECT_EQ(v[1].C003, "content 5");
+    const TProjectFileVector after = Loaded();
+    EXPECT_EQ(after[1].C003, "content 5");
+    EXPECT_EQ(after[1].Key, v[4].Key) << "item 5 keeps its row";
+}
+
+// The windows know an item by its key (the row's own identity), which a
+// move or a removal above it never changes: a new order, an edit and a
+// removal given by keys land on their items however the numbers moved.
+TEST_F(Store, ItemsKeepTheirKeysAndAreFoundByThemThroughMovesAndRemovals)
+{
+    Add({"a", "b", "c", "d", "e"});
+    std::map<std::string, long long> key;
+    for (const TOneProjectFile& f : Loaded()) {
+        EXPECT_GT(f.Key, 0);
+        key[f.C002] = f.Key;
+    }
+    ASSERT_EQ(key.size(), 5u);
+    auto order = [&](std::initializer_list<std::string> titles) {
+        TProjectFileVector v;
+        int n = 0;
+        for (const std::string& t : titles) {
+            TOneProjectFile f;
+            f.Key = key.at(t);
+            f.C001 = ++n;
+            v.push_back(std::move(f));
+        }
+        return v;
+    };
+    // e to the top: the rows keep their content, only the numbers change.
+    ASSERT_TRUE(m_Store.MoveList.AppendAll(order({"e", "a", "b", "c", "d"})));
+    EXPECT_EQ(m_Store.Reorder(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "e"}, {2, "a"}, {3, "b"}, {4, "c"}, {5, "d"}}));
+    for (const TOneProjectFile& f : Loaded()) {
+        EXPECT_EQ(f.Key, key.at(f.C002)) << f.C002;
+        EXPECT_EQ(f.C003, "content " + f.C002);
+    }
+    // An edit by key: c (number 4 now, 3 before) and nothing else.
+    TOneProjectFile edit(3, "c2", "new content", 0, 0, 1);
+    edit.Key = key.at("c");
+    ASSERT_TRUE(m_Store.EditList.Append(edit));
+    EXPECT_EQ(m_Store.Update(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "e"}, {2, "a"}, {3, "b"}, {4, "c2"}, {5, "d"}}));
+    // A removal by key: a (number 2 now, 1 when it was loaded).
+    TOneProjectFile gone(1, "", "", 0, 0, 0);
+    gone.Key = key.at("a");
+    ASSERT_TRUE(m_Store.DelList.Append(gone));
+    EXPECT_EQ(m_Store.Remove(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "e"}, {2, "b"}, {3, "c2"}, {4, "d"}}));
+    // An order given before that removal (a still in it, numbers 1..5):
+    // the order of the others, numbered 1..n.
+    ASSERT_TRUE(m_Store.MoveList.AppendAll(order({"d", "a", "c", "b", "e"})));
+    EXPECT_EQ(m_Store.Reorder(), 1);
+    EXPECT_EQ(Rows(), (TRows{{1, "d"}, {2, "c2"}, {3, "b"}, {4, "e"}}));
+
+    // A refused order changes nothing.
+    plxtest::ExecSql(m_File, "create trigger refuse before update of C001 on C03 begin select raise(abort, 'no'); end");
+    ASSERT_TRUE(m_Store.MoveList.AppendAll(order({"e", "b", "c", "d"})));
+    EXPECT_EQ(m_Store.Reorder(), -1);
+    EXPECT_EQ(Rows(), (TRows{{1, "d"}, {2, "c2"}, {3, "b"}, {4, "e"}}));
+    EXPECT_EQ(m_Store.MoveList.Count(), 0u);
 }
 
 TEST_F(Store, FailuresAreReportedAndNothingPendingIsLost)

@@ -132,10 +132,13 @@ protected:
     {
         return plxtest::WaitUntil([&] { return L()->RowCount() == n && int(W()->m_Items.size()) == n; });
     }
+    // The row highlighted as a click makes it: the form follows, and a
+    // question about an open entry (asked once the click is over) is
+    // answered before this returns.
     void Click(int row)
     {
         L()->Select(row);
-        W()->SelectRow();
+        QCoreApplication::processEvents();
     }
 
     // Rows of C03 by C001: every column as bytes.

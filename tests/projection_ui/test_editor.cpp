@@ -1,7 +1,9 @@
 // The projection material editor on a real project with real workers: ten
 // items of every kind kept byte for byte and with their formatting across a
 // restart; the checks of a save; deletion of the checked rows; moves by the
-// buttons and by dragging; the questions that guard an open entry.
+// buttons and by dragging; the questions that guard an open entry; the form
+// and the keys that follow the highlight, and items known by their key in
+// the store when it refuses a move or a delete.
 #include "ProjectFileFixture.h"
 #include "ProjectionUiFixture.h"
 #include "TRichTextAreaU.h"
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -173,7 +176,7 @@ TEST_F(Editor, SaveChecksAndFailedStoreRequests)
     W()->m_EdtTitle->setText("   ");
     EXPECT_EQ(W()->SaveItem(), 0);
     EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg90));
-    EXPECT_EQ(W()->m_NewRow, 0);
+    EXPECT_EQ(W()->NewRow(), 0);
     EXPECT_EQ(L()->RowCount(), 1);
     W()->m_EdtTitle->setText("title");
     W()->m_CmbType->setCurrentIndex(0);
@@ -187,7 +190,7 @@ TEST_F(Editor, SaveChecksAndFailedStoreRequests)
     ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78)));
     ASSERT_TRUE(WaitForRows(1));
     EXPECT_EQ(L()->Caption(0), "1");
-    EXPECT_EQ(W()->m_NewRow, -1);
+    EXPECT_EQ(W()->NewRow(), -1);
 
     // The table cannot be written: one failure box, nothing listed.
     auto exec = [this](const char* sql) { plxtest::ExecSql(m_ProjectFile, sql); };
@@ -233,7 +236,7 @@ TEST_F(Editor, AReloadDuringANewEntryKeepsTheNewRowLast)
     ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, "stored", "{\\rtf1 a}", 0, 0, 1)));
     ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
     ASSERT_EQ(W()->NewItem(), 1);
-    EXPECT_EQ(W()->m_NewRow, 0);
+    EXPECT_EQ(W()->NewRow(), 0);
     // The reply of an earlier save arrives: the stored item is listed and
     // the new row is still the last one.
     g_MsgCon->PutMsg(plxproj::kLoad);
@@ -241,7 +244,7 @@ TEST_F(Editor, AReloadDuringANewEntryKeepsTheNewRowLast)
     ASSERT_EQ(L()->RowCount(), 2);
     EXPECT_EQ(L()->Caption(0), "1");
     EXPECT_EQ(L()->Caption(1), Text(&TLanguage::FRM_ProposalNew_Text6));
-    EXPECT_EQ(W()->m_NewRow, 1);
+    EXPECT_EQ(W()->NewRow(), 1);
     EXPECT_EQ(L()->Selected(), 1);
     // Saving adds an item; the stored one is untouched.
     W()->m_EdtTitle->setText("added");
@@ -337,34 +340,39 @@ TEST_F(Editor, CheckedRowsAreDeletedAndButtonsFollowTheTicks)
     g_MsgCon->PutMsg(plxproj::kLoad);
     ASSERT_TRUE(WaitForRows(4));
 
-    // Edit and Delete follow the tick of the clicked row; a double click
-    // edits whether it is ticked or not.
+    // Delete follows the tick of the highlighted row; Edit is on while an
+    // item is shown, ticked or not.
     L()->SetChecked(1, true);
     Click(1);
     EXPECT_TRUE(W()->m_BtnEdit->isEnabled());
     EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
     Click(2);
-    EXPECT_FALSE(W()->m_BtnEdit->isEnabled());
+    EXPECT_TRUE(W()->m_BtnEdit->isEnabled());
     EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
     W()->CheckAll();
     EXPECT_TRUE(W()->m_BtnDelete->isEnabled());
     W()->UncheckAll();
     EXPECT_FALSE(W()->m_BtnDelete->isEnabled());
 
-    // Nothing ticked: nothing asked. Cancel: nothing deleted.
+    // Nothing ticked: nothing asked, only said. Cancel: nothing deleted.
     const size_t boxes = m_Boxes.Boxes.size();
     EXPECT_EQ(W()->DeleteChecked(), 0);
-    EXPECT_EQ(m_Boxes.Boxes.size(), boxes);
+    ASSERT_EQ(m_Boxes.Boxes.size(), boxes + 1);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::TFRM_ProjectFileU_text40));
     L()->SetChecked(0, true);
     L()->SetChecked(2, true);
     m_Boxes.Answers = {plxmsg::mrCancel};
     EXPECT_EQ(W()->DeleteChecked(), 0);
     EXPECT_EQ(L()->RowCount(), 4);
-    // Nothing is deleted while an entry is open (the Delete key).
+    // While an entry is open Delete (the key) first asks to drop it: kept,
+    // nothing is deleted and the entry stays open on its item.
     Click(3);
     ASSERT_EQ(W()->EditItem(), 1);
+    m_Boxes.Answers = {plxmsg::mrCancel};
     EXPECT_EQ(W()->DeleteChecked(), 0);
+    EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg94));
     EXPECT_EQ(L()->RowCount(), 4);
+    EXPECT_EQ(W()->EditRow(), 3);
     EXPECT_EQ(W()->LeaveEntry(), 1);
     // OK: the ticked rows go, whichever row is selected.
     Click(3);
@@ -423,7 +431,7 @@ TEST_F(Editor, MovesByButtonsAndByDraggingARowOntoAnother)
     ASSERT_TRUE(plxtest::WaitUntil([&] { return titles() == std::vector<std::string>{"t1", "t5", "t2", "t3", "t4"}; }));
     // The list takes the new order at once; the store has it once it answered.
     ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_RenumberingWrites == 0; }));
-    EXPECT_EQ(g_ProjectFileOpt->EditList.Count(), 0u);
+    EXPECT_EQ(g_ProjectFileOpt->MoveList.Count(), 0u);
     const auto rows = Rows();
     EXPECT_EQ(rows[1].at("C003"), "c5");
     EXPECT_EQ(rows[4].at("C003"), "c4");
@@ -546,11 +554,11 @@ TEST_F(Editor, AnOpenEntryIsGuardedByItsQuestions)
     m_Boxes.Answers = {plxmsg::mrCancel};
     Click(1);
     EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg93));
-    EXPECT_EQ(W()->m_NewRow, 2);
+    EXPECT_EQ(W()->NewRow(), 2);
     EXPECT_EQ(L()->Selected(), 2);
     // OK drops the new row and shows the clicked item.
     Click(1);
-    EXPECT_EQ(W()->m_NewRow, -1);
+    EXPECT_EQ(W()->NewRow(), -1);
     EXPECT_EQ(L()->RowCount(), 2);
     EXPECT_EQ(W()->m_EdtTitle->text(), "t2");
     EXPECT_FALSE(W()->m_BtnSave->isEnabled());
@@ -562,8 +570,219 @@ TEST_F(Editor, AnOpenEntryIsGuardedByItsQuestions)
     EXPECT_FALSE(W()->close());
     EXPECT_EQ(m_Boxes.Boxes.back().Text, Text(&TLanguage::Msg94));
     EXPECT_TRUE(W()->isVisible());
-    EXPECT_EQ(W()->m_EditRow, 1);
+    EXPECT_EQ(W()->EditRow(), 1);
     EXPECT_TRUE(W()->close());
-    EXPECT_EQ(W()->m_EditRow, -1);
+    EXPECT_EQ(W()->EditRow(), -1);
+}
+
+// The list of five items P1..P5 the cases below start from, on a window on
+// the screen with the keys in its list; a case before leaves no tick, no
+// highlight and no trigger behind.
+class ListFaults : public Editor {
+protected:
+    void SetUp() override
+    {
+        Editor::SetUp();
+        W()->resize(1024, 768);
+        W()->show();
+        QApplication::setActiveWindow(W());
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return QApplication::activeWindow() == W(); }));
+    }
+
+    void Seed()
+    {
+        W()->UncheckAll();
+        L()->Select(-1);
+        plxtest::ExecSql(m_ProjectFile, "drop trigger if exists refuse");
+        plxtest::ExecSql(m_ProjectFile, "delete from C03");
+        // The content names the seeding, so that the list is known to show
+        // this one and not a reload of the one before.
+        const std::string seed = " #" + std::to_string(++m_Seeds);
+        for (const char* t : {"P1", "P2", "P3", "P4", "P5"})
+            ASSERT_TRUE(g_ProjectFileOpt->AddList.Append(
+                TOneProjectFile(0, t, std::string("{\\rtf1 text ") + t + seed + "}", 0xFFFFFF, 0, 1)));
+        ASSERT_EQ(g_ProjectFileOpt->Insert(), 1);
+        g_MsgCon->PutMsg(plxproj::kLoad);
+        ASSERT_TRUE(plxtest::WaitUntil([&] {
+            if (Titles() != kFive || W()->m_Items.size() != 5)
+                return false;
+            for (const TOneProjectFile& f : W()->m_Items)
+                if (f.C003.Get().find(seed) == std::string::npos)
+                    return false;
+            return true;
+        }));
+        L()->setFocus();
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return L()->hasFocus(); }));
+    }
+    std::vector<std::string> Titles()
+    {
+        std::vector<std::string> t;
+        for (int r = 0; r < L()->RowCount(); ++r)
+            t.push_back(L()->SubItem(r, 0));
+        return t;
+    }
+    std::vector<std::string> Stored()
+    {
+        std::vector<std::string> t;
+        for (const auto& row : Rows())
+            t.push_back(row.at("C002"));
+        return t;
+    }
+    int RowOf(const std::string& title)
+    {
+        for (int r = 0; r < L()->RowCount(); ++r)
+            if (L()->SubItem(r, 0) == title)
+                return r;
+        return -1;
+    }
+    std::vector<std::string> Ticked()
+    {
+        std::vector<std::string> t;
+        for (int r = 0; r < L()->RowCount(); ++r)
+            if (L()->Checked(r))
+                t.push_back(L()->SubItem(r, 0));
+        return t;
+    }
+    std::string Highlighted() { return L()->Selected() < 0 ? std::string() : L()->SubItem(L()->Selected(), 0); }
+    std::string Shown() { return W()->m_EdtTitle->text().toStdString(); }
+
+    const std::vector<std::string> kFive{"P1", "P2", "P3", "P4", "P5"};
+    int m_Seeds = 0;
+};
+
+// The arrows move the highlight and the form with it; Move up and down then
+// move the item the form shows, and the form stays on it.
+TEST_F(ListFaults, MoveActsOnTheItemTheArrowsHighlightAndTheFormShows)
+{
+    const struct {
+        const char* Name;
+        std::vector<int> Keys;   // pressed in the list after a click on P1
+        int (TFRM_ProjectFile::*Move)();
+        std::string Item;
+        std::vector<std::string> Order;
+    } cases[] = {
+        {"Down twice, Move down", {Qt::Key_Down, Qt::Key_Down}, &TFRM_ProjectFile::MoveDown, "P3",
+         {"P1", "P2", "P4", "P3", "P5"}},
+        {"End, Move up", {Qt::Key_End}, &TFRM_ProjectFile::MoveUp, "P5", {"P1", "P2", "P3", "P5", "P4"}},
+        {"Down three times and Up, Move up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up},
+         &TFRM_ProjectFile::MoveUp, "P3", {"P1", "P3", "P2", "P4", "P5"}},
+        {"End and Home, Move down", {Qt::Key_End, Qt::Key_Home}, &TFRM_ProjectFile::MoveDown, "P1",
+         {"P2", "P1", "P3", "P4", "P5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Seed();
+        Click(0);
+        ASSERT_EQ(Shown(), "P1");
+        for (int key : c.Keys)
+            plxtest::PressKey(L(), key);
+        EXPECT_EQ(Highlighted(), c.Item);
+        EXPECT_EQ(Shown(), c.Item) << "the form stayed behind the highlight";
+        EXPECT_TRUE(W()->m_RichText->toPlainText().contains(QString::fromStdString(c.Item)));
+        ASSERT_EQ((W()->*c.Move)(), 1);
+        EXPECT_EQ(Titles(), c.Order);
+        EXPECT_EQ(Highlighted(), c.Item);
+        EXPECT_EQ(Shown(), c.Item);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_RenumberingWrites == 0 && Stored() == c.Order; }))
+            << "stored " << ::testing::PrintToString(Stored());
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Titles() == c.Order && Highlighted() == c.Item; }));
+        EXPECT_EQ(Shown(), c.Item);
+    }
+}
+
+// After Delete the form shows the item it showed when that item stays, and
+// nothing (with nothing highlighted) when it went; the keys are back in the
+// list, so that Down walks the list again.
+TEST_F(ListFaults, DeleteLeavesTheShownItemOrAnEmptyFormAndTheKeysInTheList)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Tick;
+        std::string Show;
+        bool ByKey;   // the Delete key in the list, else the Delete button
+        std::string Left;   // shown and highlighted afterwards ("": none)
+        std::vector<std::string> Stays;
+    } cases[] = {
+        {"the shown item, by the button", {"P3"}, "P3", false, "", {"P1", "P2", "P4", "P5"}},
+        {"the shown item, by the key", {"P3"}, "P3", true, "", {"P1", "P2", "P4", "P5"}},
+        {"the shown item and another", {"P2", "P3"}, "P3", false, "", {"P1", "P4", "P5"}},
+        {"another item", {"P1"}, "P3", true, "P3", {"P2", "P3", "P4", "P5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Seed();
+        for (const std::string& t : c.Tick)
+            L()->SetChecked(RowOf(t), true);
+        Click(RowOf(c.Show));
+        ASSERT_EQ(Shown(), c.Show);
+        if (c.ByKey) {
+            L()->setFocus();
+            plxtest::PressKey(L(), Qt::Key_Delete);
+        } else {
+            ASSERT_TRUE(W()->m_BtnDelete->isEnabled());
+            W()->m_BtnDelete->setFocus();
+            W()->m_BtnDelete->click();
+        }
+        EXPECT_EQ(Titles(), c.Stays);
+        EXPECT_EQ(Highlighted(), c.Left);
+        EXPECT_EQ(Shown(), c.Left) << "the form shows an item that is not highlighted";
+        EXPECT_EQ(W()->m_BtnEdit->isEnabled(), !c.Left.empty());
+        EXPECT_EQ(QApplication::focusWidget(), L()) << "the keys are not in the list";
+        ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg80), int(&c - cases) + 1));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Stored() == c.Stays && W()->m_RenumberingWrites == 0; }));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Titles() == c.Stays && L()->Caption(0) == "1"; }));
+        EXPECT_EQ(Highlighted(), c.Left);
+        EXPECT_EQ(Shown(), c.Left);
+        // Down from nothing highlighted goes to the first item, else to the next.
+        plxtest::PressKey(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_FALSE(Highlighted().empty()) << "Down moved nothing in the list";
+        EXPECT_EQ(Shown(), Highlighted());
+    }
+}
+
+// An item is known by its key in the store, not by its number: when the
+// store refuses a Move or a Delete the list is reloaded as the store has
+// it, and every tick, the highlight and the form are on the items they were
+// on (an item refused deletion with its tick).
+TEST_F(ListFaults, ARefusedMoveOrDeleteLeavesTicksAndHighlightOnTheirItems)
+{
+    const struct {
+        const char* Name;
+        const char* Refuse;   // the statements of the store's write that fail
+        std::vector<std::string> Tick;
+        std::string Show;   // highlighted and shown, not ticked
+        std::function<int(TFRM_ProjectFile*)> Act;
+        std::vector<std::string> Ticked;   // after the reload
+    } cases[] = {
+        {"Move up", "before update of C001 on C03", {"P2", "P4"}, "P3", [](TFRM_ProjectFile* w) { return w->MoveUp(); },
+         {"P2", "P4"}},
+        {"Move down", "before update of C001 on C03", {"P1", "P5"}, "P2",
+         [](TFRM_ProjectFile* w) { return w->MoveDown(); }, {"P1", "P5"}},
+        {"Delete", "before delete on C03", {"P2"}, "P4", [](TFRM_ProjectFile* w) { return w->DeleteChecked(); },
+         {"P2"}},
+        {"Delete of the first two", "before delete on C03", {"P1", "P2"}, "P3",
+         [](TFRM_ProjectFile* w) { return w->DeleteChecked(); }, {"P1", "P2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Seed();
+        plxtest::ExecSql(m_ProjectFile,
+                         std::string("create trigger refuse ") + c.Refuse + " begin select raise(abort, 'refused'); end");
+        for (const std::string& t : c.Tick)
+            L()->SetChecked(RowOf(t), true);
+        Click(RowOf(c.Show));
+        const int failures = BoxCount(Text(&TLanguage::Msg81));
+        ASSERT_EQ(c.Act(W()), 1);
+        EXPECT_NE(Titles(), kFive) << "the list shows the change before the store answers";
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return W()->m_RenumberingWrites == 0; }));
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Titles() == kFive; })) << "the store's order is shown again";
+        EXPECT_EQ(Stored(), kFive);
+        if (std::string(c.Name).rfind("Delete", 0) == 0)
+            EXPECT_EQ(BoxCount(Text(&TLanguage::Msg81)), failures + 1);
+        ASSERT_TRUE(plxtest::WaitUntil([&] { return Ticked() == c.Ticked; }))
+            << "ticked " << ::testing::PrintToString(Ticked());
+        EXPECT_EQ(Highlighted(), c.Show);
+        EXPECT_EQ(Shown(), c.Show);
+    }
 }
 }

@@ -275,7 +275,7 @@ TEST_F(Pages, TooLongASubtitleIsNeitherShownNorKept)
         const size_t dialogs = m_Boxes.Dialogs.size();
         EXPECT_EQ(W()->SaveItem(), 0);
         EXPECT_EQ(m_Boxes.Boxes.back().Text, refused);
-        EXPECT_EQ(W()->m_NewRow, 0) << "the entry stays open";
+        EXPECT_EQ(W()->NewRow(), 0) << "the entry stays open";
         EXPECT_TRUE(g_ProjectFileOpt->AddList.empty());
         m_Boxes.Boxes.clear();
         EXPECT_EQ(W()->SaveTextAs(), 0);

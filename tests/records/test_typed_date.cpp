@@ -70,6 +70,14 @@ TEST(TypedDate, ReadsWholeDatesPartsAndRefusals)
         {"day 0 itself", kDec17, kYear, "1899-12-30", QDate(), "1899-12-30", true},
         {"a part into a field without a date", QDate(), kDay, "09", QDate(), "09", false},
         {"year and month into a field without a date", QDate(), kYear, "2027-04", QDate(), "2027-04", false},
+        // What Backspace or Delete left of a date, read whole (as the field
+        // reads it, as from a field without a date): a date only when no part
+        // is missing.
+        {"the day erased", QDate(), kYear, "2026-12-", QDate(), "2026-12-", false},
+        {"one digit of the day erased", QDate(), kYear, "2026-12-1", QDate(2026, 12, 1), "2026-12-1", false},
+        {"the month erased", QDate(), kYear, "2026--17", QDate(), "2026--17", false},
+        {"the year erased", QDate(), kYear, "-12-17", QDate(), "-12-17", false},
+        {"everything erased", QDate(), kYear, "", QDate(), "", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

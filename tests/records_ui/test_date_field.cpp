@@ -432,10 +432,11 @@ protected:
         std::function<bool(const std::function<bool()>&)> WaitUntil;
     };
 
-    // A date the field refused holds the Save that comes after it, whatever
-    // took the focus: the box names the field, the focus goes back to it,
-    // the file keeps what it had and no notice says "saved"; Escape, or a
-    // date the field takes, lets the next Save go on.
+    // A date the field refused (typed, or a part erased with Backspace) holds
+    // the Save that comes after it, whatever took the focus: the box names
+    // the field, the focus goes back to it, the file keeps what it had and
+    // no notice says "saved"; Escape, or a date the field takes, lets the
+    // next Save go on.
     void RefusedDatesHoldTheSave(TSaveWindow& c, const THands& hands)
     {
         SCOPED_TRACE(c.Name);
@@ -447,8 +448,10 @@ protected:
         const int notices = BoxCount(c.Saved);
         const std::string startBox = Refusal(&TLanguage::TFRM_CalendarDateEdit_text2, "13");
         const std::string endBox = Refusal(&TLanguage::TFRM_CalendarDateEdit_text3, "2027-02-30");
+        const std::string erasedBox = Refusal(&TLanguage::TFRM_CalendarDateEdit_text2, "2026-12-");
         const int startBoxes = BoxCount(startBox);
         const int endBoxes = BoxCount(endBox);
+        const int erasedBoxes = BoxCount(erasedBox);
 
         // Month 13 typed into the start date; the click on Save ends the typing.
         c.Begin();
@@ -474,6 +477,28 @@ protected:
         ASSERT_TRUE(WaitForBox(c.Saved, notices + 1));
         ASSERT_TRUE(hands.WaitUntil([&] { return c.Reloads->Count() == 2; }));
         EXPECT_EQ(c.Stored(0), "2026-12-17");
+
+        // The day erased with Backspace: Qt would put it back silently when
+        // the field is left; the save is held as for a typed date, and its
+        // box names the field and what was left of the date.
+        c.Begin();
+        hands.ClickInto(c.Start, TWhere::Day);
+        ASSERT_TRUE(hands.WaitUntil([&] { return c.Start->hasFocus(); }));
+        hands.Key(c.Start, Qt::Key_End);
+        hands.Key(c.Start, Qt::Key_Backspace);
+        hands.Key(c.Start, Qt::Key_Backspace);
+        EXPECT_EQ(Edit(c.Start)->text().toStdString(), "2026-12-");
+        hands.Click(c.Save);
+        ASSERT_TRUE(WaitForBox(erasedBox, erasedBoxes + 1))
+            << "last box: " << (LastBox() ? LastBox()->Text : std::string("none"));
+        EXPECT_TRUE(hands.WaitUntil([&] { return c.Start->hasFocus(); }));
+        EXPECT_EQ(c.Start->RefusedText().toStdString(), "2026-12-");
+        EXPECT_EQ(c.Start->date(), kDec17);
+        EXPECT_EQ(BoxCount(c.Saved), notices + 1);
+        EXPECT_EQ(c.Stored(0), "2026-12-17");
+        hands.Key(c.Start, Qt::Key_Escape);
+        EXPECT_FALSE(c.Start->Refused());
+        EXPECT_EQ(Edit(c.Start)->text().toStdString(), "2026-12-17");
 
         // A whole date that does not exist, typed into the end date.
         c.Begin();
@@ -503,6 +528,7 @@ protected:
         EXPECT_EQ(BoxCount(c.Saved), notices + 2);
         EXPECT_EQ(BoxCount(startBox), startBoxes + 2);
         EXPECT_EQ(BoxCount(endBox), endBoxes + 1);
+        EXPECT_EQ(BoxCount(erasedBox), erasedBoxes + 1);
         c.Window->hide();
     }
 };
@@ -709,7 +735,12 @@ protected:
             THands hands{
                 [](TFRM_CalendarDateEdit* f, TWhere where) { XClickInto(f, where); },
                 [](TFRM_CalendarDateEdit*, const char* text) { XType(text); },
-                [](TFRM_CalendarDateEdit*, int key) { xi::Key(key == Qt::Key_Escape ? "Escape" : "Return"); },
+                [](TFRM_CalendarDateEdit*, int key) {
+                    xi::Key(key == Qt::Key_Escape      ? "Escape"
+                            : key == Qt::Key_Backspace ? "BackSpace"
+                            : key == Qt::Key_End       ? "End"
+                                                       : "Return");
+                },
                 [](QPushButton* b) {
                     ASSERT_TRUE(xi::WaitUntil([b] { return b->isVisible() && b->isEnabled(); }));
                     xi::ClickOn(b);

@@ -204,9 +204,13 @@ protected:
             out.push_back(l->Caption(r));
         return out;
     }
+    // As a click on the task's row: the highlight moves, and the form
+    // follows once the list has asked what it asks (an entry open); a row
+    // highlighted already is shown again from the store.
     void ClickTask(const std::string& id)
     {
         Tasks()->Select(RowOf(Tasks(), id));
+        QCoreApplication::processEvents();
         W()->OnTaskClick();
     }
 

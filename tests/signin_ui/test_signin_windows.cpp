@@ -306,7 +306,7 @@ TEST_F(RemoteSettings, ANewTaskIsSavedAndATakenNumberRefused)
     // A refresh while the new task is entered keeps its row; Save inserts.
     plxwnd::Post(W_SignByMemSet, plxremote::kTasksLoaded);
     QCoreApplication::processEvents();
-    ASSERT_EQ(S()->m_NewRow, 1);
+    ASSERT_EQ(S()->NewRow(), 1);
     Fill(" R2 ", "午间签到");
     TFRM_SignByMemSet::ChooseColour = [](QColor& c) { c = QColor(1, 2, 3); return true; };
     ASSERT_EQ(S()->PickColour(0), 1);
@@ -343,13 +343,14 @@ TEST_F(RemoteSettings, AnEditKeepsTheStateAndDeleteNeedsATick)
     EXPECT_EQ(rows.at(0).at("Q003"), "2") << "the running task keeps running";
 
     // Once the list is reloaded the task saved is the selected row, not a
-    // ticked one: Delete with nothing ticked says so and deletes nothing.
+    // ticked one: Delete with nothing ticked says so, in the remote window's
+    // own words (not the key sign-in window's), and deletes nothing.
     ASSERT_TRUE(Until([&] { return S()->SelectedTaskId() == "R1"; }));
     EXPECT_FALSE(S()->m_lvTasks->Checked(0));
     m_Boxes.Boxes.clear();
     EXPECT_EQ(S()->DeleteTask(), 0);
     ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg50);
+    EXPECT_EQ(m_Boxes.Boxes[0].Text, g_Language->Msg51);
     QCoreApplication::processEvents();
     EXPECT_EQ(Rows("select Q001 from Q16").size(), 1u);
     S()->m_lvTasks->SetChecked(0, true);

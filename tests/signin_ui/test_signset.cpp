@@ -136,7 +136,7 @@ TEST_F(SignSetWindow, EveryCheckShowsItsMessageAndQueuesNothing)
     EXPECT_EQ(W()->SaveTask(), 0);
     EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg149));
     EXPECT_EQ(g_SignBySeatOpt->m_PendingInserts.Count(), 0u);
-    EXPECT_EQ(W()->m_NewRow, 1);
+    EXPECT_EQ(W()->NewRow(), 1);
 
     // A task may be numbered as the new-task row's caption: new versus edit
     // follows the window's state.
@@ -195,15 +195,15 @@ TEST_F(SignSetWindow, PendingEntriesAreDroppedOnlyWhenTheOperatorAgrees)
     plxwnd::Post(W_SignSet, 0x81D0);
     QCoreApplication::processEvents();
     EXPECT_EQ(Tasks()->RowCount(), 3);
-    EXPECT_EQ(W()->m_NewRow, 2);
+    EXPECT_EQ(W()->NewRow(), 2);
     // Closing asks; Cancel keeps the window and the entry.
     m_Boxes.Answers = {plxmsg::mrCancel};
     W()->close();
     EXPECT_TRUE(W()->isVisible());
-    EXPECT_EQ(W()->m_NewRow, 2);
+    EXPECT_EQ(W()->NewRow(), 2);
     m_Boxes.Answers = {plxmsg::mrOK};
     W()->m_btnCancel->click();
-    EXPECT_EQ(W()->m_NewRow, -1);
+    EXPECT_EQ(W()->NewRow(), -1);
     EXPECT_EQ(Tasks()->RowCount(), 2);
 
     ClickTask("T2");
@@ -211,7 +211,7 @@ TEST_F(SignSetWindow, PendingEntriesAreDroppedOnlyWhenTheOperatorAgrees)
     m_Boxes.Answers = {plxmsg::mrOK};
     ClickTask("T1");
     EXPECT_EQ(LastBox()->Text, Text(&TLanguage::Msg112));
-    EXPECT_EQ(W()->m_EditRow, -1);
+    EXPECT_EQ(W()->EditRow(), -1);
     EXPECT_EQ(W()->m_edName->text().toStdString(), "one");
 }
 

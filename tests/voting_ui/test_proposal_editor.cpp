@@ -41,9 +41,13 @@ protected:
         ASSERT_TRUE(plxtest::WaitUntil([&] { return g_ProposalOpt->Items.Count() == before + 1 &&
                                                     PList()->RowCount() == int(before + 1); }));
     }
+    // As a click on the row: the highlight moves, and the form follows
+    // once the list has asked what it asks (an entry open); a row
+    // highlighted already is shown again from the store.
     void Click(int row)
     {
         PList()->Select(row);
+        QCoreApplication::processEvents();
         P()->OnListClick();
     }
     std::string Row(const std::string& number, const std::string& column)
@@ -93,7 +97,7 @@ TEST_F(ProposalEditor, TheFormSavesEveryColumnAsTheMappingSaysAndShowsItBack)
     P()->m_rbTotal[1]->setChecked(true);
     P()->m_cbKeyTask->setCurrentIndex(1);
     ASSERT_EQ(P()->SaveProposal(), 1);
-    EXPECT_EQ(P()->m_NewRow, -1);
+    EXPECT_EQ(P()->NewRow(), -1);
     EXPECT_FALSE(P()->m_btnSave->isEnabled());
     ASSERT_TRUE(WaitForBox(Lang(&TLanguage::Msg38)));
     ASSERT_TRUE(plxtest::WaitUntil([&] { return PList()->RowCount() == 1; }));
@@ -137,10 +141,10 @@ TEST_F(ProposalEditor, TheFormSavesEveryColumnAsTheMappingSaysAndShowsItBack)
     Click(0);
     EXPECT_EQ(P()->m_edNumber->text(), "7");
     EXPECT_EQ(P()->m_cbSeatSource->currentIndex(), 1);
-    // The agenda reloaded in the middle of an edit empties the choice.
+    // The agenda reloaded keeps the choice: the item is still listed.
     plxwnd::Post(W_Proposal, 0x8173);
     QCoreApplication::processEvents();
-    EXPECT_EQ(P()->m_cbSeatSource->currentIndex(), -1);
+    EXPECT_EQ(P()->m_cbSeatSource->currentIndex(), 1);
     EXPECT_EQ(P()->m_cbSeatSource->count(), 2);
     EXPECT_TRUE(P()->m_rbType[1]->isChecked());
     EXPECT_EQ(P()->m_edKey[4]->text(), "候选人五");   // its own caption, not the type's
@@ -229,7 +233,7 @@ TEST_F(ProposalEditor, ASaveIsRefusedWithTheRightTextAndKeepsTheEntry)
         ASSERT_EQ(m_Boxes.Boxes.size(), 1u) << c.Number;
         EXPECT_EQ(m_Boxes.Boxes[0].Text, c.Refusal) << c.Number;
         EXPECT_EQ(m_Boxes.Boxes[0].Kind, plxmsg::TKind::Warning);
-        EXPECT_GE(P()->m_NewRow, 0);
+        EXPECT_GE(P()->NewRow(), 0);
         EXPECT_EQ(PList()->RowCount(), 2);
     }
     Settle();
@@ -455,12 +459,13 @@ TEST_F(ProposalEditor, CancellingAsksAndAnotherRowWaitsForTheAnswer)
     EXPECT_EQ(m_Boxes.Boxes.back().Text, Lang(&TLanguage::Msg47));
     EXPECT_EQ(PList()->Selected(), 0);
     EXPECT_EQ(P()->m_edName->text(), "typed");
-    EXPECT_EQ(P()->m_EditRow, 0);
+    EXPECT_EQ(P()->EditRow(), 0);
     Click(1);   // answered OK
-    EXPECT_EQ(P()->m_EditRow, -1);
+    EXPECT_EQ(P()->EditRow(), -1);
     EXPECT_EQ(P()->m_edNumber->text(), "A2");
 
-    // A new entry: Cancel removes the placeholder and keeps the typed values.
+    // A new entry: Cancel removes the placeholder; with nothing highlighted
+    // then, the form is empty (it shows the highlighted proposal, none).
     ASSERT_EQ(P()->NewProposal(), 1);
     EXPECT_EQ(P()->EditProposal(), 0);
     P()->m_edNumber->setText("N9");
@@ -471,7 +476,8 @@ TEST_F(ProposalEditor, CancellingAsksAndAnotherRowWaitsForTheAnswer)
     EXPECT_EQ(P()->CancelEditing(), 1);
     EXPECT_EQ(m_Boxes.Boxes.back().Text, Lang(&TLanguage::Msg46));
     EXPECT_EQ(PList()->RowCount(), 2);
-    EXPECT_EQ(P()->m_edNumber->text(), "N9");
+    EXPECT_EQ(PList()->currentRow(), -1);
+    EXPECT_EQ(P()->m_edNumber->text(), "");
     EXPECT_TRUE(P()->m_btnNew->isEnabled());
 
     // Edit with no row selected is refused.
@@ -492,13 +498,13 @@ TEST_F(ProposalEditor, AReloadDuringANewEntryKeepsThePlaceholderSoTheSaveAdds)
     AddProposals({Proposal("A1"), Proposal("A2")});
     Click(1);
     ASSERT_EQ(P()->NewProposal(), 1);
-    ASSERT_EQ(P()->m_NewRow, 2);
+    ASSERT_EQ(P()->NewRow(), 2);
     // A vote's state change elsewhere reloads the list.
     ASSERT_EQ(g_ProposalOpt->SetProposalState(0, 2), 1);
     ASSERT_TRUE(plxtest::WaitUntil([&] { return PList()->SubItem(0, 1) == Lang(&TLanguage::FRM_ProposalNew_Text3); }));
     EXPECT_EQ(PList()->RowCount(), 3);
     EXPECT_EQ(PList()->Caption(2), TFRM_Proposal::PlaceholderCaption());
-    EXPECT_EQ(P()->m_NewRow, 2);
+    EXPECT_EQ(P()->NewRow(), 2);
     P()->m_edNumber->setText("A3");
     P()->m_edName->setText("第三");
     ASSERT_EQ(P()->SaveProposal(), 1);
@@ -541,13 +547,20 @@ TEST_F(ProposalEditor, DeletingRemovesTheCheckedRowsButNeverARunningVote)
     EXPECT_EQ(PList()->RowCount(), 2);
 }
 
+// Edit is on while a proposal is shown, Delete while the highlighted
+// proposal is ticked, neither while an entry is open: ticking all follows
+// that rule and changes nothing else.
 TEST_F(ProposalEditor, TickingAllEnablesEditAndDeleteOnlyInBrowseMode)
 {
     AddProposals({Proposal("A1"), Proposal("A2")});
     PList()->TickAllAction()->trigger();
+    EXPECT_FALSE(P()->m_btnEdit->isEnabled()) << "nothing shown";
+    EXPECT_FALSE(P()->m_btnDelete->isEnabled()) << "nothing highlighted";
+    Click(0);
     EXPECT_TRUE(P()->m_btnEdit->isEnabled());
     EXPECT_TRUE(P()->m_btnDelete->isEnabled());
     PList()->UntickAllAction()->trigger();
+    EXPECT_TRUE(P()->m_btnEdit->isEnabled());
     EXPECT_FALSE(P()->m_btnDelete->isEnabled());
     ASSERT_EQ(P()->NewProposal(), 1);
     PList()->TickAllAction()->trigger();
@@ -636,10 +649,10 @@ protected:
             const char* Mode;
             std::function<int()> Enter;
         } modes[] = {
-            {"new", [&] { return p->m_NewRow >= 0 ? 1 : p->NewProposal(); }},
+            {"new", [&] { return p->NewRow() >= 0 ? 1 : p->NewProposal(); }},
             {"edit", [&] {
                  this->PList()->Select(0);
-                 p->OnListClick();
+                 QCoreApplication::processEvents();
                  return p->EditProposal();
              }},
         };

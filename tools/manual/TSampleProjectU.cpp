@@ -463,7 +463,7 @@ bool TSampleProject::AddProposals(std::string& why)
         w->m_cbKeyTask->setCurrentIndex(0);
         w->SaveProposal();
         ++made;
-        if (!plxmanual::WaitFor([made, w] { return g_ProposalOpt->Items.Count() == size_t(made) && w->m_NewRow < 0; })) {
+        if (!plxmanual::WaitFor([made, w] { return g_ProposalOpt->Items.Count() == size_t(made) && w->NewRow() < 0; })) {
             why = std::string("the proposal editor did not save ") + p.Number;
             return false;
         }

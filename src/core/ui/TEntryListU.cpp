@@ -74,6 +74,9 @@ void TEntryList::OnCurrentRowChanged()
 {
     if (m_Quiet)
         return;
+    // A move of the highlight chooses what is shown: the entry saved last
+    // is not looked for any more.
+    m_Saved.Forget();
     const QString open = m_Owner.OpenEntry();
     const QString key = HighlightedKey();
     if (open.isEmpty()) {
@@ -110,7 +113,6 @@ void TEntryList::LeaveOpenEntryFor(const QString& key)
 
 void TEntryList::Show(const QString& key)
 {
-    m_Saved.Forget();
     m_Shown = key;
     m_Owner.ShowEntry(key);
     UpdateActions();

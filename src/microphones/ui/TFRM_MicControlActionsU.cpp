@@ -47,12 +47,16 @@ void PutRecord(int code, void* rec)
         g_MsgCon->PutMsg(code, reinterpret_cast<std::uintptr_t>(rec));
 }
 
-// The rows of a list as their captions (the unit IDs).
-std::vector<std::string> Captions(const TFRM_MemberGupListView* list)
+// The unit IDs of the map's speaking (or waiting) list, in its order; none
+// without a map.
+std::vector<std::string> DeskUnits(bool speaking)
 {
     std::vector<std::string> out;
-    for (int r = 0; r < list->RowCount(); ++r)
-        out.push_back(list->Caption(r));
+    std::vector<TMicCtrlArrange::TDeskEntry> speakers, waiting;
+    if (!g_MicCtrlArrange || g_MicCtrlArrange->DeskLists(speakers, waiting) <= 0)
+        return out;
+    for (const auto& e : speaking ? speakers : waiting)
+        out.push_back(e.UnitId);
     return out;
 }
 }
@@ -306,11 +310,11 @@ int TFRM_MicControl::MarkServiceDone()
     return 1;
 }
 
-int TFRM_MicControl::CheckUnitsInSwitchList(const TFRM_MemberGupListView* list, std::vector<int>& units)
+int TFRM_MicControl::CheckUnitsInSwitchList(const std::vector<std::string>& unitIds, std::vector<int>& units)
 {
     units.clear();
-    for (int r = 0; r < list->RowCount(); ++r)
-        units.push_back(plxmic::NumberOf(list->Caption(r)));
+    for (const std::string& id : unitIds)
+        units.push_back(plxmic::NumberOf(id));
     if (!FRM_CtrlMic)
         return 0;
     TFRM_MemberGupListView* seats = FRM_CtrlMic->m_List;
@@ -326,12 +330,12 @@ int TFRM_MicControl::CheckUnitsInSwitchList(const TFRM_MemberGupListView* list, 
 
 int TFRM_MicControl::CheckSpeakersInSwitchList()
 {
-    return CheckUnitsInSwitchList(m_lvSpeak, m_SpeakUnits);
+    return CheckUnitsInSwitchList(SpeakingUnits(), m_SpeakUnits);
 }
 
 int TFRM_MicControl::CheckWaitingInSwitchList()
 {
-    return CheckUnitsInSwitchList(m_lvWait, m_WaitUnits);
+    return CheckUnitsInSwitchList(WaitingUnits(), m_WaitUnits);
 }
 
 // --- the central unit's reports ------------------------------------------------
@@ -509,22 +513,24 @@ int TFRM_MicControl::RemoveServiceRequest(int number)
 
 // --- what the switch list reads -------------------------------------------------
 
+// The map's, not the lists': the lists are drawn from the map only when the
+// seat events in hand have been handled.
 int TFRM_MicControl::SpeakingCount() const
 {
-    return m_lvSpeak->RowCount();
+    return int(SpeakingUnits().size());
 }
 
 int TFRM_MicControl::WaitingCount() const
 {
-    return m_lvWait->RowCount();
+    return int(WaitingUnits().size());
 }
 
 std::vector<std::string> TFRM_MicControl::SpeakingUnits() const
 {
-    return Captions(m_lvSpeak);
+    return DeskUnits(true);
 }
 
 std::vector<std::string> TFRM_MicControl::WaitingUnits() const
 {
-    return Captions(m_lvWait);
+    return DeskUnits(false);
 }

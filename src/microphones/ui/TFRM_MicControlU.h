@@ -16,8 +16,10 @@
 // Its two lists mirror the central unit: the speaking list (units whose
 // microphone is open) and the waiting list (units waiting to speak in
 // NORMAL mode, requesting to speak in APPLY mode), at most one row per unit
-// ID; chairman seats are never listed. Their row counts decide the seat
-// card's buttons and the switch list's limit.
+// ID; chairman seats are never listed. The units and counts it hands on
+// (to the seat card's buttons, the switch list's limit and ticks) are read
+// from the map's lists (DeskLists), not from the list widgets, which are
+// drawn from the map only when the seat events in hand have been handled.
 //
 // Until the central unit has reported its mode the maximum is unknown: the
 // window says so under its mode radios and asks the unit for its settings
@@ -135,9 +137,11 @@ public:
     // --- what the switch list reads -------------------------------------------
     int Mode() const { return m_Mode; }
     int MaxCount() const { return m_MaxCount; }
+    // The map's counts and units (DeskLists): what the unit last reported,
+    // also while the lists have not yet been drawn again.
     int SpeakingCount() const;
     int WaitingCount() const;
-    // The unit ID texts of the two lists, in row order.
+    // The unit ID texts of the map's two lists, in their order.
     std::vector<std::string> SpeakingUnits() const;
     std::vector<std::string> WaitingUnits() const;
 
@@ -202,6 +206,6 @@ private:
     std::string m_AgendaInUseShown;
     int SyncList(TFRM_MemberGupListView* list, int& count, const std::vector<TMicCtrlArrange::TDeskEntry>& wanted,
                  bool named);
-    int CheckUnitsInSwitchList(const TFRM_MemberGupListView* list, std::vector<int>& units);
+    int CheckUnitsInSwitchList(const std::vector<std::string>& unitIds, std::vector<int>& units);
     QSlider* Slider(QWidget* parent, int top, int (TFRM_MicControl::*click)());
 };

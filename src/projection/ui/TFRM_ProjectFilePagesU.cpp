@@ -223,7 +223,7 @@ int TFRM_ProjectFile::LoadSubtitle()
 int TFRM_ProjectFile::SetTextFont()
 {
     try {
-        if (m_NewRow < 0 && m_EditRow < 0)
+        if (m_OpenKey.isEmpty())
             return 0;
         if (!m_RichText->ChooseSelectionFont(LangOr(&TLanguage::FRM_FieldArrangeNew_Text2, "选择字体")))
             return 0;
@@ -245,7 +245,7 @@ int TFRM_ProjectFile::SetTextFont()
 
 int TFRM_ProjectFile::SetBackgroundColor()
 {
-    if (m_NewRow < 0 && m_EditRow < 0)
+    if (m_OpenKey.isEmpty())
         return 0;
     return m_RichText->ChooseBackground(LangOr(&TLanguage::FRM_FieldArrangeNew_Text3, "选择颜色")) ? 1 : 0;
 }

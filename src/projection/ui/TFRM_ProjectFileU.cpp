@@ -34,7 +34,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <map>
+#include <utility>
 
 using plxui::Q;
 using plxui::S;
@@ -69,10 +69,10 @@ TFRM_ProjectFile::TFRM_ProjectFile(QWidget* parent) : TPlxForm(parent)
         BuildControls();
         SetCaptions();
         AnchorControls();
-        // At creation: only New of the list buttons; the type box and the
-        // subtitle popup usable, Load not, the text read-only.
+        // At creation: only New of the list buttons (Edit and Delete are the
+        // entry list's); the type box and the subtitle popup usable, Load
+        // not, the text read-only.
         for (QWidget* w : {static_cast<QWidget*>(m_BtnUp), static_cast<QWidget*>(m_BtnDown),
-                           static_cast<QWidget*>(m_BtnEdit), static_cast<QWidget*>(m_BtnDelete),
                            static_cast<QWidget*>(m_BtnCancel), static_cast<QWidget*>(m_EdtTitle),
                            static_cast<QWidget*>(m_ChkPlay), static_cast<QWidget*>(m_BtnSave),
                            static_cast<QWidget*>(m_BtnLoad)})
@@ -112,17 +112,11 @@ int TFRM_ProjectFile::BuildControls()
         m_LstItems->AddColumn("播放", 50);
         m_LstItems->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Command.bmp", true))});
         m_LstItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_LstItems->OnClick = [this] { SelectRow(); };
+        m_LstItems->setObjectName(QStringLiteral("Entries"));
+        // A double click edits the item its press showed.
         m_LstItems->OnDblClick = [this] {
-            if (m_LstItems->Selected() >= 0)
+            if (m_Entries && !m_Entries->ShownKey().isEmpty())
                 EditItem();
-        };
-        m_LstItems->OnDeleteKey = [this] { DeleteChecked(); };
-        m_LstItems->OnTickAll = [this](bool ticked) {
-            if (m_LstItems->RowCount() > 0 && m_NewRow < 0 && m_EditRow < 0) {
-                m_BtnEdit->setEnabled(ticked);
-                m_BtnDelete->setEnabled(ticked);
-            }
         };
         // A row dragged onto another row moves the item there.
         m_LstItems->SetDragTarget(m_LstItems);
@@ -141,6 +135,10 @@ int TFRM_ProjectFile::BuildControls()
         m_BtnEdit = button(m_GrpList, "编辑", [this] { EditItem(); });
         m_BtnDelete = button(m_GrpList, "删除", [this] { DeleteChecked(); });
         m_BtnCancel = button(m_GrpList, "取消", [this] { LeaveEntry(); });
+        m_BtnNew->setObjectName(QStringLiteral("New"));
+        m_BtnEdit->setObjectName(QStringLiteral("Edit"));
+        m_BtnDelete->setObjectName(QStringLiteral("Delete"));
+        m_BtnCancel->setObjectName(QStringLiteral("Cancel"));
         int x = 6;
         for (QPushButton* b : {m_BtnNew, m_BtnEdit, m_BtnDelete, m_BtnCancel}) {
             b->setGeometry(x, 576, quarter, 30);
@@ -180,6 +178,7 @@ int TFRM_ProjectFile::BuildControls()
         m_GrpPreview->setGeometry(kPagesX, kListY + kPagesH + 10, kPagesW, kPreviewH);
         m_LblTitle = new QLabel(QStringLiteral("标题："), m_GrpPreview);
         m_EdtTitle = new QLineEdit(m_GrpPreview);
+        m_EdtTitle->setObjectName(QStringLiteral("FirstField"));
         // The title column holds 200 characters.
         m_EdtTitle->setMaxLength(200);
         connect(m_EdtTitle, &QLineEdit::returnPressed, this, [this] { SaveItem(); });
@@ -206,6 +205,7 @@ int TFRM_ProjectFile::BuildControls()
 
         // --- the navigation row
         m_BtnSave = button(this, "保存资料", [this] { SaveItem(); });
+        m_BtnSave->setObjectName(QStringLiteral("Save"));
         m_BtnConferenceInfo = button(this, "会议参数", [this] { Navigate(W_ConferenceInfo); });
         m_BtnCalendar = button(this, "会议日程", [this] { Navigate(W_Calendar); });
         m_BtnProposal = button(this, "议案编辑", [this] { Navigate(W_Proposal); });
@@ -220,6 +220,18 @@ int TFRM_ProjectFile::BuildControls()
         for (QPushButton* b : {m_BtnSave, m_BtnConferenceInfo, m_BtnCalendar, m_BtnProposal, m_BtnSignSet,
                                m_BtnMembers, m_BtnBack})
             b->setFont(song);
+
+        // The list's entries, once the form's first field and the Edit and
+        // Delete buttons it keeps are there.
+        plxui::TEntryListSetup setup;
+        setup.Noun = plxui::noun::ProjectionItems;
+        setup.NameColumn = 1;
+        setup.NothingTicked = &TLanguage::TFRM_ProjectFileU_text40;
+        setup.NewCaption = NewRowCaption();
+        setup.FirstField = m_EdtTitle;
+        setup.Edit = m_BtnEdit;
+        setup.Delete = m_BtnDelete;
+        m_Entries = new plxui::TEntryList(m_LstItems, *this, std::move(setup));
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -349,17 +361,39 @@ void TFRM_ProjectFile::Navigate(int target)
 
 // ------------------------------------------------------------- the list ---
 
-bool TFRM_ProjectFile::IsNewRow(int row) const
+QString TFRM_ProjectFile::KeyOfItem(size_t k) const
 {
-    return row >= 0 && row == m_LstItems->RowCount() - 1 && m_LstItems->Caption(row) == NewRowCaption();
+    return k < m_Items.size() && m_Items[k].Key > 0 ? QString::number(m_Items[k].Key) : QString();
+}
+
+int TFRM_ProjectFile::IndexOfKey(const QString& key) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (size_t k = 0; k < m_Items.size(); ++k)
+        if (KeyOfItem(k) == key)
+            return int(k);
+    return -1;
+}
+
+int TFRM_ProjectFile::NewRow() const
+{
+    return m_OpenKey == plxui::TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_LstItems, m_OpenKey) : -1;
+}
+
+int TFRM_ProjectFile::EditRow() const
+{
+    return m_OpenKey.isEmpty() || m_OpenKey == plxui::TEntryList::NewKey()
+               ? -1
+               : plxui::TKeyedRows::FindRow(m_LstItems, m_OpenKey);
 }
 
 void TFRM_ProjectFile::FollowSelection()
 {
-    const int sel = m_LstItems->Selected();
-    const int n = m_LstItems->RowCount();
-    m_BtnUp->setEnabled(sel > 0 && sel < n);
-    m_BtnDown->setEnabled(sel >= 0 && sel < n - 1);
+    const int k = m_Entries ? IndexOfKey(m_Entries->HighlightedKey()) : -1;
+    const bool browsing = m_OpenKey.isEmpty();
+    m_BtnUp->setEnabled(browsing && k > 0);
+    m_BtnDown->setEnabled(browsing && k >= 0 && k < int(m_Items.size()) - 1);
 }
 
 int TFRM_ProjectFile::RefreshList()
@@ -374,32 +408,27 @@ int TFRM_ProjectFile::RefreshList()
             }
             g_ProjectFileOpt->UnlockItems();
         }
-        return ShowRows();
+        const int r = ShowRows();
+        // Items whose removal the store refused are back: with their ticks.
+        if (m_RenumberingWrites == 0) {
+            for (const QString& key : std::as_const(m_Removing)) {
+                const int row = m_RemovalRefused ? plxui::TKeyedRows::FindRow(m_LstItems, key) : -1;
+                if (QTableWidgetItem* it = row >= 0 ? m_LstItems->item(row, 0) : nullptr)
+                    it->setCheckState(Qt::Checked);
+            }
+            m_Removing.clear();
+            m_RemovalRefused = false;
+        }
+        return r;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-QString TFRM_ProjectFile::KeyOfItem(size_t k) const
-{
-    const auto it = k < m_Items.size() ? m_ItemKeys.find(m_Items[k].C001) : m_ItemKeys.end();
-    return it != m_ItemKeys.end() ? it->second : QString();
-}
-
-void TFRM_ProjectFile::RenumberKeys(const std::vector<QString>& keysInOrder, const std::vector<int>& numbers)
-{
-    // The window's copy gets the numbers the store gives (1..n in its order
-    // unless given), and each item keeps its identity.
-    m_ItemKeys.clear();
-    for (size_t k = 0; k < m_Items.size(); ++k) {
-        m_Items[k].C001 = k < numbers.size() ? numbers[k] : int(k + 1);
-        if (k < keysInOrder.size() && !keysInOrder[k].isEmpty())
-            m_ItemKeys[m_Items[k].C001] = keysInOrder[k];
-    }
-}
-
 int TFRM_ProjectFile::ShowRows()
 {
+    if (!m_Entries)
+        return -1;
     try {
         auto kindText = [](int kind) {
             if (kind == 0)
@@ -408,36 +437,15 @@ int TFRM_ProjectFile::ShowRows()
                 return S(Cap(&TLanguage::TFRM_ProjectFileU_text38, "图片"));
             return std::string();
         };
-        // An item is known by an identity of the window's own: its number
-        // changes with Move up and down and with a delete above it, and the
-        // window renumbers its copy as the store does. An item the window
-        // has not seen before gets a new identity.
-        std::map<int, QString> keys;
-        for (const TOneProjectFile& f : m_Items) {
-            const auto had = m_ItemKeys.find(f.C001);
-            keys[f.C001] = had != m_ItemKeys.end() ? had->second : QString("item-%1").arg(++m_LastKey);
-        }
-        m_ItemKeys = std::move(keys);
-        // The row of a new entry stays the last row: a reload that arrives
-        // while it is open must not turn it into a stored item's row (a save
-        // would then overwrite that item).
-        const bool newRowOpen = m_NewRow >= 0 && IsNewRow(m_LstItems->RowCount() - 1);
         m_LstItems->setUpdatesEnabled(false);
-        {
-            if (newRowOpen)
-                m_LstItems->DeleteRow(m_LstItems->RowCount() - 1);
-            plxui::FollowRows(m_LstItems, int(m_Items.size()), [&](int k) {
-                const TOneProjectFile& f = m_Items[size_t(k)];
-                return plxui::TRowText{std::to_string(f.C001),
-                                       {f.C002, kindText(f.C005), f.C006 != 0 ? "√" : ""},
-                                       S(KeyOfItem(size_t(k)))};
-            });
-        }
-        if (newRowOpen) {
-            m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
-            m_LstItems->Select(m_NewRow);
-        }
+        plxui::RefreshRows(*m_Entries, m_LstItems, int(m_Items.size()), [&](int k) {
+            const TOneProjectFile& f = m_Items[size_t(k)];
+            return plxui::TRowText{std::to_string(f.C001),
+                                   {f.C002, kindText(f.C005), f.C006 != 0 ? "√" : ""},
+                                   S(KeyOfItem(size_t(k)))};
+        });
         m_LstItems->setUpdatesEnabled(true);
+        FollowSelection();
         return 1;
     } catch (const std::exception&) {
         m_LstItems->setUpdatesEnabled(true);
@@ -448,6 +456,7 @@ int TFRM_ProjectFile::ShowRows()
 int TFRM_ProjectFile::ShowItem(const TOneProjectFile& item)
 {
     try {
+        m_FormKey.clear();
         m_EdtTitle->setText(Q(item.C002));
         m_ChkPlay->setChecked(item.C006 != 0);
         const QSignalBlocker block(m_CmbType);
@@ -458,44 +467,67 @@ int TFRM_ProjectFile::ShowItem(const TOneProjectFile& item)
     }
 }
 
-int TFRM_ProjectFile::SelectRow()
+void TFRM_ProjectFile::ClearForm()
+{
+    m_FormKey.clear();
+    m_EdtTitle->clear();
+    m_ChkPlay->setChecked(true);
+    {
+        const QSignalBlocker block(m_CmbType);
+        m_CmbType->setCurrentIndex(0);
+    }
+    m_RichText->clear();
+    m_RichText->SetBackgroundColor(TOneProjectFile::kWhite);
+    m_Picture->LoadDefault();
+    ShowPicturePage();
+}
+
+void TFRM_ProjectFile::ShowEntry(const QString& key)
 {
     try {
-        const int r = m_LstItems->Selected();
-        if (r < 0 || r == m_NewRow || r == m_EditRow)
-            return 0;
-        m_Saved.Forget();
-        if (LeaveEntry() == 0) {
-            m_LstItems->Select(m_NewRow >= 0 ? m_NewRow : m_EditRow);
-            return 0;
+        const int k = IndexOfKey(key);
+        if (k < 0) {
+            ClearForm();
+        } else {
+            const TOneProjectFile& item = m_Items[size_t(k)];
+            const bool same = key == m_FormKey && item.C002 == m_FormItem.C002 && item.C004 == m_FormItem.C004
+                && item.C005 == m_FormItem.C005 && item.C006 == m_FormItem.C006
+                && item.C003 == m_FormItem.C003;
+            if (!same) {
+                ShowItem(item);
+                m_FormKey = key;
+                m_FormItem.CopyFrom(item);
+            }
         }
-        if (r < int(m_Items.size()))
-            ShowItem(m_Items[size_t(r)]);
-        const bool checked = m_LstItems->Checked(r);
-        m_BtnEdit->setEnabled(checked);
-        m_BtnDelete->setEnabled(checked);
-        FollowSelection();
-        return 1;
     } catch (const std::exception&) {
-        return -1;
+        m_FormKey.clear();
     }
+    FollowSelection();
+}
+
+int TFRM_ProjectFile::SelectRow()
+{
+    if (!m_Entries)
+        return -1;
+    m_Entries->ShowHighlighted();
+    return m_Entries->HighlightedKey().isEmpty() ? 0 : 1;
 }
 
 int TFRM_ProjectFile::NewItem()
 {
     try {
-        if (m_EditRow >= 0 || m_NewRow >= 0)
+        if (!m_OpenKey.isEmpty() || !m_Entries)
             return 0;
-        m_Saved.Forget();
+        m_OpenKey = plxui::TEntryList::NewKey();
         SetEntryState();
         // The page of the type the box shows (at first the subtitle, while
-        // the banner picture is what shows): the new item is edited there.
+        // the banner picture is what shows): the new item is edited there,
+        // starting from what the form showed.
         if (m_CmbType->currentIndex() == 0)
             ShowSubtitlePage();
         else
             ShowPicturePage();
-        m_NewRow = m_LstItems->AddRow(NewRowCaption(), {"", "", ""});
-        m_LstItems->Select(m_NewRow);
+        m_Entries->AddNewRow();
         // The title names the new item: typed anew.
         m_EdtTitle->clear();
         m_EdtTitle->setFocus();
@@ -508,16 +540,15 @@ int TFRM_ProjectFile::NewItem()
 int TFRM_ProjectFile::EditItem()
 {
     try {
-        if (m_NewRow >= 0 || m_EditRow >= 0)
+        if (!m_OpenKey.isEmpty() || !m_Entries)
             return 0;
-        const int sel = m_LstItems->Selected();
-        if (sel < 0) {
+        const QString key = m_Entries->ShownKey();
+        if (IndexOfKey(key) < 0) {
             Box(plxmsg::TKind::Warning, &TLanguage::Msg89);
             return 0;
         }
-        m_Saved.Forget();
+        m_OpenKey = key;
         SetEntryState();
-        m_EditRow = sel;
         m_EdtTitle->setFocus();
         return 1;
     } catch (const std::exception&) {
@@ -528,8 +559,7 @@ int TFRM_ProjectFile::EditItem()
 int TFRM_ProjectFile::SaveItem()
 {
     try {
-        const int last = m_LstItems->RowCount() - 1;
-        if (last < 0 || (m_NewRow < 0 && m_EditRow < 0))
+        if (m_OpenKey.isEmpty() || !m_Entries)
             return 0;
         const std::string title = TPendingStore::Trim(S(m_EdtTitle->text()));
         if (title.empty()) {
@@ -548,40 +578,29 @@ int TFRM_ProjectFile::SaveItem()
         const int color = PageColor();
         const int kind = PageKind();
         const int play = m_ChkPlay->isChecked() ? 1 : 0;
-        if (m_LstItems->Caption(last) == NewRowCaption() && m_NewRow >= 0) {
+        if (m_OpenKey == plxui::TEntryList::NewKey()) {
             if (QueueAddition(title, content, color, kind, play) != 1) {
                 Box(plxmsg::TKind::Error, &TLanguage::Msg79);
                 return -1;
             }
             Put(plxproj::kInsert);
-            // The store numbers the item: it is the row the reload adds.
+            // The store gives the item its key: it is the row the reload adds.
             EndEntry();
-            m_Saved.ExpectAdded(m_LstItems);
+            m_Entries->ExpectAdded();
             return 1;
-        } else {
-            const int sel = m_LstItems->Selected();
-            if (sel < 0)
-                return 0;
-            const std::string cell = TPendingStore::Trim(m_LstItems->Caption(sel));
-            int id = 0;
-            try {
-                size_t used = 0;
-                id = std::stoi(cell, &used);
-                if (used != cell.size())
-                    id = 0;
-            } catch (...) {
-                id = 0;
-            }
-            const int r = QueueEdit(id, title, content, color, kind, play);
-            if (r == 0)
-                return 0;
-            if (r != 1) {
-                Box(plxmsg::TKind::Error, &TLanguage::Msg83);
-                return -1;
-            }
-            Put(plxproj::kUpdate);
-            m_Saved.Expect(S(plxui::TKeyedRows::KeyOf(m_LstItems, sel)));
         }
+        const int k = IndexOfKey(m_OpenKey);
+        if (k < 0)
+            return 0;
+        const int r = QueueEdit(m_Items[size_t(k)].Key, title, content, color, kind, play);
+        if (r == 0)
+            return 0;
+        if (r != 1) {
+            Box(plxmsg::TKind::Error, &TLanguage::Msg83);
+            return -1;
+        }
+        Put(plxproj::kUpdate);
+        m_Entries->ExpectSaved(S(m_OpenKey));
         return EndEntry();
     } catch (const std::exception&) {
         return -1;
@@ -596,86 +615,84 @@ int TFRM_ProjectFile::QueueAddition(const std::string& title, const std::string&
     return g_ProjectFileOpt->AddList.Append(TOneProjectFile(0, title, content, color, kind, play)) ? 1 : -1;
 }
 
-int TFRM_ProjectFile::QueueEdit(int id, const std::string& title, const std::string& content, int color, int kind,
-                                int play)
+int TFRM_ProjectFile::QueueEdit(long long key, const std::string& title, const std::string& content, int color,
+                                int kind, int play)
 {
-    if (id == 0 || title.empty())
+    if (key <= 0 || title.empty())
         return 0;
     if (!g_ProjectFileOpt)
         return -1;
-    return g_ProjectFileOpt->EditList.Append(TOneProjectFile(id, title, content, color, kind, play)) ? 1 : -1;
+    TOneProjectFile f(0, title, content, color, kind, play);
+    f.Key = key;
+    return g_ProjectFileOpt->EditList.Append(std::move(f)) ? 1 : -1;
 }
 
 int TFRM_ProjectFile::EndEntry()
 {
-    m_NewRow = -1;
-    m_EditRow = -1;
-    const int last = m_LstItems->RowCount() - 1;
-    if (IsNewRow(last))
-        m_LstItems->DeleteRow(last);
+    m_OpenKey.clear();
+    if (m_Entries)
+        m_Entries->RemoveNewRow();
     SetBrowseState();
     return 1;
 }
 
 int TFRM_ProjectFile::DeleteChecked()
 {
+    return m_Entries ? m_Entries->DeleteTicked() : -1;
+}
+
+bool TFRM_ProjectFile::RemoveEntries(const QStringList& keys)
+{
     try {
-        // Not while an entry is open (the Delete key reaches here as well as
-        // the button): the entry's row could go and its save land on another
-        // item.
-        if (m_NewRow >= 0 || m_EditRow >= 0)
-            return 0;
-        if (m_LstItems->CheckedCount() == 0)
-            return 0;
-        if (!plxui::ConfirmDelete(plxui::noun::ProjectionItems, plxui::TickedEntries(m_LstItems, 1)))
-            return 0;
-        // The ticked items by their identities: the rows' numbers may have
-        // changed since the ticks were given.
-        const QStringList ticked = plxui::TKeyedRows::TickedKeys(m_LstItems);
         TProjectFileVector gone;
-        std::vector<QString> stay;
         TProjectFileVector kept;
-        for (size_t k = 0; k < m_Items.size(); ++k) {
-            if (ticked.contains(KeyOfItem(k))) {
-                gone.push_back(m_Items[k]);
-            } else {
-                stay.push_back(KeyOfItem(k));
-                kept.push_back(m_Items[k]);
-            }
-        }
+        for (size_t k = 0; k < m_Items.size(); ++k)
+            (keys.contains(KeyOfItem(k)) ? gone : kept).push_back(m_Items[k]);
+        if (gone.empty())
+            return false;
         if (!g_ProjectFileOpt || !g_ProjectFileOpt->DelList.AppendAll(std::move(gone))) {
             Box(plxmsg::TKind::Error, &TLanguage::Msg81);
-            return -1;
+            return false;
         }
         Put(plxproj::kRemove);
         ++m_RenumberingWrites;
+        m_Removing += keys;
+        // The copy as the store will number it; the rows show the new
+        // numbers once the entry list has taken the deleted rows away.
         m_Items = std::move(kept);
-        RenumberKeys(stay);
-        ShowRows();
-        FollowSelection();
-        return 1;
+        for (size_t k = 0; k < m_Items.size(); ++k)
+            m_Items[k].C001 = int(k + 1);
+        QMetaObject::invokeMethod(this, [this] { ShowRows(); }, Qt::QueuedConnection);
+        return true;
     } catch (const std::exception&) {
-        return -1;
+        return false;
     }
+}
+
+bool TFRM_ProjectFile::DropOpenEntry()
+{
+    if (m_OpenKey.isEmpty())
+        return true;
+    if (!Confirmed(m_OpenKey == plxui::TEntryList::NewKey() ? &TLanguage::Msg93 : &TLanguage::Msg94))
+        return false;
+    m_OpenKey.clear();
+    SetBrowseState();
+    return true;
 }
 
 int TFRM_ProjectFile::LeaveEntry()
 {
     try {
-        if (m_NewRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg93))
-                return 0;
-            m_NewRow = -1;
+        if (m_OpenKey.isEmpty()) {
+            SetBrowseState();
+            return 1;
         }
-        const int last = m_LstItems->RowCount() - 1;
-        if (IsNewRow(last))
-            m_LstItems->DeleteRow(last);
-        if (m_EditRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg94))
-                return 0;
-            m_EditRow = -1;
+        if (!DropOpenEntry())
+            return 0;
+        if (m_Entries) {
+            m_Entries->RemoveNewRow();
+            m_Entries->ShowHighlighted();
         }
-        SetBrowseState();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -684,41 +701,37 @@ int TFRM_ProjectFile::LeaveEntry()
 
 int TFRM_ProjectFile::MoveUp()
 {
-    const int sel = m_LstItems->Selected();
-    if (sel < 0) {
+    const int k = m_Entries ? IndexOfKey(m_Entries->HighlightedKey()) : -1;
+    if (k < 0) {
         Box(plxmsg::TKind::Warning, &TLanguage::Msg95, plxmsg::mbOK | plxmsg::mbCancel);
         return 0;
     }
-    if (sel == 0)
+    if (k == 0)
         return 0;
-    return MoveItem(sel, sel - 1);
+    return MoveItem(k, k - 1);
 }
 
 int TFRM_ProjectFile::MoveDown()
 {
-    const int sel = m_LstItems->Selected();
-    if (sel < 0) {
+    const int k = m_Entries ? IndexOfKey(m_Entries->HighlightedKey()) : -1;
+    if (k < 0) {
         Box(plxmsg::TKind::Warning, &TLanguage::Msg95, plxmsg::mbOK | plxmsg::mbCancel);
         return 0;
     }
-    if (sel >= m_LstItems->RowCount() - 1)
+    if (k >= int(m_Items.size()) - 1)
         return 0;
-    return MoveItem(sel, sel + 1);
+    return MoveItem(k, k + 1);
 }
 
 int TFRM_ProjectFile::MoveItem(int from, int to)
 {
     try {
         // Both rows must hold stored items (never the new row), and no entry
-        // may be open (a drag reaches here as well as the buttons): the move
-        // would select another row, and the entry's save would land there.
+        // may be open (a drag reaches here as well as the buttons).
         const int n = int(m_Items.size());
-        if (from < 0 || to < 0 || from == to || from >= n || to >= n || m_NewRow >= 0 || m_EditRow >= 0)
+        if (from < 0 || to < 0 || from == to || from >= n || to >= n || !m_OpenKey.isEmpty())
             return 0;
-        const int r = Reorder(from, to);
-        m_LstItems->Select(to);
-        FollowSelection();
-        return r;
+        return Reorder(from, to);
     } catch (const std::exception&) {
         return -1;
     }
@@ -729,43 +742,28 @@ int TFRM_ProjectFile::Reorder(int from, int to)
     try {
         if (!g_ProjectFileOpt)
             return -1;
-        TProjectFileVector edits;
-        TOneProjectFile moved = m_Items[size_t(from)];
-        moved.C001 = m_Items[size_t(to)].C001;
-        if (to < from) {
-            for (int k = to; k <= from - 1; ++k) {
-                TOneProjectFile f = m_Items[size_t(k)];
-                f.C001 += 1;
-                edits.push_back(std::move(f));
-            }
-        } else {
-            for (int k = from + 1; k <= to; ++k) {
-                TOneProjectFile f = m_Items[size_t(k)];
-                f.C001 -= 1;
-                edits.push_back(std::move(f));
-            }
+        // The copy takes the new order at once; every item keeps its key, so
+        // its tick and the highlight go with it.
+        TProjectFileVector order = m_Items;
+        TOneProjectFile item = order[size_t(from)];
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + to, std::move(item));
+        // The store gets the whole order, each item by its key: a removal or
+        // an insert it runs first cannot turn it into another order.
+        TProjectFileVector numbers;
+        for (size_t k = 0; k < order.size(); ++k) {
+            order[k].C001 = int(k + 1);
+            TOneProjectFile f;
+            f.Key = order[k].Key;
+            f.C001 = order[k].C001;
+            numbers.push_back(std::move(f));
         }
-        edits.push_back(std::move(moved));
-        // One batch, so that the rotation is written whole or not at all.
-        if (!g_ProjectFileOpt->EditList.AppendAll(std::move(edits)))
+        // One batch, so that the order is written whole or not at all.
+        if (!g_ProjectFileOpt->MoveList.AppendAll(std::move(numbers)))
             return -1;
         Put(plxproj::kReorder);
         ++m_RenumberingWrites;
-        // The copy takes the new order at once, each item with its identity,
-        // so that its tick and the highlight go with it.
-        std::vector<QString> keys;
-        std::vector<int> numbers;   // a Move leaves the numbers where they stand
-        for (size_t k = 0; k < m_Items.size(); ++k) {
-            keys.push_back(KeyOfItem(k));
-            numbers.push_back(m_Items[k].C001);
-        }
-        TOneProjectFile item = m_Items[size_t(from)];
-        const QString key = keys[size_t(from)];
-        m_Items.erase(m_Items.begin() + from);
-        m_Items.insert(m_Items.begin() + to, std::move(item));
-        keys.erase(keys.begin() + from);
-        keys.insert(keys.begin() + to, key);
-        RenumberKeys(keys, numbers);
+        m_Items = std::move(order);
         ShowRows();
         return 1;
     } catch (const std::exception&) {
@@ -776,20 +774,16 @@ int TFRM_ProjectFile::Reorder(int from, int to)
 int TFRM_ProjectFile::CheckAll()
 {
     m_LstItems->TickAll(true);
-    if (m_LstItems->RowCount() > 0 && m_NewRow < 0 && m_EditRow < 0) {
-        m_BtnEdit->setEnabled(true);
-        m_BtnDelete->setEnabled(true);
-    }
+    if (m_Entries)
+        m_Entries->UpdateActions();
     return 1;
 }
 
 int TFRM_ProjectFile::UncheckAll()
 {
     m_LstItems->TickAll(false);
-    if (m_LstItems->RowCount() > 0 && m_NewRow < 0 && m_EditRow < 0) {
-        m_BtnEdit->setEnabled(false);
-        m_BtnDelete->setEnabled(false);
-    }
+    if (m_Entries)
+        m_Entries->UpdateActions();
     return 1;
 }
 
@@ -797,24 +791,28 @@ void TFRM_ProjectFile::SetBrowseState()
 {
     FollowSelection();
     m_BtnNew->setEnabled(true);
-    m_BtnEdit->setEnabled(false);
-    m_BtnDelete->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(m_BtnCancel), static_cast<QWidget*>(m_EdtTitle),
                        static_cast<QWidget*>(m_ChkPlay), static_cast<QWidget*>(m_BtnSave)})
         w->setEnabled(false);
     SetPagesEditable(false);
+    if (m_Entries)
+        m_Entries->UpdateActions();
 }
 
 void TFRM_ProjectFile::SetEntryState()
 {
+    // The form is the operator's from now on: the item is drawn again when
+    // it is shown next.
+    m_FormKey.clear();
     for (QWidget* w : {static_cast<QWidget*>(m_BtnUp), static_cast<QWidget*>(m_BtnDown),
-                       static_cast<QWidget*>(m_BtnNew), static_cast<QWidget*>(m_BtnEdit),
-                       static_cast<QWidget*>(m_BtnDelete)})
+                       static_cast<QWidget*>(m_BtnNew)})
         w->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(m_BtnCancel), static_cast<QWidget*>(m_EdtTitle),
                        static_cast<QWidget*>(m_ChkPlay), static_cast<QWidget*>(m_BtnSave)})
         w->setEnabled(true);
     SetPagesEditable(true);
+    if (m_Entries)
+        m_Entries->UpdateActions();
 }
 
 void TFRM_ProjectFile::closeEvent(QCloseEvent* e)
@@ -839,8 +837,6 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
             if (m_RenumberingWrites > 0)
                 break;
             RefreshList();
-            if (m_NewRow < 0 && m_EditRow < 0)
-                m_Saved.Follow(m_LstItems, [this] { SelectRow(); }, m_BtnEdit);
             break;
         case Failed(kLoad):             // 0x8130
             Box(plxmsg::TKind::Error, &TLanguage::Msg77);
@@ -866,8 +862,10 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
             break;
         case Failed(kRemove):
             m_RenumberingWrites = std::max(0, m_RenumberingWrites - 1);
+            m_RemovalRefused = true;
             Box(plxmsg::TKind::Error, &TLanguage::Msg81);
-            // The list took the items out already: it shows the store's.
+            // The list took the items out already: it shows the store's,
+            // the items refused with their ticks.
             Put(kLoad);
             break;
         case Done(kReorder):
@@ -876,7 +874,8 @@ bool TFRM_ProjectFile::WndProc(TWinMsgEvent& msg)
             break;
         case Failed(kReorder):
             m_RenumberingWrites = std::max(0, m_RenumberingWrites - 1);
-            // The list showed the new order already: it shows the store's.
+            // The list showed the new order already: it shows the store's,
+            // every item with its tick and the highlight where they were.
             Put(kLoad);
             break;
         default:

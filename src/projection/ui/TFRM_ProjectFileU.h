@@ -9,20 +9,28 @@
 // store's pending lists and queues the store's requests; the replies come
 // back as window messages, after which the window reloads the store.
 //
-// States: browse (no entry), new entry (a row captioned "新建" at the end of
-// the list, m_NewRow) and edit entry (m_EditRow). The list shows the working
-// copy m_Items row by row.
+// The list is a plxui::TEntryList (m_Entries): it keeps the highlighted
+// item and the form showing exactly it, the ticks, Edit and Delete, and the
+// placeholder row of a new item. An item is known by its key in the store
+// (TOneProjectFile::Key), never by its number: Move up and down and a
+// removal above it renumber an item, and its tick, its highlight and the
+// entry open on it stay with it, also when the store refuses the move or the
+// removal and the list is reloaded as it was.
+//
+// States: browse (no entry), new entry (the placeholder row at the end of the
+// list) and edit entry (a stored item); m_OpenKey says which. The list shows
+// the working copy m_Items row by row.
 //
 // TFRM_ProjectFileU.cpp holds the layout, the list and the entries;
 // TFRM_ProjectFilePagesU.cpp the content pages.
+#include "TEntryListU.h"
 #include "TOneProjectFileU.h"
 #include "TPlxFormU.h"
-#include "TSavedEntryU.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -40,7 +48,7 @@ class TGrowAnchors;
 class TProjectPicture;
 class TRichTextArea;
 
-class TFRM_ProjectFile : public TPlxForm {
+class TFRM_ProjectFile : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_ProjectFile(QWidget* parent = nullptr);
@@ -56,33 +64,50 @@ public:
     void AnchorControls();
 
     // ---- the list and the entries (results 1 done, 0 nothing, -1 failed)
+    // The form shows the highlighted item again (as a click on its row).
     int SelectRow();
     int ShowItem(const TOneProjectFile& item);
     int NewItem();
+    // Edits the item the form shows.
     int EditItem();
     int SaveItem();
     int QueueAddition(const std::string& title, const std::string& content, int color, int kind, int play);
-    int QueueEdit(int id, const std::string& title, const std::string& content, int color, int kind, int play);
+    // The edit of the item with this key (TOneProjectFile::Key).
+    int QueueEdit(long long key, const std::string& title, const std::string& content, int color, int kind,
+                  int play);
     int EndEntry();
+    // Delete of the ticked items (the button and the Delete key).
     int DeleteChecked();
+    // Cancel: drops the open entry (asked); the form shows the highlighted
+    // item again.
     int LeaveEntry();
+    // Move up and down act on the highlighted item, the one the form shows.
     int MoveUp();
     int MoveDown();
+    // Moves the item of row from to row to (a drag; both stored items).
     int MoveItem(int from, int to);
     int Reorder(int from, int to);
     int RefreshList();
     // The list drawn from the window's copy m_Items, each row keyed by its
-    // item's identity.
+    // item's key in the store.
     int ShowRows();
-    // The identity of item k of the copy ("" when none).
+    // The key of item k of the copy, and the item of a key (-1 when none).
     QString KeyOfItem(size_t k) const;
-    // The copy numbered as the store numbers it (numbers[k], or 1..n in its
-    // order after a delete); item k keeps the identity keysInOrder[k].
-    void RenumberKeys(const std::vector<QString>& keysInOrder, const std::vector<int>& numbers = {});
+    int IndexOfKey(const QString& key) const;
+    // The row of the placeholder of a new item and of the item being
+    // edited (-1 when none).
+    int NewRow() const;
+    int EditRow() const;
     int CheckAll();
     int UncheckAll();
     void SetBrowseState();
     void SetEntryState();
+
+    // ---- what the entry list asks of the window
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override { return m_OpenKey; }
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
 
     // ---- the content pages
     int ShowPicture(const std::string& content);
@@ -113,20 +138,23 @@ public:
     void setVisible(bool visible) override;
 
     TProjectFileVector m_Items;
-    // The identity of each item of the copy, by its number.
-    std::map<int, QString> m_ItemKeys;
-    int m_LastKey = 0;
     // Moves and deletes sent to the store and not yet answered: the copy
-    // is numbered as they leave the store.
+    // shows the order they leave, and a load the store read before them
+    // (the old order) is not shown; the load after their answer is.
     int m_RenumberingWrites = 0;
-    int m_NewRow = -1;
-    int m_EditRow = -1;
-    // The item just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    // The keys of the items handed to the store for deletion since the last
+    // load that was shown, and whether the store refused a deletion since:
+    // the items refused that the next load shows get back their ticks.
+    QStringList m_Removing;
+    bool m_RemovalRefused = false;
+    // The entry open in the form: "" none, TEntryList::NewKey() a new item,
+    // else the key of the item edited.
+    QString m_OpenKey;
     std::string m_OpenDir;
 
     QGroupBox* m_GrpList = nullptr;
     TFRM_MemberGupListView* m_LstItems = nullptr;
+    plxui::TEntryList* m_Entries = nullptr;
     QPushButton* m_BtnUp = nullptr;
     QPushButton* m_BtnDown = nullptr;
     QPushButton* m_BtnNew = nullptr;
@@ -169,9 +197,17 @@ protected:
 
 private:
     void PlaceNavigation();
-    bool IsNewRow(int row) const;
+    // Move up and down by the highlighted item's place.
     void FollowSelection();
     void Navigate(int target);
+    // The form as the window opens: no item.
+    void ClearForm();
+
+    // The item the form shows as it was stored (the key "" when the form
+    // shows none of them as stored), so that a reload that leaves it as it
+    // was does not draw it again.
+    QString m_FormKey;
+    TOneProjectFile m_FormItem;
 
     // On a screen larger than the design the list and the pages grow.
     std::unique_ptr<TGrowAnchors> m_Grow;

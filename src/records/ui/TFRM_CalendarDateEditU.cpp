@@ -134,7 +134,7 @@ void TFRM_CalendarDateEdit::StopTyping()
 
 void TFRM_CalendarDateEdit::Reshow()
 {
-    const QString shown = date() <= kDayZero ? specialValueText() : textFromDateTime(dateTime());
+    const QString shown = ShownDate();
     QLineEdit* edit = lineEdit();
     if (edit->text() == shown)
         return;
@@ -155,10 +155,39 @@ void TFRM_CalendarDateEdit::DropTyping()
     Reshow();
 }
 
+QString TFRM_CalendarDateEdit::ShownDate() const
+{
+    return date() <= kDayZero ? specialValueText() : textFromDateTime(dateTime());
+}
+
+bool TFRM_CalendarDateEdit::Edited() const
+{
+    return !Typing() && lineEdit()->text().trimmed() != ShownDate().trimmed();
+}
+
+bool TFRM_CalendarDateEdit::TakeEdited()
+{
+    if (!Edited())
+        return true;
+    // What Qt's own editing left (a part erased with Backspace or Delete, a
+    // cut) is read as a whole date; Qt would put the date back silently.
+    const QString edited = lineEdit()->text().trimmed();
+    const TTypedDate r = TTypedDate::Read(edited, TTypedDate::kYear, QDate());
+    if (!r.Date.isValid()) {
+        Reshow();
+        Refuse(edited.isEmpty() ? QStringLiteral("\"\"") : edited);
+        return false;
+    }
+    ClearRefusal();
+    setDate(r.Date);
+    Reshow();
+    return true;
+}
+
 bool TFRM_CalendarDateEdit::CommitTyping()
 {
     if (!Typing())
-        return true;
+        return TakeEdited();
     const TTypedDate r = Read();
     const QString typed = m_Typed;
     StopTyping();
@@ -221,6 +250,12 @@ void TFRM_CalendarDateEdit::keyPressEvent(QKeyEvent* e)
             return;
         }
         QDateEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && Edited()) {
+        // Escape takes back what Qt's own editing erased, as it does a typing.
+        Reshow();
+        e->accept();
         return;
     }
     if (e->key() == Qt::Key_Escape && !Typing() && Refused()) {

@@ -20,7 +20,10 @@
 // stepped, chosen in the calendar or set by the program) or Escape drops
 // it; while it stays, a save that asks the field (ReadyToSave) does not go
 // on. Backspace takes back the last typed character, Escape the whole
-// typing.
+// typing. Outside a typing, Backspace and Delete erase as in any text box;
+// what they leave is read, when the typing would end, as a whole date:
+// taken when it is one, refused as above when a part is missing (Qt would
+// put the date back silently); Escape puts the date back at once.
 #include "TDateTimeU.h"
 #include "TTypedDateU.h"
 
@@ -47,9 +50,9 @@ public:
     // The text the field shows ("" when blank).
     std::string Text() const;
 
-    // Ends a typing in progress: its date is taken, or it is refused
-    // (false; the field then shows its date before the typing, marked).
-    // True when nothing was being typed. A save calls it first, so that what
+    // Ends a typing in progress, or takes what Backspace or Delete left:
+    // its date is taken, or it is refused (false; the field then shows its
+    // date before, marked). True when nothing was typed or erased. A save calls it first, so that what
     // the field shows is what is saved.
     bool CommitTyping();
     // True while typed characters wait to be taken.
@@ -88,6 +91,14 @@ private:
     void StopTyping();
     // Shows the field's date again in place of typed characters.
     void Reshow();
+    // The text of the field's date (or its blank, or stored, text).
+    QString ShownDate() const;
+    // True while the text box holds what Qt's own editing (Backspace,
+    // Delete, a cut) left of the date, not yet taken or refused.
+    bool Edited() const;
+    // Takes an edited text as a whole date, or refuses it; true when there
+    // was none or it was taken.
+    bool TakeEdited();
     void DropTyping();
     void Refuse(const QString& typed);
     void ClearRefusal();

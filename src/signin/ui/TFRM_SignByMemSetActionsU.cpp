@@ -13,6 +13,7 @@
 #include "TMsgConU.h"
 #include "TOneMemberU.h"
 #include "TPendingStoreU.h"
+#include "TPickListU.h"
 #include "TSignByMemCodesU.h"
 #include "TSignByMemOptU.h"
 #include "TSignTimesU.h"
@@ -55,11 +56,6 @@ std::string Trim(const std::string& s)
 }
 }
 
-std::string TFRM_SignByMemSet::NewRowCaption()
-{
-    return T(&TLanguage::FRM_ProposalNew_Text6, "新建");
-}
-
 std::string TFRM_SignByMemSet::StateText(int state)
 {
     switch (state) {
@@ -71,7 +67,8 @@ std::string TFRM_SignByMemSet::StateText(int state)
     }
 }
 
-// Row i shows task i of the store; a placeholder being entered stays last.
+// Row i shows task i of the store, known by its id; the entry list keeps
+// the ticks, the highlight, the shown task and a new task's row.
 int TFRM_SignByMemSet::RefreshTaskList()
 {
     try {
@@ -79,9 +76,9 @@ int TFRM_SignByMemSet::RefreshTaskList()
             return 0;
         std::vector<plxui::TRowText> rows;
         for (const TOneSign& t : g_SignByMemOpt->m_Tasks)
-            rows.push_back({t.F001, {t.F002, StateText(t.F003)}});
+            rows.push_back({t.F001, {t.F002, StateText(t.F003)}, t.F001});
         g_SignByMemOpt->UnlockTasks();
-        ShowTaskRows(rows, {NewRowCaption(), {""}});
+        ShowTaskRows(rows);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -90,58 +87,49 @@ int TFRM_SignByMemSet::RefreshTaskList()
 
 int TFRM_SignByMemSet::FillAgendaCombo()
 {
-    m_cbSource->clear();
-    if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-        return 0;
-    std::vector<std::string> names;
-    for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
-        names.push_back(e.I002);
-    g_ConfCaldrOpt->UnlockItems();
-    for (const std::string& n : names)
-        m_cbSource->addItem(Q(n));
-    m_cbSource->setCurrentIndex(-1);
-    return 1;
-}
-
-int TFRM_SignByMemSet::ShowTask()
-{
     try {
-        const int sel = m_lvTasks->Selected();
-        if (sel < 0)
-            return 0;
-        const std::string id = Trim(m_lvTasks->Caption(sel));
-        TOneSign t;
-        if (g_SignByMemOpt && g_SignByMemOpt->LockTasks() == 0) {
-            for (const TOneSign& s : g_SignByMemOpt->m_Tasks)
-                if (s.F001 == id) {
-                    t.Assign(s);
-                    break;
-                }
-            g_SignByMemOpt->UnlockTasks();
-        }
-        m_edNumber->setText(Q(t.F001));
-        m_edName->setText(Q(t.F002));
-        const int source = AgendaIndexOf(t.F004);
-        if (source >= 0 && source < m_cbSource->count())
-            m_cbSource->setCurrentIndex(source);
-        ShowDisplayColumns(t);
-        ShowTaskMembers();
-        return 1;
+        return FillSeatSource();
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-int TFRM_SignByMemSet::OnTaskClick()
+void TFRM_SignByMemSet::ShowTask(const std::string& id)
 {
-    if (MayShowClickedRow(m_lvTasks->Selected(), [this] { return CancelEdit(); }) <= 0)
-        return 0;
-    return ShowTask();
+    try {
+        TOneSign t;
+        bool found = false;
+        if (!id.empty() && g_SignByMemOpt && g_SignByMemOpt->LockTasks() == 0) {
+            for (const TOneSign& s : g_SignByMemOpt->m_Tasks)
+                if (s.F001 == id) {
+                    t.Assign(s);
+                    found = true;
+                    break;
+                }
+            g_SignByMemOpt->UnlockTasks();
+        }
+        if (!found) {
+            // No task: nothing in the form names one; its other settings
+            // stay, as New keeps them.
+            m_edNumber->clear();
+            m_edName->clear();
+            m_meTitle->clear();
+            plxui::TPickList::Choose(m_cbSource, std::string());
+            m_lvTaskMembers->ClearRows();
+            return;
+        }
+        m_edNumber->setText(Q(t.F001));
+        m_edName->setText(Q(t.F002));
+        plxui::TPickList::Choose(m_cbSource, t.F004);
+        ShowDisplayColumns(t);
+        ShowTaskMembers();
+    } catch (const std::exception&) {
+    }
 }
 
 int TFRM_SignByMemSet::NewTask()
 {
-    return BeginNewTask(NewRowCaption(), {""}, m_lvTaskMembers, {});
+    return BeginNewTask(m_lvTaskMembers, {});
 }
 
 int TFRM_SignByMemSet::EditTask()
@@ -158,15 +146,15 @@ TOneSign TFRM_SignByMemSet::TaskFromEditors() const
 {
     auto trim = [](const QLineEdit* e) { return Trim(S(e->text())); };
     // Remote tasks start idle, are never by seat and count their delegates.
-    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), 1, AgendaIdAt(m_cbSource->currentIndex()), 0, 0, 0);
+    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), 1, ChosenSource(), 0, 0, 0);
 }
 
 int TFRM_SignByMemSet::SaveTask()
 {
     try {
-        if (!m_Rows.Pending())
+        if (m_Open.isEmpty())
             return 0;
-        const bool isNew = m_NewRow >= 0;
+        const bool isNew = m_Open == plxui::TEntryList::NewKey();
         auto taken = [](const std::string& id) {
             bool found = false;
             if (g_SignByMemOpt && g_SignByMemOpt->LockTasks() == 0) {
@@ -177,7 +165,7 @@ int TFRM_SignByMemSet::SaveTask()
             return found;
         };
         auto sourceChosen = [this] {
-            if (m_cbSource->currentIndex() >= 0)
+            if (!ChosenSource().empty())
                 return true;
             Box(plxmsg::TKind::Warning, &TLanguage::Msg146);
             return false;
@@ -195,22 +183,24 @@ int TFRM_SignByMemSet::SaveTask()
     }
 }
 
-int TFRM_SignByMemSet::DeleteTask()
+plxui::TText TFRM_SignByMemSet::NothingTicked() const
+{
+    return &TLanguage::Msg51;
+}
+
+bool TFRM_SignByMemSet::QueueTaskRemoval(const std::vector<std::string>& ids)
 {
     try {
-        if (!ConfirmDeleteTasks())
-            return 0;
         if (!g_SignByMemOpt || g_SignByMemOpt->LockTasks() != 0)
-            return -1;
-        TSignVector gone = TickedTasks(g_SignByMemOpt->m_Tasks.Raw());
+            return false;
+        TSignVector gone = TasksWithIds(g_SignByMemOpt->m_Tasks.Raw(), ids);
         g_SignByMemOpt->UnlockTasks();
         if (!g_SignByMemOpt->m_PendingRemoves.AppendAll(std::move(gone)))
-            return -1;
+            return false;
         Put(plxremote::kTaskRemove);
-        DropDeletedRows();
-        return 1;
+        return true;
     } catch (const std::exception&) {
-        return -1;
+        return false;
     }
 }
 
@@ -254,9 +244,12 @@ int TFRM_SignByMemSet::FillAllMembers()
 int TFRM_SignByMemSet::ShowTaskMembers()
 {
     try {
-        if (m_lvTasks->Selected() < 0)
-            return 0;
+        // The delegates of the task the form shows; none for a new task or none.
         const std::string id = SelectedTaskId();
+        if (id.empty()) {
+            m_lvTaskMembers->ClearRows();
+            return 0;
+        }
         TOneSignByMem copy;
         if (g_SignByMemOpt && g_SignByMemOpt->LockTaskMembers() == 0) {
             const int k = TSignByMemOpt::FindTaskIndex(g_SignByMemOpt->m_TaskMembers.Raw(), id);

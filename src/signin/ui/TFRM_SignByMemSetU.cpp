@@ -98,7 +98,7 @@ int TFRM_SignByMemSet::BuildControls()
     QVBoxLayout* stack = BuildLeftPanel();
     QWidget* content = stack->parentWidget();
 
-    BuildTaskGroup(content, stack, 255, {{"", 80}, {"", 140}, {"", 100}}, [this] { CancelEdit(); });
+    BuildTaskGroup(content, stack, 255, {{"", 80}, {"", 140}, {"", 100}});
 
     m_grpBasic = new TRollGroup(QStringLiteral("签到任务基本信息"), 123, content);
     stack->addWidget(m_grpBasic);
@@ -200,6 +200,7 @@ int TFRM_SignByMemSet::BuildControls()
     m_lvAllMembers->SetDragTarget(m_lvTaskMembers);
     m_lvTaskMembers->SetAcceptedSource(m_lvAllMembers);
     av->addWidget(m_lvAllMembers);
+    MakeEntryList();
     PlaceColumns();
     return 1;
 }
@@ -340,22 +341,24 @@ void TFRM_SignByMemSet::SetEditorsEnabled(bool on)
 
 void TFRM_SignByMemSet::SetBrowseMode()
 {
-    for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnSaveMembers, m_btnRemoveMembers})
+    for (QPushButton* b : {m_btnNew, m_btnSaveMembers, m_btnRemoveMembers})
         b->setEnabled(true);
     m_btnCancel->setEnabled(false);
     m_btnSave->setEnabled(false);
     m_edNumber->setEnabled(false);
     SetEditorsEnabled(false);
+    m_Entries->UpdateActions();
 }
 
 void TFRM_SignByMemSet::SetNewMode()
 {
-    for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnSaveMembers, m_btnRemoveMembers})
+    for (QPushButton* b : {m_btnNew, m_btnSaveMembers, m_btnRemoveMembers})
         b->setEnabled(false);
     m_btnCancel->setEnabled(true);
     m_btnSave->setEnabled(true);
     m_edNumber->setEnabled(true);
     SetEditorsEnabled(true);
+    m_Entries->UpdateActions();
 }
 
 void TFRM_SignByMemSet::SetEditMode()
@@ -367,6 +370,11 @@ void TFRM_SignByMemSet::SetEditMode()
 QLineEdit* TFRM_SignByMemSet::CaptionEdit(int i) const
 {
     return m_edCaption[i];
+}
+
+QComboBox* TFRM_SignByMemSet::SeatSourceBox() const
+{
+    return m_cbSource;
 }
 
 int TFRM_SignByMemSet::PickColour(int swatch)

@@ -11,10 +11,11 @@
 // (ticked delegates dragged from the all-delegates list, ticked members
 // removed) and written for every task by Save details.
 //
-// Modes: browse, new (a placeholder row at the end of the task list,
-// m_NewRow) and edit (m_EditRow). Whether a save inserts or updates follows
-// from the mode, never from a row's caption; a new task whose number is
-// taken is refused; a task-list refresh keeps a placeholder being entered.
+// The task list and the form are one entry list (TSignTaskSetForm): the
+// form and the task's delegates show the highlighted task. Whether a save
+// inserts or updates follows from the open entry, never from a row's
+// caption; a new task whose number is taken is refused; a task-list refresh
+// keeps a placeholder being entered.
 //
 // Layout here; the task operations and the delegate lists in
 // TFRM_SignByMemSetActionsU.cpp; what both sign-in settings windows share
@@ -47,18 +48,17 @@ public:
     // --- tasks ---------------------------------------------------------------
     int RefreshTaskList();
     int FillAgendaCombo();
-    int ShowTask();
-    int OnTaskClick() override;
+    // The form and the task's delegates show the stored task with this id
+    // ("": emptied).
+    void ShowTask(const std::string& id) override;
     int NewTask() override;
     int EditTask() override;
-    int DeleteTask() override;
-    // 1 abandoned (or nothing pending), 0 the operator keeps the entry.
+    // 1 abandoned (or nothing open), 0 the operator keeps the entry.
     int CancelEdit();
     int SaveTask();
     int PickColour(int swatch);
     TOneSign TaskFromEditors() const;
     static std::string StateText(int state);
-    static std::string NewRowCaption();
 
     // --- the task's delegates ------------------------------------------------
     // Fills the all-delegates list from the delegate store. Until the list
@@ -87,6 +87,9 @@ public:
 
 protected:
     QLineEdit* CaptionEdit(int i) const override;
+    QComboBox* SeatSourceBox() const override;
+    bool QueueTaskRemoval(const std::vector<std::string>& ids) override;
+    plxui::TText NothingTicked() const override;
     bool WndProc(TWinMsgEvent& msg) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -10,6 +10,7 @@
 #include "TMsgBoxU.h"
 #include "TMsgConU.h"
 #include "TPendingStoreU.h"
+#include "TPickListU.h"
 #include "TSeatCodesU.h"
 #include "TSignBySeatOptU.h"
 #include "TSignCodesU.h"
@@ -50,11 +51,6 @@ struct THold {
 };
 }
 
-std::string TFRM_SignSet::NewRowCaption()
-{
-    return plxui::LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
-}
-
 std::string TFRM_SignSet::StateText(int state)
 {
     switch (state) {
@@ -66,8 +62,8 @@ std::string TFRM_SignSet::StateText(int state)
     }
 }
 
-// Row i shows task i of the store; rows that stay keep their ticks and the
-// selection. A new-task row being entered stays at the end.
+// Row i shows task i of the store, known by its id; the entry list keeps
+// the ticks, the highlight, the shown task and a new task's row.
 int TFRM_SignSet::RefreshTaskList()
 {
     try {
@@ -77,9 +73,9 @@ int TFRM_SignSet::RefreshTaskList()
             if (!hold.Held)
                 return 0;
             for (const TOneSign& t : g_SignBySeatOpt->m_Tasks)
-                rows.push_back({t.F001, {t.F002, StateText(t.F003)}});
+                rows.push_back({t.F001, {t.F002, StateText(t.F003)}, t.F001});
         }
-        ShowTaskRows(rows, {NewRowCaption(), {"", ""}});
+        ShowTaskRows(rows);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -89,45 +85,42 @@ int TFRM_SignSet::RefreshTaskList()
 int TFRM_SignSet::RefreshAgendaCombo()
 {
     try {
-        m_cbSeatSource->clear();
-        if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-            return 0;
-        try {
-            for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
-                m_cbSeatSource->addItem(Q(e.I002));
-        } catch (...) {
-            g_ConfCaldrOpt->UnlockItems();
-            throw;
-        }
-        g_ConfCaldrOpt->UnlockItems();
-        m_cbSeatSource->setCurrentIndex(-1);
-        return 1;
+        return FillSeatSource();
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-int TFRM_SignSet::ShowTask()
+void TFRM_SignSet::ShowTask(const std::string& id)
 {
     try {
-        const int sel = m_lvTasks->Selected();
-        if (sel < 0)
-            return 0;
-        const std::string id = TPendingStore::Trim(m_lvTasks->Caption(sel));
         TOneSign t;
-        {
+        bool found = false;
+        if (!id.empty()) {
             THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
             if (hold.Held)
                 for (const TOneSign& s : g_SignBySeatOpt->m_Tasks)
                     if (s.F001 == id) {
                         t.Assign(s);
+                        found = true;
                         break;
                     }
         }
+        if (!found) {
+            // No task: nothing in the form names one; its other settings
+            // stay, as New keeps them.
+            m_edNumber->clear();
+            m_edName->clear();
+            m_meTitle->clear();
+            plxui::TPickList::Choose(m_cbSeatSource, std::string());
+            m_ShownSignedCount = 0;
+            m_lvDetails->ClearRows();
+            UpdateDetailButtons();
+            return;
+        }
         m_edNumber->setText(Q(t.F001));
         m_edName->setText(Q(t.F002));
-        const int source = AgendaIndexOf(t.F004);
-        m_cbSeatSource->setCurrentIndex(source < m_cbSeatSource->count() ? source : -1);
+        plxui::TPickList::Choose(m_cbSeatSource, t.F004);
         ShowDisplayColumns(t);
         m_ckNotBySeat->setChecked(t.F019 != 0);
         m_neExpected->setValue(t.F020);
@@ -135,25 +128,8 @@ int TFRM_SignSet::ShowTask()
         ShowTaskSeats();
         if (!m_ckNotBySeat->isChecked())
             m_neExpected->setValue(0);
-        return 1;
+        UpdateDetailButtons();
     } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_SignSet::OnTaskClick()
-{
-    try {
-        const int r = m_lvTasks->Selected();
-        if (MayShowClickedRow(r, [this] { return AskSavePending(); }) <= 0)
-            return 0;
-        ShowTask();
-        const bool ticked = m_lvTasks->Checked(r);
-        m_btnEdit->setEnabled(ticked);
-        m_btnDelete->setEnabled(ticked);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
     }
 }
 
@@ -161,7 +137,7 @@ int TFRM_SignSet::NewTask()
 {
     try {
         // A new task signs in by seat: its seats give the expected count.
-        return BeginNewTask(NewRowCaption(), {"", ""}, m_lvDetails, [this] {
+        return BeginNewTask(m_lvDetails, [this] {
             m_ckNotBySeat->setChecked(false);
             m_neExpected->setValue(0);
         });
@@ -199,19 +175,19 @@ int TFRM_SignSet::OnNotBySeatChange(bool ticked)
 TOneSign TFRM_SignSet::TaskFromEditors(int state, int signedCount) const
 {
     auto trim = [](const QLineEdit* e) { return TPendingStore::Trim(S(e->text())); };
-    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), state, AgendaIdAt(m_cbSeatSource->currentIndex()),
+    return TaskFromDisplay(trim(m_edNumber), trim(m_edName), state, ChosenSource(),
                            m_ckNotBySeat->isChecked() ? 1 : 0, m_neExpected->value(), signedCount);
 }
 
 int TFRM_SignSet::SaveTask()
 {
     try {
-        if (!m_Rows.Pending())
+        if (m_Open.isEmpty())
             return 0;
-        const bool isNew = m_NewRow >= 0;
+        const bool isNew = m_Open == plxui::TEntryList::NewKey();
         auto taken = [this](const std::string& id) {
             for (int r = 0; r < m_lvTasks->RowCount(); ++r)
-                if (r != m_NewRow && TPendingStore::Trim(m_lvTasks->Caption(r)) == id)
+                if (r != NewRow() && TPendingStore::Trim(m_lvTasks->Caption(r)) == id)
                     return true;
             THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
             if (hold.Held)
@@ -235,31 +211,32 @@ int TFRM_SignSet::SaveTask()
     }
 }
 
-int TFRM_SignSet::DeleteTask()
+plxui::TText TFRM_SignSet::NothingTicked() const
+{
+    return &TLanguage::Msg50;
+}
+
+bool TFRM_SignSet::QueueTaskRemoval(const std::vector<std::string>& ids)
 {
     try {
-        if (!ConfirmDeleteTasks())
-            return 0;
-        // The ticked rows name their tasks by id; a row whose id the store no
-        // longer holds is only taken off the list.
+        // The tasks by their ids; an id the store no longer holds is only
+        // taken off the list.
         TSignVector gone;
         {
             THold hold(&TSignBySeatOpt::LockTasks, &TSignBySeatOpt::UnlockTasks);
             if (!hold.Held)
-                return -1;
-            gone = TickedTasks(g_SignBySeatOpt->m_Tasks.Raw());
+                return false;
+            gone = TasksWithIds(g_SignBySeatOpt->m_Tasks.Raw(), ids);
         }
         if (!g_SignBySeatOpt->m_PendingDeletes.AppendAll(std::move(gone)))
-            return -1;
+            return false;
         // The worker reloads every task's seats from G07 after the deletion,
         // which also drops the deleted tasks' seat lists; nothing is cleared
         // here that the reload could not restore.
         Put(plxsign::kTaskRemove);
-        m_lvDetails->ClearRows();
-        DropDeletedRows();
-        return 1;
+        return true;
     } catch (const std::exception&) {
-        return -1;
+        return false;
     }
 }
 

@@ -79,9 +79,12 @@ int TFRM_SignSet::RefreshAllSeats()
 int TFRM_SignSet::ShowTaskSeats()
 {
     try {
+        // The seats of the task the form shows; none for a new task or none.
         const std::string id = SelectedTaskId();
-        if (id.empty() && m_lvTasks->Selected() < 0)
+        if (id.empty()) {
+            m_lvDetails->ClearRows();
             return 0;
+        }
         TOneSignBySeat copy;
         if (g_SignBySeatOpt && g_SignBySeatOpt->LockTaskSeats() == 0) {
             try {

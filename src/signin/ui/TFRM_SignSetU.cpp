@@ -100,12 +100,8 @@ int TFRM_SignSet::BuildControls()
         m_LeftPanel->setGeometry(kMargin, kMargin, kLeftW, kPanelH);
 
         // task list
-        QHBoxLayout* tb = BuildTaskGroup(content, stack, 210, {{"编号", 80}, {"名称", 140}, {"状态", 100}},
-                                         [this] { AskSavePending(); });
+        QHBoxLayout* tb = BuildTaskGroup(content, stack, 210, {{"编号", 80}, {"名称", 140}, {"状态", 100}});
         tb->setContentsMargins(9, 0, 0, 0);
-        m_lvTasks->OnTickAll = [this](bool ticked) { m_Rows.FollowTickAll(ticked, m_btnEdit, m_btnDelete); };
-        m_btnEdit->setEnabled(false);
-        m_btnDelete->setEnabled(false);
         m_btnCancel->setEnabled(false);
 
         // basic information
@@ -251,6 +247,7 @@ int TFRM_SignSet::BuildControls()
         SetDialogButtons(nullptr, m_btnBack);
         for (QPushButton* b : {m_btnSave, m_btnConfInfo, m_btnCalendar, m_btnProjectFile, m_btnProposal, m_btnBack})
             b->setFont(plxui::SongTi(11));
+        MakeEntryList();
         FitButtons();
         return 1;
     } catch (const std::exception&) {
@@ -403,6 +400,13 @@ void TFRM_SignSet::SetEditorsEnabled(bool on)
     m_neExpected->setEnabled(on && m_ckNotBySeat->isChecked());
 }
 
+void TFRM_SignSet::UpdateDetailButtons()
+{
+    const bool on = m_Open.isEmpty() && !SelectedTaskId().empty();
+    m_btnSaveDetails->setEnabled(on);
+    m_btnDeleteDetails->setEnabled(on);
+}
+
 void TFRM_SignSet::SetBrowseMode()
 {
     m_btnNew->setEnabled(true);
@@ -410,21 +414,19 @@ void TFRM_SignSet::SetBrowseMode()
     m_btnSave->setEnabled(false);
     m_edNumber->setEnabled(false);
     SetEditorsEnabled(false);
-    m_btnSaveDetails->setEnabled(true);
-    m_btnDeleteDetails->setEnabled(true);
+    UpdateDetailButtons();
+    m_Entries->UpdateActions();
 }
 
 void TFRM_SignSet::SetNewMode()
 {
     m_btnNew->setEnabled(false);
-    m_btnEdit->setEnabled(false);
-    m_btnDelete->setEnabled(false);
     m_btnCancel->setEnabled(true);
     m_btnSave->setEnabled(true);
     m_edNumber->setEnabled(true);
     SetEditorsEnabled(true);
-    m_btnSaveDetails->setEnabled(false);
-    m_btnDeleteDetails->setEnabled(false);
+    UpdateDetailButtons();
+    m_Entries->UpdateActions();
 }
 
 void TFRM_SignSet::SetEditMode()
@@ -439,6 +441,11 @@ QLineEdit* TFRM_SignSet::CaptionEdit(int i) const
 {
     QLineEdit* const edits[3] = {m_edExpectedCap, m_edArrivedCap, m_edAbsentCap};
     return edits[i];
+}
+
+QComboBox* TFRM_SignSet::SeatSourceBox() const
+{
+    return m_cbSeatSource;
 }
 
 int TFRM_SignSet::ChooseSwatchColour(int swatch)
@@ -460,20 +467,10 @@ void TFRM_SignSet::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     // What the task list highlights is what the window shows and acts on: a
-    // task still selected from before is shown as a click on it shows it,
-    // with the detail buttons on, since a drop onto the details goes to it.
-    // With no task selected the detail buttons stay off.
-    const int sel = m_lvTasks->Selected();
-    if (!m_Rows.Pending() && !SelectedTaskId().empty()) {
-        ShowTask();
-        SetBrowseMode();
-        const bool ticked = m_lvTasks->Checked(sel);
-        m_btnEdit->setEnabled(ticked);
-        m_btnDelete->setEnabled(ticked);
-        return;
-    }
-    m_btnSaveDetails->setEnabled(false);
-    m_btnDeleteDetails->setEnabled(false);
+    // task still highlighted from before is shown again with its seats, and
+    // the detail buttons are on, since a drop onto the details goes to it.
+    // With no task highlighted the detail buttons stay off.
+    m_Entries->ShowHighlighted();
 }
 
 void TFRM_SignSet::AnchorControls()

@@ -10,9 +10,9 @@
 // in-memory seat lists (seats dragged from the all-seats list, ticked seats
 // removed) and written by Save details.
 //
-// Modes: browse, new (a placeholder row at the end of the task list,
-// m_NewRow) and edit (the row m_EditRow). Which of new and edit a save is
-// follows from the mode, never from a row's caption.
+// The task list and the form are one entry list (TSignTaskSetForm): the
+// form and the seat details show the highlighted task. Which of new and
+// edit a save is follows from the open entry, never from a row's caption.
 //
 // Layout here; the task operations in TFRM_SignSetActionsU.cpp and the seat
 // details in TFRM_SignSetDetailsU.cpp; what both sign-in settings windows
@@ -48,13 +48,13 @@ public:
     // --- tasks (TFRM_SignSetActionsU.cpp) ---------------------------------
     int RefreshTaskList();
     int RefreshAgendaCombo();
-    int ShowTask();
-    int OnTaskClick() override;
+    // The form and the seat details show the stored task with this id ("":
+    // emptied).
+    void ShowTask(const std::string& id) override;
     int NewTask() override;
     int EditTask() override;
-    int DeleteTask() override;
-    // Has the operator drop a pending new or edited entry: 1 dropped (or
-    // none pending), 0 the operator keeps it.
+    // Has the operator drop an open new or edited entry: 1 dropped (or
+    // none open), 0 the operator keeps it.
     int AskSavePending();
     int SaveTask();
     int OnNotBySeatChange(bool ticked);
@@ -62,7 +62,6 @@ public:
     // The task the editors describe, with the given state and signed count.
     TOneSign TaskFromEditors(int state, int signedCount) const;
     static std::string StateText(int state);
-    static std::string NewRowCaption();
 
     // --- seat details (TFRM_SignSetDetailsU.cpp) --------------------------
     // Brings the all-seats list in line with the seat store. A window never
@@ -111,6 +110,9 @@ public:
 
 protected:
     QLineEdit* CaptionEdit(int i) const override;
+    QComboBox* SeatSourceBox() const override;
+    bool QueueTaskRemoval(const std::vector<std::string>& ids) override;
+    plxui::TText NothingTicked() const override;
     bool WndProc(TWinMsgEvent& msg) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -118,6 +120,9 @@ protected:
 
 private:
     void SetEditorsEnabled(bool on);
+    // Save details and Delete details act on the task shown: on while a
+    // stored task is shown and no entry is open.
+    void UpdateDetailButtons();
     void FitButtons();
     // On a screen larger than the design the panels and their seat lists
     // grow (the left column to the full height, the two seat lists in

@@ -3,6 +3,7 @@
 #include "TDeleteQuestionU.h"
 #include "TKeyedRowsU.h"
 #include "TConfCaldrOptU.h"
+#include "TPickListU.h"
 #include "TFormBuildU.h"
 #include "TFRM_MemberGupListViewU.h"
 #include "TRollGroupU.h"
@@ -12,6 +13,7 @@
 #include "VaruU.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -33,6 +35,8 @@
 
 using plxui::Q;
 using plxui::S;
+using plxui::TEntryList;
+using plxui::TPickList;
 
 namespace {
 // A swatch: a frame that paints its colour with a black outline.
@@ -140,41 +144,163 @@ TOneSign TSignTaskSetForm::TaskFromDisplay(const std::string& number, const std:
                     m_ckTextBold->isChecked() ? 1 : 0, signedCount);
 }
 
-int TSignTaskSetForm::BeginNewTask(const std::string& caption, const std::vector<std::string>& blanks,
-                                   TFRM_MemberGupListView* details, const std::function<void()>& more)
+// ------------------------------------------------------- the entry list ---
+
+std::string TSignTaskSetForm::NewRowCaption()
 {
-    return m_Rows.BeginNew(
-        [&] {
-            m_Saved.Forget();
-            m_edNumber->clear();
-            m_edName->clear();
-            m_meTitle->clear();
-            if (details)
-                details->ClearRows();
-            if (more)
-                more();
-            SetNewMode();
-        },
-        caption, blanks, m_edNumber);
+    return plxui::LangOr(&TLanguage::FRM_ProposalNew_Text6, "新建");
+}
+
+void TSignTaskSetForm::MakeEntryList()
+{
+    m_lvTasks->setObjectName(QStringLiteral("Entries"));
+    m_edNumber->setObjectName(QStringLiteral("FirstField"));
+    m_btnSave->setObjectName(QStringLiteral("Save"));
+    m_Entries = new TEntryList(m_lvTasks, *this,
+                               {plxui::noun::SignInTasks, 1, NothingTicked(), NewRowCaption(), m_edNumber, m_btnEdit,
+                                m_btnDelete});
+}
+
+void TSignTaskSetForm::ShowEntry(const QString& key)
+{
+    ShowTask(key == TEntryList::NewKey() ? std::string() : key.toStdString());
+}
+
+int TSignTaskSetForm::OnTaskClick()
+{
+    m_Entries->ShowHighlighted();
+    return m_Open.isEmpty() && !SelectedTaskId().empty() ? 1 : 0;
+}
+
+std::string TSignTaskSetForm::SelectedTaskId() const
+{
+    const QString shown = m_Entries ? m_Entries->ShownKey() : QString();
+    return shown == TEntryList::NewKey() ? std::string() : shown.toStdString();
+}
+
+int TSignTaskSetForm::NewRow() const
+{
+    return m_Open == TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_lvTasks, m_Open) : -1;
+}
+
+int TSignTaskSetForm::EditRow() const
+{
+    return !m_Open.isEmpty() && m_Open != TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_lvTasks, m_Open) : -1;
+}
+
+int TSignTaskSetForm::BeginNewTask(TFRM_MemberGupListView* details, const std::function<void()>& more)
+{
+    if (!m_Open.isEmpty())
+        return 0;
+    m_edNumber->clear();
+    m_edName->clear();
+    m_meTitle->clear();
+    if (details)
+        details->ClearRows();
+    if (more)
+        more();
+    m_Open = TEntryList::NewKey();
+    m_Entries->AddNewRow();
+    SetNewMode();
+    if (m_edNumber->isVisible() && m_edNumber->isEnabled())
+        m_edNumber->setFocus();
+    return 1;
 }
 
 int TSignTaskSetForm::StartEditTask(plxui::TText noSelection)
 {
-    m_Saved.Forget();
-    return m_Rows.BeginEdit(m_lvTasks->Selected(), noSelection, [this] { SetEditMode(); });
+    if (!m_Open.isEmpty())
+        return 0;
+    // The task the form shows, never a ticked one or another row.
+    const std::string id = SelectedTaskId();
+    if (id.empty()) {
+        plxui::Box(plxmsg::TKind::Warning, noSelection);
+        return 0;
+    }
+    m_Open = QString::fromStdString(id);
+    SetEditMode();
+    return 1;
+}
+
+bool TSignTaskSetForm::DropOpenEntry()
+{
+    if (m_Open.isEmpty())
+        return true;
+    if (!plxui::Confirmed(m_Open == TEntryList::NewKey() ? &TLanguage::Msg111 : &TLanguage::Msg112))
+        return false;
+    m_Open.clear();
+    SetBrowseMode();
+    return true;
 }
 
 int TSignTaskSetForm::DropPendingEntry()
 {
-    auto removeRow = [this](int row) {
-        if (row >= 0 && row < m_lvTasks->RowCount())
-            m_lvTasks->DeleteRow(row);
-    };
-    if (!m_Rows.Drop(&TLanguage::Msg111, &TLanguage::Msg112, removeRow))
+    if (m_Open.isEmpty())
+        return 1;
+    if (!DropOpenEntry())
         return 0;
-    SetBrowseMode();
+    // The form shows the highlighted task again (none after a new task: its
+    // placeholder row goes).
+    m_Entries->RemoveNewRow();
+    m_Entries->ShowHighlighted();
     return 1;
 }
+
+int TSignTaskSetForm::DeleteTask()
+{
+    return m_Entries->DeleteTicked();
+}
+
+bool TSignTaskSetForm::RemoveEntries(const QStringList& keys)
+{
+    std::vector<std::string> ids;
+    for (const QString& k : keys)
+        ids.push_back(k.toStdString());
+    return QueueTaskRemoval(ids);
+}
+
+TSignVector TSignTaskSetForm::TasksWithIds(const TSignVector& stored, const std::vector<std::string>& ids)
+{
+    TSignVector found;
+    for (const std::string& id : ids)
+        for (const TOneSign& t : stored)
+            if (t.F001 == id) {
+                TOneSign c;
+                c.Assign(t);
+                found.push_back(std::move(c));
+                break;
+            }
+    return found;
+}
+
+void TSignTaskSetForm::ShowTaskRows(const std::vector<plxui::TRowText>& rows)
+{
+    plxui::RefreshRows(*m_Entries, m_lvTasks, int(rows.size()), [&rows](int i) { return rows[size_t(i)]; });
+}
+
+int TSignTaskSetForm::FillSeatSource()
+{
+    std::vector<TPickList::TItem> items;
+    if (!g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
+        return 0;
+    try {
+        for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
+            items.emplace_back(e.I001, e.I002);
+    } catch (...) {
+        g_ConfCaldrOpt->UnlockItems();
+        throw;
+    }
+    g_ConfCaldrOpt->UnlockItems();
+    TPickList::Refill(SeatSourceBox(), items);
+    return 1;
+}
+
+std::string TSignTaskSetForm::ChosenSource() const
+{
+    return TPickList::ChosenKey(SeatSourceBox());
+}
+
+// ------------------------------------------------------------ the checks ---
 
 bool TSignTaskSetForm::CaptionsFilled() const
 {
@@ -187,32 +313,6 @@ bool TSignTaskSetForm::CaptionsFilled() const
     return true;
 }
 
-void TSignTaskSetForm::ShowTaskRows(const std::vector<plxui::TRowText>& rows, const plxui::TRowText& placeholder)
-{
-    const bool keepNew = m_NewRow >= 0;
-    const bool newSelected = keepNew && m_lvTasks->Selected() == m_NewRow;
-    if (keepNew) {
-        m_lvTasks->DeleteRow(m_NewRow);
-        m_NewRow = -1;
-    }
-    plxui::FollowRows(m_lvTasks, int(rows.size()), [&rows](int i) { return rows[size_t(i)]; });
-    if (keepNew) {
-        m_NewRow = m_lvTasks->AddRow(placeholder.Caption, placeholder.SubItems);
-        if (newSelected)
-            m_lvTasks->Select(m_NewRow);
-    }
-    if (!m_Rows.Pending())
-        m_Saved.Follow(m_lvTasks, [this] { OnTaskClick(); }, m_btnEdit);
-}
-
-int TSignTaskSetForm::MayShowClickedRow(int row, const std::function<int()>& dropPending)
-{
-    if (row < 0 || m_Rows.IsPendingRow(row))
-        return 0;
-    m_Saved.Forget();
-    return m_Rows.Leave(dropPending) ? 1 : 0;
-}
-
 bool TSignTaskSetForm::TaskEntryValid(const std::function<bool(const std::string& id)>& taken,
                                       const std::function<bool()>& more) const
 {
@@ -223,7 +323,7 @@ bool TSignTaskSetForm::TaskEntryValid(const std::function<bool(const std::string
     const std::string id = TPendingStore::Trim(S(m_edNumber->text()));
     if (id.empty())
         return refuse(&TLanguage::Msg143);
-    if (m_NewRow >= 0 && taken(id))
+    if (m_Open == TEntryList::NewKey() && taken(id))
         return refuse(&TLanguage::Msg144);
     if (TPendingStore::Trim(S(m_edName->text())).empty())
         return refuse(&TLanguage::Msg145);
@@ -237,51 +337,13 @@ int TSignTaskSetForm::QueueSavedTask(TRecordList<TOneSign>& pending, TOneSign ta
     const std::string id = task.F001;
     if (!pending.Append(std::move(task)))
         return -1;
-    m_Saved.Expect(id);
-    if (m_NewRow >= 0) {
-        if (m_NewRow < m_lvTasks->RowCount())
-            m_lvTasks->DeleteRow(m_NewRow);
-        m_NewRow = -1;
-    } else {
-        m_EditRow = -1;
-    }
+    // The task saved is highlighted and shown once the reload holds it.
+    m_Entries->ExpectSaved(id);
+    m_Open.clear();
+    m_Entries->RemoveNewRow();
     plxui::Put(code);
     SetBrowseMode();
     return 1;
-}
-
-bool TSignTaskSetForm::ConfirmDeleteTasks() const
-{
-    if (m_Rows.Pending())
-        return false;
-    if (m_lvTasks->CheckedCount() == 0) {
-        plxui::Box(plxmsg::TKind::Information, &TLanguage::Msg50);
-        return false;
-    }
-    return plxui::ConfirmDelete(plxui::noun::SignInTasks, plxui::TickedEntries(m_lvTasks, 1));
-}
-
-TSignVector TSignTaskSetForm::TickedTasks(const TSignVector& stored) const
-{
-    TSignVector ticked;
-    for (const QString& key : plxui::TKeyedRows::TickedKeys(m_lvTasks)) {
-        const std::string id = key.toStdString();
-        for (const TOneSign& t : stored)
-            if (t.F001 == id) {
-                TOneSign c;
-                c.Assign(t);
-                ticked.push_back(std::move(c));
-                break;
-            }
-    }
-    return ticked;
-}
-
-void TSignTaskSetForm::DropDeletedRows()
-{
-    m_edNumber->clear();
-    m_edName->clear();
-    m_lvTasks->DeleteCheckedRows();
 }
 
 QVBoxLayout* TSignTaskSetForm::BuildLeftPanel()
@@ -299,8 +361,7 @@ QVBoxLayout* TSignTaskSetForm::BuildLeftPanel()
 }
 
 QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int listH,
-                                              const std::vector<std::pair<const char*, int>>& columns,
-                                              const std::function<void()>& cancel)
+                                              const std::vector<std::pair<const char*, int>>& columns)
 {
     m_grpTasks = new QGroupBox(QStringLiteral("签到任务列表"), content);
     // As high as its title, the list and the buttons' row under it need in
@@ -315,12 +376,11 @@ QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* sta
     for (const auto& [caption, width] : columns)
         m_lvTasks->AddColumn(caption, width);
     m_lvTasks->SetImages({QIcon(plxui::LoadPicture(g_AppPath + "Images/Ico_Calendar.bmp", true))});
-    m_lvTasks->OnClick = [this] { OnTaskClick(); };
+    // A double click opens the task it showed.
     m_lvTasks->OnDblClick = [this] {
-        if (m_lvTasks->Selected() >= 0)
+        if (m_Open.isEmpty() && !SelectedTaskId().empty())
             EditTask();
     };
-    m_lvTasks->OnDeleteKey = [this] { DeleteTask(); };
     tv->addWidget(m_lvTasks);
     auto* tb = new QHBoxLayout();
     tb->setSpacing(6);
@@ -335,7 +395,11 @@ QHBoxLayout* TSignTaskSetForm::BuildTaskGroup(QWidget* content, QVBoxLayout* sta
     m_btnNew = button("新建", [this] { NewTask(); });
     m_btnEdit = button("编辑", [this] { EditTask(); });
     m_btnDelete = button("删除", [this] { DeleteTask(); });
-    m_btnCancel = button("取消", cancel);
+    m_btnCancel = button("取消", [this] { DropPendingEntry(); });
+    m_btnNew->setObjectName(QStringLiteral("New"));
+    m_btnEdit->setObjectName(QStringLiteral("Edit"));
+    m_btnDelete->setObjectName(QStringLiteral("Delete"));
+    m_btnCancel->setObjectName(QStringLiteral("Cancel"));
     tb->addStretch(1);
     return tb;
 }
@@ -398,37 +462,4 @@ TRollGroup* TSignTaskSetForm::AddFontGroup(QWidget* content, QVBoxLayout* stack,
     gl->setColumnStretch(3, 1);
     g->SetRolledUp(true);
     return g;
-}
-
-std::string TSignTaskSetForm::SelectedTaskId() const
-{
-    const int sel = m_lvTasks->Selected();
-    if (sel < 0 || sel == m_NewRow)
-        return {};
-    return TPendingStore::Trim(m_lvTasks->Caption(sel));
-}
-
-std::string TSignTaskSetForm::AgendaIdAt(int pos) const
-{
-    std::string id;
-    if (pos < 0 || !g_ConfCaldrOpt || g_ConfCaldrOpt->LockItems() != 0)
-        return id;
-    if (pos < int(g_ConfCaldrOpt->Items.size()))
-        id = g_ConfCaldrOpt->Items[size_t(pos)].I001;
-    g_ConfCaldrOpt->UnlockItems();
-    return id;
-}
-
-int TSignTaskSetForm::AgendaIndexOf(const std::string& agendaId)
-{
-    int source = -1;
-    if (g_ConfCaldrOpt && g_ConfCaldrOpt->LockItems() == 0) {
-        for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
-            if (g_ConfCaldrOpt->Items[i].I001 == agendaId) {
-                source = int(i);
-                break;
-            }
-        g_ConfCaldrOpt->UnlockItems();
-    }
-    return source;
 }

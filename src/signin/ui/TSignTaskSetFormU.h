@@ -6,12 +6,21 @@
 // Both kinds of task are TOneSign records with the same column meanings;
 // each window keeps its own layout, store, seats or delegates, codes and the
 // columns only it edits.
+//
+// The task list and the form are one entry list (plxui::TEntryList), made
+// here for both windows: the form shows the highlighted task however the
+// highlight moves, a tick only marks, Edit and Delete follow the one rule of
+// every list window, and a task is known by its id (F001, the store's key).
+// Modes: browse (no entry open), new (a placeholder row at the end of the
+// list, kept through reloads) and edit (the shown task). The seat source is
+// a pick list (plxui::TPickList) of the agenda items by I001, which keeps
+// its choice through a reload of the agenda.
 #include "TEditRowsU.h"
+#include "TEntryListU.h"
 #include "TFormTextU.h"
 #include "TOneSignU.h"
 #include "TPlxFormU.h"
 #include "TRecordListU.h"
-#include "TSavedEntryU.h"
 
 #include <QColor>
 
@@ -21,6 +30,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QFontComboBox;
 class QFrame;
 class QGroupBox;
@@ -36,40 +46,51 @@ class QVBoxLayout;
 class TFRM_MemberGupListView;
 class TRollGroup;
 
-class TSignTaskSetForm : public TPlxForm {
+class TSignTaskSetForm : public TPlxForm, public plxui::TEntryListOwner {
 public:
     using TPlxForm::TPlxForm;
 
-    // The modes: browse, new (a placeholder row at the end of the task
-    // list, m_NewRow) and edit (the row m_EditRow).
+    // The looks of the modes: browse, new and edit. Each ends with the
+    // entry list's UpdateActions (Edit and Delete are the list's).
     virtual void SetBrowseMode() = 0;
     virtual void SetNewMode() = 0;
     virtual void SetEditMode() = 0;
 
     // The task operations that the task list and its buttons call.
-    virtual int OnTaskClick() = 0;
+    // The form shows the highlighted task (as the list shows it by itself
+    // whenever the highlight moves): 1 shown, 0 none.
+    int OnTaskClick();
     virtual int NewTask() = 0;
     virtual int EditTask() = 0;
-    virtual int DeleteTask() = 0;
+    // Delete of the ticked tasks (the entry list's Delete): 1 queued, 0
+    // nothing done, -1 failed.
+    int DeleteTask();
+    // Has the operator drop an open entry: 1 dropped (or none open), the
+    // form showing the highlighted task again; 0 kept.
+    int DropPendingEntry();
+
+    // The list's entries (plxui::TEntryListOwner).
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override { return m_Open; }
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+
+    // The row of the new task's placeholder, and that of the task being
+    // edited (-1: none).
+    int NewRow() const;
+    int EditRow() const;
 
     // The colour of a swatch (0..5: background, title, text, expected,
     // arrived, absent) as a stored colour (0x00BBGGRR).
     int SwatchColour(int swatch) const;
     void PaintSwatch(int swatch, int colour);
 
-    // The id of the selected task row ("" when none, or the new-task row).
+    // The id of the task the form shows ("" when none, or a new task).
     std::string SelectedTaskId() const;
-    // I001 of the agenda item at a combo position ("" for none).
-    std::string AgendaIdAt(int pos) const;
-    // The position of the agenda item with this I001 (-1 for none).
-    static int AgendaIndexOf(const std::string& agendaId);
+    // The new-task row's caption.
+    static std::string NewRowCaption();
 
-    int m_NewRow = -1;
-    int m_EditRow = -1;
-    // The editing states' steps, on m_lvTasks, m_NewRow and m_EditRow.
-    plxui::TEditRows<TFRM_MemberGupListView> m_Rows{m_lvTasks, m_NewRow, m_EditRow};
-    // The task just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    plxui::TEntryList* m_Entries = nullptr;
 
     // left column
     QScrollArea* m_LeftPanel = nullptr;
@@ -112,6 +133,25 @@ public:
 protected:
     // The edit of a count caption (0 expected, 1 arrived, 2 absent).
     virtual QLineEdit* CaptionEdit(int i) const = 0;
+    // The seat source box (a pick list of the agenda items).
+    virtual QComboBox* SeatSourceBox() const = 0;
+    // The form shows the stored task with this id; "" empties what names a
+    // task (number, name, title, seat source, its own list).
+    virtual void ShowTask(const std::string& id) = 0;
+    // Hands the tasks with these ids to the store's delete list and queues
+    // its request: true when queued.
+    virtual bool QueueTaskRemoval(const std::vector<std::string>& ids) = 0;
+    // The notice when Delete finds nothing ticked.
+    virtual plxui::TText NothingTicked() const = 0;
+
+    // The entry list on the task list; the window's BuildControls calls it
+    // once the task group (BuildTaskGroup) and the number edit are made.
+    void MakeEntryList();
+    // The agenda items into the seat source box; the item chosen stays
+    // chosen while it is listed. 1, 0 when the agenda was not readable.
+    int FillSeatSource();
+    // The agenda item (I001) the seat source box has chosen ("" none).
+    std::string ChosenSource() const;
 
     // The six swatches with their first colours, owned by the window until
     // the layout places them.
@@ -132,11 +172,10 @@ protected:
     // The task list group (m_grpTasks, as high as its title, list and
     // buttons need: m_lvTasks listH high, with columns of their captions and
     // design widths; the new, edit, delete and cancel buttons under it,
-    // cancel calling cancel), added to stack.
+    // cancel dropping the open entry), added to stack.
     // Answers the buttons' row.
     QHBoxLayout* BuildTaskGroup(QWidget* content, QVBoxLayout* stack, int listH,
-                                const std::vector<std::pair<const char*, int>>& columns,
-                                const std::function<void()>& cancel);
+                                const std::vector<std::pair<const char*, int>>& columns);
     // The title group (m_grpTitle) with its editor (m_meTitle): Song font,
     // no wrapping, every line centred as the projection page shows it.
     void BuildTitleEditor();
@@ -146,31 +185,22 @@ protected:
     TRollGroup* AddFontGroup(QWidget* content, QVBoxLayout* stack, const char* title, QLabel*& lblFont,
                              const char* fontText, QFontComboBox*& font, QLabel*& lblSize, const char* sizeText,
                              QSpinBox*& size, int sizeValue, QCheckBox*& bold, bool fitFamily);
-    // New: the placeholder row (caption, blank columns) selected; the
-    // number, name and title emptied, since a new task takes the shown one's
-    // other settings but never what names it; the task's own list (its seats
-    // or delegates, details) empty, as the new task has none yet. more runs
-    // before the new mode is set. 1 started, 0 while an entry is pending.
-    int BeginNewTask(const std::string& caption, const std::vector<std::string>& blanks,
-                     TFRM_MemberGupListView* details, const std::function<void()>& more);
-    // Edit mode for the selected task: 1 started, 0 while a new task is
-    // entered or, after the warning `noSelection`, when no row is selected.
+    // New: the placeholder row added and highlighted; the number, name and
+    // title emptied, since a new task takes the shown one's other settings
+    // but never what names it; the task's own list (its seats or delegates,
+    // details) empty, as the new task has none yet. more runs before the new
+    // mode is set. 1 started, 0 while an entry is open.
+    int BeginNewTask(TFRM_MemberGupListView* details, const std::function<void()>& more);
+    // Edit mode for the task the form shows: 1 started, 0 while an entry is
+    // open or, after the warning `noSelection`, when no stored task is shown.
     int StartEditTask(plxui::TText noSelection);
-    // Has the operator drop a pending new or edited entry: 1 dropped (or
-    // none pending) and back in browse mode, 0 the operator keeps it.
-    int DropPendingEntry();
     // Every count caption filled; else the warning for the first empty one.
     bool CaptionsFilled() const;
-    // The task list shows rows (the store's tasks in their order); a
-    // placeholder row being entered stays at the end (and selected), made
-    // again as placeholder. When it holds the task just saved, that row is
-    // selected, ticked and shown as a click shows it.
-    void ShowTaskRows(const std::vector<plxui::TRowText>& rows, const plxui::TRowText& placeholder);
-    // A row click: 1 when the row's task is to be shown; 0 for no row, the
-    // pending entry's row, or when the operator keeps the pending entry
-    // (dropPending answers as DropPendingEntry). The row clicked, not the
-    // task saved last, is the one shown from now on.
-    int MayShowClickedRow(int row, const std::function<int()>& dropPending);
+    // The task list shows rows (the store's tasks in their order, each known
+    // by its id) through the entry list: the ticks, the highlight, the shown
+    // task and a new task's placeholder row stay; the task just saved is
+    // highlighted and shown once the list holds it.
+    void ShowTaskRows(const std::vector<plxui::TRowText>& rows);
     // The checks of the entered task before it is saved, in their order,
     // each with its warning: a number, for a new task one that taken does not
     // know, a name, what the window checks besides (more), the count captions.
@@ -178,17 +208,15 @@ protected:
                         const std::function<bool()>& more = {}) const;
     // Hands the saved task to the store's pending list (inserts for a new
     // task, whose placeholder row goes; updates for an edited one) and puts
-    // code; back in browse mode, the task remembered as the one to select
-    // when the list is reloaded. 1 done, -1 when the list refused it.
+    // code; back in browse mode, the task to be highlighted and shown once
+    // the list is reloaded. 1 done, -1 when the list refused it.
     int QueueSavedTask(TRecordList<TOneSign>& pending, TOneSign task, int code);
-    // Delete: true when nothing is pending, tasks are ticked (else a
-    // notice) and the operator confirms.
-    bool ConfirmDeleteTasks() const;
-    // Copies of the stored tasks that the ticked rows name (by trimmed id).
-    TSignVector TickedTasks(const TSignVector& stored) const;
-    // After a delete was queued: the number and name emptied and the ticked
-    // rows taken off the list.
-    void DropDeletedRows();
+    // Copies of the stored tasks with these ids.
+    static TSignVector TasksWithIds(const TSignVector& stored, const std::vector<std::string>& ids);
     // The display style the radio buttons choose (1 text, 2 pie, 3 bar, 0 none).
     int ChosenStyle() const;
+
+    // The entry open in the form: "" none, TEntryList::NewKey() a new task,
+    // else the id of the task being edited.
+    QString m_Open;
 };

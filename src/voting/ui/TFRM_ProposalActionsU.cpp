@@ -10,13 +10,13 @@
 #include "TConfCaldrOptU.h"
 #include "TFRM_FullViewU.h"
 #include "TFRM_MemberGupListViewU.h"
-#include "TDeleteQuestionU.h"
 #include "TKeyedRowsU.h"
 #include "TFormTextU.h"
 #include "TLanguageU.h"
 #include "TMsgConU.h"
 #include "TNumberEditU.h"
 #include "TPendingStoreU.h"
+#include "TPickListU.h"
 #include "TProjectionCodesU.h"
 #include "TProposalOptU.h"
 #include "TProposalRowsU.h"
@@ -46,6 +46,8 @@ using plxui::Box;
 using plxui::Confirmed;
 using plxui::Put;
 using plxmsg::TKind;
+using plxui::TEntryList;
+using plxui::TPickList;
 
 namespace {
 // The fixed refusal of a number that is in use already.
@@ -115,38 +117,35 @@ std::string TFRM_Proposal::PlaceholderCaption()
 int TFRM_Proposal::RefreshList()
 {
     try {
-        // A new entry's placeholder row stays last, so that its save adds the
-        // new proposal rather than changing the one whose row comes last.
-        const bool keepNew = m_NewRow >= 0;
-        const bool newSelected = keepNew && m_lvProposals->Selected() == m_NewRow;
-        if (keepNew) {
-            RemovePlaceholderRow();
-            m_NewRow = -1;
-        }
-        const int r = plxvoteui::FillProposalRows(m_lvProposals);
-        if (keepNew) {
-            m_NewRow = AddPlaceholderRow();
-            if (newSelected)
-                m_lvProposals->Select(m_NewRow);
-        }
-        if (m_NewRow < 0 && m_EditRow < 0)
-            m_Saved.Follow(m_lvProposals, [this] { OnListClick(); }, m_btnEdit);
-        return r;
+        // The entry list keeps the ticks, the highlight, the shown proposal
+        // and a new entry's placeholder row (last) through the refresh.
+        std::vector<plxui::TRowText> rows;
+        if (!plxvoteui::ProposalRows(rows))
+            return 1;
+        plxui::RefreshRows(*m_Entries, m_lvProposals, int(rows.size()), [&rows](int i) { return rows[size_t(i)]; });
+        plxvoteui::FitNumberColumn(m_lvProposals);
+        return 1;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
+// The seat source lists the agenda items by name and knows them by number
+// (I001); the two task boxes list the tasks by name and know them by id
+// (F001). A refill keeps the item chosen, so that a proposal being entered
+// keeps it through a save in the agenda or the sign-in windows.
 int TFRM_Proposal::FillAgendaCombo()
 {
     try {
-        m_cbSeatSource->clear();
-        THold<TConfCaldrOpt> hold(g_ConfCaldrOpt, &TConfCaldrOpt::LockItems, &TConfCaldrOpt::UnlockItems);
-        if (!hold.Held)
-            return 1;
-        for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
-            m_cbSeatSource->addItem(Q(e.I002));
-        m_cbSeatSource->setCurrentIndex(-1);
+        std::vector<TPickList::TItem> items;
+        {
+            THold<TConfCaldrOpt> hold(g_ConfCaldrOpt, &TConfCaldrOpt::LockItems, &TConfCaldrOpt::UnlockItems);
+            if (!hold.Held)
+                return 1;
+            for (const TOneConfCaldr& e : g_ConfCaldrOpt->Items)
+                items.emplace_back(e.I001, e.I002);
+        }
+        TPickList::Refill(m_cbSeatSource, items);
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -160,83 +159,25 @@ template <class TStore>
 int FillTaskCombo(QComboBox* box, TStore* store)
 {
     try {
-        box->clear();
-        THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
-        if (!hold.Held)
-            return 1;
-        for (const TOneSign& t : store->m_Tasks)
-            box->addItem(Q(t.F002));
-        box->setCurrentIndex(-1);
+        std::vector<TPickList::TItem> items;
+        {
+            THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
+            if (!hold.Held)
+                return 1;
+            for (const TOneSign& t : store->m_Tasks)
+                items.emplace_back(t.F001, t.F002);
+        }
+        TPickList::Refill(box, items);
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
-}
-
-template <class TStore>
-int FindTask(TStore* store, const std::string& id, std::string& name)
-{
-    THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
-    if (!hold.Held)
-        return -1;
-    for (size_t i = 0; i < store->m_Tasks.size(); ++i)
-        if (store->m_Tasks[i].F001 == id) {
-            name = store->m_Tasks[i].F002;
-            return int(i);
-        }
-    return -1;
-}
-
-template <class TStore>
-int TaskIdAt(TStore* store, int pos, std::string& id)
-{
-    THold<TStore> hold(store, &TStore::LockTasks, &TStore::UnlockTasks);
-    if (!hold.Held || pos < 0 || size_t(pos) >= store->m_Tasks.size())
-        return -1;
-    id = store->m_Tasks[size_t(pos)].F001;
-    return pos;
 }
 }
 
 int TFRM_Proposal::FillKeyTaskCombo() { return FillTaskCombo(m_cbKeyTask, g_SignBySeatOpt); }
 
 int TFRM_Proposal::FillRemoteTaskCombo() { return FillTaskCombo(m_cbRemoteTask, g_SignByMemOpt); }
-
-int TFRM_Proposal::FindAgendaEntry(const std::string& number, std::string& name)
-{
-    THold<TConfCaldrOpt> hold(g_ConfCaldrOpt, &TConfCaldrOpt::LockItems, &TConfCaldrOpt::UnlockItems);
-    if (!hold.Held)
-        return -1;
-    for (size_t i = 0; i < g_ConfCaldrOpt->Items.size(); ++i)
-        if (g_ConfCaldrOpt->Items[i].I001 == number) {
-            name = g_ConfCaldrOpt->Items[i].I002;
-            return int(i);
-        }
-    return -1;
-}
-
-int TFRM_Proposal::FindKeyTask(const std::string& id, std::string& name)
-{
-    return FindTask(g_SignBySeatOpt, id, name);
-}
-
-int TFRM_Proposal::FindRemoteTask(const std::string& id, std::string& name)
-{
-    return FindTask(g_SignByMemOpt, id, name);
-}
-
-int TFRM_Proposal::AgendaNumberAt(int pos, std::string& number)
-{
-    THold<TConfCaldrOpt> hold(g_ConfCaldrOpt, &TConfCaldrOpt::LockItems, &TConfCaldrOpt::UnlockItems);
-    if (!hold.Held || pos < 0 || size_t(pos) >= g_ConfCaldrOpt->Items.size())
-        return -1;
-    number = g_ConfCaldrOpt->Items[size_t(pos)].I001;
-    return pos;
-}
-
-int TFRM_Proposal::KeyTaskIdAt(int pos, std::string& id) { return TaskIdAt(g_SignBySeatOpt, pos, id); }
-
-int TFRM_Proposal::RemoteTaskIdAt(int pos, std::string& id) { return TaskIdAt(g_SignByMemOpt, pos, id); }
 
 // ------------------------------------------------------------ the form ---
 
@@ -298,7 +239,7 @@ int TFRM_Proposal::ShowKeyCaptions(int type)
             m_edKey[i]->setText(Q(Lang(t)));
         }
         // The pass rule is a plain vote's; it can be changed while an entry is open.
-        const bool editing = m_NewRow >= 0 || m_EditRow >= 0;
+        const bool editing = !m_Open.isEmpty();
         m_cbPassCompare->setEnabled(editing && type == 0);
         m_nePassRate->setEnabled(editing && type == 0);
         return 1;
@@ -307,28 +248,36 @@ int TFRM_Proposal::ShowKeyCaptions(int type)
     }
 }
 
-int TFRM_Proposal::ShowProposal()
+int TFRM_Proposal::ShowProposal(const std::string& number)
 {
     try {
-        const int row = m_lvProposals->Selected();
-        if (row < 0)
-            return 0;
         TOneProposal p;
-        if (g_ProposalOpt && g_ProposalOpt->LockItems() == 0) {
-            try {
-                if (size_t(row) < g_ProposalOpt->Items.size())
-                    p.Assign(g_ProposalOpt->Items[size_t(row)]);
-            } catch (...) {
-                g_ProposalOpt->UnlockItems();
-                throw;
-            }
-            g_ProposalOpt->UnlockItems();
+        bool found = false;
+        if (!number.empty()) {
+            THold<TProposalOpt> hold(g_ProposalOpt, &TProposalOpt::LockItems, &TProposalOpt::UnlockItems);
+            if (hold.Held)
+                for (const TOneProposal& s : g_ProposalOpt->Items.Raw())
+                    if (s.E001 == number) {
+                        p.Assign(s);
+                        found = true;
+                        break;
+                    }
         }
-        std::string name;
+        if (!found) {
+            // No proposal: nothing in the form names one (its other
+            // settings stay, as New keeps them).
+            ClearNameAndTitles();
+            m_edPrompt->clear();
+            for (QComboBox* box : {m_cbSeatSource, m_cbKeyTask, m_cbRemoteTask})
+                TPickList::Choose(box, std::string());
+            if (FRM_FullView)
+                FRM_FullView->ClearText();
+            m_mePreview->clear();
+            return 0;
+        }
         m_edNumber->setText(Q(p.E001));
         m_edName->setText(Q(p.E002));
-        const int agenda = FindAgendaEntry(p.E004, name);
-        m_cbSeatSource->setCurrentIndex(agenda < m_cbSeatSource->count() ? agenda : -1);
+        TPickList::Choose(m_cbSeatSource, p.E004);
 
         // Checking the type runs ShowKeyCaptions; a type checked already
         // gets its captions all the same.
@@ -358,10 +307,8 @@ int TFRM_Proposal::ShowProposal()
 
         m_neTotal->setValue(p.E025);
         Check(m_rbTotal, p.E024);
-        const int key = FindKeyTask(p.E026, name);
-        m_cbKeyTask->setCurrentIndex(key < m_cbKeyTask->count() ? key : -1);
-        const int remote = FindRemoteTask(p.E027, name);
-        m_cbRemoteTask->setCurrentIndex(remote < m_cbRemoteTask->count() ? remote : -1);
+        TPickList::Choose(m_cbKeyTask, p.E026);
+        TPickList::Choose(m_cbRemoteTask, p.E027);
 
         m_meResTitle->setPlainText(Q(p.E028));
         Check(m_rbResStyle, p.E029);
@@ -418,10 +365,7 @@ TOneProposal TFRM_Proposal::ProposalFromForm() const
     TOneProposal p;
     p.E001 = trim(m_edNumber);
     p.E002 = trim(m_edName);
-    auto* self = const_cast<TFRM_Proposal*>(this);
-    std::string id;
-    self->AgendaNumberAt(m_cbSeatSource->currentIndex(), id);
-    p.E004 = id;
+    p.E004 = TPickList::ChosenKey(m_cbSeatSource);
     p.E005 = Checked(m_rbType);
     p.E006 = Checked(m_rbNamed);
     p.E007 = Checked(m_rbCounting);
@@ -443,16 +387,10 @@ TOneProposal TFRM_Proposal::ProposalFromForm() const
     p.E023 = m_neProcTextSize->IntValue();
     p.E024 = Checked(m_rbTotal);
     p.E025 = m_neTotal->IntValue();
-    if (p.E024 == 1) {
-        id.clear();
-        self->KeyTaskIdAt(m_cbKeyTask->currentIndex(), id);
-        p.E026 = id;
-    }
-    if (p.E024 == 2) {
-        id.clear();
-        self->RemoteTaskIdAt(m_cbRemoteTask->currentIndex(), id);
-        p.E027 = id;
-    }
+    if (p.E024 == 1)
+        p.E026 = TPickList::ChosenKey(m_cbKeyTask);
+    if (p.E024 == 2)
+        p.E027 = TPickList::ChosenKey(m_cbRemoteTask);
     p.E028 = trimMemo(m_meResTitle);
     p.E029 = Checked(m_rbResStyle);
     p.E030 = SwatchColour(swResBack);
@@ -491,50 +429,36 @@ TOneProposal TFRM_Proposal::ProposalFromForm() const
 
 // ------------------------------------------------------- the operations ---
 
-int TFRM_Proposal::AddPlaceholderRow()
+namespace {
+// A copy of p into one of the store's pending lists: true when appended.
+bool Queue(TRecordList<TOneProposal>& list, const TOneProposal& p)
 {
-    return m_lvProposals->AddRow(PlaceholderCaption(), {"", ""});
+    TOneProposal copy;
+    copy.Assign(p);
+    return list.Append(std::move(copy));
+}
 }
 
-int TFRM_Proposal::RemovePlaceholderRow()
+void TFRM_Proposal::ShowEntry(const QString& key)
 {
-    const int last = m_lvProposals->RowCount() - 1;
-    if (m_NewRow >= 0 && m_NewRow <= last)
-        m_lvProposals->DeleteRow(m_NewRow);
-    return 1;
+    ShowProposal(key == TEntryList::NewKey() ? std::string() : key.toStdString());
 }
 
 int TFRM_Proposal::OnListClick()
 {
-    try {
-        const int r = m_lvProposals->Selected();
-        if (r < 0 || r == m_NewRow || r == m_EditRow)
-            return 0;
-        m_Saved.Forget();
-        if (CancelEditing() <= 0) {
-            if (m_NewRow >= 0)
-                m_lvProposals->Select(m_NewRow);
-            else if (m_EditRow >= 0)
-                m_lvProposals->Select(m_EditRow);
-            return 0;
-        }
-        ShowProposal();
-        const bool ticked = m_lvProposals->Checked(r);
-        m_btnEdit->setEnabled(ticked);
-        m_btnDelete->setEnabled(ticked);
-        return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    m_Entries->ShowHighlighted();
+    return m_Open.isEmpty() && !m_Entries->ShownKey().isEmpty() ? 1 : 0;
 }
 
-int TFRM_Proposal::OnTickAll(bool ticked)
+int TFRM_Proposal::NewRow() const
 {
-    if (m_lvProposals->RowCount() > 0 && m_NewRow < 0 && m_EditRow < 0) {
-        m_btnEdit->setEnabled(ticked);
-        m_btnDelete->setEnabled(ticked);
-    }
-    return 1;
+    return m_Open == TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_lvProposals, m_Open) : -1;
+}
+
+int TFRM_Proposal::EditRow() const
+{
+    return !m_Open.isEmpty() && m_Open != TEntryList::NewKey() ? plxui::TKeyedRows::FindRow(m_lvProposals, m_Open)
+                                                               : -1;
 }
 
 void TFRM_Proposal::ClearNameAndTitles()
@@ -548,10 +472,10 @@ void TFRM_Proposal::ClearNameAndTitles()
 int TFRM_Proposal::NewProposal()
 {
     try {
-        if (m_EditRow >= 0 || m_NewRow >= 0)
+        if (!m_Open.isEmpty())
             return 0;
-        m_Saved.Forget();
-        m_NewRow = AddPlaceholderRow();
+        m_Open = TEntryList::NewKey();
+        m_Entries->AddNewRow();
         EnterNewMode();
         // The captions of the ticked type, whatever the form showed before
         // (a click on the type already ticked changes no state); the new
@@ -561,7 +485,6 @@ int TFRM_Proposal::NewProposal()
         // name, titles or page.
         ClearNameAndTitles();
         m_edPrompt->clear();
-        m_lvProposals->Select(m_NewRow);
         if (m_edNumber->isVisible())
             m_edNumber->setFocus();
         if (FRM_FullView)
@@ -576,73 +499,59 @@ int TFRM_Proposal::NewProposal()
 int TFRM_Proposal::EditProposal()
 {
     try {
-        if (m_NewRow >= 0)
+        if (!m_Open.isEmpty())
             return 0;
-        const int sel = m_lvProposals->Selected();
-        if (sel < 0) {
+        // The proposal the form shows, as the store holds it now: its state
+        // and tallies are what the save keeps.
+        const QString key = m_Entries->ShownKey();
+        bool found = false;
+        if (!key.isEmpty() && key != TEntryList::NewKey()) {
+            THold<TProposalOpt> hold(g_ProposalOpt, &TProposalOpt::LockItems, &TProposalOpt::UnlockItems);
+            if (hold.Held)
+                for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
+                    if (p.E001 == key.toStdString()) {
+                        m_CapturedState = p.E003;
+                        const int tallies[5] = {p.E049, p.E050, p.E051, p.E052, p.E053};
+                        std::copy(tallies, tallies + 5, m_CapturedTallies);
+                        found = true;
+                        break;
+                    }
+        }
+        if (!found) {
             Box(TKind::Warning, Lang(&TLanguage::Msg45));
             return 0;
         }
-        m_Saved.Forget();
-        m_EditRow = sel;
+        m_Open = key;
         EnterEditMode();
-        if (g_ProposalOpt && g_ProposalOpt->LockItems() == 0) {
-            if (size_t(sel) < g_ProposalOpt->Items.size()) {
-                const TOneProposal& p = g_ProposalOpt->Items[size_t(sel)];
-                m_CapturedState = p.E003;
-                const int tallies[5] = {p.E049, p.E050, p.E051, p.E052, p.E053};
-                std::copy(tallies, tallies + 5, m_CapturedTallies);
-            }
-            g_ProposalOpt->UnlockItems();
-        }
         return 1;
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+bool TFRM_Proposal::DropOpenEntry()
+{
+    if (m_Open.isEmpty())
+        return true;
+    if (!Confirmed(m_Open == TEntryList::NewKey() ? &TLanguage::Msg46 : &TLanguage::Msg47))
+        return false;
+    m_Open.clear();
+    EnterBrowseMode();
+    return true;
 }
 
 int TFRM_Proposal::CancelEditing()
 {
     try {
-        if (m_NewRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg46))
-                return 0;
-            RemovePlaceholderRow();
-            m_NewRow = -1;
-        }
-        if (m_EditRow >= 0) {
-            if (!Confirmed(&TLanguage::Msg47))
-                return 0;
-            m_EditRow = -1;
-        }
-        EnterBrowseMode();
+        if (m_Open.isEmpty())
+            return 1;
+        if (!DropOpenEntry())
+            return 0;
+        // The form shows the highlighted proposal again (none after a new
+        // entry: its placeholder row goes).
+        m_Entries->RemoveNewRow();
+        m_Entries->ShowHighlighted();
         return 1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Proposal::QueueAddition(const TOneProposal& p)
-{
-    try {
-        if (!g_ProposalOpt)
-            return -1;
-        TOneProposal copy;
-        copy.Assign(p);
-        return g_ProposalOpt->AddList.Append(std::move(copy)) ? 1 : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
-int TFRM_Proposal::QueueModification(const TOneProposal& p)
-{
-    try {
-        if (!g_ProposalOpt)
-            return -1;
-        TOneProposal copy;
-        copy.Assign(p);
-        return g_ProposalOpt->EditList.Append(std::move(copy)) ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -651,8 +560,8 @@ int TFRM_Proposal::QueueModification(const TOneProposal& p)
 int TFRM_Proposal::SaveProposal()
 {
     try {
-        const bool isNew = m_NewRow >= 0;
-        const bool isEdit = !isNew && m_EditRow >= 0;
+        const bool isNew = m_Open == TEntryList::NewKey();
+        const bool isEdit = !isNew && !m_Open.isEmpty();
         if (!isNew && !isEdit)
             return 0;
         const std::string number = Trim(S(m_edNumber->text()));
@@ -687,12 +596,13 @@ int TFRM_Proposal::SaveProposal()
             Box(TKind::Warning, Lang(&TLanguage::Msg51));
             return 0;
         }
+        if (!g_ProposalOpt)
+            return -1;
         if (isNew) {
             p.E003 = 1;
             p.E049 = p.E050 = p.E051 = p.E052 = p.E053 = 0;
-            QueueAddition(p);
-            RemovePlaceholderRow();
-            m_NewRow = -1;
+            if (!Queue(g_ProposalOpt->AddList, p))
+                return -1;
             Put(plxvote::kInsert);
         } else {
             // The store keeps the state and the tallies that it holds; these
@@ -701,11 +611,14 @@ int TFRM_Proposal::SaveProposal()
             int* tallies[5] = {&p.E049, &p.E050, &p.E051, &p.E052, &p.E053};
             for (int i = 0; i < 5; ++i)
                 *tallies[i] = m_CapturedTallies[i];
-            QueueModification(p);
-            m_EditRow = -1;
+            if (!Queue(g_ProposalOpt->EditList, p))
+                return -1;
             Put(plxvote::kUpdate);
         }
-        m_Saved.Expect(number);
+        // The proposal saved is highlighted and shown once the reload holds it.
+        m_Entries->ExpectSaved(number);
+        m_Open.clear();
+        m_Entries->RemoveNewRow();
         EnterBrowseMode();
         return 1;
     } catch (const std::exception&) {
@@ -713,57 +626,45 @@ int TFRM_Proposal::SaveProposal()
     }
 }
 
-int TFRM_Proposal::PushCheckedToDelete()
+bool TFRM_Proposal::RemoveEntries(const QStringList& keys)
 {
-    try {
-        if (!g_ProposalOpt)
-            return -1;
-        // The ticked proposals by their identities, not by the rows they
-        // stand in: the store's copy may have been reloaded since.
-        TProposalVector gone;
-        const QStringList ticked = plxui::TKeyedRows::TickedKeys(m_lvProposals);
-        if (g_ProposalOpt->LockItems() == 0) {
-            for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
-                if (ticked.contains(QString::fromStdString(p.E001))) {
-                    TOneProposal c;
-                    c.Assign(p);
-                    gone.push_back(std::move(c));
-                }
-            g_ProposalOpt->UnlockItems();
-        }
-        return g_ProposalOpt->DelList.AppendAll(std::move(gone)) ? 1 : -1;
-    } catch (const std::exception&) {
-        return -1;
+    m_DeleteRefused = false;
+    if (!g_ProposalOpt)
+        return false;
+    // The proposals by their numbers, not by the rows they stand in: the
+    // store's copy may have been reloaded since. A proposal whose vote runs
+    // keeps its row: the live vote records into it until it ends.
+    TProposalVector gone;
+    bool running = false;
+    {
+        THold<TProposalOpt> hold(g_ProposalOpt, &TProposalOpt::LockItems, &TProposalOpt::UnlockItems);
+        if (!hold.Held)
+            return false;
+        for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
+            if (keys.contains(QString::fromStdString(p.E001))) {
+                running = running || p.E003 == 2;
+                TOneProposal c;
+                c.Assign(p);
+                gone.push_back(std::move(c));
+            }
     }
+    if (running) {
+        Box(TKind::Warning, Lang(&TLanguage::Msg52));
+        m_DeleteRefused = true;
+        return false;
+    }
+    if (!g_ProposalOpt->DelList.AppendAll(std::move(gone)))
+        return false;
+    Put(plxvote::kRemove);
+    return true;
 }
 
 int TFRM_Proposal::DeleteProposal()
 {
     try {
-        // Not while an entry is open: the rows of the entry would move.
-        if (m_NewRow >= 0 || m_EditRow >= 0)
-            return 0;
-        const std::vector<std::string> ticked = plxui::TickedEntries(m_lvProposals, 1);
-        if (ticked.empty() || !plxui::ConfirmDelete(plxui::noun::Proposals, ticked))
-            return 0;
-        // A proposal whose vote runs keeps its row: the live vote records
-        // into it until it ends.
-        if (g_ProposalOpt && g_ProposalOpt->LockItems() == 0) {
-            bool running = false;
-            const QStringList keys = plxui::TKeyedRows::TickedKeys(m_lvProposals);
-            for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
-                running = running || (p.E003 == 2 && keys.contains(QString::fromStdString(p.E001)));
-            g_ProposalOpt->UnlockItems();
-            if (running) {
-                Box(TKind::Warning, Lang(&TLanguage::Msg52));
-                return 0;
-            }
-        }
-        PushCheckedToDelete();
-        Put(plxvote::kRemove);
-        ClearNameAndTitles();
-        m_lvProposals->DeleteCheckedRows();
-        return 1;
+        m_DeleteRefused = false;
+        const int r = m_Entries->DeleteTicked();
+        return r < 0 && m_DeleteRefused ? 0 : r;
     } catch (const std::exception&) {
         return -1;
     }
@@ -774,7 +675,7 @@ int TFRM_Proposal::EditProjectionPage()
     try {
         if (!FRM_FullView)
             return 0;
-        FRM_FullView->SetEditMode(m_NewRow >= 0 || m_EditRow >= 0 ? 1 : 0);
+        FRM_FullView->SetEditMode(m_Open.isEmpty() ? 0 : 1);
         m_mePreview->setPlainText(Q(PreviewText(FRM_FullView->PlainText())));
         return 1;
     } catch (const std::exception&) {

@@ -175,17 +175,20 @@ int TFRM_Proposal::BuildControls()
         m_lvProposals->AddColumn("", 100);
         m_lvProposals->SetImages(plxvoteui::StateIcons());
         m_lvProposals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_lvProposals->OnClick = [this] { OnListClick(); };
+        m_lvProposals->setObjectName(QStringLiteral("Entries"));
+        // A double click opens the proposal it showed.
         m_lvProposals->OnDblClick = [this] {
-            if (m_lvProposals->Selected() >= 0)
+            if (m_Open.isEmpty() && !m_Entries->ShownKey().isEmpty())
                 EditProposal();
         };
-        m_lvProposals->OnDeleteKey = [this] { DeleteProposal(); };
-        m_lvProposals->OnTickAll = [this](bool ticked) { OnTickAll(ticked); };
         m_btnNew = button(m_grpList, "新建", [this] { NewProposal(); });
         m_btnEdit = button(m_grpList, "编辑", [this] { EditProposal(); });
         m_btnDelete = button(m_grpList, "删除", [this] { DeleteProposal(); });
         m_btnCancel = button(m_grpList, "取消", [this] { CancelEditing(); });
+        m_btnNew->setObjectName(QStringLiteral("New"));
+        m_btnEdit->setObjectName(QStringLiteral("Edit"));
+        m_btnDelete->setObjectName(QStringLiteral("Delete"));
+        m_btnCancel->setObjectName(QStringLiteral("Cancel"));
         {
             int x = 15;
             for (QPushButton* b : {m_btnNew, m_btnEdit, m_btnDelete, m_btnCancel}) {
@@ -220,6 +223,12 @@ int TFRM_Proposal::BuildControls()
             g->addWidget(m_cbSeatSource, 2, 1);
             g->setColumnStretch(2, 1);
         }
+        m_edNumber->setObjectName(QStringLiteral("FirstField"));
+        // The list and the form as one: the part keeps the highlight, the
+        // shown proposal, the ticks, Edit, Delete and the placeholder row.
+        m_Entries = new plxui::TEntryList(m_lvProposals, *this,
+                                          {plxui::noun::Proposals, 1, nullptr, PlaceholderCaption(), m_edNumber,
+                                           m_btnEdit, m_btnDelete});
         m_grpType = Plain("议案类型", 50, left, body);
         m_rbType = Radios(body, {"表决议案", "选举议案", "评级议案"});
         for (int t = 0; t < 3; ++t) {
@@ -492,6 +501,7 @@ int TFRM_Proposal::BuildControls()
 
         // ==================================================== bottom bar
         m_btnSave = button(this, "保存数据", [this] { SaveProposal(); });
+        m_btnSave->setObjectName(QStringLiteral("Save"));
         m_btnConfInfo = button(this, "会议参数", [this] { plxui::MoveToForm(this, W_ConferenceInfo); });
         m_btnCalendar = button(this, "会议日程", [this] { plxui::MoveToForm(this, W_Calendar); });
         m_btnProjectFile = button(this, "投影资料", [this] { plxui::MoveToForm(this, W_ProjectFile); });
@@ -717,8 +727,6 @@ int TFRM_Proposal::EnterBrowseMode()
 {
     try {
         m_btnNew->setEnabled(true);
-        m_btnEdit->setEnabled(false);
-        m_btnDelete->setEnabled(false);
         m_btnCancel->setEnabled(false);
         m_edNumber->setEnabled(false);
         SetInputsEnabled(false);
@@ -726,6 +734,7 @@ int TFRM_Proposal::EnterBrowseMode()
         m_cbKeyTask->setEnabled(false);
         m_cbPassCompare->setEnabled(false);
         m_nePassRate->setEnabled(false);
+        m_Entries->UpdateActions();
         return 1;
     } catch (const std::exception&) {
         return -1;
@@ -736,8 +745,6 @@ int TFRM_Proposal::EnterNewMode()
 {
     try {
         m_btnNew->setEnabled(false);
-        m_btnEdit->setEnabled(false);
-        m_btnDelete->setEnabled(false);
         m_btnCancel->setEnabled(true);
         m_edNumber->setEnabled(true);
         SetInputsEnabled(true);
@@ -747,6 +754,7 @@ int TFRM_Proposal::EnterNewMode()
         m_cbKeyTask->setEnabled(key);
         m_cbPassCompare->setEnabled(vote);
         m_nePassRate->setEnabled(vote);
+        m_Entries->UpdateActions();
         return 1;
     } catch (const std::exception&) {
         return -1;

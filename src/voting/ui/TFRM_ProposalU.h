@@ -9,20 +9,26 @@
 // request; the worker's reply (a window message) brings the message box and
 // the reload of the list.
 //
-// Modes: browse (both indices -1), new (m_NewRow: the placeholder row at the
-// end of the list) and edit (m_EditRow). Whether a save adds or edits
-// follows from the mode, never from a row's caption; a list reload during a
-// new entry keeps the placeholder row last. The store's edit keeps a
-// proposal's state and tallies as they are stored, so a vote started or
-// ended while the editor was open is not undone by its save.
+// The list and the form are one entry list (plxui::TEntryList): the form
+// shows the highlighted proposal however the highlight moves, a tick only
+// marks, Edit and Delete follow the one rule of every list window, and a
+// proposal is known by its number (the store's key). Modes: browse (no
+// entry open), new (the placeholder row at the end of the list, kept
+// through reloads) and edit (the shown proposal). Whether a save adds or
+// edits follows from the open entry, never from a row's caption. The
+// store's edit keeps a proposal's state and tallies as they are stored, so
+// a vote started or ended while the editor was open is not undone by its
+// save. The seat source and the two task boxes are pick lists
+// (plxui::TPickList) that keep their choice through a reload of their
+// stores.
 //
 // The proposal's projection page lives in the full view while the form is
 // in use: showing a proposal loads it there, New clears it, Save takes it.
 //
 // Layout here; the operations in TFRM_ProposalActionsU.cpp.
+#include "TEntryListU.h"
 #include "TOneProposalU.h"
 #include "TPlxFormU.h"
-#include "TSavedEntryU.h"
 #include "TWndRegistryU.h"
 
 #include <memory>
@@ -45,7 +51,7 @@ class TFRM_MemberGupListView;
 class TNumberEdit;
 class TRollGroup;
 
-class TFRM_Proposal : public TPlxForm {
+class TFRM_Proposal : public TPlxForm, public plxui::TEntryListOwner {
     Q_OBJECT
 public:
     explicit TFRM_Proposal(QWidget* parent = nullptr);
@@ -69,44 +75,46 @@ public:
     int EnterEditMode();
 
     // --- operations (TFRM_ProposalActionsU.cpp) ------------------------------
-    int ShowProposal();
+    // The form shows the proposal with this number (none: the form empty).
+    int ShowProposal(const std::string& number);
     int ShowKeyCaptions(int type);
     int NewProposal();
+    // Opens the shown proposal for editing: 0 with none shown (a warning) or
+    // while an entry is open.
     int EditProposal();
+    // Has the operator drop an open entry: 1 dropped (or none open), the
+    // form showing the highlighted proposal again; 0 kept.
     int CancelEditing();
     int SaveProposal();
+    // Delete of the ticked proposals (the entry list's Delete): 1 queued, 0
+    // nothing done (nothing ticked, the question refused, a running vote
+    // among them), -1 failed.
     int DeleteProposal();
-    int PushCheckedToDelete();
-    int QueueAddition(const TOneProposal& p);
-    int QueueModification(const TOneProposal& p);
     int PickColour(int swatch);
     int PaintSwatch(int swatch, int colour);
-    int AddPlaceholderRow();
-    int RemovePlaceholderRow();
     int EditProjectionPage();
     int OutputProjectionPage();
+    // The form shows the highlighted proposal (as the list shows it by
+    // itself whenever the highlight moves): 1 shown, 0 none.
     int OnListClick();
-    int OnTickAll(bool ticked);
 
-    // Look-ups in the agenda and the two task lists: position, and the name
-    // found; -1 when none.
-    int FindAgendaEntry(const std::string& number, std::string& name);
-    int FindKeyTask(const std::string& id, std::string& name);
-    int FindRemoteTask(const std::string& id, std::string& name);
-    // Number or id at a position: the position, or -1 (text unchanged).
-    int AgendaNumberAt(int pos, std::string& number);
-    int KeyTaskIdAt(int pos, std::string& id);
-    int RemoteTaskIdAt(int pos, std::string& id);
+    // The list's entries (plxui::TEntryListOwner).
+    void ShowEntry(const QString& key) override;
+    QString OpenEntry() const override { return m_Open; }
+    bool DropOpenEntry() override;
+    bool RemoveEntries(const QStringList& keys) override;
+
+    // The row of the new proposal's placeholder, and that of the proposal
+    // being edited (-1: none).
+    int NewRow() const;
+    int EditRow() const;
 
     // The proposal the form describes (state and tallies as given).
     TOneProposal ProposalFromForm() const;
     int SwatchColour(int swatch) const;
     static std::string PlaceholderCaption();
 
-    int m_NewRow = -1;
-    int m_EditRow = -1;
-    // The proposal just saved, selected and shown once the reloaded list holds it.
-    plxui::TSavedEntry m_Saved;
+    plxui::TEntryList* m_Entries = nullptr;
     int m_CapturedState = 1;
     int m_CapturedTallies[5] = {0, 0, 0, 0, 0};
 
@@ -229,8 +237,13 @@ protected:
 
 private:
     void SetInputsEnabled(bool on);
-    // Number, name and both titles emptied (New, and after a deletion).
+    // Number, name and both titles emptied (New, and an empty form).
     void ClearNameAndTitles();
+    // The entry open in the form: "" none, TEntryList::NewKey() a new one,
+    // else the number of the proposal being edited.
+    QString m_Open;
+    // A Delete refused after its question (a running vote among the ticked).
+    bool m_DeleteRefused = false;
     void FitTexts();
     // On a screen larger than the design the three columns take the full
     // height, the left one the extra width, and the proposal list the room

@@ -2,7 +2,6 @@
 
 #include "TFRM_MemberGupListViewU.h"
 #include "TFormTextU.h"
-#include "TEditRowsU.h"
 #include "TLanguageU.h"
 #include "TProposalOptU.h"
 #include "TUiUtilU.h"
@@ -40,34 +39,52 @@ std::vector<QIcon> StateIcons()
     return icons;
 }
 
+bool ProposalRows(std::vector<plxui::TRowText>& rows)
+{
+    rows.clear();
+    if (!g_ProposalOpt || g_ProposalOpt->LockItems() != 0)
+        return false;
+    try {
+        for (const TOneProposal& p : g_ProposalOpt->Items.Raw())
+            rows.push_back({p.E001, {p.E002, StateText(p.E003)}, p.E001, StateImage(p.E003)});
+    } catch (...) {
+        g_ProposalOpt->UnlockItems();
+        throw;
+    }
+    g_ProposalOpt->UnlockItems();
+    return true;
+}
+
+void FitNumberColumn(TFRM_MemberGupListView* list)
+{
+    const QFontMetrics fm(list->font());
+    int need = 0;
+    bool ticks = false;
+    for (int r = 0; r < list->RowCount(); ++r) {
+        const QTableWidgetItem* it = list->item(r, 0);
+        if (!it)
+            continue;
+        need = std::max(need, fm.horizontalAdvance(it->text()));
+        ticks = ticks || (it->flags() & Qt::ItemIsUserCheckable);
+    }
+    need += ticks ? 52 : 32;
+    if (list->RowCount() > 0 && list->columnWidth(0) < need)
+        list->setColumnWidth(0, need);
+}
+
 int FillProposalRows(TFRM_MemberGupListView* list)
 {
     if (!list || !g_ProposalOpt)
         return -1;
-    if (g_ProposalOpt->LockItems() != 0)
-        return 1;
     try {
-        const TProposalVector& items = g_ProposalOpt->Items.Raw();
-        const int n = int(items.size());
-        // A proposal is known by its number: the store's key, which an edit
-        // does not change (the number is not editable once stored).
-        plxui::FollowRows(list, n, [&items](int i) {
-            const TOneProposal& p = items[size_t(i)];
-            return plxui::TRowText{p.E001, {p.E002, StateText(p.E003)}, p.E001, StateImage(p.E003)};
-        });
-        // The number column shows whole numbers (tick box and picture beside them).
-        const QFontMetrics fm(list->font());
-        int need = 0;
-        for (int i = 0; i < n; ++i)
-            need = std::max(need, fm.horizontalAdvance(QString::fromStdString(items[size_t(i)].E001)));
-        need += list->RowCount() > 0 && (list->item(0, 0)->flags() & Qt::ItemIsUserCheckable) ? 52 : 32;
-        if (list->columnWidth(0) < need)
-            list->setColumnWidth(0, need);
+        std::vector<plxui::TRowText> rows;
+        if (!ProposalRows(rows))
+            return 1;
+        plxui::FollowRows(list, int(rows.size()), [&rows](int i) { return rows[size_t(i)]; });
+        FitNumberColumn(list);
+        return 1;
     } catch (const std::exception&) {
-        g_ProposalOpt->UnlockItems();
         return -1;
     }
-    g_ProposalOpt->UnlockItems();
-    return 1;
 }
 }
