@@ -12,11 +12,15 @@
 #include "TFRM_MemberGupListViewU.h"
 #include "TNaturalOrderU.h"
 #include "TWndRegistryU.h"
+#include "XInput.h"
+#include "XSession.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <cstdlib>
 
 namespace {
 using namespace recui;
@@ -446,6 +450,82 @@ TEST_F(CalendarWindow, EnterInAOneLineFieldSavesAsInTheConferenceSettings)
     EXPECT_EQ(m_Boxes.Boxes.size(), boxes);
     EXPECT_EQ(g_ConfCaldrOpt->EditList.Count(), 0u);
     EXPECT_EQ(g_ConfCaldrOpt->AddList.Count(), 0u);
+}
+
+// Enter with real keys on a desktop (Xvfb with openbox), in English at
+// 1024 x 768 and in Chinese at 1366 x 768: the operator clicks New, clicks
+// into a one-line field and presses Enter, and the entry is in the project
+// file; in the title Enter starts a new line and saves nothing.
+class CalendarDesktop : public CalendarWindow {
+protected:
+    std::string Language() const override
+    {
+        const char* language = std::getenv("PLX_AGENDA_LANGUAGE");
+        return language ? language : "Chinese";
+    }
+};
+
+TEST_F(CalendarDesktop, OnADesktopEnterInAOneLineFieldSavesAsInTheConferenceSettings)
+{
+    namespace xi = plxtest::xinput;
+    auto desktop = [](const char* language, const char* size) {
+        QProcessEnvironment env;
+        env.insert("PLX_AGENDA_LANGUAGE", language);
+        env.insert(plxtest::kDesktopSize, size);
+        return env;
+    };
+    plxtest::RunOnDesktop([this] {
+        ASSERT_TRUE(xi::Available());
+        W()->show();
+        W()->raise();
+        W()->activateWindow();
+        ASSERT_TRUE(xi::WaitUntil([this] { return W()->isActiveWindow(); }));
+        auto clickInto = [](QWidget* w) {
+            for (int attempt = 0; attempt < 3 && !w->hasFocus(); ++attempt) {
+                xi::ClickOn(w);
+                xi::WaitUntil([w] { return w->hasFocus(); }, 3000);
+            }
+            ASSERT_TRUE(w->hasFocus()) << "the click did not reach " << w->metaObject()->className();
+        };
+        const struct {
+            const char* Name;
+            QWidget* Field;
+        } fields[] = {
+            {"number", W()->m_EdtNumber},       {"name", W()->m_EdtName},        {"place", W()->m_EdtPlace},
+            {"attendees", W()->m_EdtAttendees}, {"start date", W()->m_DtpStart}, {"end date", W()->m_DtpEnd},
+        };
+        std::vector<std::string> numbers;
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.Name);
+            const std::string n = std::to_string(numbers.size() + 1);
+            xi::ClickOn(W()->m_BtnNew);
+            ASSERT_TRUE(xi::WaitUntil([this] { return W()->NewIndex() >= 0; }));
+            Type(Item(n));
+            clickInto(f.Field);
+            xi::Key("Return");
+            ASSERT_TRUE(WaitForBox(Text(&TLanguage::Msg78), int(numbers.size()) + 1));
+            numbers.push_back(n);
+            ASSERT_TRUE(WaitForList(numbers));
+            const auto stored = Rows("select I002, I005 from I09 where I001 = '" + n + "'");
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored[0].at("I002"), Item(n).Name);
+            EXPECT_EQ(stored[0].at("I005"), Item(n).Place);
+        }
+
+        // The title takes Enter as a new line.
+        xi::ClickOn(W()->m_BtnNew);
+        ASSERT_TRUE(xi::WaitUntil([this] { return W()->NewIndex() >= 0; }));
+        Type(Item("9"));
+        clickInto(W()->m_MemTitle);
+        const int lines = W()->m_MemTitle->toPlainText().count('\n');
+        xi::Key("Return");
+        EXPECT_EQ(W()->m_MemTitle->toPlainText().count('\n'), lines + 1);
+        EXPECT_EQ(g_ConfCaldrOpt->AddList.Count(), 0u);
+        EXPECT_GE(W()->NewIndex(), 0);
+        EXPECT_EQ(Rows("select * from I09").size(), numbers.size());
+        plxtest::Shot(W(), "calendar_enter_" + Language());
+        W()->hide();
+    }, {desktop("English", "1024x768"), desktop("Chinese", "1366x768")});
 }
 
 class CalendarScreens : public CalendarWindow, public ::testing::WithParamInterface<const char*> {

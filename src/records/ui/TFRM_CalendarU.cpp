@@ -401,8 +401,9 @@ int TFRM_Calendar::NewEntry()
 int TFRM_Calendar::EditSelected()
 {
     try {
+        // Not while a new entry is typed; the entry being edited stays so.
         if (!m_Open.isEmpty())
-            return 0;
+            return m_Open == plxui::TEntryList::NewKey() ? 0 : 1;
         // The stored entry the form shows is the one edited.
         const QString key = m_Entries->ShownKey();
         if (key.isEmpty() || FindEntry(S(key)) < 0) {

@@ -547,8 +547,9 @@ int TFRM_MemberGup::NewGroup()
 int TFRM_MemberGup::EditGroup()
 {
     try {
+        // Not while a new group is typed; the group being renamed stays so.
         if (!m_Open.isEmpty())
-            return 0;
+            return m_Open == plxui::TEntryList::NewKey() ? 0 : 1;
         // The stored group the form shows is the one renamed.
         const std::string number = ShownGroup();
         if (number.empty()) {
