@@ -98,15 +98,16 @@ TEST_F(ProposalStore, EveryColumnRoundTripsThroughTheTable)
     }
 }
 
-TEST_F(ProposalStore, ListIsInNumberTextOrderAndTalliesLoad)
+// The numbers in the order people count them (1, 2, 10), not as text.
+TEST_F(ProposalStore, ListIsInNaturalNumberOrderAndTalliesLoad)
 {
     for (std::string n : {"10", "2", "1"})
         Exec("insert into E05 (E001, E003, E049, E050, E068) values (:n, 1, 3, 1, 0.5)", {{"n", n}});
     ASSERT_EQ(m_Store->LoadAll(), 1);
     ASSERT_EQ(m_Store->Items.Count(), 3u);
     EXPECT_EQ(m_Store->Items[0].E001, "1");
-    EXPECT_EQ(m_Store->Items[1].E001, "10");
-    EXPECT_EQ(m_Store->Items[2].E001, "2");
+    EXPECT_EQ(m_Store->Items[1].E001, "2");
+    EXPECT_EQ(m_Store->Items[2].E001, "10");
     EXPECT_EQ(m_Store->Items[0].E049, 3);
     EXPECT_EQ(m_Store->Items[0].E050, 1);
     EXPECT_TRUE(m_Store->Items[0].E054.empty());
