@@ -409,7 +409,6 @@ TEST_F(MembersReportLost, TheCardClearedIsTheTickedDelegatesAfterAReloadDuringTh
         plxtest::ExecSql(m_ProjectFile, "update D04 set D018 = '000000000000000' || D001");
         g_MsgCon->PutMsg(plxrec::kMemberLoad);
         ASSERT_TRUE(plxtest::WaitUntil([this] { return W().RowIcon(RowOf("3")) == 1; }));
-        const std::map<std::string, std::string> before = StoredCards();
         W().UncheckAll();
         W().SetRowChecked(RowOf("3"), true);
         const int listed = W().RowCount() + c.Listed;
@@ -427,8 +426,15 @@ TEST_F(MembersReportLost, TheCardClearedIsTheTickedDelegatesAfterAReloadDuringTh
         W().m_bsBtnLoseCard->click();
         plxmsg::SetResponder(recorder);
         ASSERT_TRUE(asked);
+        // Every delegate held a card (the one added while the question was
+        // open too): wait until one holds none.
         ASSERT_TRUE(plxtest::WaitUntil([&] {
-            return g_MemberVectorOpt->CardList.Count() == 0 && StoredCards() != before;
+            if (g_MemberVectorOpt->CardList.Count() != 0)
+                return false;
+            for (const auto& [number, card] : StoredCards())
+                if (card.empty())
+                    return true;
+            return false;
         })) << "no card was cleared";
         std::map<std::string, std::string> want = StoredCards();
         for (auto& [number, card] : want)

@@ -49,11 +49,17 @@ constexpr int kCardPrevious = 0x816E;
 
 void TFRM_Members::FillPendingRows() const
 {
+    // Asked for once, the rows follow every load from then on.
+    m_RowsAsked = true;
     if (!m_RowsPending)
         return;
     m_RowsPending = false;
+    // The rows made late are those the list would have had all along: no
+    // row was highlighted, and the form is left as it is.
     auto* self = const_cast<TFRM_Members*>(this);
+    self->m_MakingRows = true;
     self->SyncListRows();
+    self->m_MakingRows = false;
     self->FitListColumns();
 }
 
@@ -219,8 +225,7 @@ int TFRM_Members::RefreshList()
     // A window never shown has no rows yet: they are made when the window
     // is shown or something asks for them (the rows of a large project take
     // more memory than the delegates themselves).
-    m_RowsPending = m_RowsPending || (!isVisible() && m_bsLVMember && m_bsLVMember->rowCount() == 0 &&
-                                      OpenEntry().isEmpty());
+    m_RowsPending = m_RowsPending || (!isVisible() && !m_RowsAsked && OpenEntry().isEmpty());
     if (m_RowsPending)
         return r < 0 ? -1 : 1;
     const int s = SyncListRows();
@@ -255,7 +260,7 @@ void TFRM_Members::UncheckAll()
 
 void TFRM_Members::ShowEntry(const QString& key)
 {
-    if (ShowMember(key) <= 0)
+    if (!m_MakingRows && ShowMember(key) <= 0)
         ShowNoMember();
     UpdatePrevNext();
 }

@@ -254,4 +254,6 @@ private:
     bool m_LeftCtrlDown = false;
     bool m_Closing = false;
     mutable bool m_RowsPending = false;   // the rows wait for the window (RefreshList)
+    mutable bool m_RowsAsked = false;     // the rows were shown or asked for once
+    bool m_MakingRows = false;            // the rows that waited are being made
 };
