@@ -140,18 +140,14 @@ void VaruInit(const char* appPathOverride)
     VaruInit(folders);
 }
 
-bool FoldersUsable(TProgramFolders& folders)
+void SayFoldersProblem(const TProgramFolders& folders)
 {
-    if (folders.Prepare())
-        return true;
-    // Without its folder the program could keep nothing: it says where and
-    // why, in the language config.ini names when it can be read, and does
-    // not go on. Nothing is written anywhere.
+    // In the language config.ini names when it can be read; nothing is
+    // written anywhere.
     std::string language = "Chinese";
     if (!folders.DataDir().empty())
         language = TIniFile(folders.ConfigFile()).ReadString("Language", "LanguageFile", language);
     plxui::UseInterfaceLanguage(language);
-    plxui::InstallDialogs();
     const TLanguage texts(folders.ProgramDir(), language);
     QString text = QString::fromStdString(texts.ProgramFolders_Text1);
     if (text.isEmpty())
@@ -161,7 +157,6 @@ bool FoldersUsable(TProgramFolders& folders)
         text.arg(QString::fromStdString(where), QString::fromStdString(folders.Problem())).toStdString();
     std::fprintf(stderr, "plenvox: %s\n", said.c_str());
     plxmsg::Show(plxmsg::TKind::Error, texts.Msg0.empty() ? std::string("Plenvox") : texts.Msg0, said, plxmsg::mbOK);
-    return false;
 }
 
 void VaruInit(const TProgramFolders& folders)
@@ -276,9 +271,14 @@ int ReleaseThreads()
 int WinMain(QApplication& app)
 {
     try {
+        // Without the folder of its written files the program could keep
+        // nothing: it says where and why, and does not go on.
         TProgramFolders folders = TProgramFolders::ForProgram(plxfile::ExecutableDir());
-        if (!FoldersUsable(folders))
+        if (!folders.Prepare()) {
+            plxui::InstallDialogs();
+            SayFoldersProblem(folders);
             return 1;
+        }
         VaruInit(folders);
         plxui::UseInterfaceLanguage(g_Config->LanguageFile);
         CreateAppWindows();

@@ -6,10 +6,10 @@ class TProgramFolders;
 // appPathOverride (the executable's folder when null).
 void VaruInit(const TProgramFolders& folders);
 void VaruInit(const char* appPathOverride = nullptr);
-// Prepares the folders of the written files; when they cannot be had, says
-// where and why (a box, and standard error) and answers false: the program
-// does not go on.
-bool FoldersUsable(TProgramFolders& folders);
+// Says that the folder of the written files could not be had (folders'
+// Problem()), where and why: a box through the dialog service, and
+// standard error.
+void SayFoldersProblem(const TProgramFolders& folders);
 // Creates the windows, runs the login and the message loop, shuts down.
 int WinMain(QApplication& app);
 // Stops the worker pool and the project-loading thread.

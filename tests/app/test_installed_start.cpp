@@ -11,6 +11,7 @@
 #include "TFRM_ExcelSaveProcU.h"
 #include "TFRM_MainFormU.h"
 #include "TFRM_RevDataU.h"
+#include "TLanguageU.h"
 #include "TMsgBoxU.h"
 #include "TProgramFoldersU.h"
 #include "VaruInitU.h"
@@ -132,3 +133,50 @@ TEST_P(ProgramStart, WrittenFilesAndSaveDialogsGoToTheFolderOfTheWrittenFiles)
 INSTANTIATE_TEST_SUITE_P(StartUp, ProgramStart,
                          ::testing::Values(TCase{"Installed", true}, TCase{"BesideTheProgram", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// An installed program whose user folder cannot be had says where and why,
+// in the language its settings name (Chinese without them), and makes
+// nothing.
+TEST(StartUp, AUsersFolderThatCannotBeHadIsSaidWithWhereAndWhy)
+{
+    struct TFolderCase {
+        const char* Name;
+        const char* Config;     // config.ini already in the user's folder; null: none
+        const char* Language;
+    };
+    const TFolderCase cases[] = {
+        {"the home folder is a file", nullptr, "Chinese"},
+        {"the photo folder is a file", "[Language]\r\nLanguageFile=English\r\n", "English"},
+    };
+    plxtest::EnsureApp();
+    for (const TFolderCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plxtest::TTempDir dir;
+        const std::string program = dir.File("program/");
+        fs::copy(plxtest::AssetsDir(), program, fs::copy_options::recursive);
+        std::string user;
+        if (c.Config) {
+            user = dir.File("home/.local/share/plenvox/");
+            fs::create_directories(user);
+            std::ofstream(user + "config.ini") << c.Config;
+            std::ofstream(user + "Photo") << "in the way";
+        } else {
+            std::ofstream(dir.File("home")) << "in the way";
+            user = dir.File("home/.local/share/plenvox/");
+        }
+        const std::vector<std::string> before = Entries(dir.Path());
+        TProgramFolders folders(program, user);
+        ASSERT_FALSE(folders.Prepare());
+
+        plxmsg::TRecorder boxes;
+        SayFoldersProblem(folders);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(boxes.Boxes[0].Kind, plxmsg::TKind::Error);
+        const std::string& text = boxes.Boxes[0].Text;
+        EXPECT_NE(text.find(user), std::string::npos) << text;
+        EXPECT_NE(text.find(folders.Problem()), std::string::npos) << text;
+        const std::string said = TLanguage(program, c.Language).ProgramFolders_Text1;
+        EXPECT_EQ(text.substr(0, said.find("%1")), said.substr(0, said.find("%1"))) << text;
+        EXPECT_EQ(Entries(dir.Path()), before);
+    }
+}
