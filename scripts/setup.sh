@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds into build/.
+#   --tests     also what only the tests use
+#   --no-build  only installs (scripts/package.sh builds a folder of its own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,9 @@ PACKAGES=(
   libsqlite3-dev libjpeg-dev libsodium-dev libxlsxwriter-dev libzip-dev libexpat1-dev libfreexl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev libxcb1-dev libxtst-dev
   fonts-wqy-microhei qt6-translations-l10n
+  # The Debian package (cpack, scripts/package.sh and its test): dpkg-shlibdeps
+  # computes its dependencies, desktop-file-validate checks its menu entry.
+  dpkg-dev file desktop-file-utils
 )
 
 # With --tests: what only the tests use, without the packages it merely
@@ -37,10 +42,22 @@ install_missing() {
   fi
 }
 
+TESTS=0
+BUILD=1
+for arg in "$@"; do
+  case "$arg" in
+    --tests) TESTS=1 ;;
+    --no-build) BUILD=0 ;;
+    *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
 install_missing "" "${PACKAGES[@]}"
-if [ "${1:-}" = "--tests" ]; then
+if [ "$TESTS" = 1 ]; then
   install_missing "--no-install-recommends" "${TEST_PACKAGES[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+if [ "$BUILD" = 1 ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j"$(nproc)"
+fi

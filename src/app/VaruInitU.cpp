@@ -65,12 +65,15 @@
 #include "TLoadStepsU.h"
 #include "TLoginVectorOperatorU.h"
 #include "TMsgConU.h"
+#include "TProgramFoldersU.h"
 #include "TSysInitThreadU.h"
 #include "TThreadConU.h"
 #include "VaruU.h"
 
 #include "TFileOpsU.h"
+#include "TIniFileU.h"
 #include "TLanguageU.h"
+#include "TMsgBoxU.h"
 #include "TWinMsgU.h"
 
 #include "AppWindowsU.h"
@@ -131,14 +134,43 @@ void SetLoadSteps()
 
 void VaruInit(const char* appPathOverride)
 {
-    // 1, 2: the program folder and the photo folder.
-    g_AppPath = appPathOverride ? appPathOverride : plxfile::ExecutableDir();
-    if (!g_AppPath.empty() && g_AppPath.back() != '/')
-        g_AppPath += '/';
-    g_PhotoPath = g_AppPath + "Photo/";
+    TProgramFolders folders =
+        TProgramFolders::ForProgram(appPathOverride ? appPathOverride : plxfile::ExecutableDir());
+    folders.Prepare();
+    VaruInit(folders);
+}
+
+void SayFoldersProblem(const TProgramFolders& folders)
+{
+    // In the language config.ini names when it can be read; nothing is
+    // written anywhere.
+    std::string language = "Chinese";
+    if (!folders.DataDir().empty())
+        language = TIniFile(folders.ConfigFile()).ReadString("Language", "LanguageFile", language);
+    plxui::UseInterfaceLanguage(language);
+    const TLanguage texts(folders.ProgramDir(), language);
+    QString text = QString::fromStdString(texts.ProgramFolders_Text1);
+    if (text.isEmpty())
+        text = "Plenvox cannot keep your settings and projects in %1: %2.";
+    const std::string where = folders.DataDir().empty() ? "~/.local/share/plenvox/" : folders.DataDir();
+    const std::string said =
+        text.arg(QString::fromStdString(where), QString::fromStdString(folders.Problem())).toStdString();
+    std::fprintf(stderr, "plenvox: %s\n", said.c_str());
+    plxmsg::Show(plxmsg::TKind::Error, texts.Msg0.empty() ? std::string("Plenvox") : texts.Msg0, said, plxmsg::mbOK);
+}
+
+void VaruInit(const TProgramFolders& folders)
+{
+    // 1, 2: the program folder and the photo folder: beside the program, or
+    // for an installed one in the user's own folder (made by Prepare).
+    g_AppPath = folders.ProgramDir();
+    g_PhotoPath = folders.PhotoDir();
+    // A save dialog without a folder of its own (saved logs, exports) opens
+    // in the folder of the written files.
+    plxmsg::SetDefaultFolder(folders.SaveDir());
 
     // 3, 4: settings, then the texts of the language they name.
-    g_Config = new TConfig(g_AppPath);
+    g_Config = new TConfig(folders);
     g_Language = new TLanguage(g_AppPath, g_Config->LanguageFile);
     plxschema::SetFirstAccountRightTextSource([] { return g_Language ? g_Language->FRM_UserNew_Text1 : std::string(); });
 
@@ -148,7 +180,7 @@ void VaruInit(const char* appPathOverride)
     g_RFCodeUnit = new TRFCodeUnit();
     // 11, 12: the queue and the database layer.
     g_MsgCon = new TMsgCon();
-    g_DBCon = new TDBCon(g_AppPath, [] { return g_Config->GetLastProjectFileName(); });
+    g_DBCon = new TDBCon(folders.DataDir(), [] { return g_Config->GetLastProjectFileName(); });
     // 13-15: Word and Excel.
     g_WordCon = new TWordCon();
     g_ExcelCon = new TExcelCon();
@@ -239,7 +271,15 @@ int ReleaseThreads()
 int WinMain(QApplication& app)
 {
     try {
-        VaruInit();
+        // Without the folder of its written files the program could keep
+        // nothing: it says where and why, and does not go on.
+        TProgramFolders folders = TProgramFolders::ForProgram(plxfile::ExecutableDir());
+        if (!folders.Prepare()) {
+            plxui::InstallDialogs();
+            SayFoldersProblem(folders);
+            return 1;
+        }
+        VaruInit(folders);
         plxui::UseInterfaceLanguage(g_Config->LanguageFile);
         CreateAppWindows();
         bool loggedIn = RunLogin();

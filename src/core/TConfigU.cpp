@@ -101,8 +101,11 @@ std::string Limit(std::string v)
 }
 }
 
-TConfig::TConfig(const std::string& appPath)
-    : m_AppPath(appPath), m_FileName(appPath + "config.ini")
+TConfig::TConfig(const std::string& appPath) : TConfig(TProgramFolders(appPath))
+{
+}
+
+TConfig::TConfig(const TProgramFolders& folders) : m_Folders(folders), m_FileName(folders.ConfigFile())
 {
     try {
         m_Ini = std::make_unique<TIniFile>(m_FileName);

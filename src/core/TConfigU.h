@@ -1,5 +1,6 @@
 #pragma once
-// The settings store over config.ini in the program folder. Read once at
+// The settings store over config.ini in the folder of the written files
+// (TProgramFolders: beside the program, or the user's own folder). Read once at
 // start; every missing key is written back with its default. Members are the
 // live values; a setting is changed by assigning the member and calling its
 // Write operation.
@@ -14,6 +15,7 @@
 // for the current user, never in clear text; a value found in clear text
 // (written by an older release) still reads.
 #include "TIniFileU.h"
+#include "TProgramFoldersU.h"
 #include "TSecretBoxU.h"
 
 #include <memory>
@@ -25,7 +27,9 @@ using TStringVector = std::vector<std::string>;
 
 class TConfig {
 public:
-    // Reads <appPath>config.ini (appPath ends in '/').
+    // Reads the config.ini of folders.
+    explicit TConfig(const TProgramFolders& folders);
+    // Everything in one program folder: reads <appPath>config.ini.
     explicit TConfig(const std::string& appPath);
     ~TConfig();
     TConfig(const TConfig&) = delete;
@@ -191,10 +195,13 @@ public:
     int ReadLanguageFile(std::string& value);
     int WriteLanguageFile(const std::string& value);
 
-    // Defaults that depend on the program folder.
-    std::string DefaultProjectFileName() const { return m_AppPath + "DB_MYSYS.mdb"; }
-    std::string DefaultBgpicPath() const { return m_AppPath + "Images/Pic_BackGround.bmp"; }
-    std::string DefaultPhotoPicPath() const { return m_AppPath + "Photo/"; }
+    // Where the shipped files are read and the written ones kept.
+    const TProgramFolders& Folders() const { return m_Folders; }
+    // Defaults that depend on those folders: the template database and the
+    // photo folder where the written files are, the picture a shipped one.
+    std::string DefaultProjectFileName() const { return m_Folders.TemplateDatabase(); }
+    std::string DefaultBgpicPath() const { return m_Folders.ProgramDir() + "Images/Pic_BackGround.bmp"; }
+    std::string DefaultPhotoPicPath() const { return m_Folders.PhotoDir(); }
 
 private:
     // Keys read the private-profile way: "NONE" (after trimming) means missing.
@@ -214,7 +221,7 @@ private:
     // Writes a password found in clear text back in protected form.
     void UpgradeClearPassword(const char* section, const char* key, const std::string& value);
 
-    std::string m_AppPath;
+    TProgramFolders m_Folders;
     std::string m_FileName;
     mutable std::mutex m_ProjectMutex;
     std::string m_LastProjectFileName;

@@ -13,8 +13,8 @@
 #include <exception>
 #include <filesystem>
 
-TDBCon::TDBCon(std::string appPath, std::function<std::string()> projectPath)
-    : m_AppPath(std::move(appPath)), m_ProjectPath(std::move(projectPath))
+TDBCon::TDBCon(std::string dataPath, std::function<std::string()> projectPath)
+    : m_DataPath(std::move(dataPath)), m_ProjectPath(std::move(projectPath))
 {
     // A project file of an earlier version gets the indexes the live paths
     // look up by as soon as it is opened.

@@ -21,10 +21,11 @@
 
 class TDBCon {
 public:
-    // appPath: the program folder ending in '/'; the template is
-    // <appPath>DB_MYSYS.mdb. projectPath: where the current project path is
+    // dataPath: the folder of the written files ending in '/' (the program
+    // folder, or the user's own: TProgramFolders); the template is
+    // <dataPath>DB_MYSYS.mdb. projectPath: where the current project path is
     // read from before every statement.
-    TDBCon(std::string appPath, std::function<std::string()> projectPath);
+    TDBCon(std::string dataPath, std::function<std::string()> projectPath);
 
     int Lock();
     int Unlock();
@@ -99,7 +100,7 @@ public:
 
     TSqlQuery& Query() { return m_Query; }
     const std::string& ConnectionString() const { return m_ConnectionString; }
-    std::string TemplatePath() const { return m_AppPath + "DB_MYSYS.mdb"; }
+    std::string TemplatePath() const { return m_DataPath + "DB_MYSYS.mdb"; }
     std::string ProjectPath() const { return m_ProjectPath ? m_ProjectPath() : std::string(); }
 
     // Closes the file so that it can be copied or replaced as a whole. The
@@ -129,7 +130,7 @@ private:
     // One statement without parameters on that connection; 1 or -1.
     int RunOnNewTemplate(const std::string& text);
 
-    std::string m_AppPath;
+    std::string m_DataPath;
     std::function<std::string()> m_ProjectPath;
     std::string m_ConnectionString;
     TSqlQuery m_Query;

@@ -50,7 +50,8 @@ class TUndoOpt;
 class TVoteCtrlArrange;
 class TWordCon;
 
-// The program folder (ending in '/') and the photo folder inside it.
+// The program folder with the shipped files (ending in '/') and the photo
+// folder, where the written files are (TProgramFolders, g_Config->Folders()).
 extern std::string g_AppPath;
 extern std::string g_PhotoPath;
 

@@ -5,8 +5,13 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 namespace plxfile {
 namespace fs = std::filesystem;
@@ -58,6 +63,20 @@ std::string ExecutableDir()
     if (d.empty() || d.back() != '/')
         d += '/';
     return d;
+}
+
+std::string HomeDir()
+{
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return h;
+    // The account's own home folder; never a shared one.
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/' && std::string(found->pw_dir) != "/")
+        return found->pw_dir;
+    return std::string();
 }
 
 namespace {

@@ -13,6 +13,9 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // The folder of the running executable, ending in '/'.
 std::string ExecutableDir();
+// The user's home folder: $HOME, else the account's own entry (never "/");
+// empty when neither names one.
+std::string HomeDir();
 
 // Opens a document, or a web address (http, https, mailto), with the
 // desktop's default program. False when it could not be opened: no

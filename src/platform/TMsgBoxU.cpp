@@ -10,6 +10,7 @@ TResponder g_Responder;
 TFileResponder g_FileResponder;
 TColorResponder g_ColorResponder;
 TFontResponder g_FontResponder;
+std::string g_DefaultFolder;
 }
 
 int Show(const TBox& box)
@@ -35,11 +36,20 @@ TResponder SetResponder(TResponder r)
 std::string ChooseFile(const TFileDialog& dlg)
 {
     TFileResponder r;
+    TFileDialog shown = dlg;
     {
         std::lock_guard<std::mutex> g(g_Mutex);
         r = g_FileResponder;
+        if (shown.InitialDir.empty())
+            shown.InitialDir = g_DefaultFolder;
     }
-    return r ? r(dlg) : std::string();
+    return r ? r(shown) : std::string();
+}
+
+void SetDefaultFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> g(g_Mutex);
+    g_DefaultFolder = folder;
 }
 
 TFileResponder SetFileResponder(TFileResponder r)

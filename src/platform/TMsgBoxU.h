@@ -41,8 +41,12 @@ struct TFileDialog {
     std::string DefaultExt;
 };
 using TFileResponder = std::function<std::string(const TFileDialog&)>;
-// The chosen path, or "" when cancelled.
+// The chosen path, or "" when cancelled. A dialog without an InitialDir
+// of its own is given the default folder (when one is set).
 std::string ChooseFile(const TFileDialog& dlg);
+// The folder a file dialog opens in when its window names none; empty: the
+// dialog's own choice (the current folder).
+void SetDefaultFolder(const std::string& folder);
 TFileResponder SetFileResponder(TFileResponder r);
 
 // The colour and font dialogs. A colour is 0xRRGGBB. Each answers true on

@@ -1,9 +1,10 @@
 #include "TSecretBoxU.h"
 
+#include "TFileOpsU.h"
+
 #include <sodium.h>
 #include <fcntl.h>
 #include <stdio.h>   // renameat2
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,18 +143,7 @@ std::string KeyFilePath()
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
         base = x;
     } else {
-        std::string home;
-        if (const char* h = std::getenv("HOME"); h && *h) {
-            home = h;
-        } else {
-            // The account's own home folder; never a shared one.
-            struct passwd pw;
-            struct passwd* found = nullptr;
-            std::vector<char> buf(16384);
-            if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-                found->pw_dir[0] == '/' && std::string(found->pw_dir) != "/")
-                home = found->pw_dir;
-        }
+        const std::string home = plxfile::HomeDir();
         if (home.empty())
             return std::string();
         base = home + "/.config";

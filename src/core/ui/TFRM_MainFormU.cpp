@@ -608,7 +608,7 @@ int TFRM_MainForm::NewProject()
             return 0;
         // A copy of the template, emptied. A copy that failed is reported and
         // nothing else happens: the template itself is never emptied.
-        const std::string templ = g_AppPath + "DB_MYSYS.mdb";
+        const std::string templ = g_DBCon ? g_DBCon->TemplatePath() : std::string();
         if (SameFile(templ, name) || !CopyUnderLock(templ, name)) {
             ReportCopyFailed(name);
             return -1;
