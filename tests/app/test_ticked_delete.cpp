@@ -51,7 +51,7 @@ void DeleteByHand(const TListCase& c, plxmsg::TRecorder& boxes, const std::set<s
         EXPECT_EQ(question.find(k), std::string::npos) << k << " is in: " << question;
     EXPECT_TRUE(Ticked(c.List).empty());
     EXPECT_TRUE(xi::WaitUntil([&] { return Cell(c.List, SelectedRow(c.List), c.KeyColumn) == selected; }))
-        << "selected " << Cell(c.List, SelectedRow(c.List), c.KeyColumn);
+        << "selected " << Cell(c.List, SelectedRow(c.List), c.KeyColumn) << ", expected " << selected;
 }
 
 void TickDeleteByHand()

@@ -136,6 +136,23 @@ protected:
 };
 }
 
+// The keys coming to a list with nothing highlighted highlight nothing and
+// show nothing; the first arrow goes to the first entry.
+TEST_F(EntryList, TheKeysComingToTheListChooseNoEntry)
+{
+    QWidget* before = w->Form;
+    before->setFocus(Qt::TabFocusReason);
+    w->List->setFocus(Qt::TabFocusReason);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w->List, &in);
+    EXPECT_EQ(w->List->currentRow(), -1);
+    EXPECT_TRUE(w->Form->text().isEmpty());
+    EXPECT_EQ(w->Shows, 1);   // the first load's empty form only
+    plxtest::PressKey(w->List, Qt::Key_Down);
+    EXPECT_EQ(w->Form->text(), "k1");
+    EXPECT_EQ(w->Entries->HighlightedKey(), "k1");
+}
+
 TEST_F(EntryList, EveryMoveOfTheHighlightShowsItsEntryAndATickMovesNothing)
 {
     w->Click("k1");

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 #include <QThread>
 #include <QWidget>
@@ -203,7 +204,7 @@ void Button(int button, bool down)
     const bool overOurs = XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)
                           && QGuiApplication::topLevelAt(QPoint(x, y)) != nullptr;
     if (button <= 3 && overOurs)
-        WaitUntil([&marker, before] { return marker.Buttons() > before; }, 10000);
+        WaitUntil([&marker, before] { return marker.Buttons() > before; }, 30000);
     Flush();
 }
 }
@@ -228,6 +229,40 @@ void ClickOn(const QWidget* w, int button)
 {
     MoveTo(w);
     Click(button);
+}
+
+namespace {
+// Counts the button releases a widget has had.
+class TReleaseCount : public QObject {
+public:
+    explicit TReleaseCount(QWidget* w) : m_Widget(w) { w->installEventFilter(this); }
+    ~TReleaseCount() override
+    {
+        if (m_Widget)
+            m_Widget->removeEventFilter(this);
+    }
+    int Count() const { return m_Count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            ++m_Count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_Widget;
+    int m_Count = 0;
+};
+}
+
+bool ClickInto(QWidget* w, const QPoint& local, int ms)
+{
+    TReleaseCount released(w);
+    MoveTo(w, local);
+    Click();
+    return WaitUntil([&released] { return released.Count() > 0; }, ms);
 }
 
 void Wheel(int clicks)

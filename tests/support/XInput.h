@@ -35,6 +35,12 @@ void Press(int button = 1);
 void Release(int button = 1);
 // Moves to w's centre and clicks it.
 void ClickOn(const QWidget* w, int button = 1);
+// A left click at a point of w, in w's own coordinates, that is over only
+// once w itself has had the release: the window manager that holds a press
+// may hand it on late, after keys typed since, and a click on what is
+// already highlighted shows nothing to wait for. False when the release did
+// not come within ms.
+bool ClickInto(QWidget* w, const QPoint& local, int ms = 60000);
 // Turns the wheel where the pointer is: clicks > 0 turns it down (away from
 // the content's top), < 0 up.
 void Wheel(int clicks);

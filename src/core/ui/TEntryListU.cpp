@@ -358,6 +358,16 @@ bool TEntryList::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
+    if (o == m_List && e->type() == QEvent::FocusIn && m_List->currentRow() < 0) {
+        // The list that gets the keys with nothing highlighted keeps nothing
+        // highlighted (the view would put its cursor on the first row and the
+        // form would show an entry the operator never chose); the first arrow
+        // goes to the first entry.
+        ++m_Quiet;
+        m_List->setCurrentIndex(QModelIndex());
+        --m_Quiet;
+        return false;
+    }
     if (o == m_List && e->type() == QEvent::KeyPress) {
         const auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::NoModifier) {
