@@ -279,6 +279,36 @@ TEST_F(EntryList, AnOpenEntryKeepsItsRowThroughARefreshAndLeavingItAsksFirst)
     EXPECT_FALSE(w->Entries->HasNewRow());
 }
 
+// Cancel asks the window's question; kept, nothing changes; dropped, a new
+// entry's row goes and the form shows the highlighted entry as stored.
+TEST_F(EntryList, CancelShowsTheHighlightedEntryAsStored)
+{
+    EXPECT_EQ(w->Entries->CancelOpen(), 1);   // nothing open: nothing asked
+    EXPECT_EQ(w->Asked, 0);
+    struct TCase {
+        const char* Name;
+        bool New;
+        const char* Shown;   // after Cancel
+    };
+    for (const TCase& c : {TCase{"edit", false, "k2"}, TCase{"new", true, ""}}) {
+        SCOPED_TRACE(c.Name);
+        w->Click("k2");
+        if (c.New)
+            ASSERT_TRUE(w->Entries->AddNewRow());
+        w->Open = c.New ? TEntryList::NewKey() : QString("k2");
+        w->Form->setText("typed");
+        w->DropAnswer = false;
+        EXPECT_EQ(w->Entries->CancelOpen(), 0);
+        EXPECT_EQ(w->Form->text(), "typed");
+        EXPECT_EQ(w->Entries->HasNewRow(), c.New);
+        w->DropAnswer = true;
+        EXPECT_EQ(w->Entries->CancelOpen(), 1);
+        EXPECT_EQ(w->Form->text().toStdString(), c.Shown);
+        EXPECT_FALSE(w->Entries->HasNewRow());
+        EXPECT_EQ(w->Edit->isEnabled(), !c.New);
+    }
+}
+
 TEST_F(EntryList, AReloadShowsTheHighlightedEntryAsStoredOrNothingWhenItLeft)
 {
     w->Click("k3");

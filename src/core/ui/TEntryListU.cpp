@@ -259,17 +259,24 @@ void TEntryList::UpdateActions()
                                    && it->checkState() == Qt::Checked);
 }
 
+int TEntryList::CancelOpen()
+{
+    if (m_Owner.OpenEntry().isEmpty())
+        return 1;
+    if (!m_Owner.DropOpenEntry())
+        return 0;
+    RemoveNewRow();
+    ShowHighlighted();
+    return 1;
+}
+
 int TEntryList::DeleteTicked()
 {
     try {
         // An open entry is dropped first (the operator is asked), so that the
         // rows removed cannot take the entry's row with them.
-        if (!m_Owner.OpenEntry().isEmpty()) {
-            if (!m_Owner.DropOpenEntry())
-                return 0;
-            RemoveNewRow();
-            ShowHighlighted();
-        }
+        if (CancelOpen() == 0)
+            return 0;
         const std::vector<std::string> ticked = TickedEntries(m_List, m_Setup.NameColumn);
         if (ticked.empty()) {
             if (m_Setup.NothingTicked)

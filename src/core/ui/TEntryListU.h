@@ -130,6 +130,11 @@ public:
     // (nothing ticked, refused or kept), -1 failed.
     int DeleteTicked();
 
+    // Cancel: the open entry dropped (the window asks its questions), a new
+    // entry's placeholder row goes and the form shows the highlighted entry
+    // as stored (nothing after a new entry). 1 done or nothing open, 0 kept.
+    int CancelOpen();
+
     // The Edit and Delete buttons by the one rule; the window calls this
     // after it changed its look (an entry opened or closed).
     void UpdateActions();

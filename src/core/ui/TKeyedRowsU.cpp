@@ -2,9 +2,7 @@
 
 #include "TKeepTicksU.h"
 
-#include <QEvent>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace plxui {
@@ -65,61 +63,6 @@ void TKeyedRows::Follow(QTableWidget* list, int n, const std::function<QString(i
     }
     if (none && HighlightedKey(list).isEmpty())
         none();
-}
-
-namespace {
-// Runs the list's own handling of a moving key and notes that the row
-// change it makes is the operator's.
-class THighlightFollower : public QObject {
-public:
-    THighlightFollower(QTableWidget* list, std::function<void()> show) : QObject(list), m_List(list), m_Show(std::move(show))
-    {
-        list->installEventFilter(this);
-        if (list->selectionModel())
-            connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                    [this](const QModelIndex& now, const QModelIndex& before) {
-                        if (!m_Keyed || m_Showing || now.row() == before.row() || now.row() < 0)
-                            return;
-                        m_Showing = true;
-                        m_Show();
-                        m_Showing = false;
-                    });
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o != m_List || e->type() != QEvent::KeyPress || m_Keyed)
-            return false;
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            break;
-        default:
-            return false;
-        }
-        m_Keyed = true;
-        static_cast<QObject*>(m_List)->event(e);
-        m_Keyed = false;
-        return true;
-    }
-
-private:
-    QTableWidget* m_List;
-    std::function<void()> m_Show;
-    bool m_Keyed = false;
-    bool m_Showing = false;
-};
-}
-
-void TKeyedRows::FollowHighlight(QTableWidget* list, const std::function<void()>& show)
-{
-    if (list && show)
-        new THighlightFollower(list, show);
 }
 
 void TKeyedRows::FocusAfterDelete(QTableWidget* list, QWidget* first)

@@ -8,8 +8,8 @@
 // The ticks, the highlighted entry and the entry the form shows are kept by
 // that identity (TKeepTicks through a refresh, TSavedEntry after a save),
 // Delete and the other steps on ticked rows resolve their entries by it
-// (TickedKeys), and the form follows the highlight however it moves: a
-// click, or the arrow keys (FollowHighlight).
+// (TickedKeys); the list window part (TEntryList) makes the form follow the
+// highlight however it moves.
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -48,12 +48,6 @@ public:
     // the list does not highlight.
     static void Follow(QTableWidget* list, int n, const std::function<QString(int row, bool add)>& write,
                        const std::function<void()>& none = {});
-
-    // The highlight moved by the keyboard (the arrow keys, Page Up and Down,
-    // Home, End) runs show, as a click on the row would run it: the window
-    // shows that entry (and asks first where an open entry would be
-    // dropped). Moves made by the program itself show nothing.
-    static void FollowHighlight(QTableWidget* list, const std::function<void()>& show);
 
     // After a Delete: the focus goes to the list where it still has rows,
     // else to first (the form's first field), so that the next key acts on

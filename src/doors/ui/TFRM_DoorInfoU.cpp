@@ -490,13 +490,7 @@ int TFRM_DoorInfo::EditSelected()
 int TFRM_DoorInfo::CancelEdit()
 {
     try {
-        if (OpenEntry().isEmpty())
-            return 1;
-        if (!DropOpenEntry())
-            return 0;
-        m_Entries->RemoveNewRow();
-        m_Entries->ShowHighlighted();
-        return 1;
+        return m_Entries->CancelOpen();
     } catch (const std::exception&) {
         return -1;
     }

@@ -679,13 +679,7 @@ int TFRM_ProjectFile::LeaveEntry()
             SetBrowseState();
             return 1;
         }
-        if (!DropOpenEntry())
-            return 0;
-        if (m_Entries) {
-            m_Entries->RemoveNewRow();
-            m_Entries->ShowHighlighted();
-        }
-        return 1;
+        return m_Entries ? m_Entries->CancelOpen() : 1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -498,12 +498,10 @@ int TFRM_Calendar::DeleteChecked()
 int TFRM_Calendar::CancelEntry()
 {
     try {
-        if (!DropOpenEntry())
+        if (m_Entries->CancelOpen() == 0)
             return 0;
-        // The form is emptied, and no row stays highlighted beside it.
-        m_Entries->RemoveNewRow();
+        // The agenda's form is emptied, and no row stays highlighted beside it.
         m_Entries->Highlight(QString());
-        m_Entries->ShowHighlighted();
         return 1;
     } catch (const std::exception&) {
         return -1;

@@ -567,11 +567,7 @@ int TFRM_MemberGup::EditGroup()
 int TFRM_MemberGup::CancelEdit()
 {
     try {
-        if (!DropOpenEntry())
-            return 0;
-        m_Entries->RemoveNewRow();
-        m_Entries->ShowHighlighted();
-        return 1;
+        return m_Entries->CancelOpen();
     } catch (const std::exception&) {
         return -1;
     }

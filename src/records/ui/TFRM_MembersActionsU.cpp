@@ -506,15 +506,7 @@ int TFRM_Members::BeginEdit()
 int TFRM_Members::CancelPending()
 {
     try {
-        if (OpenEntry().isEmpty())
-            return 1;
-        if (!DropOpenEntry())
-            return 0;
-        m_Entries->RemoveNewRow();
-        // The form shows the highlighted delegate as stored (none after a
-        // new entry).
-        m_Entries->ShowHighlighted();
-        return 1;
+        return m_Entries->CancelOpen();
     } catch (const std::exception&) {
         return -1;
     }

@@ -235,15 +235,7 @@ bool TSignTaskSetForm::DropOpenEntry()
 
 int TSignTaskSetForm::DropPendingEntry()
 {
-    if (m_Open.isEmpty())
-        return 1;
-    if (!DropOpenEntry())
-        return 0;
-    // The form shows the highlighted task again (none after a new task: its
-    // placeholder row goes).
-    m_Entries->RemoveNewRow();
-    m_Entries->ShowHighlighted();
-    return 1;
+    return m_Entries->CancelOpen();
 }
 
 int TSignTaskSetForm::DeleteTask()

@@ -553,15 +553,7 @@ bool TFRM_Proposal::DropOpenEntry()
 int TFRM_Proposal::CancelEditing()
 {
     try {
-        if (m_Open.isEmpty())
-            return 1;
-        if (!DropOpenEntry())
-            return 0;
-        // The form shows the highlighted proposal again (none after a new
-        // entry: its placeholder row goes).
-        m_Entries->RemoveNewRow();
-        m_Entries->ShowHighlighted();
-        return 1;
+        return m_Entries->CancelOpen();
     } catch (const std::exception&) {
         return -1;
     }
