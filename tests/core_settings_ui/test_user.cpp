@@ -272,10 +272,14 @@ TEST_F(UserEditor, DeletingKeepsTheLastAccountAndTheLoggedInOne)
     EXPECT_EQ(ListNames().size(), 3u);
     EXPECT_TRUE(m_Boxes.Boxes.empty());
 
-    // Everything ticked: the logged-in account stays, with a warning.
+    // Everything ticked: the logged-in account stays, with a warning, and
+    // its row never leaves the list.
     for (const char* n : {"Admin", "bob", "carol"})
         Tick(n);
-    AndReload([&] { W().m_BtnDelete->click(); });
+    AndReload([&] {
+        W().m_BtnDelete->click();
+        EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
+    });
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Admin"});
     ASSERT_EQ(m_Boxes.Boxes.size(), 2u);
     EXPECT_EQ(m_Boxes.Boxes[0].Text, DeleteQuestion({"Admin", "bob", "carol"}));

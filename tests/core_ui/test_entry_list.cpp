@@ -103,7 +103,7 @@ public:
         Open.clear();
         return true;
     }
-    bool RemoveEntries(const QStringList& keys) override
+    bool RemoveEntries(QStringList& keys) override
     {
         Removed = keys;
         return true;

@@ -287,9 +287,13 @@ int TEntryList::DeleteTicked()
             return 0;
         // The entries ticked when the operator answered: a reload while the
         // question was open moved the rows, not the ticks.
-        const QStringList keys = TickedKeys();
-        if (keys.isEmpty() || !m_Owner.RemoveEntries(keys))
-            return keys.isEmpty() ? 0 : -1;
+        QStringList keys = TickedKeys();
+        if (keys.isEmpty())
+            return 0;
+        if (!m_Owner.RemoveEntries(keys))
+            return -1;
+        if (keys.isEmpty())
+            return 0;   // every entry was kept, and the window said why
         ++m_Quiet;
         for (int r = m_List->rowCount() - 1; r >= 0; --r)
             if (keys.contains(TKeyedRows::KeyOf(m_List, r)))

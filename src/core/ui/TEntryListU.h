@@ -58,8 +58,9 @@ public:
     // look), false when the operator keeps it.
     virtual bool DropOpenEntry() = 0;
     // Hands the entries (confirmed for deletion) to the store: true when
-    // they were queued.
-    virtual bool RemoveEntries(const QStringList& keys) = 0;
+    // they were queued. An entry the window keeps (and says why) is taken
+    // out of keys, so that its row stays.
+    virtual bool RemoveEntries(QStringList& keys) = 0;
 };
 
 // What a window tells its entry list once.

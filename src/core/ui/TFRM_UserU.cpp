@@ -457,11 +457,15 @@ bool TFRM_User::DropOpenEntry()
     return true;
 }
 
-bool TFRM_User::RemoveEntries(const QStringList& keys)
+bool TFRM_User::RemoveEntries(QStringList& keys)
 {
     const int r = PushToDelete(keys);
-    m_LastWrite = TWrite::Remove;
-    QueueRequest(plxcore::kUsersRemove);
+    if (m_KeptLoggedIn && g_Config)
+        keys.removeAll(Q(g_Config->LastUser));
+    if (r >= 0 && !keys.isEmpty()) {
+        m_LastWrite = TWrite::Remove;
+        QueueRequest(plxcore::kUsersRemove);
+    }
     if (m_KeptLoggedIn)
         ShowBox(false, LoggedInKeptText());
     return r >= 0;

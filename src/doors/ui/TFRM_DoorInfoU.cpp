@@ -431,7 +431,7 @@ bool TFRM_DoorInfo::DropOpenEntry()
     return true;
 }
 
-bool TFRM_DoorInfo::RemoveEntries(const QStringList& keys)
+bool TFRM_DoorInfo::RemoveEntries(QStringList& keys)
 {
     // m_Doors stays the store's copy until the reload that follows.
     TDoorInfoVector batch;

@@ -67,7 +67,7 @@ public:
     void ShowEntry(const QString& key) override;
     QString OpenEntry() const override;
     bool DropOpenEntry() override;
-    bool RemoveEntries(const QStringList& keys) override;
+    bool RemoveEntries(QStringList& keys) override;
 
     // The store's doors, in the natural order of their numbers (2 before 10).
     TDoorInfoVector m_Doors;

@@ -633,7 +633,7 @@ int TFRM_ProjectFile::DeleteChecked()
     return m_Entries ? m_Entries->DeleteTicked() : -1;
 }
 
-bool TFRM_ProjectFile::RemoveEntries(const QStringList& keys)
+bool TFRM_ProjectFile::RemoveEntries(QStringList& keys)
 {
     try {
         TProjectFileVector gone;

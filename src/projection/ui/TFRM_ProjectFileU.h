@@ -105,7 +105,7 @@ public:
     void ShowEntry(const QString& key) override;
     QString OpenEntry() const override { return m_OpenKey; }
     bool DropOpenEntry() override;
-    bool RemoveEntries(const QStringList& keys) override;
+    bool RemoveEntries(QStringList& keys) override;
 
     // ---- the content pages
     int ShowPicture(const std::string& content);

@@ -532,7 +532,7 @@ int TFRM_Calendar::QueueEdit(const TOneConfCaldr& entry)
     return g_ConfCaldrOpt->EditList.Append(entry) ? 1 : 0;
 }
 
-bool TFRM_Calendar::RemoveEntries(const QStringList& keys)
+bool TFRM_Calendar::RemoveEntries(QStringList& keys)
 {
     if (!g_ConfCaldrOpt)
         return false;

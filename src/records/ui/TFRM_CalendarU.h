@@ -79,7 +79,7 @@ public:
     void ShowEntry(const QString& key) override;
     QString OpenEntry() const override { return m_Open; }
     bool DropOpenEntry() override;
-    bool RemoveEntries(const QStringList& keys) override;
+    bool RemoveEntries(QStringList& keys) override;
 
     TConfCaldrVector m_CaldrList;
     plxui::TEntryList* m_Entries = nullptr;

@@ -633,7 +633,7 @@ int TFRM_MemberGup::DeleteGroups()
     return m_Entries->DeleteTicked();
 }
 
-bool TFRM_MemberGup::RemoveEntries(const QStringList& keys)
+bool TFRM_MemberGup::RemoveEntries(QStringList& keys)
 {
     TMemberGupVector gone;
     for (const QString& key : keys)

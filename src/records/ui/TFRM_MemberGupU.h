@@ -130,7 +130,7 @@ public:
     void ShowEntry(const QString& key) override;
     QString OpenEntry() const override { return m_Open; }
     bool DropOpenEntry() override;
-    bool RemoveEntries(const QStringList& keys) override;
+    bool RemoveEntries(QStringList& keys) override;
     plxui::TEntryList* m_Entries = nullptr;
 
     QGroupBox* m_GrpGroups = nullptr;

@@ -288,7 +288,7 @@ bool TFRM_Members::DropOpenEntry()
     return true;
 }
 
-bool TFRM_Members::RemoveEntries(const QStringList& keys)
+bool TFRM_Members::RemoveEntries(QStringList& keys)
 {
     TMemberVector doomed;
     for (const QString& key : keys)

@@ -202,7 +202,7 @@ public:
     void ShowEntry(const QString& key) override;
     QString OpenEntry() const override;
     bool DropOpenEntry() override;
-    bool RemoveEntries(const QStringList& keys) override;
+    bool RemoveEntries(QStringList& keys) override;
 
 protected:
     bool WndProc(TWinMsgEvent& msg) override;

@@ -243,7 +243,7 @@ int TSignTaskSetForm::DeleteTask()
     return m_Entries->DeleteTicked();
 }
 
-bool TSignTaskSetForm::RemoveEntries(const QStringList& keys)
+bool TSignTaskSetForm::RemoveEntries(QStringList& keys)
 {
     std::vector<std::string> ids;
     for (const QString& k : keys)

@@ -628,7 +628,7 @@ int TFRM_Proposal::SaveProposal()
     }
 }
 
-bool TFRM_Proposal::RemoveEntries(const QStringList& keys)
+bool TFRM_Proposal::RemoveEntries(QStringList& keys)
 {
     m_DeleteRefused = false;
     if (!g_ProposalOpt)

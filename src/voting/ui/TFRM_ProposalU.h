@@ -102,7 +102,7 @@ public:
     void ShowEntry(const QString& key) override;
     QString OpenEntry() const override { return m_Open; }
     bool DropOpenEntry() override;
-    bool RemoveEntries(const QStringList& keys) override;
+    bool RemoveEntries(QStringList& keys) override;
 
     // The row of the new proposal's placeholder, and that of the proposal
     // being edited (-1: none).
