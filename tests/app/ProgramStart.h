@@ -10,6 +10,10 @@
 #include "VaruU.h"
 
 #include "TestSupport.h"
+#include "XInput.h"
+#include "XSession.h"
+
+#include <gtest/gtest.h>
 
 #include <QTimer>
 
@@ -29,6 +33,16 @@ inline void StartProgram(const TTempDir& dir, const std::string& moreConfig = st
     std::ofstream(dir.File("config.ini")) << "[LastLogin]\r\nLastUser=Admin\r\nLastAutoLogin=1\r\n" << moreConfig;
     VaruInit(dir.Path().c_str());
     CreateAppWindows();
+}
+
+// On a desktop with XTest: the program started in the desktop run's
+// language (DesktopEnv).
+inline void StartInDesktopLanguage(const TTempDir& dir)
+{
+    const char* language = std::getenv(kDesktopLanguage);
+    ASSERT_NE(language, nullptr) << kDesktopLanguage;
+    ASSERT_TRUE(xinput::Available());
+    StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
 }
 
 inline bool LogIn()

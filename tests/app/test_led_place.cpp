@@ -76,13 +76,13 @@ void ClickMenuItem(QMenuBar* bar, QAction* item)
 
 void StatusWindowByHand()
 {
-    const char* language = std::getenv("PLX_LED_LANGUAGE");
-    ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
     plxtest::TUnitOnTheLine unit;
     ASSERT_TRUE(unit.Ok());
-    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::StartInDesktopLanguage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::string language = std::getenv(plxtest::kDesktopLanguage);
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
@@ -148,18 +148,10 @@ void StatusWindowByHand()
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
 }
-
-QProcessEnvironment Desktop(const char* language, const char* size)
-{
-    QProcessEnvironment env;
-    env.insert("PLX_LED_LANGUAGE", language);
-    env.insert(plxtest::kDesktopSize, size);
-    return env;
-}
 }
 
 TEST(StatusWindowPlace, OnADesktopItCoversNoControlOfTheMainOrTheImportWindow)
 {
-    plxtest::RunOnDesktop(StatusWindowByHand, {Desktop("English", "1024x768"), Desktop("Chinese", "1366x768"),
-                                               Desktop("English", "1920x1080")});
+    plxtest::RunOnDesktop(StatusWindowByHand, {plxtest::DesktopEnv("English", "1024x768"), plxtest::DesktopEnv("Chinese", "1366x768"),
+                                               plxtest::DesktopEnv("English", "1920x1080")});
 }

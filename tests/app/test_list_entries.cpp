@@ -161,13 +161,12 @@ void DelegatesArrowsAndDelete()
 
 void ListEntriesByHand()
 {
-    const char* language = std::getenv("PLX_LIST_LANGUAGE");
-    ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
     plxtest::TUnitOnTheLine unit;
     ASSERT_TRUE(unit.Ok());
-    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::StartInDesktopLanguage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return;
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
@@ -182,17 +181,9 @@ void ListEntriesByHand()
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
 }
-
-QProcessEnvironment Desktop(const char* language, const char* size)
-{
-    QProcessEnvironment env;
-    env.insert("PLX_LIST_LANGUAGE", language);
-    env.insert(plxtest::kDesktopSize, size);
-    return env;
-}
 }
 
 TEST(ListEntries, OnADesktopTicksTheFormAndTheFocusFollowTheirEntries)
 {
-    plxtest::RunOnDesktop(ListEntriesByHand, {Desktop("English", "1024x768"), Desktop("Chinese", "1366x768")});
+    plxtest::RunOnDesktop(ListEntriesByHand, {plxtest::DesktopEnv("English", "1024x768"), plxtest::DesktopEnv("Chinese", "1366x768")});
 }

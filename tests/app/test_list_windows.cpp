@@ -151,11 +151,10 @@ void WalkOneWindow(const TListCase& c, plxmsg::TRecorder& boxes)
 
 void ListWindowsByHand()
 {
-    const char* language = std::getenv("PLX_LIST_LANGUAGE");
-    ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
-    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::StartInDesktopLanguage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return;
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
@@ -172,17 +171,9 @@ void ListWindowsByHand()
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
 }
-
-QProcessEnvironment Desktop(const char* language, const char* size)
-{
-    QProcessEnvironment env;
-    env.insert("PLX_LIST_LANGUAGE", language);
-    env.insert(plxtest::kDesktopSize, size);
-    return env;
-}
 }
 
 TEST(ListWindows, OnADesktopEveryListWindowKeepsTheFormTheTicksAndTheKeysWithTheirEntries)
 {
-    plxtest::RunOnDesktop(ListWindowsByHand, {Desktop("English", "1024x768"), Desktop("Chinese", "1920x1080")});
+    plxtest::RunOnDesktop(ListWindowsByHand, {plxtest::DesktopEnv("English", "1024x768"), plxtest::DesktopEnv("Chinese", "1920x1080")});
 }

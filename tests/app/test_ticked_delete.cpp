@@ -56,11 +56,10 @@ void DeleteByHand(const TListCase& c, plxmsg::TRecorder& boxes, const std::set<s
 
 void TickDeleteByHand()
 {
-    const char* language = std::getenv("PLX_TICK_LANGUAGE");
-    ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
-    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::StartInDesktopLanguage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return;
     plxmsg::TRecorder boxes;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
@@ -113,16 +112,9 @@ void TickDeleteByHand()
     EXPECT_EQ(ReleaseThreads(), 1);
     DestroyAppWindows();
 }
-
-QProcessEnvironment LanguageEnv(const char* language)
-{
-    QProcessEnvironment env;
-    env.insert("PLX_TICK_LANGUAGE", language);
-    return env;
-}
 }
 
 TEST(TickedDelete, OnADesktopDeleteTakesTheTickedEntriesOnlyAfterASaveInEveryListWindow)
 {
-    plxtest::RunOnDesktop(TickDeleteByHand, {LanguageEnv("English"), LanguageEnv("Chinese")});
+    plxtest::RunOnDesktop(TickDeleteByHand, {plxtest::DesktopEnv("English"), plxtest::DesktopEnv("Chinese")});
 }

@@ -255,13 +255,12 @@ void GiveRows(QTableWidget* list)
 
 void TabThroughTheLists()
 {
-    const char* language = std::getenv("PLX_TAB_LANGUAGE");
-    ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
     plxtest::TUnitOnTheLine unit;
     ASSERT_TRUE(unit.Ok());
-    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::StartInDesktopLanguage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return;
     plxtest::TBoxClicker clicker;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
@@ -308,18 +307,11 @@ void TabThroughTheLists()
         ADD_FAILURE() << "a box said: " << seen.Text;
     StopProgram();
 }
-
-QProcessEnvironment LanguageEnv(const char* language)
-{
-    QProcessEnvironment env;
-    env.insert("PLX_TAB_LANGUAGE", language);
-    return env;
-}
 }
 
 TEST(WindowKeys, OnADesktopTabLeavesEachListAndKeepsItsSelectedEntry)
 {
-    plxtest::RunOnDesktop(TabThroughTheLists, {LanguageEnv("Chinese"), LanguageEnv("English")});
+    plxtest::RunOnDesktop(TabThroughTheLists, {plxtest::DesktopEnv("Chinese"), plxtest::DesktopEnv("English")});
 }
 
 // Esc with real keys in the two windows that cover the whole screen, as the
@@ -409,13 +401,12 @@ void OutputScreenByHand()
 
 void EscInTheFullScreenWindows()
 {
-    const char* language = std::getenv("PLX_TAB_LANGUAGE");
-    ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(xi::Available());
     plxtest::TTempDir dir;
     plxtest::TUnitOnTheLine unit;
     ASSERT_TRUE(unit.Ok());
-    plxtest::StartProgram(dir, std::string("[Language]\r\nLanguageFile=") + language + "\r\n");
+    plxtest::StartInDesktopLanguage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return;
     plxtest::TBoxClicker clicker;
     ASSERT_TRUE(plxtest::LogIn());
     ShowMainWindow();
@@ -428,19 +419,12 @@ void EscInTheFullScreenWindows()
         ADD_FAILURE() << "a box said: " << seen.Text;
     StopProgram();
 }
-
-QProcessEnvironment Desktop(const char* language, const char* size)
-{
-    QProcessEnvironment env = LanguageEnv(language);
-    env.insert(plxtest::kDesktopSize, size);
-    return env;
-}
 }
 
 TEST(WindowKeys, OnADesktopEscClosesTheFullScreenViewAndTheOutputScreenAndEscWithShiftOrCtrlDoesNot)
 {
     plxtest::RunOnDesktop(EscInTheFullScreenWindows,
-                          {Desktop("English", "1024x768"), Desktop("Chinese", "1366x768")});
+                          {plxtest::DesktopEnv("English", "1024x768"), plxtest::DesktopEnv("Chinese", "1366x768")});
 }
 
 // Every window walked with Tab: the focus goes round all the controls and

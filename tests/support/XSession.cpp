@@ -225,4 +225,12 @@ void RunOnDesktopOf(int width, int height, const std::function<void()>& body,
         EXPECT_TRUE(x->RunTest(test, out, env)) << out;
     }
 }
+QProcessEnvironment DesktopEnv(const char* language, const char* size)
+{
+    QProcessEnvironment env;
+    env.insert(kDesktopLanguage, language);
+    if (size)
+        env.insert(kDesktopSize, size);
+    return env;
+}
 }

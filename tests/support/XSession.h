@@ -55,6 +55,11 @@ bool OnXDisplay();
 // (once with none), and expects it to pass. An environment may ask for a
 // desktop of another size as kDesktopSize, "WxH".
 inline constexpr const char* kDesktopSize = "PLX_DESKTOP_SIZE";
+// The language a desktop run starts the program in ("English", "Chinese").
+inline constexpr const char* kDesktopLanguage = "PLX_DESKTOP_LANGUAGE";
+// The environment of one desktop run: the program's language, and the
+// desktop's size ("WxH") when given.
+QProcessEnvironment DesktopEnv(const char* language, const char* size = nullptr);
 void RunOnDesktop(const std::function<void()>& body, const std::vector<QProcessEnvironment>& envs = {});
 // The same on a desktop of width x height (a large screen, 1366 x 768).
 void RunOnDesktopOf(int width, int height, const std::function<void()>& body,

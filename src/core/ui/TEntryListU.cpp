@@ -153,16 +153,8 @@ void TEntryList::Refresh(int n, const std::function<QString(int row, bool add)>&
         m_List->removeRow(NewRow());
     TKeyedRows::Follow(m_List, n, write);
     QString open = m_Owner.OpenEntry();
-    if (hadNew && open == kNewKey) {
-        const int row = m_List->rowCount();
-        m_List->insertRow(row);
-        for (int c = 0; c < m_List->columnCount(); ++c) {
-            auto* it = new QTableWidgetItem(c == 0 ? QString::fromStdString(m_Setup.NewCaption) : QString());
-            it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            m_List->setItem(row, c, it);
-        }
-        TKeyedRows::SetKey(m_List, row, kNewKey);
-    }
+    if (hadNew && open == kNewKey)
+        InsertNewRow();
     if (!open.isEmpty())
         SetCurrentQuietly(open == kNewKey ? NewRow() : TKeyedRows::FindRow(m_List, open));
     --m_Quiet;
@@ -200,12 +192,9 @@ bool TEntryList::HasNewRow() const
     return NewRow() >= 0;
 }
 
-bool TEntryList::AddNewRow()
+int TEntryList::InsertNewRow()
 {
-    if (HasNewRow())
-        return false;
-    m_Saved.Forget();
-    ++m_Quiet;
+    // The placeholder takes no tick: it is no entry of the store yet.
     const int row = m_List->rowCount();
     m_List->insertRow(row);
     for (int c = 0; c < m_List->columnCount(); ++c) {
@@ -214,7 +203,16 @@ bool TEntryList::AddNewRow()
         m_List->setItem(row, c, it);
     }
     TKeyedRows::SetKey(m_List, row, kNewKey);
-    SetCurrentQuietly(row);
+    return row;
+}
+
+bool TEntryList::AddNewRow()
+{
+    if (HasNewRow())
+        return false;
+    m_Saved.Forget();
+    ++m_Quiet;
+    SetCurrentQuietly(InsertNewRow());
     --m_Quiet;
     m_Shown = kNewKey;
     UpdateActions();

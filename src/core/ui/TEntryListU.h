@@ -149,6 +149,8 @@ public:
     static QRect TickBoxRect(const QTableWidget* list, int row);
 
 private:
+    // The placeholder row added at the end; answers its row.
+    int InsertNewRow();
     // The highlight moved (any cause): the form follows it.
     void OnCurrentRowChanged();
     // The operator moved away from the open entry to key: asks, then shows
