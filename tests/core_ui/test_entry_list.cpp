@@ -21,17 +21,6 @@
 using plxui::TEntryList;
 
 namespace {
-// A left click at a point of the list's rows, as the mouse gives it.
-void ClickAt(QWidget* viewport, const QPoint& at)
-{
-    const QPointF global = viewport->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-}
-
 // Entries are known by a key the store gives (k1..k5); the list shows
 // numbers that a renumbering may change.
 struct TEntry {
@@ -82,11 +71,11 @@ public:
     void Tick(const QString& key)
     {
         const QRect box = plxtest::TickBoxRect(List, RowOf(key));
-        ClickAt(List->viewport(), box.center());
+        plxtest::LeftClickAt(List->viewport(), box.center());
     }
     void Click(const QString& key)
     {
-        ClickAt(List->viewport(), List->visualItemRect(List->item(RowOf(key), 1)).center());
+        plxtest::LeftClickAt(List->viewport(), List->visualItemRect(List->item(RowOf(key), 1)).center());
     }
 
     void ShowEntry(const QString& key) override

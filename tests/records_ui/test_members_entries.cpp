@@ -31,17 +31,6 @@ std::string T(const QString& s)
     return s.toStdString();
 }
 
-// A left click at a point of the list's rows, as the mouse gives it.
-void ClickAt(QWidget* viewport, const QPoint& at)
-{
-    const QPointF global = viewport->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-}
-
 // The colour of a delegate's photo: one a number.
 QColor PhotoColour(const std::string& number)
 {
@@ -83,13 +72,13 @@ protected:
         ASSERT_GE(row, 0) << number;
         List()->scrollToItem(List()->item(row, 0));
         const QRect cell = List()->visualItemRect(List()->item(row, 0));
-        ClickAt(List()->viewport(), QPoint(cell.right() - 4, cell.center().y()));
+        plxtest::LeftClickAt(List()->viewport(), QPoint(cell.right() - 4, cell.center().y()));
     }
     void Tick(const std::string& number)
     {
         const int row = RowOf(number);
         ASSERT_GE(row, 0) << number;
-        ClickAt(List()->viewport(), plxtest::TickBoxRect(List(), row).center());
+        plxtest::LeftClickAt(List()->viewport(), plxtest::TickBoxRect(List(), row).center());
     }
     // The delegate the form, the photo and the card show ("" for none: the
     // empty form, the card's captions and the default picture).

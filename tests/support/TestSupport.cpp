@@ -373,7 +373,6 @@ QRect TickBoxRect(const QTableWidget* list, int row)
     return plxui::TEntryList::TickBoxRect(list, row);
 }
 
-namespace {
 void LeftClickAt(QWidget* on, const QPoint& at)
 {
     const QPointF global = on->mapToGlobal(QPointF(at));
@@ -382,7 +381,6 @@ void LeftClickAt(QWidget* on, const QPoint& at)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(on, &release);
-}
 }
 
 void ClickCell(QTableWidget* list, int row, int column)

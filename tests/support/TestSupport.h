@@ -85,6 +85,8 @@ QRect TickBoxRect(const QTableWidget* list, int row);
 // them): on a row's cell (scrolled into sight first), or on its tick box.
 void ClickCell(QTableWidget* list, int row, int column);
 void ClickTickBox(QTableWidget* list, int row);
+// A left click at a point of a widget (a list's viewport), press and release.
+void LeftClickAt(QWidget* on, const QPoint& at);
 
 // The shipped assets folder of the source tree.
 std::string AssetsDir();

@@ -29,17 +29,6 @@
 
 namespace voteui {
 namespace {
-// A left click at a point of a list's rows, as the mouse gives it.
-void ClickAt(QWidget* viewport, const QPoint& at)
-{
-    const QPointF global = viewport->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-}
-
 // One list window as the cases drive it.
 struct TListWindow {
     const char* Name;
@@ -136,14 +125,14 @@ protected:
         const int row = RowOfKey(w, number);
         ASSERT_GE(row, 0) << number;
         w.List->scrollToItem(w.List->item(row, 0));
-        ClickAt(w.List->viewport(), w.List->visualItemRect(w.List->item(row, 1)).center());
+        plxtest::LeftClickAt(w.List->viewport(), w.List->visualItemRect(w.List->item(row, 1)).center());
         QCoreApplication::processEvents();
     }
     static void Tick(const TListWindow& w, const std::string& number)
     {
         const int row = RowOfKey(w, number);
         ASSERT_GE(row, 0) << number;
-        ClickAt(w.List->viewport(), plxtest::TickBoxRect(w.List, row).center());
+        plxtest::LeftClickAt(w.List->viewport(), plxtest::TickBoxRect(w.List, row).center());
         ASSERT_TRUE(w.List->Checked(row)) << number;
     }
     static int RowOfKey(const TListWindow& w, const std::string& number)
