@@ -56,9 +56,8 @@ QStringList TEntryList::TickedKeys() const
     return TKeyedRows::TickedKeys(m_List);
 }
 
-void TEntryList::SetCurrentQuietly(int row)
+void TEntryList::SetCurrent(int row)
 {
-    ++m_Quiet;
     if (row < 0 || row >= m_List->rowCount()) {
         m_List->clearSelection();
         m_List->setCurrentCell(-1, -1);
@@ -67,6 +66,12 @@ void TEntryList::SetCurrentQuietly(int row)
         m_List->selectRow(row);
         m_List->scrollToItem(m_List->item(row, 0));
     }
+}
+
+void TEntryList::SetCurrentQuietly(int row)
+{
+    ++m_Quiet;
+    SetCurrent(row);
     --m_Quiet;
 }
 
@@ -128,15 +133,7 @@ void TEntryList::ShowHighlighted()
 
 void TEntryList::Highlight(const QString& key)
 {
-    const int row = TKeyedRows::FindRow(m_List, key);
-    if (row < 0) {
-        m_List->clearSelection();
-        m_List->setCurrentCell(-1, -1);
-    } else {
-        m_List->setCurrentCell(row, 0);
-        m_List->selectRow(row);
-        m_List->scrollToItem(m_List->item(row, 0));
-    }
+    SetCurrent(TKeyedRows::FindRow(m_List, key));
     // A row that was highlighted already is shown again all the same.
     if (m_Owner.OpenEntry().isEmpty() && m_Shown != HighlightedKey())
         Show(HighlightedKey());

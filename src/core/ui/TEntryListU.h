@@ -157,6 +157,8 @@ private:
     // it or puts the highlight back.
     void LeaveOpenEntryFor(const QString& key);
     void Show(const QString& key);
+    // The row highlighted, selected and scrolled into sight (none: -1).
+    void SetCurrent(int row);
     // Program moves: the row change they make is not followed.
     void SetCurrentQuietly(int row);
     int NewRow() const;
