@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -175,6 +176,19 @@ void MoveTo(const QPoint& global)
         return;
     XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
     Flush();
+    // The pointer is where it was sent once the server says so: while the
+    // window manager holds the pointer (its grab of a press it has not
+    // handed on yet) the motion waits in the server, and a press or release
+    // sent now would land where the pointer was.
+    const QPoint want(std::clamp(global.x(), 0, DisplayWidth(d, DefaultScreen(d)) - 1),
+                      std::clamp(global.y(), 0, DisplayHeight(d, DefaultScreen(d)) - 1));
+    WaitUntil([d, want] {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        return !XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)
+               || QPoint(x, y) == want;
+    }, 30000);
 }
 
 void MoveTo(const QWidget* w) { MoveTo(w->mapToGlobal(w->rect().center())); }
