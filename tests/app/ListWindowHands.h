@@ -128,7 +128,7 @@ inline void ClickRow(QTableWidget* list, int row)
     list->scrollToItem(list->item(row, 0));
     xi::Settle();
     ASSERT_TRUE(xi::ClickInto(list->viewport(), list->visualRect(list->model()->index(row, 1)).center()))
-        << "the click on row " << row << " did not come";
+        << "the click on row " << row << " did not come: " << xi::PointerReport();
     EXPECT_TRUE(xi::WaitUntil([&] { return SelectedRow(list) == row && list->hasFocus(); }))
         << "the click did not highlight row " << row;
 }
@@ -142,7 +142,7 @@ inline void ClickTick(QTableWidget* list, int row, int column = 0)
     const std::string key = Cell(list, row, column);
     const bool was = list->item(row, 0)->checkState() == Qt::Checked;
     ASSERT_TRUE(xi::ClickInto(list->viewport(), plxtest::TickBoxRect(list, row).center()))
-        << "the click on the tick of " << key << " did not come";
+        << "the click on the tick of " << key << " did not come: " << xi::PointerReport();
     EXPECT_TRUE(xi::WaitUntil([&] {
         const int r = RowOf(list, key, column);
         return r >= 0 && (list->item(r, 0)->checkState() == Qt::Checked) != was;
@@ -157,7 +157,7 @@ inline void ClickButton(QPushButton* b)
         xi::Settle();
         return b->isVisible() && b->isEnabled() && b->mapToGlobal(QPoint(0, 0)) == at;
     })) << b->text().toStdString() << " takes no clicks";
-    ASSERT_TRUE(xi::ClickInto(b, b->rect().center())) << "the click on " << b->text().toStdString() << " did not come";
+    ASSERT_TRUE(xi::ClickInto(b, b->rect().center())) << "the click on " << b->text().toStdString() << " did not come: " << xi::PointerReport();
 }
 
 // A click into a field (scrolled into sight first) and its text typed.
@@ -175,7 +175,7 @@ inline void TypeInto(QLineEdit* e, const std::string& text)
     }));
     // Clicked and typed once: the click takes effect before the keys come,
     // and every key lands in the field.
-    ASSERT_TRUE(xi::ClickInto(e, e->rect().center())) << "the click into the field did not come";
+    ASSERT_TRUE(xi::ClickInto(e, e->rect().center())) << "the click into the field did not come: " << xi::PointerReport();
     ASSERT_TRUE(xi::WaitUntil([e] { return e->hasFocus(); }));
     xi::Settle();
     e->selectAll();
@@ -271,7 +271,7 @@ inline void SaveByHand(const TListCase& c, plxmsg::TRecorder& boxes, int n)
         return c.Save->isVisible() && c.Save->isEnabled() && c.Save->mapToGlobal(QPoint(0, 0)) == at;
     }));
     const std::string key = c.KeyOf(n);
-    ASSERT_TRUE(xi::ClickInto(c.Save, c.Save->rect().center())) << "the click on Save did not come";
+    ASSERT_TRUE(xi::ClickInto(c.Save, c.Save->rect().center())) << "the click on Save did not come: " << xi::PointerReport();
     ASSERT_TRUE(xi::WaitUntil([&] { return HighlightedText(c) == key; }, 60000))
         << "highlighted " << HighlightedText(c) << "; boxes: " << BoxesSince(boxes, before);
     EXPECT_EQ(Ticked(c.List, c.KeyColumn), ticked) << "the save changed the ticks";

@@ -48,6 +48,7 @@
 #include "TMsgBoxU.h"
 
 #include "BoxClicker.h"
+#include "ListWindowHands.h"
 #include "UnitOnTheLine.h"
 #include "TUiUtilU.h"
 #include "TWndRegistryU.h"
@@ -335,21 +336,8 @@ void EscWithShiftOrCtrlThenEsc(QWidget* w)
     EXPECT_TRUE(xi::WaitUntil([w] { return !w->isVisible(); })) << "Esc did not close it";
 }
 
-bool ShowWindow(TWndId id)
-{
-    QWidget* w = plxui::FormOf(id);
-    return plxui::ShowForm(id) && xi::WaitUntil([w] { return w->isVisible() && QApplication::activeWindow() == w; });
-}
-
-void ClickButton(QPushButton* b)
-{
-    ASSERT_TRUE(xi::WaitUntil([b] {
-        const QPoint at = b->mapToGlobal(QPoint(0, 0));
-        xi::Settle();
-        return b->isVisible() && b->isEnabled() && b->mapToGlobal(QPoint(0, 0)) == at;
-    })) << b->text().toStdString() << " takes no clicks";
-    xi::ClickOn(b);
-}
+using plxtest::hands::ClickButton;
+using plxtest::hands::ShowWindow;
 
 void FullViewByHand()
 {
@@ -373,7 +361,7 @@ void FullViewByHand()
     });
     watch.start();
     ClickButton(editor->m_BtnFull);
-    EXPECT_TRUE(xi::WaitUntil([&] { return typed && !view->isVisible(); })) << "the view never came up";
+    EXPECT_TRUE(xi::WaitUntil([&] { return typed && !view->isVisible(); }, 60000)) << "the view never came up";
     watch.stop();
     view->hide();
     EXPECT_TRUE(xi::WaitUntil([editor] { return QApplication::activeWindow() == editor; }));

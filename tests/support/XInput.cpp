@@ -279,6 +279,25 @@ bool ClickInto(QWidget* w, const QPoint& local, int ms)
     return WaitUntil([&released] { return released.Count() > 0; }, ms);
 }
 
+std::string PointerReport()
+{
+    Display* d = Dpy();
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!d || !XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask))
+        return "no pointer";
+    auto name = [](const QWidget* w) {
+        return w ? std::string(w->metaObject()->className()) + " '" + w->objectName().toStdString() + "'"
+                 : std::string("nothing");
+    };
+    const QWidget* under = QApplication::widgetAt(QPoint(x, y));
+    return "pointer at " + std::to_string(x) + "," + std::to_string(y) + " over " + name(under) + " in "
+           + name(under ? under->window() : nullptr) + ", X window " + std::to_string(child) + "; active "
+           + name(QApplication::activeWindow()) + ", modal " + name(QApplication::activeModalWidget()) + ", popup "
+           + name(QApplication::activePopupWidget());
+}
+
 void Wheel(int clicks)
 {
     // Buttons 4 and 5 are the wheel turned up and down.

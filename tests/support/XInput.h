@@ -15,6 +15,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <string>
+
 #include <functional>
 
 class QWidget;
@@ -41,6 +43,9 @@ void ClickOn(const QWidget* w, int button = 1);
 // already highlighted shows nothing to wait for. False when the release did
 // not come within ms.
 bool ClickInto(QWidget* w, const QPoint& local, int ms = 60000);
+// Where the pointer is and what is under it, the active and the modal
+// window: what a failed click is told with.
+std::string PointerReport();
 // Turns the wheel where the pointer is: clicks > 0 turns it down (away from
 // the content's top), < 0 up.
 void Wheel(int clicks);
